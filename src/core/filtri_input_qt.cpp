@@ -1,0 +1,96 @@
+#include "core/filtri_input_qt.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+
+#include "core/filtri_input.h"
+#include "platform/text/textfile.h"
+
+namespace vordan {
+
+namespace {
+
+bool carattereDiControllo(char32_t carattere) {
+  return carattere < 0x20 || (carattere >= 0x7F && carattere < 0xA0);
+}
+
+// The Windows-1252 code of a character, or its code point when Windows-1252 lacks it.
+int codiceAnsi(char32_t carattere) {
+  if (carattere < 0x80) return static_cast<int>(carattere);
+  const QString unico = QString::fromUcs4(&carattere, 1);
+  const std::string ansi = text::toWindows1252(unico.toStdString());
+  if (ansi.size() == 1 && ansi[0] != '?') return static_cast<unsigned char>(ansi[0]);
+  return static_cast<int>(carattere);
+}
+
+QString carattereDaCodice(int codice) {
+  if (codice < 0x100) {
+    const std::string ansi(1, static_cast<char>(codice));
+    return QString::fromStdString(text::fromWindows1252(ansi));
+  }
+  const char32_t carattere = static_cast<char32_t>(codice);
+  return QString::fromUcs4(&carattere, 1);
+}
+
+class FiltroTastiBox : public QObject {
+ public:
+  FiltroTastiBox(QLineEdit& box, FiltroTasto filtro) : QObject(&box), box_(box), filtro_(filtro) {}
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (oggetto != &box_ || evento->type() != QEvent::KeyPress) return false;
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    if (tasto->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString battuto = tasto->text();
+    if (battuto.isEmpty()) return false;
+
+    QString inserito;
+    for (const char32_t carattere : battuto.toUcs4()) {
+      if (carattereDiControllo(carattere)) return false;
+      const int codice = codiceAnsi(carattere);
+      const int esito = filtro_(codice);
+      if (esito == codice) {
+        inserito += QString::fromUcs4(&carattere, 1);
+      } else if (esito != 0) {
+        inserito += carattereDaCodice(esito);
+      }
+    }
+    if (inserito == battuto) return false;
+    if (!inserito.isEmpty()) box_.insert(inserito);
+    return true;
+  }
+
+ private:
+  QLineEdit& box_;
+  FiltroTasto filtro_;
+};
+
+// The QString position of the caret that stands after `caratteri` characters.
+int posizioneUtf16(const QString& testo, int caratteri) {
+  qsizetype posizione = 0;
+  for (; caratteri > 0 && posizione < testo.size(); --caratteri) {
+    posizione += testo.at(posizione).isHighSurrogate() ? 2 : 1;
+  }
+  return static_cast<int>(std::min(posizione, testo.size()));
+}
+
+}  // namespace
+
+void applicaFiltroTasto(QLineEdit& box, FiltroTasto filtro) {
+  box.installEventFilter(new FiltroTastiBox(box, filtro));
+}
+
+void FormattaImporto(QLineEdit& box, std::string_view formato) {
+  const QString testo = box.text();
+  const int cursore = static_cast<int>(testo.left(box.cursorPosition()).toUcs4().size());
+  const TestoECursore esito = FormattaImporto(testo.toStdString(), cursore, formato);
+  const QString nuovo = QString::fromStdString(esito.testo);
+  if (nuovo != testo) box.setText(nuovo);
+  box.setCursorPosition(posizioneUtf16(nuovo, esito.cursore));
+}
+
+}  // namespace vordan

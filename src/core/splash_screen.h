@@ -1,0 +1,25 @@
+#pragma once
+// The splash screen: a picture and the version label, shown during start-up.
+#include "platform/forms/form.h"
+
+class QLabel;
+
+namespace vordan {
+
+class SplashScreen : public forms::Form {
+ public:
+  SplashScreen();
+
+  // Shows the one splash screen of the run, modeless.
+  static void mostra();
+  // Unloads it when it is loaded; the caller decides about gSplashVisibile.
+  static void chiudi();
+
+ protected:
+  void onLoad() override;
+
+ private:
+  QLabel* LblVer_;
+};
+
+}  // namespace vordan

@@ -1,0 +1,93 @@
+#pragma once
+// The working state of the program: the public variables of the shared module, with
+// their own names. One instance for the process; tests reset it with resetStato().
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vordan {
+
+class cFileINI;
+
+struct StatoGlobale {
+  StatoGlobale();
+  ~StatoGlobale();
+  StatoGlobale(StatoGlobale&&) noexcept;
+  StatoGlobale& operator=(StatoGlobale&&) noexcept;
+
+  // Installation and workstation.
+  std::string gCartellaProgramma;  // with a trailing "/"
+  std::string gPostazione;
+  std::string gTipoInstallazione;  // "StandAlone" or "Multiutenza"
+  std::string gRuoloPostazione;    // "SERVER" or "CLIENT"
+  std::string gPercorsoDB;
+  std::string gNomeFileDB;
+  std::string gFileAiuto;
+  std::unique_ptr<cFileINI> gFileINI;  // created on first use
+  bool gSplashVisibile = false;
+  std::string gRigaComando;  // the whole command line ("DEBUG", "TEST" or "")
+
+  // Operator and working dossier.
+  std::string gGrupOpe;
+  std::string gOperatore;
+  std::string gDenominazione;
+  int gCodDiret = 0;
+  std::string gAnnGest;
+  std::string gNumPratica;
+  bool gPraticaCaricata = false;
+  std::string gAnnoFormativo;
+  bool gDirettivaMultiop = false;
+  std::string gNumDetermina;
+  std::string gDataDetermina;
+  std::string gTipoAttRendiconto;
+  std::string gVoceSpesaCIF;
+  std::string gRegimeContabile;
+  std::string gValuta;
+  std::string gAnnualitaCIF;
+  std::string gGruppoVociSpesa;
+  std::string gSceltaForfaitPratica;
+  std::string gSceltaForfaitOperatore;
+  bool gR1Stampato = false;
+  bool gConsuntivoStampato = false;
+  bool gRevisoreRichiesto = false;
+  bool gControlloCIFSessione = false;
+  bool gPrimaInstallazione = false;
+
+  // The fields of the last record line parsed (slots 0 to 50).
+  std::array<std::string, 51> gCampiRecord;
+
+  // Callers and pickers.
+  std::string gChiamanteCerca;
+  std::string gChiamanteSelezion;
+  std::string gChiamanteSelCorsoQP;
+  std::string gEsitoScelta;
+  std::string gFormRitorno;
+  bool gSelezioneDaRendiconto = false;
+  bool gRicaricaCriteri = false;
+
+  // Server requests.
+  std::string gServizioURL;
+  std::string gCorpoRichiesta;
+
+  // User options and checks.
+  std::string gOptSottolinea;
+  std::string gOptAumenta;
+  std::string gOptCambia;
+  std::string gEMail;
+  bool gEMailValida = false;
+
+  // Report printing.
+  bool gStampaRiuscita = false;
+  std::vector<std::pair<std::string, std::string>> gParametriReport;
+
+  // Start-up lists.
+  std::vector<std::string> gPraticheSenzaPercorso;
+  std::vector<std::string> gPraticheCorsi;
+};
+
+StatoGlobale& stato();
+void resetStato();  // a fresh state, as at program start
+
+}  // namespace vordan

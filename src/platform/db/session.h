@@ -1,0 +1,44 @@
+#pragma once
+// One open database handle and its transaction depth, shared by the connection that
+// owns it and by the statements and recordsets made on it: they keep it alive, and
+// find it closed (3704) once the connection is closed.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/sqlite.h"
+
+namespace vordan::db::detail {
+
+struct Session {
+  sqlite3* db = nullptr;
+  std::string path;  // for messages
+  int depth = 0;     // open transaction levels: 1 = BEGIN, more = savepoints
+
+  Session() = default;
+  ~Session() { close(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void close() noexcept;
+  sqlite3* handle() const;  // throws 3704 when closed
+};
+
+using SessionPtr = std::shared_ptr<Session>;
+
+// Opens the file (created only when `create`), keys it, proves the key by reading the
+// schema, registers the layer's SQL functions and sets its pragmas (rollback journal,
+// a short busy wait). Throws 3051 / 3343 / ...; nothing stays open after a failure.
+sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
+                      bool create);
+
+// Runs statements that take no parameters; throws the mapped error.
+void execSql(sqlite3* db, std::string_view sql);
+
+// Nested levels are savepoints: rolling one back undoes that level only.
+void beginTransaction(Session& session);
+void commitTransaction(Session& session);
+void rollbackTransaction(Session& session);
+
+}  // namespace vordan::db::detail

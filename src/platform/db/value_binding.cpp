@@ -1,0 +1,125 @@
+#include "platform/db/value_binding.h"
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "platform/db/errors.h"
+#include "platform/db/iso_date.h"
+#include "platform/db/jet_types.h"
+
+namespace vordan::db::detail {
+
+namespace {
+
+void checkBind(int rc, int index) {
+  if (rc != SQLITE_OK)
+    throw makeError(errors::InvalidArgument, {},
+                    "Parametro " + std::to_string(index) + " non valido.");
+}
+
+bool isWhole(JetType type) {
+  return type == JetType::Byte || type == JetType::Integer || type == JetType::Long ||
+         type == JetType::Counter;
+}
+
+bool isFloating(JetType type) {
+  return type == JetType::Single || type == JetType::Double || type == JetType::Currency;
+}
+
+}  // namespace
+
+void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
+  int rc = SQLITE_OK;
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, Empty> || std::is_same_v<T, Null>) {
+          rc = sqlite3_bind_null(stmt, index);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          rc = sqlite3_bind_int64(stmt, index, v ? -1 : 0);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          rc = sqlite3_bind_int64(stmt, index, v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          rc = sqlite3_bind_double(stmt, index, v);
+        } else if constexpr (std::is_same_v<T, Date>) {
+          const std::string text = toIsoText(v);
+          rc = sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+        } else {
+          rc = sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()),
+                                 SQLITE_TRANSIENT);
+        }
+      },
+      value.storage());
+  checkBind(rc, index);
+}
+
+void bindRaw(sqlite3_stmt* stmt, int index, const RawValue& value) {
+  int rc = SQLITE_OK;
+  switch (value.type) {
+    case SQLITE_INTEGER: rc = sqlite3_bind_int64(stmt, index, value.integer); break;
+    case SQLITE_FLOAT: rc = sqlite3_bind_double(stmt, index, value.real); break;
+    case SQLITE_TEXT:
+      rc = sqlite3_bind_text(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
+                             SQLITE_TRANSIENT);
+      break;
+    case SQLITE_BLOB:
+      rc = sqlite3_bind_blob(stmt, index, value.bytes.data(), static_cast<int>(value.bytes.size()),
+                             SQLITE_TRANSIENT);
+      break;
+    default: rc = sqlite3_bind_null(stmt, index);
+  }
+  checkBind(rc, index);
+}
+
+RawValue rawColumn(sqlite3_stmt* stmt, int column) {
+  RawValue value;
+  value.type = sqlite3_column_type(stmt, column);
+  switch (value.type) {
+    case SQLITE_INTEGER: value.integer = sqlite3_column_int64(stmt, column); break;
+    case SQLITE_FLOAT: value.real = sqlite3_column_double(stmt, column); break;
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      value.bytes = {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+      break;
+    }
+    case SQLITE_BLOB: {
+      const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+      value.bytes = {blob, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+      break;
+    }
+    default: break;
+  }
+  return value;
+}
+
+std::optional<JetType> hintOfDeclared(const char* declared) {
+  if (!declared) return std::nullopt;
+  const auto type = jetTypeOf(declared);
+  if (!type) return std::nullopt;
+  return type->type;
+}
+
+Variant toVariant(const RawValue& value, std::optional<JetType> hint) {
+  switch (value.type) {
+    case SQLITE_INTEGER:
+      if (hint == JetType::Boolean) return Variant(value.integer != 0);
+      if (hint && isFloating(*hint)) return Variant(static_cast<double>(value.integer));
+      return Variant(static_cast<long long>(value.integer));
+    case SQLITE_FLOAT:
+      if (hint == JetType::Boolean) return Variant(value.real != 0);
+      if (hint && isWhole(*hint) && std::trunc(value.real) == value.real &&
+          std::fabs(value.real) < 9.2e18)
+        return Variant(static_cast<long long>(value.real));
+      return Variant(value.real);
+    case SQLITE_TEXT:
+      if (hint == JetType::DateTime)
+        if (const auto date = fromIsoText(value.bytes)) return Variant(*date);
+      return Variant(std::string(value.bytes));
+    case SQLITE_BLOB: return Variant(std::string(value.bytes));
+    default: return Variant(Null{});
+  }
+}
+
+}  // namespace vordan::db::detail

@@ -1,0 +1,220 @@
+#include "platform/forms/qt_runtime.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/forms/file_filter.h"
+#include "platform/forms/form.h"
+
+namespace vordan::forms {
+
+namespace {
+
+QString toQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString pathToQt(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+// The program joins lines with CR LF; Qt's labels break on LF alone.
+QString displayText(std::string_view text) {
+  QString shown = toQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QString windowTitle(std::string_view title) {
+  return toQt(title.empty() ? DefaultTitle : title);
+}
+
+QMessageBox::Icon qtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::OK: break;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton firstButton(Buttons buttons) {
+  return buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
+                                                                : QMessageBox::Yes;
+}
+
+// A box closed without a button (Escape, the window's close button) answers its most
+// cautious choice.
+Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons) {
+  switch (clicked) {
+    case QMessageBox::Ok: return Answer::OK;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: break;
+  }
+  switch (buttons) {
+    case Buttons::OK: return Answer::OK;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel: break;
+  }
+  return Answer::Cancel;
+}
+
+// Dialogs centre on the form the user is working in.
+QWidget* dialogParent(const std::vector<Form*>& activeForms) {
+  for (auto it = activeForms.rbegin(); it != activeForms.rend(); ++it)
+    if ((*it)->isVisible()) return *it;
+  return QApplication::activeWindow();
+}
+
+QString dialogStart(const FileDialogRequest& request) {
+  return pathToQt(request.initialFolder / request.initialName);
+}
+
+using FileDialog = QString (*)(QWidget*, const QString&, const QString&, const QString&,
+                               QString*, QFileDialog::Options);
+
+std::string askFile(FileDialog dialog, QWidget* parent, const FileDialogRequest& request) {
+  return dialog(parent, toQt(request.title), dialogStart(request),
+                toQt(qtFileFilter(request.filter)), nullptr, {})
+      .toStdString();
+}
+
+bool isHtml(const std::filesystem::path& file) {
+  const QString suffix = QFileInfo(pathToQt(file)).suffix().toLower();
+  return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+}  // namespace
+
+QtRunTime::~QtRunTime() {
+  if (hourglass_) QApplication::restoreOverrideCursor();
+}
+
+Answer QtRunTime::message(std::string_view text, Buttons buttons, Icon icon,
+                          std::string_view title) {
+  QMessageBox box(qtIcon(icon), windowTitle(title), displayText(text), qtButtons(buttons),
+                  dialogParent(activeForms()));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(firstButton(buttons));
+  box.exec();
+  return answerFor(box.standardButton(box.clickedButton()), buttons);
+}
+
+std::string QtRunTime::input(std::string_view prompt, std::string_view title,
+                             std::string_view defaultValue) {
+  QInputDialog dialog(dialogParent(activeForms()));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(windowTitle(title));
+  dialog.setLabelText(displayText(prompt));
+  dialog.setTextValue(toQt(defaultValue));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.textValue().toStdString();
+}
+
+void QtRunTime::doEvents() { QCoreApplication::processEvents(); }
+
+void QtRunTime::setHourglass(bool busy) {
+  if (busy == hourglass_) return;
+  hourglass_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+std::string QtRunTime::openFile(const FileDialogRequest& request) {
+  return askFile(&QFileDialog::getOpenFileName, dialogParent(activeForms()), request);
+}
+
+std::string QtRunTime::saveFile(const FileDialogRequest& request) {
+  return askFile(&QFileDialog::getSaveFileName, dialogParent(activeForms()), request);
+}
+
+std::string QtRunTime::browseFolder(std::string_view title) {
+  return QFileDialog::getExistingDirectory(dialogParent(activeForms()), toQt(title))
+      .toStdString();
+}
+
+bool QtRunTime::shellOpen(std::string_view fileOrAddress) {
+  const QString target = toQt(fileOrAddress);
+  if (target.isEmpty()) return false;
+  const QFileInfo local(target);
+  if (local.exists()) return QDesktopServices::openUrl(QUrl::fromLocalFile(local.absoluteFilePath()));
+  // Anything else must be an address with a scheme (https:, mailto:); a one-letter scheme
+  // would be a drive letter of a foreign path, not an address.
+  const QUrl address(target, QUrl::StrictMode);
+  if (!address.isValid() || address.scheme().size() < 2) return false;
+  return QDesktopServices::openUrl(address);
+}
+
+bool QtRunTime::showHelp(const std::filesystem::path& helpFile, long context) {
+  const QFileInfo file(pathToQt(helpFile));
+  if (!file.isFile()) return false;
+  QUrl page = QUrl::fromLocalFile(file.absoluteFilePath());
+  if (isHtml(helpFile) && context != 0) page.setFragment(QString::number(context));
+  return QDesktopServices::openUrl(page);
+}
+
+int QtRunTime::runAndWait(std::string_view commandLine) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), toQt(commandLine)});
+  if (!process.waitForStarted()) return -1;
+  // Short waits between passes of the message loop keep the windows alive meanwhile.
+  while (!process.waitForFinished(50)) {
+    if (process.state() == QProcess::NotRunning) break;
+    doEvents();
+  }
+  if (process.exitStatus() == QProcess::CrashExit) return -1;
+  return process.exitCode();
+}
+
+void QtRunTime::runModal(Form& form) {
+  if (!form.isLoaded()) return;
+  QPointer<Form> shown(&form);
+  QEventLoop loop;
+  QObject::connect(&form, &Form::unloaded, &loop, &QEventLoop::quit);
+  QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  // Modality only takes effect when the window is shown after it is set.
+  const Qt::WindowModality before = form.windowModality();
+  if (form.isVisible()) form.hide();
+  form.setWindowModality(Qt::ApplicationModal);
+  form.show();
+  form.raise();
+  form.activateWindow();
+  if (shown && shown->isLoaded()) loop.exec();
+  if (shown) shown->setWindowModality(before);
+}
+
+void QtRunTime::present(Form& form) {
+  form.show();
+  form.raise();
+  form.activateWindow();
+}
+
+}  // namespace vordan::forms

@@ -1,0 +1,116 @@
+#include "platform/forms/scripted_runtime.h"
+
+#include <stdexcept>
+
+#include "platform/forms/form.h"
+
+namespace vordan::forms {
+
+namespace {
+
+template <class T>
+T takeFirst(std::deque<T>& queue, T whenEmpty) {
+  if (queue.empty()) return whenEmpty;
+  T first = std::move(queue.front());
+  queue.pop_front();
+  return first;
+}
+
+Answer firstButton(Buttons buttons) {
+  return buttons == Buttons::OK || buttons == Buttons::OKCancel ? Answer::OK : Answer::Yes;
+}
+
+bool hasButton(Buttons buttons, Answer answer) {
+  switch (buttons) {
+    case Buttons::OK: return answer == Answer::OK;
+    case Buttons::OKCancel: return answer == Answer::OK || answer == Answer::Cancel;
+    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel: return answer != Answer::OK;
+  }
+  return false;
+}
+
+std::string shownTitle(std::string_view title) {
+  return std::string(title.empty() ? DefaultTitle : title);
+}
+
+std::string objectName(const Form& form) { return form.objectName().toStdString(); }
+
+}  // namespace
+
+void ScriptedRunTime::clearRecord() {
+  messages.clear();
+  inputs.clear();
+  modalForms.clear();
+  modelessForms.clear();
+  openFileRequests.clear();
+  saveFileRequests.clear();
+  folderRequests.clear();
+  shellOpened.clear();
+  helpRequests.clear();
+  commands.clear();
+  doEventsCount = 0;
+  hourglassChanges.clear();
+}
+
+Answer ScriptedRunTime::message(std::string_view text, Buttons buttons, Icon icon,
+                                std::string_view title) {
+  messages.push_back({std::string(text), shownTitle(title), icon, buttons});
+  const Answer answer = takeFirst(answers_, firstButton(buttons));
+  if (!hasButton(buttons, answer))
+    throw std::logic_error("scripted answer is not a button of the message: " +
+                           std::string(text));
+  return answer;
+}
+
+std::string ScriptedRunTime::input(std::string_view prompt, std::string_view title,
+                                   std::string_view defaultValue) {
+  inputs.push_back({std::string(prompt), shownTitle(title), std::string(defaultValue)});
+  return takeFirst(inputs_, std::string());
+}
+
+std::string ScriptedRunTime::openFile(const FileDialogRequest& request) {
+  openFileRequests.push_back(request);
+  return takeFirst(openFiles_, std::string());
+}
+
+std::string ScriptedRunTime::saveFile(const FileDialogRequest& request) {
+  saveFileRequests.push_back(request);
+  return takeFirst(saveFiles_, std::string());
+}
+
+std::string ScriptedRunTime::browseFolder(std::string_view title) {
+  folderRequests.emplace_back(title);
+  return takeFirst(folders_, std::string());
+}
+
+bool ScriptedRunTime::shellOpen(std::string_view fileOrAddress) {
+  shellOpened.emplace_back(fileOrAddress);
+  return shellOpenSucceeds;
+}
+
+bool ScriptedRunTime::showHelp(const std::filesystem::path& helpFile, long context) {
+  helpRequests.push_back({helpFile, context});
+  std::error_code error;
+  return std::filesystem::is_regular_file(helpFile, error);
+}
+
+int ScriptedRunTime::runAndWait(std::string_view commandLine) {
+  commands.emplace_back(commandLine);
+  return commandStatus;
+}
+
+void ScriptedRunTime::runModal(Form& form) {
+  modalForms.push_back(objectName(form));
+  if (!form.isLoaded()) return;
+  if (!modalUsers_.empty()) {
+    const std::function<void(Form&)> user = std::move(modalUsers_.front());
+    modalUsers_.pop_front();
+    user(form);
+  }
+  if (form.isLoaded()) form.unload();
+}
+
+void ScriptedRunTime::present(Form& form) { modelessForms.push_back(objectName(form)); }
+
+}  // namespace vordan::forms

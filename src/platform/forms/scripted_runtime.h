@@ -1,0 +1,99 @@
+#pragma once
+// The run time that tests bind: it shows nothing and never blocks. It records every
+// message, input box, form shown, dialog request, shell open, help request and command,
+// and answers from queues that the test fills beforehand.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/runtime.h"
+
+namespace vordan::forms {
+
+struct RecordedMessage {
+  std::string text;
+  std::string title;  // as shown: an empty title is recorded as DefaultTitle
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::OK;
+};
+
+struct RecordedInput {
+  std::string prompt;
+  std::string title;  // as shown, like a message's
+  std::string defaultValue;
+};
+
+struct RecordedHelp {
+  std::filesystem::path file;
+  long context = 0;
+};
+
+class ScriptedRunTime final : public RunTime {
+ public:
+  // --- What the test scripts.
+  // The next message's answer. With the queue empty a message answers its first button
+  // (OK or Yes). A queued answer that is not a button of the box throws std::logic_error,
+  // so a script that has gone out of step fails where it happens.
+  void queueAnswer(Answer answer) { answers_.push_back(answer); }
+  // The next input box's answer; "" (Cancel) when the queue is empty.
+  void queueInput(std::string text) { inputs_.push_back(std::move(text)); }
+  // The user's part in the next modal form: fill controls, click buttons. When it returns
+  // with the form still loaded, the form is unloaded (its Unload may still refuse: then it
+  // stays loaded, though no longer active). Without a queued callback the form is unloaded
+  // as soon as it is shown. A form that unloaded itself in its Activate is recorded but
+  // does not take a callback: the user never saw it.
+  void onModal(std::function<void(Form&)> user) { modalUsers_.push_back(std::move(user)); }
+  // The next dialogs' answers; "" (Cancel) when the queue is empty.
+  void queueOpenFile(std::string path) { openFiles_.push_back(std::move(path)); }
+  void queueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
+  void queueFolder(std::string path) { folders_.push_back(std::move(path)); }
+  bool shellOpenSucceeds = true;  // the answer of every shellOpen
+  int commandStatus = 0;          // the answer of every runAndWait
+
+  // --- What happened, in order.
+  std::vector<RecordedMessage> messages;
+  std::vector<RecordedInput> inputs;
+  std::vector<std::string> modalForms;     // object names of the forms shown modally
+  std::vector<std::string> modelessForms;  // object names of the forms shown modeless
+  std::vector<FileDialogRequest> openFileRequests;
+  std::vector<FileDialogRequest> saveFileRequests;
+  std::vector<std::string> folderRequests;  // the browser's titles
+  std::vector<std::string> shellOpened;
+  std::vector<RecordedHelp> helpRequests;
+  std::vector<std::string> commands;
+  int doEventsCount = 0;
+  std::vector<bool> hourglassChanges;  // every setHourglass call
+  bool hourglass() const { return !hourglassChanges.empty() && hourglassChanges.back(); }
+
+  // Empties the record above; the queues and the configured answers stay.
+  void clearRecord();
+
+  Answer message(std::string_view text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                 std::string_view title = {}) override;
+  std::string input(std::string_view prompt, std::string_view title = {},
+                    std::string_view defaultValue = {}) override;
+  void doEvents() override { ++doEventsCount; }
+  void setHourglass(bool busy) override { hourglassChanges.push_back(busy); }
+  std::string openFile(const FileDialogRequest& request) override;
+  std::string saveFile(const FileDialogRequest& request) override;
+  std::string browseFolder(std::string_view title) override;
+  bool shellOpen(std::string_view fileOrAddress) override;
+  // Answers whether the help file exists.
+  bool showHelp(const std::filesystem::path& helpFile, long context) override;
+  int runAndWait(std::string_view commandLine) override;
+
+ protected:
+  void runModal(Form& form) override;
+  void present(Form& form) override;
+
+ private:
+  std::deque<Answer> answers_;
+  std::deque<std::string> inputs_;
+  std::deque<std::function<void(Form&)>> modalUsers_;
+  std::deque<std::string> openFiles_;
+  std::deque<std::string> saveFiles_;
+  std::deque<std::string> folders_;
+};
+
+}  // namespace vordan::forms

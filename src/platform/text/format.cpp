@@ -1,0 +1,258 @@
+#include "platform/text/format.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/text/convert.h"
+#include "platform/text/decimal.h"
+
+namespace vordan::text {
+namespace {
+
+using detail::Decimal;
+
+enum class MaskKind { General, Number, Date };
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool isDateLetter(char c) {
+  switch (lower(c)) {
+    case 'd':
+    case 'm':
+    case 'y':
+    case 'h':
+    case 'n':
+    case 's':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Copies the literal at `i` ("\x" or "...") into `out` and moves `i` past it; false when
+// the character there is not a literal's start.
+bool takeQuoted(std::string_view mask, std::size_t& i, std::string& out) {
+  if (mask[i] == '\\') {
+    if (i + 1 < mask.size()) out += mask[++i];
+    ++i;
+    return true;
+  }
+  if (mask[i] == '"') {
+    const std::size_t end = mask.find('"', i + 1);
+    const std::size_t stop = end == std::string_view::npos ? mask.size() : end;
+    out.append(mask.substr(i + 1, stop - i - 1));
+    i = stop == mask.size() ? stop : stop + 1;
+    return true;
+  }
+  return false;
+}
+
+MaskKind kindOf(std::string_view mask) {
+  if (mask.empty()) return MaskKind::General;
+  bool dateLetter = false;
+  std::string ignored;
+  for (std::size_t i = 0; i < mask.size();) {
+    if (takeQuoted(mask, i, ignored)) continue;
+    if (mask[i] == '#' || mask[i] == '0') return MaskKind::Number;
+    dateLetter = dateLetter || isDateLetter(mask[i]);
+    ++i;
+  }
+  return dateLetter ? MaskKind::Date : MaskKind::Number;
+}
+
+// ---- number masks ----
+
+struct NumberMask {
+  std::string prefix;
+  std::string suffix;
+  int requiredInteger = 0;  // integer digits always shown ("0" placeholders and after)
+  bool grouping = false;
+  bool point = false;
+  std::string fraction;  // one '0' or '#' per decimal place
+};
+
+NumberMask parseNumberMask(std::string_view mask) {
+  NumberMask m;
+  std::size_t i = 0;
+  while (i < mask.size() && std::string_view("#0.,").find(mask[i]) == std::string_view::npos) {
+    if (!takeQuoted(mask, i, m.prefix)) m.prefix += mask[i++];
+  }
+  bool zeroSeen = false;
+  bool commaPending = false;
+  for (; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '#' || c == '0') {
+      if (m.point) {
+        m.fraction += c;
+        continue;
+      }
+      zeroSeen = zeroSeen || c == '0';
+      if (zeroSeen) ++m.requiredInteger;
+      if (commaPending) m.grouping = true;
+    } else if (c == ',') {
+      commaPending = !m.point;
+    } else if (c == '.' && !m.point) {
+      m.point = true;
+    } else if (c != '.') {
+      break;
+    }
+  }
+  while (i < mask.size()) {
+    if (!takeQuoted(mask, i, m.suffix)) m.suffix += mask[i++];
+  }
+  return m;
+}
+
+std::string grouped(const std::string& digits) {
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string formatNumber(double value, std::string_view maskText) {
+  const NumberMask mask = parseNumberMask(maskText);
+  const int decimals = static_cast<int>(mask.fraction.size());
+  const Decimal d = Decimal::of(value).rounded(decimals, Decimal::Tie::AwayFromZero);
+
+  std::string integer = d.integerDigits();
+  if (static_cast<int>(integer.size()) < mask.requiredInteger) {
+    integer.insert(0, static_cast<std::size_t>(mask.requiredInteger) - integer.size(), '0');
+  }
+  if (mask.grouping) integer = grouped(integer);
+
+  std::string out = d.negative ? "-" : "";
+  out += mask.prefix;
+  out += integer;
+  if (mask.point) {
+    std::string fraction = d.fractionDigits(decimals);
+    // Optional places ("#") drop their trailing zeros.
+    std::size_t keep = fraction.size();
+    while (keep > 0 && mask.fraction[keep - 1] == '#' && fraction[keep - 1] == '0') --keep;
+    fraction.resize(keep);
+    out += ',';
+    out += fraction;
+  }
+  out += mask.suffix;
+  return out;
+}
+
+// ---- date masks ----
+
+void appendNumber(std::string& out, int value, int width) {
+  const std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  out += digits;
+}
+
+// True when the next date letter after position `from` is a seconds token.
+bool secondsFollow(std::string_view mask, std::size_t from) {
+  for (std::size_t i = from; i < mask.size(); ++i) {
+    if (isDateLetter(mask[i])) return lower(mask[i]) == 's';
+  }
+  return false;
+}
+
+int dayOfYear(const Date& date) {
+  const auto first = Date::fromParts(date.year(), 1, 1);
+  return first ? static_cast<int>(std::trunc(date.serial) - first->serial) + 1 : 0;
+}
+
+std::string formatDate(const Date& date, std::string_view mask) {
+  std::string out;
+  bool afterHour = false;
+  for (std::size_t i = 0; i < mask.size();) {
+    if (takeQuoted(mask, i, out)) continue;
+    const char letter = lower(mask[i]);
+    if (!isDateLetter(letter)) {
+      out += mask[i++];
+      continue;
+    }
+    std::size_t run = 1;
+    while (i + run < mask.size() && lower(mask[i + run]) == letter) ++run;
+    // Longer runs than a token takes are read as several tokens ("ddd" = "dd" + "d").
+    const std::size_t take = letter == 'y' ? (run >= 4 ? 4 : run >= 2 ? 2 : 1) : (run >= 2 ? 2 : 1);
+    const int width = static_cast<int>(take);
+    i += take;
+    switch (letter) {
+      case 'd':
+        appendNumber(out, date.day(), width);
+        afterHour = false;
+        break;
+      case 'y':
+        if (take == 4)
+          appendNumber(out, date.year(), 4);
+        else if (take == 2)
+          appendNumber(out, date.year() % 100, 2);
+        else
+          appendNumber(out, dayOfYear(date), 1);
+        afterHour = false;
+        break;
+      case 'h':
+        appendNumber(out, date.hour(), width);
+        afterHour = true;
+        break;
+      case 'n':
+        appendNumber(out, date.minute(), width);
+        break;
+      case 's':
+        appendNumber(out, date.second(), width);
+        break;
+      case 'm':
+        if (afterHour || secondsFollow(mask, i)) {
+          appendNumber(out, date.minute(), width);
+        } else {
+          appendNumber(out, date.month(), width);
+        }
+        afterHour = false;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Format(double value, std::string_view mask) {
+  switch (kindOf(mask)) {
+    case MaskKind::General:
+      return CStr(Variant(value));
+    case MaskKind::Date:
+      return formatDate(CDate(Variant(value)), mask);
+    case MaskKind::Number:
+      break;
+  }
+  return formatNumber(value, mask);
+}
+
+std::string Format(const Date& value, std::string_view mask) {
+  switch (kindOf(mask)) {
+    case MaskKind::General:
+      return CStr(Variant(value));
+    case MaskKind::Number:
+      return formatNumber(value.serial, mask);
+    case MaskKind::Date:
+      break;
+  }
+  return formatDate(value, mask);
+}
+
+std::string Format(const Variant& value, std::string_view mask) {
+  if (value.isNull() || value.isEmpty()) return {};
+  if (value.isDate()) return Format(value.asDate(), mask);
+  if (value.isNumber()) {
+    if (kindOf(mask) == MaskKind::General) return CStr(value);
+    return Format(value.number(), mask);
+  }
+  const std::string& text = value.asString();
+  if (const auto number = parseNumber(text)) return Format(*number, mask);
+  if (const auto date = parseDate(text)) return Format(*date, mask);
+  return text;
+}
+
+}  // namespace vordan::text

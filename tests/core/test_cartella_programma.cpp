@@ -1,0 +1,63 @@
+// The program folder, file lookup without regard to case, and file moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cartella_temporanea.h"
+#include "core/sposta_file.h"
+#include "platform/text/runtime_error.h"
+
+namespace vordan::testing {
+namespace {
+
+TEST(CartellaProgramma, CommandLineThenEnvironmentThenExecutableFolder) {
+  struct Caso {
+    std::vector<std::string> argomenti;
+    const char* ambiente;
+    std::string cartella, resto;
+  };
+  const Caso casi[] = {
+      {{"--cartella", "/a", "DEBUG"}, "/b", "/a", "DEBUG"},
+      {{"--cartella=/a/"}, nullptr, "/a/", ""},
+      {{"TEST"}, "/b", "/b", "TEST"},
+      {{}, "", "/opt/vordan/bin", ""},
+  };
+  for (const auto& c : casi) {
+    const RigaComando riga = leggiRigaComando(c.argomenti);
+    EXPECT_EQ(riga.argomenti, c.resto);
+    EXPECT_EQ(risolviCartellaProgramma(riga, c.ambiente, "/opt/vordan/bin/vordan"),
+              std::filesystem::path(c.cartella));
+  }
+}
+
+class FileDelProgramma : public ProgrammaDiProva {};
+
+TEST_F(FileDelProgramma, NamesAreFoundWithoutRegardToCase) {
+  writeBytes(cartella / "VORDAN.ini", "x");
+  EXPECT_EQ(fileNelProgramma("Vordan.INI"), cartella / "VORDAN.ini");
+  EXPECT_EQ(fileNelProgramma("Altro.txt"), cartella / "Altro.txt");
+  EXPECT_EQ(stato().gCartellaProgramma, cartella.path().string() + "/");
+}
+
+TEST_F(FileDelProgramma, SpostaFileReplacesTheTargetAndCreatesItsFolder) {
+  writeBytes(cartella / "a.txt", "nuovo");
+  std::filesystem::create_directory(cartella / "dest");
+  writeBytes(cartella / "dest" / "a.txt", "vecchio");
+  SpostaFile(cartella / "a.txt", cartella / "dest" / "a.txt");
+  EXPECT_EQ(readBytes(cartella / "dest" / "a.txt"), "nuovo");
+  EXPECT_FALSE(std::filesystem::exists(cartella / "a.txt"));
+
+  writeBytes(cartella / "b.txt", "b");
+  SpostaFile(cartella / "b.txt", cartella / "CAR" / "b.car");
+  EXPECT_EQ(readBytes(cartella / "CAR" / "b.car"), "b");
+
+  // A missing source does nothing; an impossible target raises and keeps the source.
+  SpostaFile(cartella / "manca.txt", cartella / "x.txt");
+  EXPECT_FALSE(std::filesystem::exists(cartella / "x.txt"));
+  writeBytes(cartella / "c.txt", "c");
+  EXPECT_THROW(SpostaFile(cartella / "c.txt", cartella / "no" / "due" / "c.txt"), RuntimeError);
+  EXPECT_EQ(readBytes(cartella / "c.txt"), "c");
+}
+
+}  // namespace
+}  // namespace vordan::testing

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "core/filtri_input.h"
+#include "core/filtri_input_qt.h"
+#include "runtime_registrato.h"
+
+namespace vordan {
+namespace {
+
+using FiltriInput = ConRunTimeRegistrato;
+
+constexpr const char* NonNumerico = "Carattere non numerico";
+constexpr const char* NonAmmesso = "Carattere non ammesso.";
+
+struct CasoFiltro {
+  const char* nome;
+  FiltroTasto filtro;
+  int tasto;
+  int atteso;
+  const char* messaggio;  // nullptr: no beep, no message
+};
+
+TEST_F(FiltriInput, PassReplaceOrRefuseEachKey) {
+  const std::vector<CasoFiltro> casi = {
+      {"Numerico", FiltraTastoNumerico, '7', '7', nullptr},
+      {"Numerico", FiltraTastoNumerico, TastoBackspace, TastoBackspace, nullptr},
+      {"Numerico", FiltraTastoNumerico, TastoInvio, 0, nullptr},
+      {"Numerico", FiltraTastoNumerico, '.', 0, NonNumerico},
+      {"Numerico", FiltraTastoNumerico, ',', 0, NonNumerico},
+      {"Numerico", FiltraTastoNumerico, 'a', 0, NonNumerico},
+      {"Decimale", FiltraTastoDecimale, '.', ',', nullptr},
+      {"Decimale", FiltraTastoDecimale, ',', ',', nullptr},
+      {"Decimale", FiltraTastoDecimale, '0', '0', nullptr},
+      {"Decimale", FiltraTastoDecimale, TastoBackspace, TastoBackspace, nullptr},
+      {"Decimale", FiltraTastoDecimale, TastoInvio, 0, nullptr},
+      {"Decimale", FiltraTastoDecimale, '-', 0, NonNumerico},
+      {"Descrittivo", FiltraTastoDescrittivo, 'a', 'a', nullptr},
+      {"Descrittivo", FiltraTastoDescrittivo, 0xE0, 0xE0, nullptr},  // à
+      {"Descrittivo", FiltraTastoDescrittivo, ',', ',', nullptr},
+      {"Descrittivo", FiltraTastoDescrittivo, TastoInvio, 0, nullptr},
+      {"Descrittivo", FiltraTastoDescrittivo, '#', 0, NonAmmesso},
+      {"Maiuscolo", FiltraTastoMaiuscolo, 'a', 'A', nullptr},
+      {"Maiuscolo", FiltraTastoMaiuscolo, 'Q', 'Q', nullptr},
+      {"Maiuscolo", FiltraTastoMaiuscolo, '5', '5', nullptr},
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0xE8, 0xC8, nullptr},  // è to È
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0x9C, 0x8C, nullptr},  // œ to Œ
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0xFF, 0x9F, nullptr},  // ÿ to Ÿ
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0xF7, 0xF7, nullptr},  // ÷
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0xDF, 0xDF, nullptr},  // ß
+      {"Maiuscolo", FiltraTastoMaiuscolo, 0x142, 0x142, nullptr},  // outside Windows-1252
+      {"Maiuscolo", FiltraTastoMaiuscolo, TastoInvio, 0, nullptr},
+      {"Maiuscolo", FiltraTastoMaiuscolo, '#', 0, NonAmmesso},
+  };
+  for (const CasoFiltro& caso : casi) {
+    runTime.clearRecord();
+    EXPECT_EQ(caso.filtro(caso.tasto), caso.atteso) << caso.nome << " on " << caso.tasto;
+    if (caso.messaggio == nullptr) {
+      EXPECT_TRUE(runTime.messages.empty()) << caso.nome << " on " << caso.tasto;
+      continue;
+    }
+    ASSERT_EQ(runTime.messages.size(), 1u) << caso.nome << " on " << caso.tasto;
+    const forms::RecordedMessage& m = runTime.messages[0];
+    EXPECT_EQ(m.text, caso.messaggio);
+    EXPECT_EQ(m.title, caso.messaggio == NonNumerico ? "Campo Numerico" : "Campo Descrittivo");
+    EXPECT_EQ(m.icon, forms::Icon::Information);
+    EXPECT_EQ(m.buttons, forms::Buttons::OK);
+  }
+}
+
+void digita(QLineEdit& box, const QString& testo, Qt::Key tasto = Qt::Key_unknown) {
+  QKeyEvent evento(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
+  QCoreApplication::sendEvent(&box, &evento);
+}
+
+TEST_F(FiltriInput, ABoundBoxGetsOnlyWhatTheFilterLetsThrough) {
+  QLineEdit importo;
+  applicaFiltroTasto(importo, FiltraTastoDecimale);
+  for (const char* c : {"1", "2", ".", "x", "5"}) digita(importo, QString::fromUtf8(c));
+  EXPECT_EQ(importo.text(), "12,5");
+  ASSERT_EQ(runTime.messages.size(), 1u);
+  EXPECT_EQ(runTime.messages[0].text, NonNumerico);
+
+  // Editing keys reach the box untouched, silently.
+  digita(importo, "\b", Qt::Key_Backspace);
+  digita(importo, "\r", Qt::Key_Return);
+  EXPECT_EQ(importo.text(), "12,");
+  EXPECT_EQ(runTime.messages.size(), 1u);
+
+  QLineEdit codice;
+  applicaFiltroTasto(codice, FiltraTastoMaiuscolo);
+  for (const char* c : {"r", "s", "#", "à", "ł"}) digita(codice, QString::fromUtf8(c));
+  EXPECT_EQ(codice.text(), QString::fromUtf8("RSÀł"));
+  ASSERT_EQ(runTime.messages.size(), 2u);
+  EXPECT_EQ(runTime.messages[1].text, NonAmmesso);
+}
+
+struct CasoImporto {
+  std::string testo;
+  int cursore;
+  std::string formato;
+  std::string attesoTesto;
+  int attesoCursore;
+};
+
+constexpr const char* Lire = "##,###,###,###";
+constexpr const char* Euro = "###,##0.00";
+
+TEST(FormattaImporto, FormatsTheAmountAndShiftsTheCaretByItsGroups) {
+  const std::vector<CasoImporto> casi = {
+      {"1234567", 7, Lire, "1.234.567", 9},
+      {"999", 3, Lire, "999", 3},
+      {"1000", 4, Lire, "1.000", 5},
+      {"1.000", 1, Lire, "1.000", 2},
+      {"1234567890", 10, Lire, "1.234.567.890", 13},
+      {"1.2345", 6, Lire, "12.345", 6},  // a digit typed at the end: the caret stays there
+      {"12", 2, Euro, "12,00", 2},
+      {"1234,5", 6, Euro, "1.234,50", 7},
+      {"-5", 2, Lire, "-5", 2},  // shifted by four, held within the text
+      {"abc", 3, Lire, "", 0},
+      {"", 0, Euro, "", 0},
+  };
+  for (const CasoImporto& caso : casi) {
+    const TestoECursore esito = FormattaImporto(caso.testo, caso.cursore, caso.formato);
+    EXPECT_EQ(esito.testo, caso.attesoTesto) << caso.testo << " with " << caso.formato;
+    EXPECT_EQ(esito.cursore, caso.attesoCursore) << caso.testo << " with " << caso.formato;
+  }
+}
+
+TEST(FormattaImporto, RewritesTheBoxAndItsCaret) {
+  QLineEdit box;
+  box.setText("1234567");
+  box.setCursorPosition(7);
+  FormattaImporto(box, Lire);
+  EXPECT_EQ(box.text(), "1.234.567");
+  EXPECT_EQ(box.cursorPosition(), 9);
+
+  box.setText("abc");
+  FormattaImporto(box, Lire);
+  EXPECT_EQ(box.text(), "");
+}
+
+}  // namespace
+}  // namespace vordan

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "db_fixture.h"
+#include "platform/db/compact.h"
+#include "platform/db/failpoint.h"
+#include "platform/db/structure.h"
+
+namespace vordan::db::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using vordan::testing::readBytes;
+
+// A closed database with a relation, a stored query, a counter and much free space.
+class Compaction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    createTable(f.db, {"Doc", {col("Id", JetType::Counter), col("Testo", JetType::Text, 200)}, {}});
+    createTable(f.db, {"Quota", {col("IdDoc", JetType::Long), col("Valore", JetType::Double)}, {}});
+    createRelation(f.db, {"DocQuota", "Doc", "Quota", {{"Id", "IdDoc"}}, true, false, true});
+    createQuery(f.db, {"QryDoc", {"Doc.Testo"}, "SELECT Testo FROM Doc"});
+    {
+      Transaction unit(f.db);
+      for (int i = 0; i < 2000; ++i)
+        f.db.execute("INSERT INTO Doc (Testo) VALUES (?1)", {std::string(150, static_cast<char>('a' + i % 26))});
+      unit.commit();
+    }
+    f.db.execute("DELETE FROM Doc WHERE Id > 10; INSERT INTO Quota VALUES (3, 1.5)");
+    f.db.close();
+  }
+  void TearDown() override { setFailHook({}); }
+  DbFixture f;
+};
+
+TEST_F(Compaction, RewritesTheFileSmallerWithEverythingInIt) {
+  const auto before = fs::file_size(f.file);
+  compact(f.file, kPassword);
+  EXPECT_LT(fs::file_size(f.file), before / 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(f.folder.path()), fs::directory_iterator()), 2);  // + lock file
+  Connection db;
+  EXPECT_EQ(errorNumber([&] { db.open(f.file, "altra"); }), errors::UnrecognizedFormat);
+  db.open(f.file, kPassword);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM Doc").asInteger(), 10);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM QryDoc").asInteger(), 10);
+  EXPECT_TRUE(relationExists(db, "DocQuota"));
+  EXPECT_EQ(listQueries(db)[0].columns, std::vector<std::string>{"Doc.Testo"});
+  db.execute("DELETE FROM Doc WHERE Id = 3");  // the relation's trigger came along
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM Quota").asInteger(), 0);
+  db.execute("INSERT INTO Doc (Testo) VALUES ('nuovo')");
+  EXPECT_EQ(db.lastInsertRowId(), 2001);  // the counter goes on from its sequence
+}
+
+TEST_F(Compaction, AFailureLeavesTheOriginalIntactAndNoTemporaryFile) {
+  const std::string original = readBytes(f.file);
+  for (const char* step : {"compact:exported", "compact:verified"}) {
+    SCOPED_TRACE(step);
+    setFailHook([step](std::string_view at) {
+      if (at == step) throw DbError(errors::ProviderError, "disco pieno");
+    });
+    EXPECT_EQ(errorNumber([&] { compact(f.file, kPassword); }), errors::ProviderError);
+    setFailHook({});
+    EXPECT_EQ(readBytes(f.file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.folder.path()), fs::directory_iterator()), 2);
+    Connection db;
+    db.open(f.file, kPassword);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Doc").asInteger(), 10);
+  }
+  EXPECT_EQ(errorNumber([&] { compact(f.file, "sbagliata"); }), errors::UnrecognizedFormat);
+  EXPECT_EQ(readBytes(f.file), original);
+}
+
+TEST_F(Compaction, AFileInUseIsNotCompacted) {
+  const std::string original = readBytes(f.file);
+  Connection user;
+  user.open(f.file, kPassword);
+  EXPECT_EQ(errorNumber([&] { compact(f.file, kPassword); }), errors::FileInUse);
+  user.close();
+  EXPECT_EQ(readBytes(f.file), original);
+  EXPECT_EQ(errorNumber([&] { compact(f.folder / "Manca.mdb", kPassword); }), errors::FileNotFound);
+}
+
+}  // namespace
+}  // namespace vordan::db::testing

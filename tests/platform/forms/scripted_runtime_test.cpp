@@ -1,0 +1,119 @@
+// The scripted double's records and scripted answers, which every form test relies on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/forms/scripted_runtime.h"
+#include "temp_folder.h"
+
+namespace vordan::forms {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(ScriptedRunTime, RecordsMessagesAsShownWithTheDefaultTitle) {
+  ScriptedRunTime rt;
+  rt.message("Selezionare una base dati.", Buttons::OK, Icon::Critical, "Controllo dati");
+  rt.message("E' necessario procedere con lo scarico di una pratica");
+
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[0].text, "Selezionare una base dati.");
+  EXPECT_EQ(rt.messages[0].title, "Controllo dati");
+  EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
+  EXPECT_EQ(rt.messages[1].title, "Pratovel 2001");
+  EXPECT_EQ(rt.messages[1].icon, Icon::None);
+  EXPECT_EQ(rt.messages[1].buttons, Buttons::OK);
+}
+
+TEST(ScriptedRunTime, AnswersQueuedButtonsThenTheFirstButtonOfTheBox) {
+  struct Case {
+    Buttons buttons;
+    std::optional<Answer> queued;
+    Answer expected;
+  };
+  const std::vector<Case> cases = {
+      {Buttons::OK, std::nullopt, Answer::OK},
+      {Buttons::OKCancel, std::nullopt, Answer::OK},
+      {Buttons::YesNo, std::nullopt, Answer::Yes},
+      {Buttons::YesNoCancel, std::nullopt, Answer::Yes},
+      {Buttons::OKCancel, Answer::Cancel, Answer::Cancel},
+      {Buttons::YesNo, Answer::No, Answer::No},
+      {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
+  };
+  for (const Case& c : cases) {
+    ScriptedRunTime rt;
+    if (c.queued) rt.queueAnswer(*c.queued);
+    EXPECT_EQ(rt.message("domanda", c.buttons), c.expected);
+    EXPECT_EQ(rt.messages.size(), 1u);
+  }
+}
+
+TEST(ScriptedRunTime, QueuedAnswerThatIsNoButtonOfTheBoxFailsTheScript) {
+  ScriptedRunTime rt;
+  rt.queueAnswer(Answer::Yes);
+  EXPECT_THROW(rt.message("Solo OK"), std::logic_error);
+}
+
+TEST(ScriptedRunTime, InputBoxAnswersFromItsQueueThenCancels) {
+  ScriptedRunTime rt;
+  rt.queueInput("PC_Rossi");
+
+  EXPECT_EQ(rt.input("Nome della macchina", "ComputerName"), "PC_Rossi");
+  EXPECT_EQ(rt.input("Regime contabile", "", "S"), "");
+
+  ASSERT_EQ(rt.inputs.size(), 2u);
+  EXPECT_EQ(rt.inputs[0].prompt, "Nome della macchina");
+  EXPECT_EQ(rt.inputs[0].title, "ComputerName");
+  EXPECT_EQ(rt.inputs[1].title, "Pratovel 2001");
+  EXPECT_EQ(rt.inputs[1].defaultValue, "S");
+}
+
+TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
+  vordan::testing::TempFolder folder;
+  vordan::testing::writeBytes(folder / "aiuto.html", "<html></html>");
+  ScriptedRunTime rt;
+  rt.queueOpenFile("/dati/import.txt");
+  rt.queueFolder("/esporta");
+  rt.shellOpenSucceeds = false;
+  rt.commandStatus = 3;
+
+  const FileDialogRequest request{"Apri", "Testo|*.txt", "/dati", ""};
+  EXPECT_EQ(rt.openFile(request), "/dati/import.txt");
+  EXPECT_EQ(rt.openFile(request), "");
+  EXPECT_EQ(rt.saveFile(request), "");
+  EXPECT_EQ(rt.browseFolder("Cartella"), "/esporta");
+  EXPECT_FALSE(rt.shellOpen("https://example.org"));
+  EXPECT_TRUE(rt.showHelp(folder / "aiuto.html", 20000));
+  EXPECT_FALSE(rt.showHelp(folder / "manca.html", 111));
+  EXPECT_EQ(rt.runAndWait("xdg-open log.txt"), 3);
+  rt.doEvents();
+  rt.setHourglass(true);
+  EXPECT_TRUE(rt.hourglass());
+  rt.setHourglass(false);
+
+  EXPECT_EQ(rt.openFileRequests.size(), 2u);
+  EXPECT_EQ(rt.openFileRequests[0].filter, "Testo|*.txt");
+  EXPECT_EQ(rt.saveFileRequests.size(), 1u);
+  EXPECT_THAT(rt.folderRequests, ElementsAre("Cartella"));
+  EXPECT_THAT(rt.shellOpened, ElementsAre("https://example.org"));
+  ASSERT_EQ(rt.helpRequests.size(), 2u);
+  EXPECT_EQ(rt.helpRequests[1].context, 111);
+  EXPECT_THAT(rt.commands, ElementsAre("xdg-open log.txt"));
+  EXPECT_EQ(rt.doEventsCount, 1);
+  EXPECT_THAT(rt.hourglassChanges, ElementsAre(true, false));
+  EXPECT_FALSE(rt.hourglass());
+
+  rt.message("m");
+  rt.clearRecord();
+  EXPECT_TRUE(rt.messages.empty());
+  EXPECT_TRUE(rt.openFileRequests.empty());
+  EXPECT_TRUE(rt.commands.empty());
+  EXPECT_EQ(rt.doEventsCount, 0);
+  EXPECT_TRUE(rt.hourglassChanges.empty());
+  EXPECT_EQ(rt.runAndWait("ancora"), 3);  // the configured answers stay
+}
+
+}  // namespace
+}  // namespace vordan::forms
