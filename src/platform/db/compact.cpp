@@ -24,6 +24,14 @@ fs::path temporaryPath(const fs::path& database) {
   return database.parent_path() / ("~" + database.filename().string() + ".compatta");
 }
 
+// The temporary file and its journal: a journal left by an interrupted run must not be
+// played into the next run's file.
+void removeTemporary(const fs::path& temporary) {
+  std::error_code ec;
+  fs::remove(temporary, ec);
+  fs::remove(fs::path(temporary.string() + "-journal"), ec);
+}
+
 long long integerOf(const detail::SessionPtr& session, const std::string& sql) {
   Statement statement(session, sql);
   return statement.step() ? statement.column(0).asInteger() : 0;
@@ -78,8 +86,7 @@ void compact(const fs::path& database, const std::string& password) {
   detail::LockFile lock;
   lock.acquire(database, true);
   const fs::path temporary = temporaryPath(database);
-  std::error_code ec;
-  fs::remove(temporary, ec);  // a leftover of an interrupted compaction
+  removeTemporary(temporary);  // a leftover of an interrupted compaction
   try {
     {
       auto source = std::make_shared<detail::Session>();
@@ -90,12 +97,13 @@ void compact(const fs::path& database, const std::string& password) {
     detail::failpoint("compact:exported");
     verify(temporary, password);
     detail::failpoint("compact:verified");
+    std::error_code ec;
     fs::permissions(temporary, fs::status(database).permissions(), ec);
     syncFile(temporary, O_RDONLY);
     if (std::rename(temporary.c_str(), database.c_str()) != 0)
       throw makeError(errors::CannotOpen, database.string(), "Sostituzione del file non riuscita.");
   } catch (...) {
-    fs::remove(temporary, ec);
+    removeTemporary(temporary);
     throw;
   }
   syncFile(database.parent_path().empty() ? fs::path(".") : database.parent_path(), O_RDONLY | O_DIRECTORY);

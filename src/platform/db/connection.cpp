@@ -128,10 +128,10 @@ void Connection::commitTransaction() { detail::commitTransaction(*session()); }
 void Connection::rollbackTransaction() { detail::rollbackTransaction(*session()); }
 int Connection::transactionDepth() const { return isOpen() ? session_->depth : 0; }
 
-Transaction::Transaction(Connection& connection) : Transaction(*connection.session()) {}
+Transaction::Transaction(Connection& connection) : Transaction(connection.session()) {}
 
-Transaction::Transaction(detail::Session& session) : session_(&session) {
-  detail::beginTransaction(session);
+Transaction::Transaction(std::shared_ptr<detail::Session> session) : session_(std::move(session)) {
+  detail::beginTransaction(*session_);
 }
 
 Transaction::~Transaction() {

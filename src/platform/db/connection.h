@@ -66,7 +66,7 @@ class Connection {
 class Transaction {
  public:
   explicit Transaction(Connection& connection);
-  explicit Transaction(detail::Session& session);
+  explicit Transaction(std::shared_ptr<detail::Session> session);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -74,7 +74,7 @@ class Transaction {
   void commit();
 
  private:
-  detail::Session* session_;
+  std::shared_ptr<detail::Session> session_;
   bool done_ = false;
 };
 

@@ -37,7 +37,7 @@ void Recordset::Impl::updatePending() {
   for (std::size_t i = 0; i < pending.size(); ++i) changed = changed || pending[i].has_value();
   if (changed) {
     detail::RowWriter& w = requireWriter();
-    Transaction transaction(*session);
+    Transaction transaction(session);
     const std::int64_t rowid = w.locate(rows, row);
     w.update(rowid, pending);
     rows.beginRow();
@@ -52,7 +52,7 @@ void Recordset::Impl::updatePending() {
 void Recordset::Impl::deleteRow() {
   const RowId row = current();
   detail::RowWriter& w = requireWriter();
-  Transaction transaction(*session);
+  Transaction transaction(session);
   w.remove(w.locate(rows, row));
   transaction.commit();
   rows.markDeleted(row);

@@ -1,11 +1,14 @@
 #include "platform/db/row_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vordan::db::detail {
 
 namespace {
 
+// Blocks grow from 4 KiB to 1 MiB, so a recordset of a few rows stays small.
+constexpr std::size_t kFirstBlockSize = 4 << 10;
 constexpr std::size_t kBlockSize = 1 << 20;
 
 enum Tag : unsigned char { kNull = 0, kInteger = 1, kReal = 2, kText = 3, kBlob = 4 };
@@ -30,7 +33,7 @@ std::uint64_t getVarint(const char*& p) {
 }
 
 std::uint64_t zigzag(std::int64_t v) {
-  return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+  return (static_cast<std::uint64_t>(v) << 1) ^ (v < 0 ? ~std::uint64_t{0} : std::uint64_t{0});
 }
 
 std::int64_t unzigzag(std::uint64_t v) {
@@ -103,8 +106,10 @@ RowStore::Ref RowStore::store(const std::string& bytes) {
     std::memcpy(blocks_.back().get(), bytes.data(), bytes.size());
     return {static_cast<std::uint32_t>(blocks_.size() - 1), 0};
   }
-  if (!hasCurrent_ || used_ + bytes.size() > kBlockSize) {
-    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+  if (!hasCurrent_ || used_ + bytes.size() > capacity_) {
+    capacity_ = hasCurrent_ ? std::min(capacity_ * 2, kBlockSize) : kFirstBlockSize;
+    while (capacity_ < bytes.size()) capacity_ *= 2;
+    blocks_.push_back(std::make_unique<char[]>(capacity_));
     current_ = blocks_.size() - 1;
     hasCurrent_ = true;
     used_ = 0;

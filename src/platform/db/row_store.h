@@ -41,7 +41,8 @@ class RowStore {
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t current_ = 0;  // the block being filled
   bool hasCurrent_ = false;
-  std::size_t used_ = 0;     // bytes used in it
+  std::size_t capacity_ = 0;  // its size
+  std::size_t used_ = 0;      // bytes used in it
   std::vector<Ref> rows_;
   std::vector<bool> deleted_;
   std::string scratch_;

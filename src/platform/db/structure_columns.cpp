@@ -43,7 +43,7 @@ void insertColumn(detail::RebuildPlan& plan, const ColumnDef& column, std::optio
 // Jet leaves existing rows Null in a new column that is not required; SQLite's ADD
 // COLUMN would show them the default.
 void addColumnInPlace(const detail::SessionPtr& session, const TableDef& table, const ColumnDef& column) {
-  Transaction transaction(*session);
+  Transaction transaction(session);
   detail::execSql(session->handle(), "ALTER TABLE " + detail::quoteIdent(table.name) + " ADD COLUMN " +
                                          columnDefinitionSql(column, false));
   if (column.defaultValue && !column.required)

@@ -73,7 +73,7 @@ void rebuildTable(const SessionPtr& session, const RebuildPlan& plan) {
   validateTableDef(plan.target);
   const std::string& name = plan.target.name;
   const std::string temporary = "_rebuild_" + name;
-  Transaction transaction(*session);
+  Transaction transaction(session);
   sqlite3* db = session->handle();
   execSql(db, createTableSql(temporary, plan.target));
   copyRows(session, plan, name, temporary);

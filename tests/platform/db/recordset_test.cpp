@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "db_fixture.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structure.h"
@@ -187,6 +189,30 @@ TEST(RecordsetFields, JoinsAndViewsAnswerToTableQualifiedNames) {
   EXPECT_EQ(view.field("B.Nome").asString(), "beta");
   EXPECT_EQ(view.field("Solo").asString(), "s");  // unambiguous plain name
   EXPECT_EQ(errorNumber([&] { view.field("Nome"); }), errors::ItemNotFound);
+}
+
+TEST(RecordsetValues, TheSnapshotKeepsEveryValueExactlyForReadingAndForEditing) {
+  DbFixture f;
+  f.db.execute("CREATE TABLE V (k INT, x)");  // x without a type keeps each value as given
+  const std::string big(2 << 20, 'z');        // larger than a storage block
+  const std::vector<Variant> values = {
+      Variant(std::numeric_limits<long long>::min()), Variant(std::numeric_limits<long long>::max()),
+      -1, 0, 127, 128, 1.0 / 3, -2.5e-300, "", "àè \"'%_*", big, Variant(Null{})};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    f.db.execute("INSERT INTO V VALUES (?1, ?2)", {static_cast<long long>(i), values[i]});
+  f.db.execute("INSERT INTO V VALUES (99, x'00ff10')");
+  Recordset rs;
+  rs.open(f.db, "SELECT k, x FROM V ORDER BY k");
+  for (const Variant& expected : values) {
+    EXPECT_EQ(rs.field("x"), expected) << rs.field("k").asInteger();
+    rs.setField("k", rs.field("k").asInteger() + 100);  // found again by its exact values
+    rs.moveNext();
+  }
+  EXPECT_EQ(rs.field("x"), Variant(std::string("\0\xff\x10", 3)));
+  rs.setField("k", 7);
+  rs.update();
+  EXPECT_EQ(f.db.scalar("SELECT count(*) FROM V WHERE k >= 100").asInteger(), static_cast<long long>(values.size()));
+  EXPECT_EQ(f.db.scalar("SELECT k FROM V WHERE typeof(x) = 'blob'").asInteger(), 7);
 }
 
 }  // namespace
