@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vordan, prepares a demo program folder and starts the program on it.
 # The demo folder (build/demo) keeps its state between runs; delete it to start afresh.
+# On the first start the program asks for the installation type and the database: choose
+# build/demo/Quinterell.mdb, the demo database that holds one operator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,10 +10,12 @@ bash scripts/setup-deps.sh
 
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target vordan
+cmake --build "$BUILD_DIR" --target vordan crea-base-dati
 
 DEMO="$BUILD_DIR/demo"
 mkdir -p "$DEMO"
 [ -f "$DEMO/Vordan.INI" ] || cp resources/Vordan.INI "$DEMO/Vordan.INI"
+[ -f "$DEMO/Quinterell.mdb" ] ||
+  "$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" resources/demo/operatore.sql
 
 exec "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" "$@"

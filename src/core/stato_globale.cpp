@@ -1,6 +1,7 @@
 #include "core/stato_globale.h"
 
 #include "core/cfileini.h"
+#include "platform/db/connection.h"
 
 namespace vordan {
 
@@ -12,6 +13,18 @@ StatoGlobale& StatoGlobale::operator=(StatoGlobale&&) noexcept = default;
 StatoGlobale& stato() {
   static StatoGlobale instance;
   return instance;
+}
+
+db::Connection& connessione() {
+  auto& c = stato().gConnessione;
+  if (!c) c = std::make_unique<db::Connection>();
+  return *c;
+}
+
+db::Connection& databaseDAO() {
+  auto& c = stato().gDatabaseDAO;
+  if (!c) c = std::make_unique<db::Connection>();
+  return *c;
 }
 
 void resetStato() { stato() = StatoGlobale{}; }

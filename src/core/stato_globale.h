@@ -10,6 +10,9 @@
 namespace vordan {
 
 class cFileINI;
+namespace db {
+class Connection;
+}
 
 struct StatoGlobale {
   StatoGlobale();
@@ -26,8 +29,16 @@ struct StatoGlobale {
   std::string gNomeFileDB;
   std::string gFileAiuto;
   std::unique_ptr<cFileINI> gFileINI;  // created on first use
+  // The two handles on the database file, never open together: the daily connection
+  // (ADO) and the exclusive one for structure work (DAO). Reach them through
+  // connessione() and databaseDAO(), which create them, closed, on first use.
+  std::unique_ptr<db::Connection> gConnessione;
+  std::unique_ptr<db::Connection> gDatabaseDAO;
   bool gSplashVisibile = false;
   std::string gRigaComando;  // the whole command line ("DEBUG", "TEST" or "")
+  std::string gIndirizzoServer;  // scheme and host of the service addresses, for messages
+  std::string gPrefissoHost;
+  bool gVersioneControllata = false;
 
   // Operator and working dossier.
   std::string gGrupOpe;
@@ -54,6 +65,7 @@ struct StatoGlobale {
   bool gRevisoreRichiesto = false;
   bool gControlloCIFSessione = false;
   bool gPrimaInstallazione = false;
+  std::string gAttivitaCIFEscluse;  // comma-separated IdAttivita that may not carry CIF
 
   // The fields of the last record line parsed (slots 0 to 50).
   std::array<std::string, 51> gCampiRecord;
@@ -88,6 +100,8 @@ struct StatoGlobale {
 };
 
 StatoGlobale& stato();
+db::Connection& connessione();  // gConnessione
+db::Connection& databaseDAO();  // gDatabaseDAO
 void resetStato();  // a fresh state, as at program start
 
 }  // namespace vordan

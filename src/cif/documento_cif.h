@@ -1,0 +1,35 @@
+#pragma once
+// What the pool and the flat-rate document share: their number, the flat-rate year, the
+// lire conversion and the creation of a row for the current operator. Internal to the
+// CIF sources.
+#include <string>
+
+#include "platform/text/variant.h"
+
+namespace vordan {
+namespace db {
+class Connection;
+}
+
+namespace cif {
+
+inline constexpr const char* ProgrDocumentoCIF = "000000";
+inline constexpr const char* AnnualitaForfait = "0000";
+
+// Euro to lire at the fixed rate, kept to 2 decimals (an exact half goes to the even
+// neighbour), as the CIF documents store them.
+double lireDaEuro(double euro);
+
+// Run-time error 6 unless `valore` is a finite number: an amount that no longer fits a
+// Double must not reach the document.
+double importoFinito(double valore);
+
+// Adds the document `ProgrDocumentoCIF` / `annualita` for gGrupOpe and gOperatore, with
+// no type, the amounts given (the other amount pairs 0), the lire beside the euro and
+// empty partner fields; every other column keeps its default.
+void aggiungiDocumentoCIF(db::Connection& connessione, const std::string& annualita,
+                          const std::string& descrizione, const Variant& dataQuietanza,
+                          double totaleEuro, double parzialeEuro);
+
+}  // namespace cif
+}  // namespace vordan

@@ -1,0 +1,124 @@
+#include "core/connessioni.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/cfileini.h"
+#include "core/errore_intercettato.h"
+#include "core/splash_screen.h"
+#include "core/stato_globale.h"
+#include "database/nomi.h"
+#include "platform/db/compact.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/structure.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan {
+
+namespace {
+
+// The number the provider layer gave a provider it could not find.
+constexpr long ProviderNonTrovato = 3706;
+
+void verificaProvider(std::string_view provider) {
+  if (provider.empty())
+    throw db::DbError(ProviderNonTrovato, "Provider non indicato: impossibile aprire la base dati.");
+  if (!database::stessoNome(provider, ProviderJet))
+    throw db::DbError(ProviderNonTrovato, "Impossibile trovare il provider " + std::string(provider) +
+                                              ". Potrebbe non essere installato correttamente.");
+}
+
+std::string messaggioMultiutenza(const ErroreIntercettato& errore) {
+  return "Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione + "\r\n\r\n" +
+         "Qualche client potrebbe ancora essere connesso alla base dati. \r\n\r\n"
+         "Il programma uscira a Windows.\r\n"
+         "Chiudere tutti i client, riavviare l'applicativo SERVER e ritentare l'Operazione.";
+}
+
+// Runs one step of the compaction. Under "DEBUG" a failure shows an empty message whose
+// OK runs the step again and whose Cancel gives up, so a lasting failure cannot loop.
+void eseguiRiprovandoInDebug(const std::function<void()>& passo) {
+  for (;;) {
+    try {
+      passo();
+      return;
+    } catch (...) {
+      forms::runTime().setHourglass(false);
+      if (stato().gRigaComando != "DEBUG" || forms::MsgBox("", forms::Buttons::OKCancel) != forms::Answer::OK)
+        throw;
+      forms::runTime().setHourglass(true);
+    }
+  }
+}
+
+}  // namespace
+
+void ApriConnessione(db::Connection& connessione, std::string_view provider, bool esclusiva) {
+  verificaProvider(provider);
+  connessione.open(stato().gPercorsoDB, PasswordBaseDati, esclusiva ? db::Mode::Exclusive : db::Mode::Shared);
+}
+
+void ConnettiDB(std::string_view modo) {
+  if (modo == "ADO") {
+    ApriConnessione(connessione(), ProviderJet, stato().gTipoInstallazione == "StandAlone");
+  } else if (modo == "DAO") {
+    // A new handle: one still open keeps the file, and the new exclusive opening fails.
+    auto dao = std::make_unique<db::Connection>();
+    dao->open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);
+    stato().gDatabaseDAO = std::move(dao);
+  }
+}
+
+bool RiapriConnessioneEsclusiva() {
+  try {
+    auto& attuale = stato().gConnessione;
+    if (attuale && attuale->isOpen()) {
+      attuale->close();
+      attuale.reset();
+    }
+    fileINI().setSezione("Installazione");
+    const std::string provider = fileINI().Leggi("PROVIDER", "");
+    ApriConnessione(connessione(), provider, true);
+    return true;
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox(messaggioMultiutenza(errore), forms::Buttons::OK, forms::Icon::Critical,
+                  "Vordan - Multiutenza.");
+    return false;
+  }
+}
+
+void Compattazione() {
+  forms::runTime().setHourglass(true);
+  if (stato().gSplashVisibile) {
+    SplashScreen::chiudi();
+    stato().gSplashVisibile = false;
+  }
+  try {
+    // The layer compacts into a temporary file beside the database, checks the copy and
+    // renames it over the original in one step; until then the original is untouched,
+    // and a failure removes the temporary file.
+    eseguiRiprovandoInDebug([] { db::compact(stato().gPercorsoDB, PasswordBaseDati); });
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::runTime().setHourglass(false);
+    forms::MsgBox("Compattazione - " + std::to_string(errore.numero) + " - " + errore.descrizione);
+    return;
+  }
+  forms::runTime().setHourglass(false);
+  forms::DoEvents();
+  forms::MsgBox("Compattazione e ripristino della base dati effettuato.");
+}
+
+bool EsisteTabella(std::string_view nome) {
+  try {
+    db::Connection& c = connessione();
+    return db::tableExists(c, nome) || db::queryExists(c, nome);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace vordan

@@ -1,0 +1,45 @@
+#pragma once
+// The two ways into the database file gPercorsoDB: the daily connection gConnessione, in
+// the installation type's mode, and gDatabaseDAO, always exclusive, for structure work.
+// They are never open together: DAO work closes gConnessione, opens gDatabaseDAO, works,
+// closes it and reconnects. Also: the exclusive reopening that proves that no other
+// workstation is connected, the compaction of the file and the table probe.
+#include <string_view>
+
+namespace vordan {
+
+namespace db {
+class Connection;
+}
+
+// Every opening of the file gives this password, in both layers and to the compaction.
+inline constexpr const char* PasswordBaseDati = "MR8462";
+// The provider of the daily connection. The exclusive reopenings take theirs from the
+// settings (section Installazione, key PROVIDER), which the settings completion writes.
+inline constexpr const char* ProviderJet = "Microsoft.Jet.OLEDB.4.0";
+
+// "ADO": opens gConnessione, exclusive when gTipoInstallazione is "StandAlone", shared
+// otherwise. "DAO": opens gDatabaseDAO exclusively. Any other text (also "ado") does
+// nothing. Neither closes anything first; a failure (missing file 3024, file in use 3045,
+// wrong password 3343, already open 3219) is raised to the caller.
+void ConnettiDB(std::string_view modo);
+
+// Closes gConnessione when it is open and reopens it exclusively with the provider of the
+// settings. False after the "Vordan - Multiutenza." message, the connection closed: some
+// other connection still holds the file, or the settings name no usable provider.
+bool RiapriConnessioneEsclusiva();
+
+// Compacts gPercorsoDB in place and says so. The file must be free (the caller closes
+// gConnessione first and reconnects afterwards). A failure is reported with its number
+// and description and leaves the file as it was.
+void Compattazione();
+
+// Whether `nome` is a table or stored query that gConnessione can read. Never raises and
+// never changes the connection: False also when it is closed.
+bool EsisteTabella(std::string_view nome);
+
+// Opens `connessione` on gPercorsoDB through `provider` (the Jet provider, named without
+// regard to case; any other name fails with 3706, as an uninstalled provider did).
+void ApriConnessione(db::Connection& connessione, std::string_view provider, bool esclusiva);
+
+}  // namespace vordan

@@ -1,0 +1,28 @@
+#pragma once
+// The safety copies of the database file taken before changes that cannot be undone. The
+// program never puts them back itself: they are there for the help desk or the user.
+#include <filesystem>
+#include <string>
+
+namespace vordan {
+
+// Copies `percorso` to `percorso` + "_" + the version stamp ("Quinterell.mdb_365"),
+// replacing an earlier copy of that name, names the copy in a message and reopens
+// gConnessione exclusively (provider of the settings). A failure is reported ("Crea_DB_Backup
+// - " number - description) and the connection reopened all the same. True when the copy
+// was made and the connection reopened; a reopening that fails after a failed copy raises
+// its error to the caller.
+bool Crea_DB_Backup(const std::string& percorso);
+
+// Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
+// the version stamp + ".MDB" and names the copy in a message; a failure shows its
+// description and the caller goes on. The caller has closed gConnessione.
+void CreaBackupDBVersione(const std::string& prefisso);
+
+// Copies the database file `origine` over `destinazione` while holding it exclusively, so
+// that no connection changes it during the copy (3045 while one is open), through a
+// temporary file beside the target and a rename: the target ends either as it was or as the
+// whole copy, and an earlier file of that name stays until the copy is complete.
+void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::path& destinazione);
+
+}  // namespace vordan

@@ -1,0 +1,38 @@
+#pragma once
+// The rules of the first-run dialogs, apart from their windows: how the chosen database
+// path is shown, the checks of the chosen file, the renames of a CLIENT workstation and
+// the question that abandons the installation.
+#include <string>
+
+namespace vordan {
+
+inline constexpr const char* TitoloControlloDati = "Controllo dati";
+// The help file's name in the program folder.
+inline constexpr const char* NomeFileAiuto = "Quinterell.hlp";
+
+// What the path box shows of a chosen path, and its tooltip: a path of up to 55
+// characters whole with no tooltip; a longer one cut to 55 characters and "...", the
+// whole path in the tooltip.
+struct PercorsoMostrato {
+  std::string testo;
+  std::string suggerimento;
+};
+PercorsoMostrato percorsoDaMostrare(const std::string& percorso);
+
+// The database file's name without its folder.
+std::string nomeFileSenzaCartella(const std::string& percorso);
+
+// The checks of "Salva" on the chosen database file: the message that refuses it, or ""
+// when the file is acceptable.
+std::string controllaBaseDatiScelta(const std::string& percorso);
+
+// A CLIENT works on the SERVER's database: its own copy of the database and of the
+// operator files get their client names. A source found in any case is renamed; a missing
+// source or a target name already taken skips that file (an existing file is never
+// replaced) and the next one is tried.
+void rinominaFileClient();
+
+// "Si è sicuri di voler interrompere l'installazione?": Yes ends the program, No returns.
+void confermaInterruzioneInstallazione();
+
+}  // namespace vordan

@@ -1,0 +1,250 @@
+#include "core/principale/avvio.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "cif/documenti_cif.h"
+#include "core/cartella_programma.h"
+#include "core/completamento_ini.h"
+#include "core/fatti_pratica.h"
+#include "core/impostazioni_installazione.h"
+#include "core/nome_postazione.h"
+#include "core/operatore.h"
+#include "core/principale/apri_aggiorna_db.h"
+#include "core/principale/mdi_main.h"
+#include "core/principale/servizi_attesi.h"
+#include "core/resoconti.h"
+#include "core/selezione_lavoro.h"
+#include "core/splash_screen.h"
+#include "core/stato_globale.h"
+#include "database/tabelle_decodifica.h"
+#include "platform/db/connection.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/variant.h"
+#include "versione.h"
+
+namespace vordan {
+using forms::Buttons;
+using forms::Icon;
+
+// The labels of the waiting panel report the reference-table loading.
+class Avvio::Avanzamento : public database::AvanzamentoCaricamento {
+ public:
+  explicit Avanzamento(Avvio& avvio) : avvio_(avvio) {}
+  void mostraTitolo(std::string_view titolo) override { avvio_.mostraAvanzamento(testo(titolo)); }
+  void mostraFile(std::string_view percorso) override { aggiorna(avvio_.lblFile_, testo(percorso)); }
+  void mostraTabella(std::string_view nome) override { aggiorna(avvio_.lblTabe_, testo(nome)); }
+  void mostraRecord(long long numero) override {
+    aggiorna(avvio_.lblNRec_, QString::number(numero));
+  }
+
+ private:
+  static QString testo(std::string_view t) {
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  }
+  static void aggiorna(QLabel* etichetta, const QString& testo) {
+    etichetta->setText(testo);
+    etichetta->repaint();
+  }
+  Avvio& avvio_;
+};
+
+namespace {
+
+QLabel* etichetta(const char* nome, const QString& testo, QWidget* genitore) {
+  auto* label = new QLabel(testo, genitore);
+  label->setObjectName(nome);
+  return label;
+}
+
+void notizia(const std::string& testo, const char* titolo) {
+  forms::MsgBox(testo, Buttons::OK, Icon::Information, titolo);
+}
+
+// At most one lock notice for a restored dossier: R1 printed, else final statement
+// printed, else auditor requested.
+void avvisaBlocchiPratica() {
+  const StatoGlobale& s = stato();
+  const std::string pratica = "Per la pratica " + s.gNumPratica;
+  const std::string nonModificabile =
+      "\r\nNon sarà possibile modificare la situazione delle quote parte e dei giustificativi "
+      "collegati alla pratica.";
+  if (s.gR1Stampato) {
+    notizia(pratica + " è già avvenuta la stampa del Modello R1." + nonModificabile,
+            "Dati Consuntivo già Stampati.");
+  } else if (s.gConsuntivoStampato) {
+    notizia(pratica + " è già avvenuta la stampa del Consuntivo." + nonModificabile,
+            "Dati Consuntivo già Stampati.");
+  } else if (s.gRevisoreRichiesto) {
+    notizia(pratica +
+                " è già avvenuta la stampa del Consuntivo.\r\nSarà possibile unicamente "
+                "specificare la data di quietanza per i giustificativi collegati alla pratica.",
+            "Revisore già richiesto.");
+  }
+}
+
+void scegliPraticaDiLavoro(long numCorsi) {
+  StatoGlobale& s = stato();
+  if (!s.gNumPratica.empty()) {
+    s.gRevisoreRichiesto = PraticaConRevisore(s.gNumPratica);
+    s.gConsuntivoStampato = PraticaConConsuntivoStampato(s.gNumPratica);
+    s.gR1Stampato = PraticaConR1Stampato(s.gNumPratica);
+    s.gSceltaForfaitPratica = LeggiSceltaForfaitPratica(s.gNumPratica, s.gCodDiret, s.gAnnGest);
+    avvisaBlocchiPratica();
+  } else if (numCorsi > 0) {
+    MostraSelezion();
+  } else {
+    forms::MsgBox("E' necessario procedere con lo scarico di una pratica");
+    MostraTipoScaricoPratica();
+  }
+}
+
+void controlliQuoteParte() {
+  const std::string tipi = ControllaTipiAttivitaQuote();
+  if (!tipi.empty()) {
+    notizia(
+        "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
+        "Sono state individuate quote parte assegnate ad attività la cui tipologia non rientra "
+        "tra quelle previste.\r\nLe pratiche interessate sono le seguenti:\r\n" +
+            tipi + "\r\n\r\nOccorre contattare l'assitenza tecnica riportando questo messaggio.",
+        "Vordan controllo quote parte.");
+  }
+  const std::string voci = ControllaVociSpesaQuote();
+  if (!voci.empty()) {
+    notizia(
+        "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
+        "Sono state individuate quote parte assegnate a Voci di Spesa che non rientrano tra "
+        "quelle previste nel PIANO dei CONTI.\r\n"
+        "Ciò è dovuto ad un mancato controllo nel meccaniso delle IMPORTAZIONI.\r\n\r\n"
+        "Le pratiche interessate sono le seguenti:\r\n" +
+            voci +
+            "\r\n\r\nNon è possibile modificare tali quote parte in quanto esse non risultano "
+            "visibili nella sezione di gestione delle Quote Parte.\r\n\r\n"
+            "Occorre seguire i seguenti passi (per ogni singola pratica):\r\n"
+            "1) Effettuare la stampa delle quote parte, in modo da mantenerne traccia o, in "
+            "alternativa,\r\n"
+            "   esportare le quote parte, in modo da ottenere un file di testo di riferimento.\r\n"
+            "2) Rimuovere tutte le quote parte collegate alla pratica utilizzando la funzione "
+            "Svuota DB presente nel menù principale.\r\n"
+            "3) Reimportare le quote parte dopo averle collegate alle voci di spesa previste del "
+            "PIANO dei CONTI appropriato.\r\n"
+            "Le voci di spesa previste sono quelle attive nella sezione 'Rilevazione Spese'.",
+        "Vordan controllo su quote parte importate.");
+  }
+  CorreggiMinuscoleSottoVoci();
+}
+
+void rimuoviQuoteCIFEscluse() {
+  const std::string elenco = ElencaCIFCorsiEsclusi();
+  if (elenco.empty()) return;
+  notizia(
+      "E' stato effettuato un controllo sulle quote parte CIF presenti nella base dati.\r\n\r\n"
+      "Sono state individuate quote parte CIF su attività che non le prevedono\r\n"
+      "(Moduli apprendistato - Voucher - Corsi per Occupati con Formazione Diretta).\r\n"
+      "Ciò è dovuto ad un mancato controllo in fase di inserimento delle precedenti versioni di "
+      "Vordan\r\n\r\nLe attività interessate sono le seguenti:\r\n" +
+          elenco +
+          "\r\n\r\nTali quote parte verranno ora rimosse.\r\n\r\n\r\n"
+          "  E' necessario verificare le pratiche coinvolte.\r\n",
+      "Vordan controllo su quote parte CIF.");
+  SalvaTestoSuFile(
+      "ElencoQQPPcifErrateDaRimuovere", "ResocontiVD", elenco,
+      "Contenente l'elenco delle pratiche per le quali erano presenti \r\n"
+      "quote parte CIF su attività che non le prevedono. \r\n"
+      "Purtroppo, nel caso in cui per le pratiche coinvolte sia già avvenuta la stampa del "
+      "consuntivo e la richiesta del revisore, \r\n"
+      "sarà necessario inviare la richiesta di sblocco del Consuntivo e verificare la nuova "
+      "situazione delle quote parte.");
+  EliminaCIFCorsiEsclusi();
+  if (!stato().gAttivitaCIFEscluse.empty()) EliminaCIFAttivitaElencate();
+}
+
+long contaAttivita() {
+  const Variant numero = connessione().scalar("SELECT count(*) AS NumCorsi FROM Corsi");
+  return numero.isInteger() ? static_cast<long>(numero.asInteger()) : 0;
+}
+
+}  // namespace
+
+Avvio::Avvio() : Form("Avvio"), avanzamento_(std::make_unique<Avanzamento>(*this)) {
+  setWindowTitle(QStringLiteral("Vordan"));
+  auto* layout = new QVBoxLayout(this);
+  Panel_Attesa_ = new QFrame(this);
+  Panel_Attesa_->setObjectName("Panel_Attesa");
+  Panel_Attesa_->setFrameShape(QFrame::Panel);
+  Panel_Attesa_->setFrameShadow(QFrame::Raised);
+  auto* pannello = new QGridLayout(Panel_Attesa_);
+  lblTitolo_ = etichetta("lblTitolo", QStringLiteral("INSTALLAZIONE"), Panel_Attesa_);
+  lblTitolo_->setAlignment(Qt::AlignCenter);
+  lblFile_ = etichetta("lblFile", {}, Panel_Attesa_);
+  lblTabe_ = etichetta("lblTabe", {}, Panel_Attesa_);
+  lblNRec_ = etichetta("lblNRec", {}, Panel_Attesa_);
+  pannello->addWidget(lblTitolo_, 0, 0, 1, 2);
+  pannello->addWidget(new QLabel(QStringLiteral("File:"), Panel_Attesa_), 1, 0);
+  pannello->addWidget(lblFile_, 1, 1);
+  pannello->addWidget(new QLabel(QStringLiteral("Tabella:"), Panel_Attesa_), 2, 0);
+  pannello->addWidget(lblTabe_, 2, 1);
+  pannello->addWidget(new QLabel(QStringLiteral("Record   N° :"), Panel_Attesa_), 3, 0);
+  pannello->addWidget(lblNRec_, 3, 1);
+  pannello->addWidget(new QLabel(QStringLiteral("Attendere ...."), Panel_Attesa_), 4, 0, 1, 2);
+  layout->addWidget(Panel_Attesa_);
+}
+
+Avvio::~Avvio() = default;
+
+database::AvanzamentoCaricamento& Avvio::avanzamento() { return *avanzamento_; }
+
+void Avvio::mostraAvanzamento(const QString& titolo) {
+  lblTitolo_->setText(titolo);
+  Panel_Attesa_->show();
+  if (!isVisible()) forms::runTime().showModeless(*this);
+  lblTitolo_->repaint();
+}
+
+void Avvio::mostraCornicePrincipale() { forms::runTime().showModeless(cornicePrincipale()); }
+
+void Avvio::onLoad() {
+  StatoGlobale& s = stato();
+
+  Panel_Attesa_->hide();
+  forms::DoEvents();
+  s.gPostazione = LeggiNomePostazione();
+
+  s.gSplashVisibile = false;
+  SplashScreen::mostra();
+  forms::DoEvents();
+  s.gSplashVisibile = true;
+
+  // Nothing below may touch the settings file before this check.
+  if (!std::filesystem::exists(fileNelProgramma(NomeFileINI))) segnalaINIMancante();
+  if (!EsisteSezioneINI("APPRENDISTATO")) CompletaINIApprendistato();
+  if (!EsisteSezioneINI("Installazione")) CompletaINIInstallazione();
+  LeggiImpostazioniInstallazione();
+  std::filesystem::current_path(s.gCartellaProgramma);
+
+  ApriAggiornaDB(*this);
+  InstallaAggiorna();
+  forms::DoEvents();
+  LeggiOperatore();
+  connessione().execute(std::string("UPDATE Installazione SET Versione=") + versione::Timbro);
+  RicalcolaCIFSede(s.gAnnualitaCIF);
+  CreaGiustificativoForfaitCIF();
+  forms::DoEvents();
+  LeggiImpostazioni();
+  LeggiGruppoVociSpesa();
+
+  scegliPraticaDiLavoro(contaAttivita());
+  controlliQuoteParte();
+  rimuoviQuoteCIFEscluse();
+  RimuoviQuoteCIFNonCertificate();
+  ElencaPraticheDaSbloccare();
+
+  mostraCornicePrincipale();
+  forms::DoEvents();
+  unload();
+}
+
+}  // namespace vordan

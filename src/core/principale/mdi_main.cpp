@@ -1,0 +1,51 @@
+#include "core/principale/mdi_main.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/principale/main_finestra.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan {
+
+namespace {
+std::unique_ptr<MDI_Main>& istanza() {
+  static std::unique_ptr<MDI_Main> cornice;
+  return cornice;
+}
+}  // namespace
+
+MDI_Main::MDI_Main() : Form("MDI_Main") {
+  setWindowTitle(QStringLiteral("Pratovel"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  area_ = new QMdiArea(this);
+  layout->addWidget(area_);
+  resize(1024, 720);
+}
+
+MDI_Main::~MDI_Main() = default;
+
+void MDI_Main::onActivate() {
+  forms::runTime().setHourglass(true);
+  Main& finestra = finestraPrincipale(*this);
+  finestra.load();
+  forms::runTime().setHourglass(false);
+  forms::runTime().showModeless(finestra);
+}
+
+MDI_Main& cornicePrincipale() {
+  if (!istanza()) istanza() = std::make_unique<MDI_Main>();
+  return *istanza();
+}
+
+bool cornicePrincipaleMostrata() { return istanza() && istanza()->isLoaded(); }
+
+void chiudiCornicePrincipale() {
+  chiudiFinestraPrincipale();
+  istanza().reset();
+}
+
+}  // namespace vordan

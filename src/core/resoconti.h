@@ -1,0 +1,20 @@
+#pragma once
+// Text reports written for the user (lists of the start-up and download checks) and the
+// developer's extra messages.
+#include <string>
+
+namespace vordan {
+
+// Writes `testo` into <program folder>/<cartella>/<lista>dd-mm-yyyy-hh-mm-ss.txt (the
+// folder created when missing, an older file of that name replaced) and tells the user
+// where it is, followed by `messaggio`.
+void SalvaTestoSuFile(const std::string& lista, const std::string& cartella,
+                      const std::string& testo, const std::string& messaggio);
+
+// Under the command line "DEBUG" only: "MODALITA' DEBUG:" and the text.
+void MsgDebug(const std::string& testo);
+
+// True when the program was started with the command line exactly "DEBUG".
+bool ModalitaDebug();
+
+}  // namespace vordan

@@ -1,0 +1,111 @@
+#include "database/tabelle_decodifica.h"
+
+#include <optional>
+#include <system_error>
+
+#include "core/cartella_programma.h"
+#include "core/splash_screen.h"
+#include "core/sposta_file.h"
+#include "core/stato_globale.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+
+namespace vordan::database {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TipoChiave T = TipoChiave::Testo;
+constexpr TipoChiave N = TipoChiave::Numero;
+
+std::optional<fs::path> marcatore(std::string_view nome) {
+  return text::findFileNoCase(stato().gCartellaProgramma, nome);
+}
+
+void chiudiSplash() {
+  if (stato().gSplashVisibile) SplashScreen::chiudi();
+}
+
+void avvisaMarcatoriAmbigui() {
+  chiudiSplash();
+  forms::MsgBox(
+      "Rilevata presenza di entrambi i files INSTALLA.TAB e AGGIORNA.TAB. \r\n"
+      "Ambiguità nell'operazione da eseguire sulle tabelle di decodifica. \r\n"
+      "Impossibile continuare. Si procederà con il caricamento della procedura senza alcuna "
+      "modifica delle tabelle di decodifica.",
+      forms::Buttons::OK, forms::Icon::Exclamation, "Installa/Aggiorna tabelle di decodifica");
+}
+
+// The hourglass for the whole load, the default pointer back however it ends.
+class Clessidra {
+ public:
+  Clessidra() { forms::runTime().setHourglass(true); }
+  ~Clessidra() { forms::runTime().setHourglass(false); }
+  Clessidra(const Clessidra&) = delete;
+  Clessidra& operator=(const Clessidra&) = delete;
+};
+
+// The marker goes only once every table has loaded: until then the next start repeats the
+// load with the files still in the program folder.
+void rimuoviMarcatore(const fs::path& percorso) {
+  std::error_code ec;
+  fs::remove(percorso, ec);
+  if (!ec) return;
+  const long numero = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
+                          ? errors::PermissionDenied
+                          : errors::PathFileAccess;
+  throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
+}
+
+}  // namespace
+
+const std::vector<TabellaDecodifica>& tabelleDecodifica() {
+  static const std::vector<TabellaDecodifica> elenco = {
+      {"Asse.txt", "asse.txt", "Asse", 3, {{"CodAsse", T}, {"AnnGest", T}}},
+      {"Misura.txt", "Misura.txt", "Misura", 4,
+       {{"CodAsse", T}, {"CodMisura", T}, {"AnnGest", T}}},
+      {"Azione.txt", "Azione.txt", "Azione", 5,
+       {{"CodAsse", T}, {"CodMisura", T}, {"CodAzione", T}, {"AnnGest", T}}},
+      {"Comuni.txt", "Comuni.txt", "Comuni", 4, {{"CodComune", T}}},
+      {"Direttiva.txt", "Direttiva.txt", "Direttiva", 18, {{"CodDiret", N}, {"AnnGest", T}}},
+      {"ModPag.txt", "ModPag.txt", "ModPag", 3, {{"CodPag", N}}},
+      {"TipoGiustif.txt", "TipoGiustif.txt", "TipoGiustif", 2, {{"CodTipo", N}}},
+      {"VociSpesa.txt", "VociSpesa.txt", "VociSpesa", 2, {{"CodVoceSpesa", T}}},
+      {"VociSpesaDirettiva.txt", "VociSpesaDirettiva.txt", "VociSpesaDirettiva", 4,
+       {{"CodVoceSpesa", T}, {"CodDocumento", N}, {"AnnoGestione", T}}},
+      {"SottoVociSpesa.txt", "SottoVociSpesa.txt", "SottoVociSpesa", 5,
+       {{"CodVoceSpesa", T}, {"CodSottoVoceSpesa", N}}},
+      {"direttivemultiop.txt", "direttivemultiop.txt", "DirettiveMultiOp", 2,
+       {{"CodDiret", N}, {"AnnGest", T}}},
+  };
+  return elenco;
+}
+
+void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
+                                       AvanzamentoCaricamento& avanzamento) {
+  const auto installa = marcatore(MarcatoreInstallazione);
+  const auto aggiorna = marcatore(MarcatoreAggiornamento);
+  if (installa && aggiorna) {
+    avvisaMarcatoriAmbigui();
+    return;
+  }
+  if (!installa && !aggiorna) return;
+
+  chiudiSplash();
+  const ModoCaricamento modo =
+      installa ? ModoCaricamento::Installazione : ModoCaricamento::Aggiornamento;
+  avanzamento.mostraTitolo(installa ? "INSTALLAZIONE TABELLE" : "AGGIORNAMENTO TABELLE");
+  Clessidra clessidra;
+
+  const fs::path caricati = fs::path(stato().gCartellaProgramma) / CartellaCaricati;
+  for (const TabellaDecodifica& t : tabelleDecodifica()) {
+    const fs::path file = fileNelProgramma(t.file);
+    AggiornaTabella(connessione, file, t.tabella, t.numeroCampi, t.chiavi, modo, avanzamento);
+    SpostaFile(file, caricati / t.fileSpostato);
+  }
+  rimuoviMarcatore(installa ? *installa : *aggiorna);
+}
+
+}  // namespace vordan::database

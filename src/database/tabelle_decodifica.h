@@ -1,0 +1,86 @@
+#pragma once
+// The administration's decoding tables, delivered as eleven record-line files together with
+// a marker file in the program folder: "installa.tab" empties and refills every table,
+// "aggiorna.tab" replaces or adds rows by key. Field j of a line fills column j of the
+// table, in the table's own column order.
+//
+// Each table is loaded in one transaction: a table whose load fails keeps the rows it had.
+// A loaded file is moved into the folder TabDecodCar; the marker is removed only when every
+// table has loaded, so a load that stopped halfway runs again at the next start on the files
+// still in the program folder.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace vordan::database {
+
+// Where the start-up form shows the load: its title, the file being read, the table and
+// the number of records stored so far. The form shows itself with the title.
+class AvanzamentoCaricamento {
+ public:
+  virtual ~AvanzamentoCaricamento() = default;
+  virtual void mostraTitolo(std::string_view titolo) = 0;  // lblTitolo
+  virtual void mostraFile(std::string_view percorso) = 0;  // lblFile
+  virtual void mostraTabella(std::string_view tabella) = 0;  // lblTabe
+  virtual void mostraRecord(long long numero) = 0;           // lblNRec
+};
+
+// Shows nothing.
+class AvanzamentoMuto final : public AvanzamentoCaricamento {
+ public:
+  void mostraTitolo(std::string_view) override {}
+  void mostraFile(std::string_view) override {}
+  void mostraTabella(std::string_view) override {}
+  void mostraRecord(long long) override {}
+};
+
+enum class ModoCaricamento {
+  Installazione,  // the table is emptied, then every line is added
+  Aggiornamento,  // each line overwrites the row with its key, or is added
+};
+
+enum class TipoChiave { Testo, Numero };
+
+// A key column; the i-th key column takes the line's field i.
+struct ColonnaChiave {
+  std::string nome;
+  TipoChiave tipo;
+};
+
+struct TabellaDecodifica {
+  std::string file;          // the name looked for in the program folder (any case)
+  std::string fileSpostato;  // its name in TabDecodCar
+  std::string tabella;
+  int numeroCampi;           // the fields of a line that are written
+  std::vector<ColonnaChiave> chiavi;
+};
+
+inline constexpr std::string_view MarcatoreInstallazione = "installa.tab";
+inline constexpr std::string_view MarcatoreAggiornamento = "aggiorna.tab";
+inline constexpr std::string_view CartellaCaricati = "TabDecodCar";
+
+// The eleven tables in their order of loading.
+const std::vector<TabellaDecodifica>& tabelleDecodifica();
+
+// Looks for the markers and loads the tables they ask for. Both markers: a warning and no
+// change. A failed table: its message, then the program ends (EndProgram) with the marker
+// still in place.
+void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
+                                       AvanzamentoCaricamento& avanzamento);
+
+// Loads one file into its table in one transaction. A missing file does nothing; an empty
+// one asks whether to go on (No ends the program). A failure is reported with the error,
+// the table, the record (the file's line) and the file, and ends the program; under
+// "DEBUG" the user may have the table loaded again instead.
+void AggiornaTabella(db::Connection& connessione, const std::filesystem::path& file,
+                     std::string_view tabella, int numeroCampi,
+                     const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
+                     AvanzamentoCaricamento& avanzamento);
+
+// True when the file is missing or has no line at all (a first line that is blank counts).
+bool FileVuoto(const std::filesystem::path& file);
+
+}  // namespace vordan::database

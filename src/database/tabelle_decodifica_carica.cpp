@@ -1,0 +1,210 @@
+// Loading one decoding-table file into its table: the whole file in one transaction, every
+// value a bound parameter, the failure reported with the record (the file's line) and the
+// program ended.
+#include "database/tabelle_decodifica.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "core/record.h"
+#include "core/resoconti.h"
+#include "platform/db/errors.h"
+#include "platform/db/structure.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+
+namespace vordan::database {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTitolo = "Installazione/Aggiornamento tabelle di decodifica";
+
+std::string nomeSql(std::string_view nome) {
+  std::string sql = "\"";
+  for (char c : nome) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return sql + "\"";
+}
+
+std::string_view senzaSpazi(std::string_view testo) {
+  const auto inizio = testo.find_first_not_of(' ');
+  if (inizio == std::string_view::npos) return {};
+  return testo.substr(inizio, testo.find_last_not_of(' ') - inizio + 1);
+}
+
+bool eNull(std::string_view testo) {
+  if (testo.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if ((testo[i] & ~0x20) != "NULL"[i]) return false;
+  return true;
+}
+
+std::optional<long long> numeroIntero(std::string_view testo) {
+  testo = senzaSpazi(testo);
+  long long valore = 0;
+  const auto [fine, esito] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+  if (testo.empty() || esito != std::errc() || fine != testo.data() + testo.size())
+    return std::nullopt;
+  return valore;
+}
+
+// A field as the column takes it. Text goes in as text and the database turns it into the
+// column's number ("." as the decimal separator) or refuses it; a Yes/No column stores any
+// whole number other than 0 as True (-1), as Jet did.
+Variant valoreCampo(const std::string& testo, db::JetType tipo) {
+  if (eNull(testo)) return Null{};
+  if (tipo == db::JetType::Boolean) {
+    if (const auto numero = numeroIntero(testo)) return *numero != 0 ? -1 : 0;
+  }
+  return testo;
+}
+
+Variant valoreChiave(const std::string& testo, TipoChiave tipo) {
+  if (tipo == TipoChiave::Numero) {
+    if (const auto numero = numeroIntero(testo)) return *numero;
+  }
+  return testo;
+}
+
+// The statements of one table's load, prepared once.
+class ScritturaTabella {
+ public:
+  ScritturaTabella(db::Connection& connessione, std::string_view tabella, int numeroCampi,
+                   const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo)
+      : chiavi_(chiavi), modo_(modo) {
+    const auto colonne = db::listColumns(connessione, tabella);
+    if (static_cast<int>(colonne.size()) < numeroCampi)
+      throw db::makeError(db::errors::ItemNotFound, std::string(tabella));
+    std::string elenco, segnaposti, assegnazioni;
+    for (int j = 0; j < numeroCampi; ++j) {
+      const std::string numero = "?" + std::to_string(j + 1);
+      const std::string separatore = j == 0 ? "" : ", ";
+      elenco += separatore + nomeSql(colonne[j].name);
+      segnaposti += separatore + numero;
+      assegnazioni += separatore + nomeSql(colonne[j].name) + " = " + numero;
+      tipi_.push_back(colonne[j].type);
+    }
+    const std::string nome = nomeSql(tabella);
+    inserisci_ = connessione.prepare("INSERT INTO " + nome + " (" + elenco + ") VALUES (" +
+                                     segnaposti + ")");
+    if (modo_ == ModoCaricamento::Installazione) return;
+    std::string condizione;
+    for (std::size_t i = 0; i < chiavi.size(); ++i)
+      condizione += (i == 0 ? "" : " AND ") + nomeSql(chiavi[i].nome) + " = ?" +
+                    std::to_string(i + 1);
+    cerca_ = connessione.prepare("SELECT rowid FROM " + nome + " WHERE " + condizione + " LIMIT 1");
+    aggiorna_ = connessione.prepare("UPDATE " + nome + " SET " + assegnazioni +
+                                    " WHERE rowid = ?" + std::to_string(numeroCampi + 1));
+  }
+
+  void scrivi(const CampiRecord& campi) {
+    std::vector<Variant> valori;
+    for (std::size_t j = 0; j < tipi_.size(); ++j) valori.push_back(valoreCampo(campi[j], tipi_[j]));
+    const std::optional<Variant> riga =
+        modo_ == ModoCaricamento::Aggiornamento ? rigaConChiave(campi) : std::nullopt;
+    if (riga) {
+      valori.push_back(*riga);
+      aggiorna_->execute(valori);
+    } else {
+      inserisci_->execute(valori);
+    }
+  }
+
+ private:
+  // The first row whose key matches the line's key fields.
+  std::optional<Variant> rigaConChiave(const CampiRecord& campi) {
+    std::vector<Variant> chiave;
+    for (std::size_t i = 0; i < chiavi_.size(); ++i)
+      chiave.push_back(valoreChiave(campi[i], chiavi_[i].tipo));
+    cerca_->bindAll(chiave);
+    std::optional<Variant> riga;
+    if (cerca_->step()) riga = cerca_->column(0);
+    cerca_->reset();
+    return riga;
+  }
+
+  const std::vector<ColonnaChiave>& chiavi_;
+  ModoCaricamento modo_;
+  std::vector<db::JetType> tipi_;
+  std::optional<db::Statement> inserisci_, cerca_, aggiorna_;
+};
+
+// The whole file into the table, or nothing. `registrati` counts the records stored, so
+// that a failure can name the record it stopped at.
+void caricaFile(db::Connection& connessione, const fs::path& file, std::string_view tabella,
+                int numeroCampi, const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
+                AvanzamentoCaricamento& avanzamento, long long& registrati) {
+  registrati = 0;
+  db::Transaction transazione(connessione);
+  if (modo == ModoCaricamento::Installazione)
+    connessione.execute("DELETE FROM " + nomeSql(tabella));
+  ScritturaTabella scrittura(connessione, tabella, numeroCampi, chiavi, modo);
+  text::TextReader lettore(file);
+  avanzamento.mostraFile(file.string());
+  avanzamento.mostraTabella(tabella);
+  avanzamento.mostraRecord(registrati);
+  CampiRecord campi;
+  while (!lettore.eof()) {
+    ScomponiRecord(senzaSpazi(lettore.readLine()), campi);
+    scrittura.scrivi(campi);
+    avanzamento.mostraRecord(++registrati);
+  }
+  transazione.commit();
+}
+
+bool continuaConFileVuoto(const fs::path& file) {
+  return forms::MsgBox("ATTENZIONE: il file " + file.string() +
+                           " è vuoto. Continuare l'operazione di aggiornamento sulle altre "
+                           "tabelle (scegliendo No il programma uscirà a Windows) ?",
+                       forms::Buttons::YesNo, forms::Icon::Exclamation, kTitolo) ==
+         forms::Answer::Yes;
+}
+
+void segnalaErrore(const RuntimeError& errore, std::string_view tabella, long long record,
+                   const fs::path& file) {
+  forms::MsgBox("Errore  " + std::to_string(errore.number()) + " --> " + errore.description() +
+                    "\n\rdurante l'aggiornamento della tabella " + std::string(tabella) +
+                    ", record " + std::to_string(record) + " del file " +
+                    file.filename().string() + ".\n\rImpossibile continuare.",
+                forms::Buttons::OK, forms::Icon::Critical, kTitolo);
+}
+
+// The developer may have a failed table loaded again, as often as they like; anyone else
+// sees the program end.
+bool ripetiCaricamento(std::string_view tabella) {
+  return ModalitaDebug() &&
+         forms::MsgBox("Ripetere il caricamento della tabella " + std::string(tabella) + "?",
+                       forms::Buttons::YesNo, forms::Icon::Question, kTitolo) ==
+             forms::Answer::Yes;
+}
+
+}  // namespace
+
+bool FileVuoto(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;
+  return text::TextReader(file).eof();
+}
+
+void AggiornaTabella(db::Connection& connessione, const fs::path& file, std::string_view tabella,
+                     int numeroCampi, const std::vector<ColonnaChiave>& chiavi,
+                     ModoCaricamento modo, AvanzamentoCaricamento& avanzamento) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return;
+  if (FileVuoto(file) && !continuaConFileVuoto(file)) forms::runTime().endProgram();
+  for (;;) {
+    long long registrati = 0;
+    try {
+      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, avanzamento, registrati);
+      return;
+    } catch (const RuntimeError& errore) {
+      segnalaErrore(errore, tabella, registrati + 1, file);
+      if (!ripetiCaricamento(tabella)) forms::runTime().endProgram();
+    }
+  }
+}
+
+}  // namespace vordan::database

@@ -1,0 +1,213 @@
+// The start-up road, driven end to end through the scripted run time on a program folder
+// and a database made by the program's own schema code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/connessioni.h"
+#include "core/principale/avvio.h"
+#include "platform/settings/computer_name.h"
+#include "programma_con_base_dati.h"
+
+namespace vordan::testing {
+namespace {
+namespace fs = std::filesystem;
+using forms::Answer;
+
+class Avvio : public ProgrammaConBaseDati {
+ protected:
+  bool mostrato(const std::string& forma) const {
+    const auto& f = rt.modelessForms;
+    return std::find(f.begin(), f.end(), forma) != f.end();
+  }
+  bool contieneMessaggio(const std::string& inizio) const {
+    return std::any_of(rt.messages.begin(), rt.messages.end(),
+                       [&](const auto& m) { return m.text.rfind(inizio, 0) == 0; });
+  }
+  void salvaSelezione() {
+    scriviINI("GrupOpe=A\r\nOperatore=123\r\nCodDiret=5\r\nAnnGest=2006\r\nNumPratica=P1\r\n");
+  }
+  void creaPratica() {
+    esegui("INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione) VALUES (5, '2006', 'D')");
+    esegui(
+        "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, "
+        "NumDetermina, DataDetermina, CodPercorso) "
+        "VALUES (1, 'A', 123, 5, '2006', 'P1', 'D12', '01/02/2006', 1)");
+    esegui(
+        "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, "
+        "TipoGiustif) VALUES ('A', 123, '000001', '9999', 1)");
+  }
+  void quota(const char* voce, int r1, const char* consuntivo) {
+    esegui(
+        "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+        "CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif, TXconR1, ConsuntivoStampato) "
+        "VALUES ('A', 123, '000001', 1, ?1, 1, '9999', ?2, ?3)",
+        {voce, r1, consuntivo});
+  }
+};
+
+TEST_F(Avvio, MissingSettingsFileEndsBeforeAnythingIsWritten) {
+  fs::remove(cartella / "Vordan.INI");
+  const auto prima = readBytes(percorsoBaseDati());
+  EXPECT_FALSE(avvia());
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            "Impossibile trovare il file Vordan.INI\r\nLa procedura verrà terminata.");
+  EXPECT_EQ(rt.messages[0].title, "Errore di inizializzazione");
+  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+  EXPECT_FALSE(fs::exists(cartella / "VordanINI.OLD"));
+  EXPECT_EQ(readBytes(percorsoBaseDati()), prima);
+}
+
+TEST_F(Avvio, ACurrentDatabaseReachesTheMainFrame) {
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 9, 'Altro')");
+  esegui("INSERT INTO Installazione (GrupOpe, Operatore, NumInstall, Versione) "
+         "VALUES ('B', 9, 78, 300)");
+  // With a document in the register the road also makes the pool of the CIF year.
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, "
+         "TipoGiustif) VALUES ('A', 123, '000001', '9999', 1)");
+
+  ASSERT_TRUE(avvia());
+  EXPECT_TRUE(mostrato("SplashScreen"));
+  EXPECT_TRUE(mostrato("MDI_Main"));
+  EXPECT_TRUE(mostrato("Main"));
+  EXPECT_EQ(stato().gPostazione, "POSTAZIONE1");
+  EXPECT_EQ(stato().gGrupOpe, "A");
+  EXPECT_TRUE(contieneMessaggio("E' necessario procedere con lo scarico di una pratica"));
+
+  // Every installation row carries this version; the CIF documents exist.
+  EXPECT_EQ(valore("SELECT group_concat(Versione) FROM Installazione").asString(), "365,365");
+  EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo = '000000' "
+                   "AND AnnualitaCif IN ('2006', '0000')")
+                .asInteger(),
+            2);
+  EXPECT_FALSE(valore("SELECT Descrizione FROM ElencoGiustif WHERE AnnualitaCif = '0000'")
+                   .isNull());
+}
+
+TEST_F(Avvio, AnEmptyOperatorTableEndsTheProgram) {
+  esegui("DELETE FROM Installazione");
+  esegui("DELETE FROM Operatore");
+  EXPECT_FALSE(avvia());
+  EXPECT_TRUE(contieneMessaggio("La Base Dati è vuota."));
+  EXPECT_FALSE(mostrato("MDI_Main"));
+}
+
+TEST_F(Avvio, AnOperatorWithoutInstallationNumberEndsTheProgram) {
+  esegui("DELETE FROM Installazione");
+  EXPECT_FALSE(avvia());
+  EXPECT_TRUE(contieneMessaggio("ATTENZIONE: numero di installazione non trovato"));
+}
+
+TEST_F(Avvio, ARestoredDossierShowsOnlyItsFirstLockNotice) {
+  creaPratica();
+  quota("a", -1, "S");
+  quota("b", 0, "S");
+  salvaSelezione();
+
+  ASSERT_TRUE(avvia());
+  int notizie = 0;
+  for (const auto& m : rt.messages) {
+    if (m.title == "Dati Consuntivo già Stampati." || m.title == "Revisore già richiesto.") {
+      ++notizie;
+      EXPECT_EQ(m.text.rfind("Per la pratica P1 è già avvenuta la stampa del Modello R1.", 0), 0u);
+    }
+  }
+  EXPECT_EQ(notizie, 1);
+  EXPECT_TRUE(stato().gR1Stampato);
+  EXPECT_TRUE(stato().gConsuntivoStampato);
+  EXPECT_FALSE(contieneMessaggio("E' necessario procedere con lo scarico"));
+}
+
+TEST_F(Avvio, ASavedSelectionNotInTheDatabaseEmptiesTheKeysAndEnds) {
+  salvaSelezione();  // no dossier P1 in the database
+  EXPECT_FALSE(avvia());
+  EXPECT_TRUE(contieneMessaggio(
+      "Si è verificato un errore nella impostazione dei criteri salvati in precedenza.\r\n"));
+  const std::string ini = readBytes(cartella / "Vordan.INI");
+  EXPECT_NE(ini.find("NumPratica=\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("CodDiret=\r\n"), std::string::npos);
+}
+
+TEST_F(Avvio, ReferenceTablesAreUpdatedFromTheMarkedFiles) {
+  esegui("INSERT INTO VociSpesa (CodVoceSpesa, Descrizione) VALUES ('a', 'vecchia a')");
+  esegui("INSERT INTO VociSpesa (CodVoceSpesa, Descrizione) VALUES ('b', 'vecchia b')");
+  writeBytes(cartella / "aggiorna.tab", "");
+  writeBytes(cartella / "VociSpesa.txt", "#b#,#nuova b#\r\n#c#,#nuova c#\r\n");
+
+  ASSERT_TRUE(avvia());
+  EXPECT_EQ(valore("SELECT Descrizione FROM VociSpesa WHERE CodVoceSpesa = 'b'").asString(),
+            "nuova b");
+  EXPECT_EQ(valore("SELECT Descrizione FROM VociSpesa WHERE CodVoceSpesa = 'a'").asString(),
+            "vecchia a");
+  EXPECT_EQ(valore("SELECT count(*) FROM VociSpesa").asInteger(), 3);
+  EXPECT_FALSE(fs::exists(cartella / "aggiorna.tab"));
+  EXPECT_FALSE(fs::exists(cartella / "VociSpesa.txt"));
+  EXPECT_TRUE(fs::exists(cartella / "TabDecodCar" / "VociSpesa.txt"));
+  EXPECT_TRUE(mostrato("MDI_Main"));
+}
+
+TEST_F(Avvio, BothMarkersChangeNothing) {
+  writeBytes(cartella / "aggiorna.tab", "");
+  writeBytes(cartella / "INSTALLA.TAB", "");
+  writeBytes(cartella / "VociSpesa.txt", "#b#,#nuova b#\r\n");
+
+  ASSERT_TRUE(avvia());
+  EXPECT_TRUE(contieneMessaggio("Rilevata presenza di entrambi i files INSTALLA.TAB e AGGIORNA.TAB."));
+  EXPECT_EQ(valore("SELECT count(*) FROM VociSpesa").asInteger(), 0);
+  EXPECT_TRUE(fs::exists(cartella / "aggiorna.tab"));
+  EXPECT_TRUE(fs::exists(cartella / "INSTALLA.TAB"));
+  EXPECT_TRUE(fs::exists(cartella / "VociSpesa.txt"));
+}
+
+TEST_F(Avvio, AMissingOrForeignDatabaseFileIsReportedAndEnds) {
+  struct Caso {
+    const char* nome;
+    std::string contenuto;  // empty: no file at all
+    std::string inizioMessaggio;
+  };
+  const Caso casi[] = {
+      {"missing", "", "File base dati non presente."},
+      {"not a database", std::string(4096, 'x'), "Errore 3343"},
+  };
+  for (const auto& c : casi) {
+    rt.clearRecord();
+    fs::remove(percorsoBaseDati());
+    if (!c.contenuto.empty()) writeBytes(percorsoBaseDati(), c.contenuto);
+    EXPECT_FALSE(avvia()) << c.nome;
+    EXPECT_TRUE(contieneMessaggio(c.inizioMessaggio)) << c.nome;
+    if (!c.contenuto.empty()) {
+      EXPECT_EQ(readBytes(percorsoBaseDati()), c.contenuto) << c.nome;
+    }
+  }
+}
+
+TEST_F(Avvio, AnInvalidTypeResetsAndTheNextStartAsksOnlyTheType) {
+  scriviINI("", "standalone");
+  EXPECT_FALSE(avvia());
+  EXPECT_TRUE(contieneMessaggio("E' stata rilevata una situazione anomala"));
+
+  rt.clearRecord();
+  rt.onModal([](forms::Form& f) { EXPECT_EQ(f.objectName(), "Frm_Impostazioni"); });
+  EXPECT_FALSE(avvia());
+  EXPECT_EQ(rt.modalForms, std::vector<std::string>{"Frm_Impostazioni"});
+}
+
+TEST_F(Avvio, AnUnreadableComputerNameIsAskedAndAnEmptyAnswerEnds) {
+  settings::setComputerNameOverride("");
+  rt.queueInput("UNA_POSTAZIONE_CON_NOME_LUNGO");
+  rt.queueAnswer(Answer::OK);
+  rt.queueAnswer(Answer::OK);
+  ASSERT_TRUE(avvia());
+  EXPECT_EQ(stato().gPostazione, "UNA_POSTAZIONE_CON_N");
+  ASSERT_FALSE(rt.inputs.empty());
+  EXPECT_EQ(rt.inputs[0].title, "ComputerName");
+
+  rt.clearRecord();
+  EXPECT_FALSE(avvia());
+  EXPECT_TRUE(contieneMessaggio("E'necessario rieseguire il programma"));
+}
+
+}  // namespace
+}  // namespace vordan::testing
