@@ -92,10 +92,7 @@ bool RiapriConnessioneEsclusiva() {
 
 void Compattazione() {
   forms::runTime().setHourglass(true);
-  if (stato().gSplashVisibile) {
-    SplashScreen::chiudi();
-    stato().gSplashVisibile = false;
-  }
+  SplashScreen::chiudiSeVisibile();
   try {
     // The layer compacts into a temporary file beside the database, checks the copy and
     // renames it over the original in one step; until then the original is untouched,

@@ -33,15 +33,9 @@ Esito caricaPrimoOperatore(StatoGlobale& s) {
   return installato ? Esito::Trovato : Esito::SenzaInstallazione;
 }
 
-// The splash screen would hide the message that ends the program.
-void chiudiSplash(StatoGlobale& s) {
-  if (!s.gSplashVisibile) return;
-  SplashScreen::chiudi();
-  s.gSplashVisibile = false;
-}
-
-[[noreturn]] void termina(StatoGlobale& s, const std::string& testo, forms::Icon icona) {
-  chiudiSplash(s);
+[[noreturn]] void termina(const std::string& testo, forms::Icon icona) {
+  // The splash screen would hide the message that ends the program.
+  SplashScreen::chiudiSeVisibile();
   forms::MsgBox(testo, forms::Buttons::OK, icona, TitoloBaseDati);
   forms::runTime().endProgram();
 }
@@ -55,7 +49,7 @@ void LeggiOperatore() {
     esito = caricaPrimoOperatore(s);
   } catch (const std::exception&) {
     const ErroreIntercettato errore = erroreCorrente();
-    termina(s,
+    termina(
             "Errore " + std::to_string(errore.numero) + " - " + errore.descrizione +
                 "\r\nImpossibile leggere l'Operatore dalla Base Dati. Impossibile continuare.",
             forms::Icon::Critical);
@@ -64,14 +58,14 @@ void LeggiOperatore() {
     case Esito::Trovato:
       return;
     case Esito::SenzaInstallazione:
-      termina(s,
+      termina(
               "ATTENZIONE: numero di installazione non trovato per l'Operatore " + s.gGrupOpe +
                   " - " + s.gOperatore +
                   ".\r\nImpossibile continuare. Riavviare l'applicativo per tentare una "
                   "riacquisizione del numero di installazione.",
               forms::Icon::Critical);
     case Esito::TabellaVuota:
-      termina(s,
+      termina(
               "La Base Dati è vuota.\r\nImpossibile utilizzare il programma.\r\n\r\n"
               "Riavviare l'applicativo per tentare una riacquisizione dei dati dal server "
               "della Regione.",

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
 #include "versione.h"
 
@@ -45,6 +46,16 @@ void SplashScreen::mostra() {
 
 void SplashScreen::chiudi() {
   if (istanza() && istanza()->isLoaded()) istanza()->unload();
+}
+
+}  // namespace vordan
+
+namespace vordan {
+
+void SplashScreen::chiudiSeVisibile() {
+  if (!stato().gSplashVisibile) return;
+  chiudi();
+  stato().gSplashVisibile = false;
 }
 
 }  // namespace vordan

@@ -14,6 +14,9 @@ class SplashScreen : public forms::Form {
   static void mostra();
   // Unloads it when it is loaded; the caller decides about gSplashVisibile.
   static void chiudi();
+  // Before a message or a window that the splash screen would cover: unloads it when
+  // gSplashVisibile says it is up, and clears the flag.
+  static void chiudiSeVisibile();
 
  protected:
   void onLoad() override;

@@ -24,12 +24,8 @@ std::optional<fs::path> marcatore(std::string_view nome) {
   return text::findFileNoCase(stato().gCartellaProgramma, nome);
 }
 
-void chiudiSplash() {
-  if (stato().gSplashVisibile) SplashScreen::chiudi();
-}
-
 void avvisaMarcatoriAmbigui() {
-  chiudiSplash();
+  SplashScreen::chiudiSeVisibile();
   forms::MsgBox(
       "Rilevata presenza di entrambi i files INSTALLA.TAB e AGGIORNA.TAB. \r\n"
       "Ambiguità nell'operazione da eseguire sulle tabelle di decodifica. \r\n"
@@ -93,7 +89,7 @@ void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
   }
   if (!installa && !aggiorna) return;
 
-  chiudiSplash();
+  SplashScreen::chiudiSeVisibile();
   const ModoCaricamento modo =
       installa ? ModoCaricamento::Installazione : ModoCaricamento::Aggiornamento;
   avanzamento.mostraTitolo(installa ? "INSTALLAZIONE TABELLE" : "AGGIORNAMENTO TABELLE");

@@ -47,12 +47,16 @@ void CreaTabellaRegimeContabile(db::Connection& connessione) {
   if (db::tableExists(connessione, "RegimeContabile")) return;
   db::Transaction transazione(connessione);
   db::createTable(connessione, tabella("RegimeContabile"));
+  InserisciRegimiContabili(connessione);
+  transazione.commit();
+}
+
+void InserisciRegimiContabili(db::Connection& connessione) {
   // Training year from 1 September, calendar year from 1 January.
   connessione.execute(
       "INSERT INTO RegimeContabile (RegimeCont, PeriodoDal, PeriodoAl) VALUES ('F', '01/09', '31/08')");
   connessione.execute(
       "INSERT INTO RegimeContabile (RegimeCont, PeriodoDal, PeriodoAl) VALUES ('S', '01/01', '31/12')");
-  transazione.commit();
 }
 
 }  // namespace vordan::database

@@ -18,5 +18,7 @@ void AggiornaCampoProgrAttivita(db::Connection& connessione);
 // Creates RegimeContabile with its two accounting regimes when the database has no table of
 // that name; an existing table is left as it is, rows included.
 void CreaTabellaRegimeContabile(db::Connection& connessione);
+// The two rows of RegimeContabile.
+void InserisciRegimiContabili(db::Connection& connessione);
 
 }  // namespace vordan::database

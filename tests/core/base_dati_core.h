@@ -6,6 +6,7 @@
 
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
+#include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
@@ -18,7 +19,7 @@ class ConBaseDati : public ProgrammaDiProva {
     ProgrammaDiProva::SetUp();
     const auto percorso = base.connessione.path();
     base.connessione.close();
-    connessione().open(percorso, "Prova-1");
+    connessione().open(percorso, PasswordBaseDati);
   }
   void TearDown() override {
     connessione().close();

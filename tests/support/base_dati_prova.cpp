@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "core/connessioni.h"
 #include "database/crea_base_dati.h"
+#include "platform/db/iso_date.h"
 
 namespace vordan::database::prova {
 
@@ -13,6 +15,7 @@ std::string testo(const Variant& v) {
   if (v.isString()) return v.asString();
   if (v.isBool()) return v.asBool() ? "-1" : "0";
   if (v.isInteger()) return std::to_string(v.asInteger());
+  if (v.isDate()) return db::toIsoText(v.asDate());
   std::ostringstream s;
   s << v.number();
   return s.str();
@@ -21,7 +24,7 @@ std::string testo(const Variant& v) {
 }  // namespace
 
 BaseDatiProva::BaseDatiProva() {
-  connessione.open(cartella / "Quinterell.mdb", "Prova-1", db::Mode::Shared,
+  connessione.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared,
                    db::Create::IfMissing);
   creaBaseDatiCorrente(connessione);
 }

@@ -18,7 +18,8 @@ struct BaseDatiProva {
   BaseDatiProva();  // opens a new file and creates the current structure in it
 };
 
-// Each value as text: "NULL" for Null, whole numbers and amounts without trailing zeros.
+// Each value as text: "NULL" for Null, whole numbers and amounts without trailing zeros,
+// dates as ISO text.
 Righe righe(db::Connection& connessione, std::string_view sql);
 
 }  // namespace vordan::database::prova

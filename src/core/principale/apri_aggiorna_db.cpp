@@ -28,13 +28,6 @@ using forms::Icon;
 
 namespace {
 
-void chiudiSplash() {
-  if (stato().gSplashVisibile) {
-    SplashScreen::chiudi();
-    stato().gSplashVisibile = false;
-  }
-}
-
 std::string senzaSpazi(const std::string& s) {
   const auto inizio = s.find_first_not_of(' ');
   if (inizio == std::string::npos) return {};
@@ -56,7 +49,7 @@ void verificaPresenzaBaseDati() {
   const std::string& percorso = stato().gPercorsoDB;
   std::error_code ec;
   if (!senzaSpazi(percorso).empty() && fs::is_regular_file(percorso, ec)) return;
-  chiudiSplash();
+  SplashScreen::chiudiSeVisibile();
   forms::MsgBox("File base dati non presente." + percorso +
                     "\r\nNon è possibile utilizzare il programma.\r\n\r\n"
                     "La base dati è stata rimossa o spostata ",
@@ -226,7 +219,7 @@ void impostaFileAiuto() {
   StatoGlobale& s = stato();
   s.gFileAiuto = s.gCartellaProgramma + "Quinterell.hlp";
   if (!fs::exists(fileNelProgramma("Quinterell.hlp"))) {
-    chiudiSplash();
+    SplashScreen::chiudiSeVisibile();
     forms::MsgBox("File di Aiuto non presente", Buttons::OK, Icon::Exclamation, "Imposta Aiuto");
   }
 }
@@ -242,7 +235,7 @@ void impostaIndirizzoServer() {
 }
 
 void segnalaErroreApertura(const RuntimeError& errore) {
-  chiudiSplash();
+  SplashScreen::chiudiSeVisibile();
   if (errore.number() == 3045) {
     forms::MsgBox(
         "Il file della base dati risulta essere già utilizzato da un altro applicativo.\r\n"
