@@ -12,7 +12,10 @@ namespace {
 Main* istanza = nullptr;
 }  // namespace
 
-Main::Main() : Form("Main") { setWindowTitle(QStringLiteral("Vordan")); }
+Main::Main() : Form("Main") {
+  setWindowTitle(QStringLiteral("Vordan"));
+  resize(900, 640);
+}
 
 Main& finestraPrincipale(MDI_Main& cornice) {
   if (!istanza) {

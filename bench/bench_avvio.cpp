@@ -1,0 +1,101 @@
+// The start-up road, from the program's start to the main frame, on a database with
+// 10,000 expense documents and 50,000 cost shares and a restored working dossier.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <string>
+
+#include "core/cartella_programma.h"
+#include "core/connessioni.h"
+#include "core/modifica_schema.h"
+#include "core/principale/avvio.h"
+#include "core/principale/mdi_main.h"
+#include "core/stato_globale.h"
+#include "database/base_dati_vuota.h"
+#include "platform/db/connection.h"
+#include "platform/forms/scripted_runtime.h"
+#include "platform/settings/computer_name.h"
+#include "temp_folder.h"
+
+namespace {
+
+using vordan::Variant;
+namespace fs = std::filesystem;
+
+constexpr int Documenti = 10000;
+constexpr int QuotePerDocumento = 5;
+constexpr int Attivita = 50;
+
+void popola(const fs::path& percorso) {
+  vordan::CreaBaseDatiVuota(percorso);
+  vordan::db::Connection c;
+  c.open(percorso, vordan::PasswordBaseDati, vordan::db::Mode::Exclusive);
+  vordan::db::Transaction t(c);
+  c.execute("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 123, 'Ente')");
+  c.execute("INSERT INTO Installazione (GrupOpe, Operatore, NumInstall) VALUES ('A', 123, 77)");
+  c.execute("INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione) VALUES (5, '2006', 'D')");
+  auto corso = c.prepare(
+      "INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica, "
+      "NumDetermina, DataDetermina, CodPercorso) VALUES (?1, 'A', 123, 5, '2006', 'P1', 'D1', "
+      "'01/02/2006', 1)");
+  for (int a = 1; a <= Attivita; ++a) corso.execute({a});
+  auto documento = c.prepare(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, "
+      "TipoGiustif, Descrizione, ImportoTotaleEuro) VALUES ('A', 123, ?1, '9999', 1, 'Fattura', 1000)");
+  auto quota = c.prepare(
+      "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+      "CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif, QuotaParteEuro) "
+      "VALUES ('A', 123, ?1, ?2, 'b', ?3, '9999', 100)");
+  for (int d = 1; d <= Documenti; ++d) {
+    char numero[8];
+    std::snprintf(numero, sizeof numero, "%06d", d);
+    documento.execute({std::string(numero)});
+    for (int q = 0; q < QuotePerDocumento; ++q)
+      quota.execute({std::string(numero), 1 + (d + q) % Attivita, q + 1});
+  }
+  t.commit();
+}
+
+void BM_AvvioFinoAllaCornice(benchmark::State& state) {
+  vordan::testing::TempFolder cartella;
+  const fs::path percorso = cartella / "Quinterell.mdb";
+  popola(percorso);
+  vordan::testing::writeBytes(
+      cartella / "Vordan.INI",
+      "[Installazione]\r\nTipo=StandAlone\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\nVersione=SERVER\r\n"
+      "[BaseDati]\r\nDatabase=" + percorso.string() + "\r\nNFileDB=Quinterell.mdb\r\n"
+      "[CONNESSIONE]\r\nNREG=http://127.0.0.1/fp/x.jsp\r\n[APPRENDISTATO]\r\n"
+      "[Versione320]\r\nAnnualitaCIF=2006\r\nDATICOMMITTENTI=http://x/z\r\n"
+      "[Impostazioni]\r\nGrupOpe=A\r\nOperatore=123\r\nCodDiret=5\r\nAnnGest=2006\r\nNumPratica=P1\r\n");
+  vordan::settings::setComputerNameOverride("POSTAZIONE1");
+  vordan::impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
+
+  for (auto _ : state) {
+    vordan::resetStato();
+    vordan::impostaCartellaProgramma(cartella.path());
+    vordan::forms::ScriptedRunTime rt;
+    vordan::forms::setRunTime(&rt);
+    {
+      vordan::Avvio avvio;
+      avvio.load();
+    }
+    state.PauseTiming();
+    if (!vordan::cornicePrincipaleMostrata()) state.SkipWithError("the road did not reach the frame");
+    vordan::chiudiCornicePrincipale();
+    vordan::stato().gConnessione->close();
+    vordan::forms::setRunTime(nullptr);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AvvioFinoAllaCornice)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
