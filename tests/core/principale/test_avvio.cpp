@@ -183,6 +183,17 @@ TEST_F(Avvio, AMissingOrForeignDatabaseFileIsReportedAndEnds) {
   }
 }
 
+TEST_F(Avvio, AStandAloneDatabaseInUseElsewhereEnds) {
+  db::Connection altra;
+  altra.open(percorsoBaseDati(), PasswordBaseDati);
+  EXPECT_FALSE(avvia());
+  ASSERT_GE(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[rt.messages.size() - 2].title, "Vordan - Multiutenza.");
+  EXPECT_EQ(rt.messages.back().text,
+            "Esistono altri utenti connessi alla base dati. Impossibile procedere");
+  EXPECT_FALSE(mostrato("MDI_Main"));
+}
+
 TEST_F(Avvio, AnInvalidTypeResetsAndTheNextStartAsksOnlyTheType) {
   scriviINI("", "standalone");
   EXPECT_FALSE(avvia());
