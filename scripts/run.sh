@@ -15,6 +15,7 @@ cmake --build "$BUILD_DIR" --target vordan crea-base-dati
 DEMO="$BUILD_DIR/demo"
 mkdir -p "$DEMO"
 [ -f "$DEMO/Vordan.INI" ] || cp resources/Vordan.INI "$DEMO/Vordan.INI"
+[ -f "$DEMO/Quinterell.hlp" ] || cp resources/help/Quinterell.hlp "$DEMO/Quinterell.hlp"
 [ -f "$DEMO/Quinterell.mdb" ] ||
   "$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" resources/demo/operatore.sql
 

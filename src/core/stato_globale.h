@@ -78,21 +78,23 @@ struct StatoGlobale {
   std::string gFormRitorno;
   bool gSelezioneDaRendiconto = false;
   bool gRicaricaCriteri = false;
+  bool gPrimaAttivazioneSelezion = false;  // the dossier choice is not yet activated
 
   // Server requests.
   std::string gServizioURL;
   std::string gCorpoRichiesta;
 
   // User options and checks.
-  std::string gOptSottolinea;
-  std::string gOptAumenta;
-  std::string gOptCambia;
+  bool gOptSottolinea = false;  // highlight options of the main window's command captions
+  bool gOptAumenta = false;
+  bool gOptCambia = false;
   std::string gEMail;
   bool gEMailValida = false;
 
   // Report printing.
   bool gStampaRiuscita = false;
   std::vector<std::pair<std::string, std::string>> gParametriReport;
+  std::string gUltimaSQLDebug;  // the developer console's last statement, offered again
 
   // Start-up lists.
   std::vector<std::string> gPraticheSenzaPercorso;

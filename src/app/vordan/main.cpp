@@ -1,13 +1,17 @@
 // Vordan: resolves the program folder, binds the forms run time to Qt and runs the
 // start-up road; then the message loop while the main frame is open.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "core/cartella_programma.h"
+#include "core/errore_intercettato.h"
 #include "core/frm_impostazioni.h"
 #include "core/principale/avvio.h"
+#include "core/principale/main_uscita.h"
 #include "core/principale/mdi_main.h"
 #include "core/stato_globale.h"
 #include "platform/forms/qt_runtime.h"
@@ -16,12 +20,42 @@
 
 namespace {
 
+// The end of the program asked for from inside an event handler (the main window's exit,
+// a failed check in a window): the exception must not unwind through Qt's own frames, and
+// nothing waiting further down the stack (a modal loop, the rest of a command) may run on.
+// So the run ends here and now: the database left in order, then the process.
+[[noreturn]] void terminaDaEvento() {
+  vordan::ChiusuraOrdinata();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+class ApplicazioneVordan : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* destinatario, QEvent* evento) override {
+    try {
+      return QApplication::notify(destinatario, evento);
+    } catch (const vordan::forms::EndProgram&) {
+      terminaDaEvento();
+    } catch (const std::exception&) {
+      // A failure that no handler trapped: the user is told, and the windows stay usable.
+      const vordan::ErroreIntercettato errore = vordan::erroreCorrente();
+      vordan::forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
+                            vordan::forms::Buttons::OK, vordan::forms::Icon::Critical);
+      return true;
+    }
+  }
+};
+
 int eseguiProgramma(QApplication& app) {
   try {
     vordan::Avvio avvio;
     avvio.load();
     return vordan::cornicePrincipaleMostrata() ? app.exec() : 0;
   } catch (const vordan::forms::EndProgram&) {
+    vordan::ChiusuraOrdinata();
     return 0;
   } catch (const vordan::RuntimeError& e) {
     vordan::forms::MsgBox(std::to_string(e.number()) + " - " + e.description(),
@@ -33,7 +67,7 @@ int eseguiProgramma(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  ApplicazioneVordan app(argc, argv);
   // The program ends through its own exit road, not when a window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
   vordan::forms::QtRunTime runTime;

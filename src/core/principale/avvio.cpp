@@ -15,6 +15,7 @@
 #include "core/operatore.h"
 #include "core/principale/apri_aggiorna_db.h"
 #include "core/principale/mdi_main.h"
+#include "core/principale/selezione_pratica.h"
 #include "core/principale/servizi_attesi.h"
 #include "core/resoconti.h"
 #include "core/selezione_lavoro.h"
@@ -64,28 +65,6 @@ void notizia(const std::string& testo, const char* titolo) {
   forms::MsgBox(testo, Buttons::OK, Icon::Information, titolo);
 }
 
-// At most one lock notice for a restored dossier: R1 printed, else final statement
-// printed, else auditor requested.
-void avvisaBlocchiPratica() {
-  const StatoGlobale& s = stato();
-  const std::string pratica = "Per la pratica " + s.gNumPratica;
-  const std::string nonModificabile =
-      "\r\nNon sarà possibile modificare la situazione delle quote parte e dei giustificativi "
-      "collegati alla pratica.";
-  if (s.gR1Stampato) {
-    notizia(pratica + " è già avvenuta la stampa del Modello R1." + nonModificabile,
-            "Dati Consuntivo già Stampati.");
-  } else if (s.gConsuntivoStampato) {
-    notizia(pratica + " è già avvenuta la stampa del Consuntivo." + nonModificabile,
-            "Dati Consuntivo già Stampati.");
-  } else if (s.gRevisoreRichiesto) {
-    notizia(pratica +
-                " è già avvenuta la stampa del Consuntivo.\r\nSarà possibile unicamente "
-                "specificare la data di quietanza per i giustificativi collegati alla pratica.",
-            "Revisore già richiesto.");
-  }
-}
-
 void scegliPraticaDiLavoro(long numCorsi) {
   StatoGlobale& s = stato();
   if (!s.gNumPratica.empty()) {
@@ -93,7 +72,7 @@ void scegliPraticaDiLavoro(long numCorsi) {
     s.gConsuntivoStampato = PraticaConConsuntivoStampato(s.gNumPratica);
     s.gR1Stampato = PraticaConR1Stampato(s.gNumPratica);
     s.gSceltaForfaitPratica = LeggiSceltaForfaitPratica(s.gNumPratica, s.gCodDiret, s.gAnnGest);
-    avvisaBlocchiPratica();
+    AvvisaBlocchiPratica();
   } else if (numCorsi > 0) {
     MostraSelezion();
   } else {

@@ -4,7 +4,12 @@
 // whole; the subsystem that owns it replaces the body.
 #include <string>
 
+#include "cif/scelta_cif.h"
+
 namespace vordan {
+
+class Main;
+class Selezion;
 
 // Operator master data and installation number (server services).
 void InstallaAggiorna();
@@ -13,9 +18,7 @@ void InstallaAggiorna();
 void MostraTipoScaricoPratica();
 void MostraSelezion();
 
-// Indirect-cost management.
-std::string LeggiSceltaForfaitPratica(const std::string& numPratica, int codDiret,
-                                      const std::string& annGest);
+// Indirect-cost management (LeggiSceltaForfaitPratica is in cif/scelta_cif.h).
 std::string ElencaCIFCorsiEsclusi();
 void EliminaCIFCorsiEsclusi();
 void EliminaCIFAttivitaElencate();
@@ -39,5 +42,33 @@ std::string ControllaVociSpesaQuote();
 void CorreggiMinuscoleSottoVoci();
 void RimuoviQuoteCIFNonCertificate();
 void ElencaPraticheDaSbloccare();
+
+// --- What the main window calls.
+
+// Indirect-cost management: the CIF mode required by a dossier has been chosen, and the
+// explanation shown when it has not. Already the rule of the CIF subsystem, which moves them.
+bool SceltaForfaitPresente();
+void MsgSceltaForfaitCIF();
+
+// Indirect-cost management: the CIF steps of the main window's activation, in their order.
+// The one-time filling of the dossiers' CIF-choice table answers the operator's choice read
+// from the central archive ("" when it did not run); the alignment of the dossiers without
+// a valid choice reads it back.
+std::string AggiornaTabellaSceltaPraticheCIF();
+void BypassControlloCIFSessione();
+void CtrlCentraleForfaitSessione();
+void AllineaPraticheSenzaScelta(const std::string& sceltaCentrale);
+
+// Server services: the version check of the start (false: the program may not go on), the
+// one of the version command, and the operator-data update of the command cmdAggInst.
+bool ControlloVerAvvio();
+void ControlloVersione();
+void cmdAggInst_Click(Main& finestra);
+
+// --- What the dossier choice calls.
+
+// Indirect-cost management: the change of the operator's CIF mode chosen in the window's
+// list, aligned with the central archive through the window's transfer control.
+void EseguiVariazioneSceltaCIF(Selezion& selezion);
 
 }  // namespace vordan

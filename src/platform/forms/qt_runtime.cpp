@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "platform/forms/file_filter.h"
@@ -103,11 +104,6 @@ std::string askFile(FileDialog dialog, QWidget* parent, const FileDialogRequest&
       .toStdString();
 }
 
-bool isHtml(const std::filesystem::path& file) {
-  const QString suffix = QFileInfo(pathToQt(file)).suffix().toLower();
-  return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
-}
-
 }  // namespace
 
 QtRunTime::~QtRunTime() {
@@ -173,10 +169,26 @@ bool QtRunTime::shellOpen(std::string_view fileOrAddress) {
 
 bool QtRunTime::showHelp(const std::filesystem::path& helpFile, long context) {
   const QFileInfo file(pathToQt(helpFile));
-  if (!file.isFile()) return false;
+  if (!file.isFile() || !file.isReadable()) return false;
+  // One help window, not modal, kept open beside the forms while the user works; each
+  // request brings it forward at its topic. The file is HTML whatever its extension.
+  static QPointer<QTextBrowser> window;
+  if (!window) {
+    window = new QTextBrowser;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("helpWindow"));
+    window->setOpenExternalLinks(true);
+    window->resize(680, 560);
+  }
   QUrl page = QUrl::fromLocalFile(file.absoluteFilePath());
-  if (isHtml(helpFile) && context != 0) page.setFragment(QString::number(context));
-  return QDesktopServices::openUrl(page);
+  if (context != 0) page.setFragment(QString::number(context));
+  window->setSource(page, QTextDocument::HtmlResource);
+  const QString title = window->documentTitle();
+  window->setWindowTitle(title.isEmpty() ? file.fileName() : title);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
 }
 
 int QtRunTime::runAndWait(std::string_view commandLine) {

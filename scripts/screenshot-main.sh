@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Photographs the main window into docs/main-window.png, so the picture can be refreshed
+# whenever the window changes. Builds the program, prepares a demo folder whose operator
+# has a working dossier, starts Vordan on a virtual display, answers each start-up notice
+# with its default button (Return) until the main frame has the focus, and takes the
+# frame's picture.
+#   BUILD_DIR   build folder (default: build)
+#   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-deps.sh
+
+BUILD_DIR="${BUILD_DIR:-build}"
+DISPLAY_NUM="${DISPLAY_NUM:-99}"
+OUT="docs/main-window.png"
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" --target vordan crea-base-dati >/dev/null
+
+# A fresh demo folder each time: the operator of the demo database and one dossier, saved
+# as the working selection, so the road goes straight to the main window.
+DEMO="$BUILD_DIR/screenshot-main"
+rm -rf "$DEMO"
+mkdir -p "$DEMO"
+DEMO="$(cd "$DEMO" && pwd)"
+cat resources/demo/operatore.sql - > "$DEMO/righe.sql" <<'SQL'
+INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
+  VALUES (5, '2006', 'Formazione continua', 'C');
+INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
+  NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
+  VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
+SQL
+"$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" "$DEMO/righe.sql"
+{
+  sed -e "s|^Database=.*|Database=$DEMO/Quinterell.mdb|" \
+      -e "s|^NFileDB=.*|NFileDB=Quinterell.mdb|" resources/Vordan.INI
+  printf '\n[Installazione]\nTipo=StandAlone\nVersione=SERVER\nPROVIDER=Microsoft.Jet.OLEDB.4.0\n'
+  printf '[APPRENDISTATO]\nNON_INTEST_LISTAPRATICHE=http://127.0.0.1:8765/fp/lista\n'
+  printf '[Versione320]\nAnnualitaCIF=2006\nDATICOMMITTENTI=http://127.0.0.1:8765/fp/committenti\n'
+  printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
+} | sed 's/$/\r/' > "$DEMO/Vordan.INI"
+
+XVFB_PID=""
+VORDAN_PID=""
+finisci() {
+  [ -n "$VORDAN_PID" ] && kill "$VORDAN_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap finisci EXIT
+
+# A display of our own: keys must never go to somebody else's windows.
+while [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x860x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUM"
+for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+kill -0 "$XVFB_PID" 2>/dev/null || { echo "screenshot-main: Xvfb did not start on $DISPLAY" >&2; exit 1; }
+
+# Per-user settings of the run stay in the demo folder.
+XDG_CONFIG_HOME="$DEMO/config" "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" \
+  >"$DEMO/vordan.log" 2>&1 &
+VORDAN_PID=$!
+
+# The frame is the window named "Pratovel"; anything else with the focus is a notice or a
+# question of the start-up, answered with its default button.
+cornice=""
+for _ in $(seq 1 120); do
+  kill -0 "$VORDAN_PID" 2>/dev/null || { echo "screenshot-main: vordan ended early" >&2; cat "$DEMO/vordan.log" >&2; exit 1; }
+  nome="$(xdotool getwindowfocus getwindowname 2>/dev/null || true)"
+  case "$nome" in
+    Pratovel | "Pratovel - "*) cornice="$(xdotool getwindowfocus)"; break ;;
+    "") ;;
+    *) xdotool key Return ;;
+  esac
+  sleep 0.5
+done
+[ -n "$cornice" ] || { echo "screenshot-main: the main window never showed" >&2; exit 1; }
+
+sleep 1  # the first paint and the clock's first tick
+mkdir -p "$(dirname "$OUT")"
+import -window "$cornice" "$OUT"
+echo "screenshot-main: $OUT"

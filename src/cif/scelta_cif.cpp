@@ -1,0 +1,61 @@
+#include "cif/scelta_cif.h"
+
+#include <exception>
+
+#include "core/conversioni.h"
+#include "core/errore_intercettato.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan {
+
+bool LeggiFlagForfaitCIF(int CodDiret, const std::string& AnnGest) {
+  const Variant obbligo = connessione().scalar(
+      "SELECT CASE WHEN FlagForfaitCIF = 'S' THEN 1 ELSE 0 END FROM Direttiva"
+      " WHERE CodDiret = ?1 AND AnnGest = ?2",
+      {CodDiret, AnnGest});
+  if (obbligo.isNull()) {
+    forms::MsgBox("Per la direttiva indicata nel file" + std::to_string(CodDiret) + "-" + AnnGest +
+                      " Non è stato possibile individuare il criterio di Obbligatorietà della "
+                      "scelta della modalità di gestione dei CIF  ",
+                  forms::Buttons::OK, forms::Icon::Information, "Dati Incompleti.");
+    return false;
+  }
+  return obbligo.number() != 0;
+}
+
+std::string LeggiSceltaForfaitPratica(const std::string& NumPratica, int CodDiret,
+                                      const std::string& AnnGest) {
+  try {
+    if (!LeggiFlagForfaitCIF(CodDiret, AnnGest)) return "N";
+    return ConvertiInTesto(
+        connessione().scalar(
+            "SELECT ForfaitCIF FROM ConvenzioneSceltaCIFAnnualita WHERE NumPratica = ?1",
+            {NumPratica}),
+        "str");
+  } catch (const std::exception&) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione +
+                      "\r\nA causa di questa anomalia è necessario riavviare l'applicativo, se "
+                      "il problema persiste è necessario contattare l'assistenza riportando "
+                      "questo messaggio.",
+                  forms::Buttons::OK, forms::Icon::Critical, "LeggiSceltaForfaitPratica");
+    return "";
+  }
+}
+
+std::string LeggiSceltaForfaitOperatore() {
+  return ConvertiInTesto(connessione().scalar("SELECT ForfaitCIF FROM Operatore LIMIT 1"), "str");
+}
+
+bool EsistonoPraticheObbligoScelta() {
+  return connessione()
+             .scalar(
+                 "SELECT count(*) AS NumeroPraticheObbligoScelta FROM Corsi INNER JOIN Direttiva"
+                 " ON Corsi.CodDiret = Direttiva.CodDiret AND Corsi.AnnGest = Direttiva.AnnGest"
+                 " WHERE Direttiva.FlagForfaitCIF = 'S'")
+             .number() > 0;
+}
+
+}  // namespace vordan

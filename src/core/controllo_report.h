@@ -1,0 +1,29 @@
+#pragma once
+// The report control of a printing window (its CRStampa): the report routines set its
+// destination, title, template, data files, parameter fields and selection formula and
+// then start it. Starting it renders the template with its parameters and the rows of
+// the tables it names, read from the first data file, and sends the page to a preview
+// window or to the printer (report::reportOutput()).
+#include <string>
+#include <vector>
+
+namespace vordan {
+
+class ControlloReport {
+ public:
+  enum class Destinazione { Finestra = 0, Stampante = 1 };
+
+  Destinazione destinazione = Destinazione::Finestra;
+  std::string titoloFinestra;               // "": the template's name
+  std::string fileReport;                   // the template file
+  std::vector<std::string> fileDati;        // the database file, once per table
+  std::vector<std::string> campiParametro;  // "name;value;True"; "" for an unused field
+  std::string formulaSelezione;             // rows of the main table to print; "": all
+
+  // Runs the report (the control's action 1). Failures raise a RuntimeError: a missing or
+  // malformed template, a data file that cannot be opened, a table or formula that does
+  // not fit, a printer that fails.
+  void avvia();
+};
+
+}  // namespace vordan

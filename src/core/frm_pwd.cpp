@@ -1,0 +1,202 @@
+#include "core/frm_pwd.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <string>
+
+#include "core/controlli_campo_qt.h"
+#include "core/impostazioni_utente.h"
+#include "core/stato_globale.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan {
+
+namespace {
+
+QString qt(const std::string& testo) { return QString::fromStdString(testo); }
+
+template <class T>
+T* controllo(QWidget* padre, const char* nome) {
+  auto* c = new T(padre);
+  c->setObjectName(QString::fromLatin1(nome));
+  return c;
+}
+
+QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
+  auto* label = controllo<QLabel>(padre, nome);
+  label->setText(QString::fromUtf8(testo));
+  return label;
+}
+
+// VB's Trim: blanks only.
+std::string senzaSpazi(const QString& testo) {
+  const std::string s = testo.toStdString();
+  const auto inizio = s.find_first_not_of(' ');
+  if (inizio == std::string::npos) return {};
+  return s.substr(inizio, s.find_last_not_of(' ') - inizio + 1);
+}
+
+bool tastoInvio(const QKeyEvent& tasto) {
+  return tasto.key() == Qt::Key_Return || tasto.key() == Qt::Key_Enter;
+}
+
+// A focus that leaves the box for another control of the dialog; the dialog losing the
+// activation (a message box, another program) is not the user leaving the box.
+bool uscitaDalControllo(const QFocusEvent& focus) {
+  return focus.reason() != Qt::ActiveWindowFocusReason && focus.reason() != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+FrmPwd::FrmPwd() : Form("FrmPwd") {
+  setWindowTitle(QString::fromUtf8(forms::DefaultTitle.data(),
+                                   static_cast<qsizetype>(forms::DefaultTitle.size())));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* intestazione = new QHBoxLayout;
+  auto* Picture1 = controllo<QFrame>(this, "Picture1");
+  auto* Image3 = controllo<QLabel>(Picture1, "Image3");
+  Image3->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
+  (new QVBoxLayout(Picture1))->addWidget(Image3);
+  auto* Label4 = etichetta(this, "Label4",
+                           "La procedura si connetterà ad Internet per scaricare i dati. E' "
+                           "necessario inserire la password (premere INVIO per continuare, "
+                           "ESC per uscire)");
+  Label4->setWordWrap(true);
+  intestazione->addWidget(Picture1, 0, Qt::AlignTop);
+  intestazione->addWidget(Label4, 1);
+  layout->addLayout(intestazione);
+
+  auto* PanPwd = controllo<QFrame>(this, "PanPwd");
+  PanPwd->setFrameShape(QFrame::StyledPanel);
+  auto* campi = new QGridLayout(PanPwd);
+  Label2_ = etichetta(PanPwd, "Label2", "Operatore:");
+  // The known operator's line lies over the group and code boxes: one shows at a time.
+  auto* operatore = new QWidget(PanPwd);
+  righeOperatore_ = new QStackedLayout(operatore);
+  txtOperatore_ = controllo<QLineEdit>(operatore, "txtOperatore");
+  txtOperatore_->setReadOnly(true);
+  txtOperatore_->setMinimumWidth(300);
+  codiciOperatore_ = new QWidget(operatore);
+  auto* codici = new QHBoxLayout(codiciOperatore_);
+  codici->setContentsMargins(0, 0, 0, 0);
+  txtGRupo_ = controllo<QLineEdit>(codiciOperatore_, "txtGRupo");
+  Label5_ = etichetta(codiciOperatore_, "Label5", "Operatore:");
+  TxtOper_ = controllo<QLineEdit>(codiciOperatore_, "TxtOper");
+  codici->addWidget(txtGRupo_);
+  codici->addWidget(Label5_);
+  codici->addWidget(TxtOper_);
+  righeOperatore_->addWidget(txtOperatore_);
+  righeOperatore_->addWidget(codiciOperatore_);
+  TxtPwd_ = controllo<QLineEdit>(PanPwd, "TxtPwd");
+  TxtPwd_->setEchoMode(QLineEdit::Password);
+  TxtPwd_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+  txtEmail_ = controllo<QLineEdit>(PanPwd, "txtEmail");
+  campi->addWidget(Label2_, 0, 0);
+  campi->addWidget(operatore, 0, 1);
+  campi->addWidget(etichetta(PanPwd, "Label1", "Password:"), 1, 0);
+  campi->addWidget(TxtPwd_, 1, 1);
+  campi->addWidget(etichetta(PanPwd, "Label3", "Indirizzo E-Mail:"), 2, 0);
+  campi->addWidget(txtEmail_, 2, 1);
+  layout->addWidget(PanPwd);
+
+  auto* pulsanti = new QHBoxLayout;
+  CmdConferma_ = controllo<QPushButton>(this, "CmdConferma");
+  CmdConferma_->setText(QStringLiteral("Conferma"));
+  cmdEsci_ = controllo<QPushButton>(this, "cmdEsci");
+  cmdEsci_->setText(QStringLiteral("Annulla"));
+  // Leaving is never held up by the check of the address that runs when its box loses
+  // the focus.
+  cmdEsci_->setFocusPolicy(Qt::NoFocus);
+  pulsanti->addStretch();
+  pulsanti->addWidget(CmdConferma_);
+  pulsanti->addWidget(cmdEsci_);
+  layout->addLayout(pulsanti);
+
+  for (QLineEdit* box : {txtGRupo_, TxtOper_, TxtPwd_, txtEmail_}) box->installEventFilter(this);
+  connect(CmdConferma_, &QPushButton::clicked, this, [this] { CmdConferma_Click(); });
+  connect(cmdEsci_, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+}
+
+void FrmPwd::onLoad() {
+  StatoGlobale& s = stato();
+  // Any way out but Conferma hands back no address, the window's close button included.
+  s.gEMail.clear();
+  txtEmail_->setText(qt(EMailSalvata()));
+
+  const bool operatoreNoto = !s.gGrupOpe.empty();
+  txtGRupo_->setEnabled(!operatoreNoto);
+  TxtOper_->setEnabled(!operatoreNoto);
+  Label2_->setText(operatoreNoto ? QStringLiteral("Operatore:") : QStringLiteral("Gruppo:"));
+  Label5_->setVisible(!operatoreNoto);
+  if (operatoreNoto) {
+    righeOperatore_->setCurrentWidget(txtOperatore_);
+    txtOperatore_->setText(qt(s.gGrupOpe + " - " + s.gOperatore + " - " + s.gDenominazione));
+    TxtPwd_->setText(qt(PasswordSalvata(s.gGrupOpe, s.gOperatore)));
+    TxtPwd_->setFocus();
+  } else {
+    righeOperatore_->setCurrentWidget(codiciOperatore_);
+    txtOperatore_->clear();
+    txtGRupo_->setFocus();
+  }
+}
+
+bool FrmPwd::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress) {
+    const auto& tasto = static_cast<const QKeyEvent&>(*evento);
+    if (tasto.key() == Qt::Key_Escape) {
+      tastoEsc();
+      return true;
+    }
+    if (oggetto == TxtPwd_ && tastoInvio(tasto)) {
+      CmdConferma_->click();
+      return true;
+    }
+  } else if (evento->type() == QEvent::FocusOut && oggetto == txtEmail_ &&
+             uscitaDalControllo(static_cast<const QFocusEvent&>(*evento))) {
+    // After the focus has moved: the check's message box and its putting the focus back
+    // must not run inside the focus change.
+    QMetaObject::invokeMethod(this, [this] { txtEmail_LostFocus(); }, Qt::QueuedConnection);
+  }
+  return Form::eventFilter(oggetto, evento);
+}
+
+void FrmPwd::CmdConferma_Click() {
+  StatoGlobale& s = stato();
+  if (s.gGrupOpe.empty()) {
+    s.gGrupOpe = senzaSpazi(txtGRupo_->text());
+    s.gOperatore = senzaSpazi(TxtOper_->text());
+  }
+  const std::string indirizzo = txtEmail_->text().toStdString();
+  SalvaEMail(indirizzo);
+  s.gEMail = indirizzo;
+  unload();
+}
+
+void FrmPwd::cmdEsci_Click() {
+  stato().gEMail.clear();
+  unload();
+}
+
+void FrmPwd::tastoEsc() {
+  stato().gEMail.clear();
+  forms::MsgBox("E' impossibile continuare.", forms::Buttons::OK, forms::Icon::Critical, "FRMPWD");
+  unload();
+}
+
+void FrmPwd::txtEmail_LostFocus() {
+  if (!isLoaded()) return;  // the dialog closed meanwhile: nothing left to check
+  ControllaEMail(*txtEmail_);
+}
+
+}  // namespace vordan

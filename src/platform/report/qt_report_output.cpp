@@ -1,0 +1,47 @@
+#include "platform/report/qt_report_output.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/report/report_errors.h"
+#include "platform/report/text_document.h"
+#include "platform/text/runtime_error.h"
+
+namespace vordan::report {
+
+namespace {
+
+[[noreturn]] void printFailed(const RenderedReport& report, const std::string& why) {
+  throw RuntimeError(errors::PrintFailed,
+                     "Stampa di \"" + report.title + "\" non riuscita: " + why);
+}
+
+}  // namespace
+
+void QtReportOutput::preview(const RenderedReport& report) {
+  auto* window = new QPrintPreviewDialog(QApplication::activeWindow());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setModal(false);
+  window->setWindowTitle(QString::fromStdString(report.title));
+  QTextDocument* document = layOut(report).release();
+  document->setParent(window);
+  QObject::connect(window, &QPrintPreviewDialog::paintRequested, document,
+                   [document](QPrinter* printer) { document->print(printer); });
+  window->show();
+}
+
+void QtReportOutput::print(const RenderedReport& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(report.title));
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) printFailed(report, "annullata dall'utente");
+  }
+  layOut(report)->print(&printer);
+  if (printer.printerState() == QPrinter::Error) printFailed(report, "errore della stampante");
+}
+
+}  // namespace vordan::report

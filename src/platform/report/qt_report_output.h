@@ -1,0 +1,16 @@
+#pragma once
+// The output bound to Qt: a print preview window (not modal: it stays open while the
+// program goes on, one window per report) and the printer. Needs a QApplication.
+#include "platform/report/report_output.h"
+
+namespace vordan::report {
+
+class QtReportOutput final : public ReportOutput {
+ public:
+  void preview(const RenderedReport& report) override;
+  // Prints on the default printer without asking; with no default printer, the print
+  // dialog lets the user choose one (or a file). Cancelling it is a failure.
+  void print(const RenderedReport& report) override;
+};
+
+}  // namespace vordan::report

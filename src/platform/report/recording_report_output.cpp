@@ -1,0 +1,20 @@
+#include "platform/report/recording_report_output.h"
+
+#include "platform/report/report_errors.h"
+#include "platform/text/runtime_error.h"
+
+namespace vordan::report {
+
+void RecordingReportOutput::preview(const RenderedReport& report) {
+  reports.push_back({RecordedReport::Destination::Preview, report});
+}
+
+void RecordingReportOutput::print(const RenderedReport& report) {
+  if (failingPrints > 0) {
+    --failingPrints;
+    throw RuntimeError(errors::PrintFailed, "Stampante non disponibile");
+  }
+  reports.push_back({RecordedReport::Destination::Printer, report});
+}
+
+}  // namespace vordan::report

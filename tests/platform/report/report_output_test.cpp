@@ -1,0 +1,45 @@
+// The Qt preview opens its own window and returns at once; a bound output replaces the
+// Qt one until it is destroyed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+
+#include "platform/report/qt_report_output.h"
+#include "platform/report/recording_report_output.h"
+
+namespace vordan::report {
+namespace {
+
+QPrintPreviewDialog* previewWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible())
+      return dialog;
+  return nullptr;
+}
+
+TEST(QtReportOutput, PreviewShowsAWindowWithoutWaiting) {
+  QtReportOutput output;
+  output.preview({"Riepilogo C", "<h1>Conto economico</h1>"});
+  QPrintPreviewDialog* window = previewWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "Riepilogo C");
+  EXPECT_FALSE(window->isModal());
+  window->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(previewWindow(), nullptr);
+}
+
+TEST(ReportOutputBinding, BoundOutputServesUntilItIsDestroyed) {
+  {
+    RecordingReportOutput recording;
+    setReportOutput(&recording);
+    reportOutput().print({"Prova", "<p>x</p>"});
+    ASSERT_EQ(recording.reports.size(), 1u);
+    EXPECT_EQ(recording.reports[0].destination, RecordedReport::Destination::Printer);
+  }
+  EXPECT_NE(dynamic_cast<QtReportOutput*>(&reportOutput()), nullptr);
+}
+
+}  // namespace
+}  // namespace vordan::report
