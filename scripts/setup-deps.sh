@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlcipher-dev sqlcipher
-  libkainjow-mustache-dev poppler-utils
+  libkainjow-mustache-dev poppler-utils fonts-dejavu-core
   xvfb xauth x11-apps imagemagick xdotool
 )
 
