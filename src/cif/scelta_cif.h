@@ -23,4 +23,9 @@ std::string LeggiSceltaForfaitOperatore();
 // Whether some activity belongs to a directive-year that asks for the CIF choice.
 bool EsistonoPraticheObbligoScelta();
 
+// False only when some dossier needs the CIF choice and the operator has made none.
+bool SceltaForfaitPresente();
+// The explanation shown when a function waits for the CIF choice.
+void MsgSceltaForfaitCIF();
+
 }  // namespace vordan

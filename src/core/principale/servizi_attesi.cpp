@@ -36,23 +36,6 @@ void CorreggiMinuscoleSottoVoci() {}
 void RimuoviQuoteCIFNonCertificate() {}
 void ElencaPraticheDaSbloccare() {}
 
-bool SceltaForfaitPresente() {
-  return !EsistonoPraticheObbligoScelta() || !LeggiSceltaForfaitOperatore().empty();
-}
-
-void MsgSceltaForfaitCIF() {
-  forms::MsgBox(
-      "La presente base dati contiene pratiche appartenenti a direttivie per le quali è "
-      "prevista \r\n"
-      "l'indicazione della modalità di gestione dei Costi Indiretti di Funzionamento,\r\n"
-      "(gestione Forfettaria o NON Forfettaria).\r\n"
-      "ATTENZIONE: tale scelta, una volta effettuata, interesserà TUTTE le convenzioni "
-      "dell'operatore che rientrano in quella annualità.\r\n"
-      "E' necessario porre la massima attenzione in questa operazione.\r\n"
-      "In caso di dubbio, prima di procedere, è opportuno consultare la guida un linea.",
-      forms::Buttons::OK, forms::Icon::Information, "Funzionalità non disponibile");
-}
-
 std::string AggiornaTabellaSceltaPraticheCIF() { return ""; }
 void BypassControlloCIFSessione() {}
 void CtrlCentraleForfaitSessione() {}

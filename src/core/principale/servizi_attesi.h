@@ -45,11 +45,6 @@ void ElencaPraticheDaSbloccare();
 
 // --- What the main window calls.
 
-// Indirect-cost management: the CIF mode required by a dossier has been chosen, and the
-// explanation shown when it has not. Already the rule of the CIF subsystem, which moves them.
-bool SceltaForfaitPresente();
-void MsgSceltaForfaitCIF();
-
 // Indirect-cost management: the CIF steps of the main window's activation, in their order.
 // The one-time filling of the dossiers' CIF-choice table answers the operator's choice read
 // from the central archive ("" when it did not run); the alignment of the dossiers without
