@@ -8,7 +8,6 @@
 #include "core/errore_intercettato.h"
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"
-#include "database/nomi.h"
 #include "platform/db/compact.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -25,7 +24,7 @@ constexpr long ProviderNonTrovato = 3706;
 void verificaProvider(std::string_view provider) {
   if (provider.empty())
     throw db::DbError(ProviderNonTrovato, "Provider non indicato: impossibile aprire la base dati.");
-  if (!database::stessoNome(provider, ProviderJet))
+  if (!db::sameName(provider, ProviderJet))
     throw db::DbError(ProviderNonTrovato, "Impossibile trovare il provider " + std::string(provider) +
                                               ". Potrebbe non essere installato correttamente.");
 }

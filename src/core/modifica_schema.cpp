@@ -10,8 +10,6 @@
 
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
-#include "database/nomi.h"
-#include "database/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/iso_date.h"
@@ -80,8 +78,8 @@ std::string letteralePredefinito(db::JetType tipo, const Variant& valore, const 
     case db::JetType::Boolean: {
       if (valore.isString()) {
         const std::string& t = valore.asString();
-        if (database::stessoNome(t, "True") || database::stessoNome(t, "Yes")) return "-1";
-        if (database::stessoNome(t, "False") || database::stessoNome(t, "No")) return "0";
+        if (db::sameName(t, "True") || db::sameName(t, "Yes")) return "-1";
+        if (db::sameName(t, "False") || db::sameName(t, "No")) return "0";
       }
       return text::CDbl(valore) != 0 ? "-1" : "0";
     }
@@ -243,7 +241,7 @@ std::uint8_t EditFLength(std::string_view Field, int OrdinalPosition, int Vecchi
   try {
     const auto colonne = db::listColumns(Database, TableDef);
     const auto trovata = std::find_if(colonne.begin(), colonne.end(), [&](const db::ColumnDef& c) {
-      return database::stessoNome(c.name, Field);
+      return db::sameName(c.name, Field);
     });
     if (trovata == colonne.end()) throw db::makeError(db::errors::ItemNotFound, std::string(Field));
     if (trovata->type != db::JetType::Text || trovata->size != VecchiaDimensione) return GiaCosi;
@@ -311,7 +309,7 @@ void CopiaTabella(std::string_view Origine, std::string_view Destinazione) {
   if (!haNome(tabelle, Origine) || haNome(tabelle, Destinazione)) return;
   db::Transaction transazione(database);
   db::createTable(
-      database, vordan::database::copiaStruttura(db::tableDef(database, Origine), std::string(Destinazione)));
+      database, db::selectIntoStructure(db::tableDef(database, Origine), std::string(Destinazione)));
   copiaRighe(database, Origine, Destinazione);
   transazione.commit();
 }

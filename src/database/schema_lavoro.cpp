@@ -3,6 +3,7 @@
 // stored query QryRiepilogoAssoc reads it; the others are made by their owners and dropped.
 #include "database/colonne.h"
 #include "database/schema.h"
+#include "platform/db/structure.h"
 #include "database/schema_gruppi.h"
 
 namespace vordan::database {
@@ -39,15 +40,7 @@ db::TableDef contoEconomicoTemp() {
 }  // namespace
 
 db::TableDef copiaStruttura(const db::TableDef& origine, std::string nome) {
-  db::TableDef copia;
-  copia.name = std::move(nome);
-  for (db::ColumnDef c : origine.columns) {
-    if (c.type == db::JetType::Counter) c.type = db::JetType::Long;
-    c.required = false;
-    c.defaultValue.reset();
-    copia.columns.push_back(std::move(c));
-  }
-  return copia;
+  return db::selectIntoStructure(origine, std::move(nome));
 }
 
 std::vector<db::TableDef> tabelleLavoroPermanenti() {

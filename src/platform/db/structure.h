@@ -25,6 +25,13 @@
 
 namespace vordan::db {
 
+// Object names compare as Jet compared them: without regard to the case of ASCII letters.
+bool sameName(std::string_view a, std::string_view b);
+
+// The structure a "SELECT source.* INTO name" gives: the same columns, names, types and
+// sizes, counters turned into plain Long, nothing required, no defaults and no index.
+TableDef selectIntoStructure(const TableDef& source, std::string name);
+
 // Tables and their structure (the layer's own tables are never listed).
 std::vector<std::string> listTables(Connection& connection);
 bool tableExists(Connection& connection, std::string_view table);

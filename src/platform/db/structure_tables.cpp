@@ -107,4 +107,18 @@ void dropIndex(Connection& connection, std::string_view table, std::string_view 
   detail::execSql(session->handle(), "DROP INDEX " + detail::quoteIdent(sqliteName));
 }
 
+bool sameName(std::string_view a, std::string_view b) { return detail::iequals(a, b); }
+
+TableDef selectIntoStructure(const TableDef& source, std::string name) {
+  TableDef copy;
+  copy.name = std::move(name);
+  for (ColumnDef c : source.columns) {
+    if (c.type == JetType::Counter) c.type = JetType::Long;
+    c.required = false;
+    c.defaultValue.reset();
+    copy.columns.push_back(std::move(c));
+  }
+  return copy;
+}
+
 }  // namespace vordan::db
