@@ -88,6 +88,13 @@ void corso(long idAttivita, const std::string& numPratica) {
 }
 
 // A cost share of operator A/123 on an activity; its document is created when missing.
+// Activities 10 and 11 of dossier P1, activity 20 of dossier P2.
+void dueDossier() {
+  corso(10, "P1");
+  corso(11, "P1");
+  corso(20, "P2");
+}
+
 void quota(long idAttivita, const std::string& anno, double euro,
            const Variant& consuntivo = Null{}, const std::string& progr = "000000") {
   esegui(
@@ -453,9 +460,7 @@ TEST(QuoteCIF, AnnualitaDaProporrePerLaPratica) {
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
     BaseCIF base;
-    corso(10, "P1");
-    corso(11, "P1");
-    corso(20, "P2");
+    dueDossier();
     caso.prepara();
     EXPECT_EQ(LeggiAnnualitaCIFMassima("P1"), caso.atteso);
   }
@@ -488,9 +493,7 @@ TEST(QuoteCIF, EsistenzaDiQuoteCIFPerTipo) {
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
     BaseCIF base;
-    corso(10, "P1");
-    corso(11, "P1");
-    corso(20, "P2");
+    dueDossier();
     caso.prepara();
     EXPECT_EQ(EsisteCIFForfaitAttivita(10), caso.forfaitAttivita);
     EXPECT_EQ(EsisteCIFForfaitPratica("P1"), caso.forfaitPratica);

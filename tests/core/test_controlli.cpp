@@ -9,7 +9,7 @@
 #include "core/controlli_campo.h"
 #include "core/controlli_campo_qt.h"
 #include "core/stato_globale.h"
-#include "runtime_registrato.h"
+#include "cartella_temporanea.h"
 
 namespace vordan {
 namespace {
@@ -85,10 +85,10 @@ TEST(VerificaIndirizzoEMail, ReturnsTheFirstBrokenRule) {
   }
 }
 
-class ControllaEMailTest : public ConRunTimeRegistrato {
+class ControllaEMailTest : public testing::ProgrammaDiProva {
  protected:
   void SetUp() override {
-    ConRunTimeRegistrato::SetUp();
+    testing::ProgrammaDiProva::SetUp();
     resetStato();
     auto* layout = new QVBoxLayout(&finestra);
     layout->addWidget(box);
@@ -106,7 +106,7 @@ TEST_F(ControllaEMailTest, AValidAddressPassesSilently) {
   box->setText("mario.rossi@dominio.it");
   ControllaEMail(*box);
   EXPECT_TRUE(stato().gEMailValida);
-  EXPECT_TRUE(runTime.messages.empty());
+  EXPECT_TRUE(rt.messages.empty());
 }
 
 TEST_F(ControllaEMailTest, ABrokenRuleIsShownAndTheFocusGoesBack) {
@@ -118,14 +118,14 @@ TEST_F(ControllaEMailTest, ABrokenRuleIsShownAndTheFocusGoesBack) {
   };
   for (const auto& [indirizzo, atteso] : casi) {
     stato().gEMailValida = true;
-    runTime.clearRecord();
+    rt.clearRecord();
     box->setText(QString::fromStdString(indirizzo));
     ControllaEMail(*box);
     EXPECT_FALSE(stato().gEMailValida) << indirizzo;
-    ASSERT_EQ(runTime.messages.size(), 1u) << indirizzo;
-    EXPECT_EQ(runTime.messages[0].text, atteso);
-    EXPECT_EQ(runTime.messages[0].title, "Indirizzo e-mail");
-    EXPECT_EQ(runTime.messages[0].icon, forms::Icon::Information);
+    ASSERT_EQ(rt.messages.size(), 1u) << indirizzo;
+    EXPECT_EQ(rt.messages[0].text, atteso);
+    EXPECT_EQ(rt.messages[0].title, "Indirizzo e-mail");
+    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Information);
     EXPECT_EQ(finestra.focusWidget(), box) << indirizzo;
     altro->setFocus();
   }

@@ -8,12 +8,12 @@
 
 #include "core/filtri_input.h"
 #include "core/filtri_input_qt.h"
-#include "runtime_registrato.h"
+#include "cartella_temporanea.h"
 
 namespace vordan {
 namespace {
 
-using FiltriInput = ConRunTimeRegistrato;
+using FiltriInput = testing::ProgrammaDiProva;
 
 constexpr const char* NonNumerico = "Carattere non numerico";
 constexpr const char* NonAmmesso = "Carattere non ammesso.";
@@ -58,14 +58,14 @@ TEST_F(FiltriInput, PassReplaceOrRefuseEachKey) {
       {"Maiuscolo", FiltraTastoMaiuscolo, '#', 0, NonAmmesso},
   };
   for (const CasoFiltro& caso : casi) {
-    runTime.clearRecord();
+    rt.clearRecord();
     EXPECT_EQ(caso.filtro(caso.tasto), caso.atteso) << caso.nome << " on " << caso.tasto;
     if (caso.messaggio == nullptr) {
-      EXPECT_TRUE(runTime.messages.empty()) << caso.nome << " on " << caso.tasto;
+      EXPECT_TRUE(rt.messages.empty()) << caso.nome << " on " << caso.tasto;
       continue;
     }
-    ASSERT_EQ(runTime.messages.size(), 1u) << caso.nome << " on " << caso.tasto;
-    const forms::RecordedMessage& m = runTime.messages[0];
+    ASSERT_EQ(rt.messages.size(), 1u) << caso.nome << " on " << caso.tasto;
+    const forms::RecordedMessage& m = rt.messages[0];
     EXPECT_EQ(m.text, caso.messaggio);
     EXPECT_EQ(m.title, caso.messaggio == NonNumerico ? "Campo Numerico" : "Campo Descrittivo");
     EXPECT_EQ(m.icon, forms::Icon::Information);
@@ -83,21 +83,21 @@ TEST_F(FiltriInput, ABoundBoxGetsOnlyWhatTheFilterLetsThrough) {
   applicaFiltroTasto(importo, FiltraTastoDecimale);
   for (const char* c : {"1", "2", ".", "x", "5"}) digita(importo, QString::fromUtf8(c));
   EXPECT_EQ(importo.text(), "12,5");
-  ASSERT_EQ(runTime.messages.size(), 1u);
-  EXPECT_EQ(runTime.messages[0].text, NonNumerico);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, NonNumerico);
 
   // Editing keys reach the box untouched, silently.
   digita(importo, "\b", Qt::Key_Backspace);
   digita(importo, "\r", Qt::Key_Return);
   EXPECT_EQ(importo.text(), "12,");
-  EXPECT_EQ(runTime.messages.size(), 1u);
+  EXPECT_EQ(rt.messages.size(), 1u);
 
   QLineEdit codice;
   applicaFiltroTasto(codice, FiltraTastoMaiuscolo);
   for (const char* c : {"r", "s", "#", "à", "ł"}) digita(codice, QString::fromUtf8(c));
   EXPECT_EQ(codice.text(), QString::fromUtf8("RSÀł"));
-  ASSERT_EQ(runTime.messages.size(), 2u);
-  EXPECT_EQ(runTime.messages[1].text, NonAmmesso);
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[1].text, NonAmmesso);
 }
 
 struct CasoImporto {
