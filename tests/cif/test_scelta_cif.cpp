@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../core/base_dati_core.h"
+#include "base_dati_core.h"
 #include "cif/scelta_cif.h"
 
 namespace vordan::testing {

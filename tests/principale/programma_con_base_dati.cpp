@@ -5,8 +5,8 @@
 #include "core/frm_impostazioni.h"
 #include "core/impostazioni_installazione.h"
 #include "core/modifica_schema.h"
-#include "core/principale/avvio.h"
-#include "core/principale/mdi_main.h"
+#include "principale/avvio.h"
+#include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
 
 namespace vordan::testing {

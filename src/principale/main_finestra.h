@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/principale/main_risposta.h"
+#include "principale/main_risposta.h"
 #include "platform/forms/form.h"
 
 class QCalendarWidget;

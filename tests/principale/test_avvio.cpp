@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "core/connessioni.h"
-#include "core/principale/avvio.h"
+#include "principale/avvio.h"
 #include "platform/settings/computer_name.h"
 #include "programma_con_base_dati.h"
 

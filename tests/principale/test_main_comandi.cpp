@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/principale/main_comandi.h"
-#include "core/principale/main_finestra.h"
+#include "principale/main_comandi.h"
+#include "principale/main_finestra.h"
 #include "mondo_main.h"
 #include "platform/db/connection.h"
 

@@ -1,11 +1,11 @@
-#include "core/principale/mdi_main.h"
+#include "principale/mdi_main.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/principale/main_finestra.h"
+#include "principale/main_finestra.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {

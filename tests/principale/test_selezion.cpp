@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../base_dati_core.h"
+#include "base_dati_core.h"
 #include "core/cfileini.h"
-#include "core/principale/selezion.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/selezion.h"
+#include "principale/servizi_attesi.h"
 
 namespace vordan::testing {
 namespace {

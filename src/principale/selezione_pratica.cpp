@@ -1,4 +1,4 @@
-#include "core/principale/selezione_pratica.h"
+#include "principale/selezione_pratica.h"
 
 #include <exception>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "core/conversioni.h"
 #include "core/errore_intercettato.h"
 #include "core/fatti_pratica.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/servizi_attesi.h"
 #include "core/selezione_lavoro.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"

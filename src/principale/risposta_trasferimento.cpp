@@ -1,4 +1,4 @@
-#include "core/principale/risposta_trasferimento.h"
+#include "principale/risposta_trasferimento.h"
 
 #include "platform/forms/runtime.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/principale/main_finestra.h"
-#include "core/principale/main_uscita.h"
-#include "core/principale/mdi_main.h"
+#include "principale/main_finestra.h"
+#include "principale/main_uscita.h"
+#include "principale/mdi_main.h"
 #include "mondo_main.h"
 #include "platform/db/connection.h"
 

@@ -1,4 +1,4 @@
-#include "core/principale/main_comandi.h"
+#include "principale/main_comandi.h"
 
 #include <string>
 
@@ -7,9 +7,9 @@
 #include "core/connessioni.h"
 #include "core/fatti_pratica.h"
 #include "core/frm_opzioni.h"
-#include "core/principale/form_in_attesa.h"
-#include "core/principale/selezion.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/form_in_attesa.h"
+#include "principale/selezion.h"
+#include "principale/servizi_attesi.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/opzioni_evidenziazione.h"
-#include "core/principale/form_in_attesa.h"
-#include "core/principale/main_finestra.h"
+#include "principale/form_in_attesa.h"
+#include "principale/main_finestra.h"
 #include "mondo_main.h"
 #include "platform/text/clock.h"
 

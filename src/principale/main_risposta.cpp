@@ -1,4 +1,4 @@
-#include "core/principale/main_risposta.h"
+#include "principale/main_risposta.h"
 
 namespace vordan {
 

@@ -1,4 +1,4 @@
-#include "core/principale/main_uscita.h"
+#include "principale/main_uscita.h"
 
 #include <algorithm>
 #include <array>

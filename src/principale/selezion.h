@@ -5,7 +5,7 @@
 // keeps the reply of the CIF service requests sent from it. Always shown modally.
 #include <string>
 
-#include "core/principale/risposta_trasferimento.h"
+#include "principale/risposta_trasferimento.h"
 #include "platform/forms/form.h"
 
 class QComboBox;

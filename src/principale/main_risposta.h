@@ -1,7 +1,7 @@
 #pragma once
 // The reply of a service request sent from the main window (version checks, CIF
 // services).
-#include "core/principale/risposta_trasferimento.h"
+#include "principale/risposta_trasferimento.h"
 
 namespace vordan {
 

@@ -1,4 +1,4 @@
-#include "core/principale/selezion.h"
+#include "principale/selezion.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -21,9 +21,9 @@
 #include "cif/scelta_cif.h"
 #include "core/aiuto.h"
 #include "core/errore_intercettato.h"
-#include "core/principale/form_in_attesa.h"
-#include "core/principale/selezione_pratica.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/form_in_attesa.h"
+#include "principale/selezione_pratica.h"
+#include "principale/servizi_attesi.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
 

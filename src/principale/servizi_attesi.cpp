@@ -1,7 +1,7 @@
-#include "core/principale/servizi_attesi.h"
+#include "principale/servizi_attesi.h"
 
 #include "cif/scelta_cif.h"
-#include "core/principale/selezion.h"
+#include "principale/selezion.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {

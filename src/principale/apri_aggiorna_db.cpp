@@ -1,4 +1,4 @@
-#include "core/principale/apri_aggiorna_db.h"
+#include "principale/apri_aggiorna_db.h"
 
 #include <filesystem>
 #include <string>
@@ -10,8 +10,8 @@
 #include "core/conversioni.h"
 #include "core/manutenzione_avvio.h"
 #include "core/modifica_schema.h"
-#include "core/principale/avvio.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/avvio.h"
+#include "principale/servizi_attesi.h"
 #include "core/resoconti.h"
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"

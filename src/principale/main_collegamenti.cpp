@@ -1,4 +1,4 @@
-#include "core/principale/main_collegamenti.h"
+#include "principale/main_collegamenti.h"
 
 #include <exception>
 

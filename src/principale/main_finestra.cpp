@@ -1,4 +1,4 @@
-#include "core/principale/main_finestra.h"
+#include "principale/main_finestra.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -17,11 +17,11 @@
 #include <array>
 
 #include "core/aiuto.h"
-#include "core/principale/main_collegamenti.h"
-#include "core/principale/main_comandi.h"
-#include "core/principale/main_uscita.h"
-#include "core/principale/mdi_main.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/main_collegamenti.h"
+#include "principale/main_comandi.h"
+#include "principale/main_uscita.h"
+#include "principale/mdi_main.h"
+#include "principale/servizi_attesi.h"
 
 namespace vordan {
 

@@ -1,4 +1,4 @@
-#include "core/principale/avvio.h"
+#include "principale/avvio.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -13,10 +13,10 @@
 #include "core/impostazioni_installazione.h"
 #include "core/nome_postazione.h"
 #include "core/operatore.h"
-#include "core/principale/apri_aggiorna_db.h"
-#include "core/principale/mdi_main.h"
-#include "core/principale/selezione_pratica.h"
-#include "core/principale/servizi_attesi.h"
+#include "principale/apri_aggiorna_db.h"
+#include "principale/mdi_main.h"
+#include "principale/selezione_pratica.h"
+#include "principale/servizi_attesi.h"
 #include "core/resoconti.h"
 #include "core/selezione_lavoro.h"
 #include "core/splash_screen.h"

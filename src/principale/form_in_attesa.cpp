@@ -1,4 +1,4 @@
-#include "core/principale/form_in_attesa.h"
+#include "principale/form_in_attesa.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/modifica_schema.h"
-#include "core/principale/main_collegamenti.h"
-#include "core/principale/main_finestra.h"
-#include "core/principale/main_risposta.h"
+#include "principale/main_collegamenti.h"
+#include "principale/main_finestra.h"
+#include "principale/main_risposta.h"
 #include "mondo_main.h"
 
 namespace vordan::testing {
