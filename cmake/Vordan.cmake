@@ -17,13 +17,40 @@ function(vordan_library name)
   endif()
 endfunction()
 
-# vordan_test(NAME SOURCES ... [DEPS ...])
-# One test executable per folder, registered with CTest as one test.
+# VORDAN_SANITIZE: every target, the test component included, is built and linked with
+# AddressSanitizer and UndefinedBehaviorSanitizer; undefined behaviour stops the program at
+# its first report rather than carrying on.
+if(VORDAN_SANITIZE)
+  set(VORDAN_SANITIZE_FLAGS
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 (after the build type's -O2, so it wins) builds quicker. GCC's flow-based warnings
+  # misread the instrumented code of the standard library (std::variant moves and
+  # std::function copies "may be used uninitialized"; at -O2 also a memcpy of 2^63
+  # bytes), which -Werror would stop on: the sanitizer tree leaves out the first, the
+  # ordinary build keeps every warning.
+  add_compile_options(${VORDAN_SANITIZE_FLAGS} -O1 -Wno-maybe-uninitialized)
+  add_link_options(${VORDAN_SANITIZE_FLAGS})
+endif()
+
+# Build targets for the test executables: vordan_tests builds them all,
+# vordan_tests_sanitize only those with cases labelled "sanitize" (see vordan_test).
+add_custom_target(vordan_tests)
+add_custom_target(vordan_tests_sanitize)
+
+include(GoogleTest)
+
+# vordan_test(NAME SOURCES ... [DEPS ...] [QT] [SANITIZE] [SANITIZE_FILTER gtest-filter])
+# One test executable per folder; each of its cases is a CTest test of its own, named
+# "NAME.Suite.Case", so that cases run in parallel, each in a fresh process.
+# SANITIZE labels every case "sanitize"; SANITIZE_FILTER only the cases the filter selects
+# (a gtest filter without "-", e.g. "Record.*:Parser.*"). The labelled cases are the ones
+# the sanitizer tree runs (scripts/test.sh).
 function(vordan_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SANITIZE" "SANITIZE_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vordan_options vordan_test_support ${ARG_DEPS}
-    GTest::gtest GTest::gmock)
+  # vordan_test_ambiente gives each test process its own temporary and settings folders.
+  target_link_libraries(${name} PRIVATE vordan_options vordan_test_ambiente
+    vordan_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   # QT: the tests create widgets, so main() makes a QApplication first.
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -31,7 +58,36 @@ function(vordan_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORDAN_SORGENTI=${PROJECT_SOURCE_DIR}")
+  add_dependencies(vordan_tests ${name})
+
+  # Each property takes one value only: gtest_discover_tests splits a list value.
+  set(ambiente
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "VORDAN_SORGENTI=set:${PROJECT_SOURCE_DIR}")
+  if(ARG_SANITIZE)
+    add_dependencies(vordan_tests_sanitize ${name})
+    vordan_discover_tests(${name} "" ${ambiente} LABELS sanitize)
+  elseif(ARG_SANITIZE_FILTER)
+    add_dependencies(vordan_tests_sanitize ${name})
+    vordan_discover_tests(${name} "${ARG_SANITIZE_FILTER}" ${ambiente} LABELS sanitize)
+    vordan_discover_tests(${name} "-${ARG_SANITIZE_FILTER}" ${ambiente})
+  else()
+    vordan_discover_tests(${name} "" ${ambiente})
+  endif()
+endfunction()
+
+# The cases are listed when ctest starts (PRE_TEST), not after every link: a build
+# never runs a test executable. The timeout leaves room for a sanitizer build's start.
+# A parameterised case is named by its instance ("Suite/Case/Name"), never by a dump of
+# its parameter's bytes, which holds addresses and would change from run to run.
+function(vordan_discover_tests name filter)
+  string(MD5 lista "${filter}")
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    TEST_FILTER "${filter}"
+    TEST_LIST "${name}_${lista}"
+    NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${ARGN})
 endfunction()

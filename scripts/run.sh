@@ -19,4 +19,10 @@ mkdir -p "$DEMO"
 [ -f "$DEMO/Quinterell.mdb" ] ||
   "$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" resources/demo/operatore.sql
 
+# The program checks the system's date format at every start: under an Italian locale
+# (setup-deps generates it_IT.UTF-8) the demo starts without that warning.
+if locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
+  export LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8
+fi
+
 exec "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" "$@"

@@ -11,6 +11,22 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
 
+# The virtual display, the keys and the camera: needed here only, not by builds and tests.
+missing=()
+for p in xvfb xauth x11-apps imagemagick xdotool; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "screenshot-main: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq >/dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
 BUILD_DIR="${BUILD_DIR:-build}"
 DISPLAY_NUM="${DISPLAY_NUM:-99}"
 OUT="docs/main-window.png"

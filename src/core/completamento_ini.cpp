@@ -1,12 +1,15 @@
 #include "core/completamento_ini.h"
 
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/cartella_programma.h"
 #include "core/cfileini.h"
 #include "core/sposta_file.h"
 #include "core/stato_globale.h"
+#include "platform/text/atomic_replace.h"
+#include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 
 namespace vordan {
@@ -25,24 +28,45 @@ std::string urlExtranet(const char* percorso) {
   return std::string("http://") + HostExtranet + percorso;
 }
 
-// Copies the settings file into VordanNEW.INI with `righe` appended, keeps the old file
-// as VordanINI.OLD and puts the new one in its place. The rename makes the replacement
-// atomic: at no moment is Vordan.INI missing.
+// A completion that cannot replace the file says which file and why; the file is left as
+// it was. A read-only file is refused as the private-profile writer refuses it.
+[[noreturn]] void segnalaFileNonAggiornato(const std::error_code& ec, const fs::path& ini) {
+  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+      ec == std::errc::read_only_file_system) {
+    throw RuntimeError(errors::PermissionDenied,
+                       "Impossibile aggiornare il file " + ini.string() +
+                           ": il file o la sua cartella sono di sola lettura.");
+  }
+  throw RuntimeError(errors::PathFileAccess, "Impossibile aggiornare il file " + ini.string() +
+                                                 " (" + ec.message() + ").");
+}
+
+// Writes the settings file's lines with `righe` appended into a new file, keeps the old
+// file as VordanINI.OLD and puts the new one in its place in one step: at no moment is
+// Vordan.INI missing or half-written.
 void riscriviConAggiunta(const std::vector<std::string>& righe) {
   const fs::path ini = fileNelProgramma(NomeFileINI);
-  const fs::path cartella = ini.parent_path();
-  const fs::path vecchio = cartella / "VordanINI.OLD";
-  const fs::path nuovo = cartella / "VordanNEW.INI";
+  const fs::path vecchio = ini.parent_path() / "VordanINI.OLD";
+  const std::error_code ec = text::replaceFileWith(ini, [&](const fs::path& nuovo) {
+    {
+      text::TextReader lettore(ini);
+      text::TextWriter scrittore(nuovo);
+      while (!lettore.eof()) scrittore.printLine(lettore.readLine());
+      for (const auto& riga : righe) scrittore.printLine(riga);
+      scrittore.close();
+    }
+    CopiaSostituendo(ini, vecchio);
+    return std::error_code();
+  });
+  if (ec) segnalaFileNonAggiornato(ec, ini);
+}
 
-  {
-    text::TextReader lettore(ini);
-    text::TextWriter scrittore(nuovo);
-    while (!lettore.eof()) scrittore.printLine(lettore.readLine());
-    for (const auto& riga : righe) scrittore.printLine(riga);
-    scrittore.close();
-  }
-  CopiaSostituendo(ini, vecchio);
-  RinominaSostituendo(nuovo, ini);
+// A byte-order mark before the first line (an editor that saved the file as UTF-8) is not
+// part of it; read as Windows-1252, its three bytes are these three characters.
+std::string_view senzaBOM(std::string_view riga) {
+  constexpr std::string_view bom = "\xC3\xAF\xC2\xBB\xC2\xBF";  // "ï»¿"
+  if (riga.substr(0, bom.size()) == bom) riga.remove_prefix(bom.size());
+  return riga;
 }
 
 }  // namespace
@@ -51,8 +75,11 @@ bool EsisteSezioneINI(const std::string& sezione) {
   const std::string cercata = "[" + sezione + "]";
   text::TextReader lettore(fileNelProgramma(NomeFileINI));
   bool trovata = false;
+  bool prima = true;
   while (!lettore.eof()) {
-    if (senzaSpazi(lettore.readLine()) == cercata) trovata = true;
+    const std::string riga = lettore.readLine();
+    if (senzaSpazi(prima ? senzaBOM(riga) : riga) == cercata) trovata = true;
+    prima = false;
   }
   return trovata;
 }

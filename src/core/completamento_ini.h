@@ -1,7 +1,9 @@
 #pragma once
 // The settings file's section probe and the completions that append the sections an
-// older file lacks. The file is rewritten through VordanNEW.INI; the previous content
-// stays in VordanINI.OLD.
+// older file lacks. The file is replaced in one step through a temporary file beside it;
+// the previous content stays in VordanINI.OLD. A completion that cannot replace the file
+// (missing, read-only, its folder read-only) raises a RuntimeError naming it (70 for a
+// read-only file or folder) and leaves every file as it was.
 #include <string>
 
 namespace vordan {

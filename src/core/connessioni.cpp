@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/structure.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -38,16 +39,16 @@ std::string messaggioMultiutenza(const ErroreIntercettato& errore) {
 
 // Runs one step of the compaction. Under "DEBUG" a failure shows an empty message whose
 // OK runs the step again and whose Cancel gives up, so a lasting failure cannot loop.
-void eseguiRiprovandoInDebug(const std::function<void()>& passo) {
+void eseguiRiprovandoInDebug(const std::function<void()>& passo, forms::ScopedHourglass& clessidra) {
   for (;;) {
     try {
       passo();
       return;
     } catch (...) {
-      forms::runTime().setHourglass(false);
+      clessidra.off();
       if (stato().gRigaComando != "DEBUG" || forms::MsgBox("", forms::Buttons::OKCancel) != forms::Answer::OK)
         throw;
-      forms::runTime().setHourglass(true);
+      clessidra.on();
     }
   }
 }
@@ -90,31 +91,35 @@ bool RiapriConnessioneEsclusiva() {
 }
 
 void Compattazione() {
-  forms::runTime().setHourglass(true);
+  forms::ScopedHourglass clessidra;
   SplashScreen::chiudiSeVisibile();
   try {
     // The layer compacts into a temporary file beside the database, checks the copy and
     // renames it over the original in one step; until then the original is untouched,
     // and a failure removes the temporary file.
-    eseguiRiprovandoInDebug([] { db::compact(stato().gPercorsoDB, PasswordBaseDati); });
+    eseguiRiprovandoInDebug([] { db::compact(stato().gPercorsoDB, PasswordBaseDati); }, clessidra);
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
-    forms::runTime().setHourglass(false);
+    clessidra.off();
     forms::MsgBox("Compattazione - " + std::to_string(errore.numero) + " - " + errore.descrizione);
     return;
   }
-  forms::runTime().setHourglass(false);
+  clessidra.off();
   forms::DoEvents();
   forms::MsgBox("Compattazione e ripristino della base dati effettuato.");
 }
 
 bool EsisteTabella(std::string_view nome) {
-  try {
-    db::Connection& c = connessione();
-    return db::tableExists(c, nome) || db::queryExists(c, nome);
-  } catch (...) {
-    return false;
-  }
+  db::Connection& c = connessione();
+  return db::tableExists(c, nome) || db::queryExists(c, nome);
+}
+
+bool EsisteCampo(std::string_view campo, std::string_view tabella) {
+  if (!EsisteTabella(tabella)) return false;
+  if (campo == "1") return true;
+  for (const std::string& colonna : db::readableColumns(connessione(), tabella))
+    if (db::sameName(colonna, campo)) return true;
+  return false;
 }
 
 }  // namespace vordan

@@ -34,9 +34,16 @@ bool RiapriConnessioneEsclusiva();
 // and description and leaves the file as it was.
 void Compattazione();
 
-// Whether `nome` is a table or stored query that gConnessione can read. Never raises and
-// never changes the connection: False also when it is closed.
+// Whether `nome` is a table or stored query of gConnessione. It never changes the
+// connection. A failure of the engine (the connection closed or lost, the file unreadable)
+// is raised, never answered as "no table": the structure ladder decides its steps on
+// these answers, and a step run on a database that only could not be read would harm it.
 bool EsisteTabella(std::string_view nome);
+
+// Whether the table or stored query `tabella` of gConnessione has the column `campo`
+// (names compared without regard to case); `campo` "1" asks only whether the table or
+// query exists. Raises on a failure of the engine, as EsisteTabella.
+bool EsisteCampo(std::string_view campo, std::string_view tabella);
 
 // Opens `connessione` on gPercorsoDB through `provider` (the Jet provider, named without
 // regard to case; any other name fails with 3706, as an uninstalled provider did).

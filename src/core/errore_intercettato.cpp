@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
 namespace vordan {
@@ -14,6 +15,10 @@ constexpr long MemoriaEsaurita = 7;
 
 ErroreIntercettato erroreCorrente() {
   try {
+    throw;
+  } catch (const forms::EndProgram&) {
+    // The end of the program is not a failure to report: it goes on to main, whatever
+    // trap it passes through.
     throw;
   } catch (const RuntimeError& e) {
     return {e.number(), e.description()};

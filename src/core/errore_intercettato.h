@@ -11,7 +11,8 @@ struct ErroreIntercettato {
 };
 
 // A RuntimeError (database errors included) gives its own number and description; any
-// other exception is reported as an internal error (51, or 7 when memory ran out).
+// other exception is reported as an internal error (51, or 7 when memory ran out). The end
+// of the program (forms::EndProgram) is rethrown, so no trap can swallow it.
 ErroreIntercettato erroreCorrente();
 
 }  // namespace vordan

@@ -1,13 +1,24 @@
 #pragma once
 // An external program (the text editor on a report list) run while the program waits,
-// its windows still answering.
+// its windows still answering. The program is started with its arguments as a list: no
+// shell reads them, so a path with blanks, quotes, ";" or "$" reaches it as it is.
 #include <string>
+#include <vector>
 
 namespace vordan {
 
-// Runs the command line and returns when it has ended. Always False, as its callers
-// expect. A command that cannot start raises RuntimeError 53 to the caller. The window
-// style the callers may pass has no meaning for the desktop here.
+// Runs the program with these arguments and returns when it has ended. Always False, as
+// its callers expect. A program that cannot start raises RuntimeError 53 to the caller.
+bool EseguiProgrammaEAttendi(const std::string& programma,
+                             const std::vector<std::string>& argomenti);
+
+// The same for a command line as the program writes it: words separated by blanks, a
+// part in double quotes kept whole (blanks included, the quotes dropped), `""` an empty
+// argument. Nothing else is special: no shell ever sees the line. The window style the
+// callers may pass has no meaning for the desktop here.
 bool EseguiEAttendi(const std::string& rigaComando, int stileFinestra = 1);
+
+// The words of a command line, split as EseguiEAttendi splits them.
+std::vector<std::string> DividiRigaComando(const std::string& rigaComando);
 
 }  // namespace vordan

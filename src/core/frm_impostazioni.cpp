@@ -16,6 +16,7 @@
 #include "core/impostazioni_installazione.h"
 #include "core/prima_installazione.h"
 #include "core/stato_globale.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -26,12 +27,11 @@ constexpr long ArgomentoAiutoImpostazioni = 111;
 constexpr const char* FiltroBaseDati = "Base dati (*.mdb)|*.mdb|Tutti i file (*.*)|*.*";
 constexpr const char* TestoFileAiutoMancante = "File di Aiuto non presente";
 
-QString qt(const std::string& testo) { return QString::fromStdString(testo); }
+using forms::toQt;
 
 QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
                       QStyle::StandardPixmap immagine) {
-  auto* bottone = new QPushButton(QString::fromUtf8(testo), padre);
-  bottone->setObjectName(QString::fromLatin1(nome));
+  QPushButton* bottone = forms::newButton(padre, nome, testo);
   bottone->setIcon(padre->style()->standardIcon(immagine));
   return bottone;
 }
@@ -45,43 +45,36 @@ bool fileAiutoPresente() {
 }  // namespace
 
 Frm_Impostazioni::Frm_Impostazioni() : Form("Frm_Impostazioni") {
-  setWindowTitle(QString::fromUtf8("Impostazioni modalità di funzionamento"));
+  setWindowTitle(toQt("Impostazioni modalità di funzionamento"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* lblModalita = new QLabel(QString::fromUtf8("Scegliere la modalità di funzionamento:\n"
-                                                   "Indicare se la procedura sarà utilitzzata\n"
-                                                   "in ambiente locale (StandAlone)\n"
-                                                   "o in rete (Multiutenza)."),
-                                 this);
-  lblModalita->setObjectName("lblModalita");
-  layout->addWidget(lblModalita);
+  layout->addWidget(forms::newLabel(this, "lblModalita",
+                                    "Scegliere la modalità di funzionamento:\n"
+                                    "Indicare se la procedura sarà utilitzzata\n"
+                                    "in ambiente locale (StandAlone)\n"
+                                    "o in rete (Multiutenza)."));
 
   auto* opzioni = new QHBoxLayout;
-  opt_Locale_ = new QRadioButton(QStringLiteral("StandAlone"), this);
-  opt_Locale_->setObjectName("opt_Locale");
+  opt_Locale_ = forms::newOption(this, "opt_Locale", "StandAlone");
   opt_Locale_->setChecked(true);
-  opt_InRete_ = new QRadioButton(QStringLiteral("Multiutenza"), this);
-  opt_InRete_->setObjectName("opt_InRete");
+  opt_InRete_ = forms::newOption(this, "opt_InRete", "Multiutenza");
   opzioni->addWidget(opt_Locale_);
   opzioni->addWidget(opt_InRete_);
   opzioni->addStretch();
   layout->addLayout(opzioni);
 
-  auto* lblPercorso = new QLabel(
-      QString::fromUtf8("Indicare ora il percorso completo del database selezionandolo dalla "
-                        "relativa finestra di dialogo premendo il pulsante \"Sfoglia...\"."),
-      this);
-  lblPercorso->setObjectName("lblPercorso");
+  QLabel* lblPercorso = forms::newLabel(
+      this, "lblPercorso",
+      "Indicare ora il percorso completo del database selezionandolo dalla relativa finestra "
+      "di dialogo premendo il pulsante \"Sfoglia...\".");
   lblPercorso->setWordWrap(true);
   layout->addWidget(lblPercorso);
 
   auto* riga = new QHBoxLayout;
-  txtDatabase_ = new QLineEdit(this);
-  txtDatabase_->setObjectName("txtDatabase");
+  txtDatabase_ = forms::newTextBox(this, "txtDatabase");
   txtDatabase_->setReadOnly(true);
   txtDatabase_->setMinimumWidth(380);
-  cmdSfoglia_ = new QPushButton(QStringLiteral("Sfoglia..."), this);
-  cmdSfoglia_->setObjectName("cmdSfoglia");
+  cmdSfoglia_ = forms::newButton(this, "cmdSfoglia", "Sfoglia...");
   riga->addWidget(txtDatabase_, 1);
   riga->addWidget(cmdSfoglia_);
   layout->addLayout(riga);
@@ -128,8 +121,8 @@ void Frm_Impostazioni::cmdSfoglia_Click() {
   if (scelto.empty()) return;  // cancelled: the previous choice stands
   percorsoScelto_ = scelto;
   const PercorsoMostrato mostrato = percorsoDaMostrare(scelto);
-  txtDatabase_->setText(qt(mostrato.testo));
-  txtDatabase_->setToolTip(qt(mostrato.suggerimento));
+  txtDatabase_->setText(toQt(mostrato.testo));
+  txtDatabase_->setToolTip(toQt(mostrato.suggerimento));
 }
 
 void Frm_Impostazioni::Cmd_Ok_Click() {

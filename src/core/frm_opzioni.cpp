@@ -16,6 +16,7 @@
 #include "core/impostazioni_utente.h"
 #include "core/opzioni_evidenziazione.h"
 #include "core/stato_globale.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -25,13 +26,6 @@ namespace {
 constexpr long ArgomentoAiutoOpzioni = 18700;
 constexpr const char* SuggerimentoEMail = "Indirizzo e-mail...";
 
-template <class T>
-T* controllo(QWidget* padre, const char* nome, const char* testo) {
-  auto* c = new T(QString::fromUtf8(testo), padre);
-  c->setObjectName(QString::fromLatin1(nome));
-  return c;
-}
-
 }  // namespace
 
 frmOpzioni::frmOpzioni() : Form("frmOpzioni") {
@@ -39,30 +33,29 @@ frmOpzioni::frmOpzioni() : Form("frmOpzioni") {
   auto* layout = new QVBoxLayout(this);
 
   auto* Frame1 =
-      controllo<QGroupBox>(this, "Frame1", "Visualizzazione testo al passaggio del mouse");
+      forms::newGroupBox(this, "Frame1", "Visualizzazione testo al passaggio del mouse");
   auto* caselle = new QVBoxLayout(Frame1);
-  ckSottolinea_ = controllo<QCheckBox>(Frame1, "ckSottolinea", "Sottolinea");
-  ckAumenta_ = controllo<QCheckBox>(Frame1, "ckAumenta", "Aumenta dimensione");
-  ckCambia_ = controllo<QCheckBox>(Frame1, "ckCambia", "Cambia colore");
+  ckSottolinea_ = forms::newCheckBox(Frame1, "ckSottolinea", "Sottolinea");
+  ckAumenta_ = forms::newCheckBox(Frame1, "ckAumenta", "Aumenta dimensione");
+  ckCambia_ = forms::newCheckBox(Frame1, "ckCambia", "Cambia colore");
   for (QCheckBox* casella : {ckSottolinea_, ckAumenta_, ckCambia_}) {
     caselle->addWidget(casella);
     connect(casella, &QCheckBox::toggled, this, [this] { OpzioniModificate_ = true; });
   }
   layout->addWidget(Frame1);
 
-  auto* fRete = controllo<QGroupBox>(this, "fRete", "");
+  auto* fRete = forms::newGroupBox(this, "fRete");
   auto* rete = new QHBoxLayout(fRete);
-  txtEmail_ = new QLineEdit(fRete);
-  txtEmail_->setObjectName(QStringLiteral("txtEmail"));
+  txtEmail_ = forms::newTextBox(fRete, "txtEmail");
   txtEmail_->setMinimumWidth(260);
-  rete->addWidget(controllo<QLabel>(fRete, "Label2", "E-mail"));
+  rete->addWidget(forms::newLabel(fRete, "Label2", "E-mail"));
   rete->addWidget(txtEmail_, 1);
   connect(txtEmail_, &QLineEdit::textChanged, this, [this] { OpzioniModificate_ = true; });
   layout->addWidget(fRete);
 
   auto* pulsanti = new QHBoxLayout;
-  cmdSalva_ = controllo<QPushButton>(this, "cmdSalva", "Salva");
-  cmdAnnulla_ = controllo<QPushButton>(this, "cmdAnnulla", "Annulla");
+  cmdSalva_ = forms::newButton(this, "cmdSalva", "Salva");
+  cmdAnnulla_ = forms::newButton(this, "cmdAnnulla", "Annulla");
   pulsanti->addStretch();
   pulsanti->addWidget(cmdSalva_);
   pulsanti->addWidget(cmdAnnulla_);
@@ -75,7 +68,7 @@ frmOpzioni::frmOpzioni() : Form("frmOpzioni") {
 }
 
 void frmOpzioni::onLoad() {
-  txtEmail_->setText(QString::fromStdString(EMailSalvata(SuggerimentoEMail)));
+  txtEmail_->setText(forms::toQt(EMailSalvata(SuggerimentoEMail)));
   const OpzioniEvidenziazione opzioni = OpzioniEvidenziazioneSalvate();
   ckSottolinea_->setChecked(opzioni.sottolinea);
   ckAumenta_->setChecked(opzioni.aumenta);
@@ -96,7 +89,7 @@ bool frmOpzioni::SalvaOpzioni() {
   if (!stato().gEMailValida) return false;
   const OpzioniEvidenziazione opzioni{ckSottolinea_->isChecked(), ckAumenta_->isChecked(),
                                       ckCambia_->isChecked()};
-  SalvaEMail(txtEmail_->text().toStdString());
+  SalvaEMail(forms::fromQt(txtEmail_->text()));
   SalvaOpzioniEvidenziazione(opzioni);
   AdottaOpzioniEvidenziazione(opzioni);
   OpzioniModificate_ = false;

@@ -17,30 +17,23 @@
 #include "core/controlli_campo_qt.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
 
 namespace {
 
-QString qt(const std::string& testo) { return QString::fromStdString(testo); }
+using forms::fromQt;
+using forms::newButton;
+using forms::newControl;
+using forms::newLabel;
+using forms::newTextBox;
+using forms::toQt;
 
-template <class T>
-T* controllo(QWidget* padre, const char* nome) {
-  auto* c = new T(padre);
-  c->setObjectName(QString::fromLatin1(nome));
-  return c;
-}
-
-QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
-  auto* label = controllo<QLabel>(padre, nome);
-  label->setText(QString::fromUtf8(testo));
-  return label;
-}
-
-// VB's Trim: blanks only.
+// Leading and trailing blanks only: a tab or other white space is part of the typed code.
 std::string senzaSpazi(const QString& testo) {
-  const std::string s = testo.toStdString();
+  const std::string s = fromQt(testo);
   const auto inizio = s.find_first_not_of(' ');
   if (inizio == std::string::npos) return {};
   return s.substr(inizio, s.find_last_not_of(' ') - inizio + 1);
@@ -59,62 +52,60 @@ bool uscitaDalControllo(const QFocusEvent& focus) {
 }  // namespace
 
 FrmPwd::FrmPwd() : Form("FrmPwd") {
-  setWindowTitle(QString::fromUtf8(forms::DefaultTitle.data(),
-                                   static_cast<qsizetype>(forms::DefaultTitle.size())));
+  // The dialog bears the program's name, as its messages without a title of their own do.
+  setWindowTitle(toQt(forms::defaultTitle()));
   auto* layout = new QVBoxLayout(this);
 
   auto* intestazione = new QHBoxLayout;
-  auto* Picture1 = controllo<QFrame>(this, "Picture1");
-  auto* Image3 = controllo<QLabel>(Picture1, "Image3");
+  auto* Picture1 = newControl<QFrame>(this, "Picture1");
+  auto* Image3 = newControl<QLabel>(Picture1, "Image3");
   Image3->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
   (new QVBoxLayout(Picture1))->addWidget(Image3);
-  auto* Label4 = etichetta(this, "Label4",
-                           "La procedura si connetterà ad Internet per scaricare i dati. E' "
-                           "necessario inserire la password (premere INVIO per continuare, "
-                           "ESC per uscire)");
+  auto* Label4 = newLabel(this, "Label4",
+                          "La procedura si connetterà ad Internet per scaricare i dati. E' "
+                          "necessario inserire la password (premere INVIO per continuare, "
+                          "ESC per uscire)");
   Label4->setWordWrap(true);
   intestazione->addWidget(Picture1, 0, Qt::AlignTop);
   intestazione->addWidget(Label4, 1);
   layout->addLayout(intestazione);
 
-  auto* PanPwd = controllo<QFrame>(this, "PanPwd");
+  auto* PanPwd = newControl<QFrame>(this, "PanPwd");
   PanPwd->setFrameShape(QFrame::StyledPanel);
   auto* campi = new QGridLayout(PanPwd);
-  Label2_ = etichetta(PanPwd, "Label2", "Operatore:");
+  Label2_ = newLabel(PanPwd, "Label2", "Operatore:");
   // The known operator's line lies over the group and code boxes: one shows at a time.
   auto* operatore = new QWidget(PanPwd);
   righeOperatore_ = new QStackedLayout(operatore);
-  txtOperatore_ = controllo<QLineEdit>(operatore, "txtOperatore");
+  txtOperatore_ = newTextBox(operatore, "txtOperatore");
   txtOperatore_->setReadOnly(true);
   txtOperatore_->setMinimumWidth(300);
   codiciOperatore_ = new QWidget(operatore);
   auto* codici = new QHBoxLayout(codiciOperatore_);
   codici->setContentsMargins(0, 0, 0, 0);
-  txtGRupo_ = controllo<QLineEdit>(codiciOperatore_, "txtGRupo");
-  Label5_ = etichetta(codiciOperatore_, "Label5", "Operatore:");
-  TxtOper_ = controllo<QLineEdit>(codiciOperatore_, "TxtOper");
+  txtGRupo_ = newTextBox(codiciOperatore_, "txtGRupo");
+  Label5_ = newLabel(codiciOperatore_, "Label5", "Operatore:");
+  TxtOper_ = newTextBox(codiciOperatore_, "TxtOper");
   codici->addWidget(txtGRupo_);
   codici->addWidget(Label5_);
   codici->addWidget(TxtOper_);
   righeOperatore_->addWidget(txtOperatore_);
   righeOperatore_->addWidget(codiciOperatore_);
-  TxtPwd_ = controllo<QLineEdit>(PanPwd, "TxtPwd");
+  TxtPwd_ = newTextBox(PanPwd, "TxtPwd");
   TxtPwd_->setEchoMode(QLineEdit::Password);
   TxtPwd_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
-  txtEmail_ = controllo<QLineEdit>(PanPwd, "txtEmail");
+  txtEmail_ = newTextBox(PanPwd, "txtEmail");
   campi->addWidget(Label2_, 0, 0);
   campi->addWidget(operatore, 0, 1);
-  campi->addWidget(etichetta(PanPwd, "Label1", "Password:"), 1, 0);
+  campi->addWidget(newLabel(PanPwd, "Label1", "Password:"), 1, 0);
   campi->addWidget(TxtPwd_, 1, 1);
-  campi->addWidget(etichetta(PanPwd, "Label3", "Indirizzo E-Mail:"), 2, 0);
+  campi->addWidget(newLabel(PanPwd, "Label3", "Indirizzo E-Mail:"), 2, 0);
   campi->addWidget(txtEmail_, 2, 1);
   layout->addWidget(PanPwd);
 
   auto* pulsanti = new QHBoxLayout;
-  CmdConferma_ = controllo<QPushButton>(this, "CmdConferma");
-  CmdConferma_->setText(QStringLiteral("Conferma"));
-  cmdEsci_ = controllo<QPushButton>(this, "cmdEsci");
-  cmdEsci_->setText(QStringLiteral("Annulla"));
+  CmdConferma_ = newButton(this, "CmdConferma", "Conferma");
+  cmdEsci_ = newButton(this, "cmdEsci", "Annulla");
   // Leaving is never held up by the check of the address that runs when its box loses
   // the focus.
   cmdEsci_->setFocusPolicy(Qt::NoFocus);
@@ -132,7 +123,7 @@ void FrmPwd::onLoad() {
   StatoGlobale& s = stato();
   // Any way out but Conferma hands back no address, the window's close button included.
   s.gEMail.clear();
-  txtEmail_->setText(qt(EMailSalvata()));
+  txtEmail_->setText(toQt(EMailSalvata()));
 
   const bool operatoreNoto = !s.gGrupOpe.empty();
   txtGRupo_->setEnabled(!operatoreNoto);
@@ -141,8 +132,8 @@ void FrmPwd::onLoad() {
   Label5_->setVisible(!operatoreNoto);
   if (operatoreNoto) {
     righeOperatore_->setCurrentWidget(txtOperatore_);
-    txtOperatore_->setText(qt(s.gGrupOpe + " - " + s.gOperatore + " - " + s.gDenominazione));
-    TxtPwd_->setText(qt(PasswordSalvata(s.gGrupOpe, s.gOperatore)));
+    txtOperatore_->setText(toQt(s.gGrupOpe + " - " + s.gOperatore + " - " + s.gDenominazione));
+    TxtPwd_->setText(toQt(PasswordSalvata(s.gGrupOpe, s.gOperatore)));
     TxtPwd_->setFocus();
   } else {
     righeOperatore_->setCurrentWidget(codiciOperatore_);
@@ -177,7 +168,7 @@ void FrmPwd::CmdConferma_Click() {
     s.gGrupOpe = senzaSpazi(txtGRupo_->text());
     s.gOperatore = senzaSpazi(TxtOper_->text());
   }
-  const std::string indirizzo = txtEmail_->text().toStdString();
+  const std::string indirizzo = fromQt(txtEmail_->text());
   SalvaEMail(indirizzo);
   s.gEMail = indirizzo;
   unload();

@@ -9,6 +9,7 @@
 #include "core/cfileini.h"
 #include "core/prima_installazione.h"
 #include "core/stato_globale.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -16,8 +17,7 @@ namespace vordan {
 namespace {
 
 QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
-  auto* label = new QLabel(QString::fromUtf8(testo), padre);
-  label->setObjectName(QString::fromLatin1(nome));
+  QLabel* label = forms::newLabel(padre, nome, testo);
   label->setWordWrap(true);
   return label;
 }
@@ -32,17 +32,15 @@ void deseleziona(QRadioButton* opzione) {
 }  // namespace
 
 frmServerClient::frmServerClient() : Form("frmServerClient") {
-  setWindowTitle(QString::fromUtf8("Versione dell'applicativo"));
+  setWindowTitle(QStringLiteral("Versione dell'applicativo"));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
       etichetta(this, "lblTipo", "Scegliere il tipo di installazione: SERVER o CLIENT"));
 
   auto* opzioni = new QHBoxLayout;
-  optServer_ = new QRadioButton(QStringLiteral("SERVER"), this);
-  optServer_->setObjectName("optServer");
-  optClient_ = new QRadioButton(QStringLiteral("CLIENT"), this);
-  optClient_->setObjectName("optClient");
+  optServer_ = forms::newOption(this, "optServer", "SERVER");
+  optClient_ = forms::newOption(this, "optClient", "CLIENT");
   opzioni->addWidget(optServer_);
   opzioni->addWidget(optClient_);
   opzioni->addStretch();
@@ -61,11 +59,9 @@ frmServerClient::frmServerClient() : Form("frmServerClient") {
       "dell'applicativo come ad esempio effettuare aggiornamenti della base dati."));
 
   auto* pulsanti = new QHBoxLayout;
-  cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK_->setObjectName("cmdOK");
+  cmdOK_ = forms::newButton(this, "cmdOK", "OK");
   cmdOK_->setDefault(true);
-  cmdAnnulla_ = new QPushButton(QStringLiteral("Annulla"), this);
-  cmdAnnulla_->setObjectName("cmdAnnulla");
+  cmdAnnulla_ = forms::newButton(this, "cmdAnnulla", "Annulla");
   pulsanti->addStretch();
   pulsanti->addWidget(cmdOK_);
   pulsanti->addWidget(cmdAnnulla_);

@@ -1,8 +1,8 @@
 #include "core/sposta_file.h"
 
-#include <cerrno>
 #include <system_error>
 
+#include "platform/text/atomic_replace.h"
 #include "platform/text/runtime_error.h"
 
 namespace vordan {
@@ -18,45 +18,34 @@ namespace {
   throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
 }
 
-fs::path temporaneoAccanto(const fs::path& destinazione) {
-  return destinazione.parent_path() / (".~" + destinazione.filename().string() + ".tmp");
+void creaCartellaDi(const fs::path& destinazione) {
+  const fs::path cartella = destinazione.parent_path();
+  std::error_code ec;
+  if (cartella.empty() || fs::exists(cartella, ec)) return;
+  fs::create_directory(cartella, ec);
+  if (ec) sollevaErroreFile(ec, cartella);
 }
 
 }  // namespace
 
-void RinominaSostituendo(const fs::path& origine, const fs::path& destinazione) {
-  std::error_code ec;
-  fs::rename(origine, destinazione, ec);
-  if (!ec) return;
-  std::error_code ignorato;
-  fs::remove(origine, ignorato);
-  sollevaErroreFile(ec, destinazione);
-}
-
 void CopiaSostituendo(const fs::path& origine, const fs::path& destinazione) {
-  const fs::path temporaneo = temporaneoAccanto(destinazione);
-  std::error_code ec;
-  fs::copy_file(origine, temporaneo, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::error_code ignorato;
-    fs::remove(temporaneo, ignorato);
-    sollevaErroreFile(ec, destinazione);
-  }
-  RinominaSostituendo(temporaneo, destinazione);
+  const std::error_code ec =
+      text::replaceFileWith(destinazione, [&](const fs::path& temporaneo) {
+        std::error_code errore;
+        fs::copy_file(origine, temporaneo, fs::copy_options::overwrite_existing, errore);
+        return errore;
+      });
+  if (ec) sollevaErroreFile(ec, destinazione);
 }
 
 void SpostaFile(const fs::path& origine, const fs::path& destinazione) {
   std::error_code ec;
   if (!fs::is_regular_file(origine, ec)) return;
-  const fs::path cartella = destinazione.parent_path();
-  if (!cartella.empty() && !fs::exists(cartella, ec)) {
-    fs::create_directory(cartella, ec);
-    if (ec) sollevaErroreFile(ec, cartella);
-  }
-  fs::rename(origine, destinazione, ec);
+  creaCartellaDi(destinazione);
+  ec = text::renameIntoPlace(origine, destinazione);
   if (!ec) return;
   if (ec != std::errc::cross_device_link) sollevaErroreFile(ec, destinazione);
-  // Another file system: copy beside the target, rename over it, then drop the source.
+  // Another file system: the whole copy takes the target's place before the source goes.
   CopiaSostituendo(origine, destinazione);
   fs::remove(origine, ec);
   if (ec) sollevaErroreFile(ec, origine);

@@ -1,22 +1,22 @@
 #pragma once
-// File moves and replacements that never leave the target missing or half-written.
+// File moves and replacements that never leave the target missing or half-written: each
+// goes through platform/text/atomic_replace.h (a temporary file beside the target, flushed,
+// renamed over it). A target reached through a link is replaced where the link leads and
+// the link stays; a read-only target is refused (70).
 #include <filesystem>
 
 namespace vordan {
 
 // Moves `origine` to `destinazione` when the source exists (creating the target's folder,
 // one level, when missing; a file already at the target is replaced); does nothing when
-// the source does not exist. Failures raise a RuntimeError to the caller.
+// the source does not exist. Within one file system the move is a rename; across file
+// systems the file is copied beside the target, renamed over it, and only then is the
+// source removed. Failures raise a RuntimeError to the caller and keep the source.
 void SpostaFile(const std::filesystem::path& origine, const std::filesystem::path& destinazione);
 
 // Copies `origine` over `destinazione` through a temporary file beside the target and a
 // rename, so the target is either the old file or the whole new one.
 void CopiaSostituendo(const std::filesystem::path& origine,
                       const std::filesystem::path& destinazione);
-
-// Renames `origine` over `destinazione` in one step; on failure the source is removed
-// and a RuntimeError raised, the target untouched.
-void RinominaSostituendo(const std::filesystem::path& origine,
-                         const std::filesystem::path& destinazione);
 
 }  // namespace vordan

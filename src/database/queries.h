@@ -2,7 +2,7 @@
 // The stored queries of the current database, in the text in force after the last
 // structure step, written in SQLite's dialect. Each is kept as a view whose column names
 // are those its readers use: the bare column name, or "Table.Col" where two columns of
-// the select list share a name (as the original engine names them).
+// the select list share a name (the names the readers of the query use).
 #include <string_view>
 #include <vector>
 

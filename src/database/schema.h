@@ -26,7 +26,7 @@ const db::TableDef& tabella(std::string_view nome);
 const db::ColumnDef& colonna(std::string_view nomeTabella, std::string_view nomeColonna);
 
 // Work tables that reports, exports and downloads make when they run and drop afterwards
-// (a "SELECT ... INTO" in the original engine). They are not part of the empty database;
+// (the structure of a "SELECT ... INTO"). They are not part of the empty database;
 // their owners create them from these definitions so that the columns keep their types and
 // their case-insensitive text comparison.
 const std::vector<db::TableDef>& tabelleLavoro();

@@ -10,9 +10,9 @@ using namespace colonne;
 
 namespace {
 
-// The operator group as the import file gives it. The original step created it without a
-// size, so the engine's default width holds whatever the file carries and the import
-// checks, not the insert, refuse a wrong value.
+// The operator group as the import file gives it. The structure step that adds it gives it
+// no size of its own, so the default text width holds whatever the file carries, and the
+// import checks, not the insert, refuse a wrong value.
 constexpr int kGrupOpeImport = 50;
 
 void aggiungi(std::vector<db::ColumnDef>& colonne, std::vector<db::ColumnDef> altre) {

@@ -7,6 +7,7 @@
 #include "core/splash_screen.h"
 #include "core/sposta_file.h"
 #include "core/stato_globale.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -33,15 +34,6 @@ void avvisaMarcatoriAmbigui() {
       "modifica delle tabelle di decodifica.",
       forms::Buttons::OK, forms::Icon::Exclamation, "Installa/Aggiorna tabelle di decodifica");
 }
-
-// The hourglass for the whole load, the default pointer back however it ends.
-class Clessidra {
- public:
-  Clessidra() { forms::runTime().setHourglass(true); }
-  ~Clessidra() { forms::runTime().setHourglass(false); }
-  Clessidra(const Clessidra&) = delete;
-  Clessidra& operator=(const Clessidra&) = delete;
-};
 
 // The marker goes only once every table has loaded: until then the next start repeats the
 // load with the files still in the program folder.
@@ -93,7 +85,7 @@ void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
   const ModoCaricamento modo =
       installa ? ModoCaricamento::Installazione : ModoCaricamento::Aggiornamento;
   avanzamento.mostraTitolo(installa ? "INSTALLAZIONE TABELLE" : "AGGIORNAMENTO TABELLE");
-  Clessidra clessidra;
+  forms::ScopedHourglass clessidra;  // for the whole load, however it ends
 
   const fs::path caricati = fs::path(stato().gCartellaProgramma) / CartellaCaricati;
   for (const TabellaDecodifica& t : tabelleDecodifica()) {

@@ -72,9 +72,12 @@ void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
                                        AvanzamentoCaricamento& avanzamento);
 
 // Loads one file into its table in one transaction. A missing file does nothing; an empty
-// one asks whether to go on (No ends the program). A failure is reported with the error,
-// the table, the record (the file's line) and the file, and ends the program; under
-// "DEBUG" the user may have the table loaded again instead.
+// one asks whether to go on (No ends the program); blank lines carry no record and are
+// skipped. A failure is reported with the error, the table, the record (the file's line)
+// and the file, and ends the program; under "DEBUG" the user may have the table loaded
+// again instead. A file that cannot be read (no permission, a folder of that name) and one
+// in another encoding (a UTF-8 or UTF-16 byte-order mark) fail the same way, named with
+// their table, before the table is touched.
 void AggiornaTabella(db::Connection& connessione, const std::filesystem::path& file,
                      std::string_view tabella, int numeroCampi,
                      const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
@@ -82,5 +85,7 @@ void AggiornaTabella(db::Connection& connessione, const std::filesystem::path& f
 
 // True when the file is missing or has no line at all (a first line that is blank counts).
 bool FileVuoto(const std::filesystem::path& file);
+// True when the file is missing or holds no record: nothing but blank lines.
+bool FileSenzaRecord(const std::filesystem::path& file);
 
 }  // namespace vordan::database

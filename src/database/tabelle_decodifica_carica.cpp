@@ -1,9 +1,11 @@
 // Loading one decoding-table file into its table: the whole file in one transaction, every
-// value a bound parameter, the failure reported with the record (the file's line) and the
-// program ended.
+// value a bound parameter, the failure reported with the record (the file's line), the
+// table and the file, and the program ended.
 #include "database/tabelle_decodifica.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -132,12 +134,17 @@ class ScritturaTabella {
   std::optional<db::Statement> inserisci_, cerca_, aggiorna_;
 };
 
-// The whole file into the table, or nothing. `registrati` counts the records stored, so
-// that a failure can name the record it stopped at.
+bool rigaBianca(std::string_view riga) {
+  return riga.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The whole file into the table, or nothing. `riga` follows the file's lines, so that a
+// failure can name the record it stopped at; blank lines carry no record and are skipped.
 void caricaFile(db::Connection& connessione, const fs::path& file, std::string_view tabella,
                 int numeroCampi, const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
-                AvanzamentoCaricamento& avanzamento, long long& registrati) {
-  registrati = 0;
+                AvanzamentoCaricamento& avanzamento, long long& riga) {
+  riga = 0;
+  long long registrati = 0;
   db::Transaction transazione(connessione);
   if (modo == ModoCaricamento::Installazione)
     connessione.execute("DELETE FROM " + nomeSql(tabella));
@@ -148,11 +155,48 @@ void caricaFile(db::Connection& connessione, const fs::path& file, std::string_v
   avanzamento.mostraRecord(registrati);
   CampiRecord campi;
   while (!lettore.eof()) {
-    ScomponiRecord(senzaSpazi(lettore.readLine()), campi);
+    ++riga;
+    const std::string testo = lettore.readLine();
+    if (rigaBianca(testo)) continue;
+    ScomponiRecord(senzaSpazi(testo), campi);
     scrittura.scrivi(campi);
     avanzamento.mostraRecord(++registrati);
   }
   transazione.commit();
+}
+
+// A file that cannot be opened for reading (no permission, a folder of that name).
+struct FileIllegibile {
+  RuntimeError errore;
+};
+
+// A file written in an encoding the loader does not read: its name for the message.
+struct CodificaNonAmmessa {
+  std::string codifica;
+};
+
+// The encoding a byte-order mark at the start of the file announces; nothing without one.
+std::optional<std::string> codificaDichiarata(const fs::path& file) {
+  char inizio[3] = {};
+  std::ifstream in(file, std::ios::binary);
+  in.read(inizio, sizeof inizio);
+  const std::string_view letti(inizio, static_cast<std::size_t>(in.gcount()));
+  if (letti.substr(0, 3) == "\xEF\xBB\xBF") return "UTF-8 (con indicatore BOM)";
+  if (letti.substr(0, 2) == "\xFF\xFE") return "UTF-16 (little endian)";
+  if (letti.substr(0, 2) == "\xFE\xFF") return "UTF-16 (big endian)";
+  return std::nullopt;
+}
+
+// Before the table is touched: the file opens for reading and is not in another encoding,
+// whose bytes would read as wrong fields (an error of size or of duplicate key, not of the
+// file).
+void controllaFile(const fs::path& file) {
+  try {
+    text::TextReader prova(file);
+  } catch (const RuntimeError& errore) {
+    throw FileIllegibile{errore};
+  }
+  if (auto codifica = codificaDichiarata(file)) throw CodificaNonAmmessa{std::move(*codifica)};
 }
 
 bool continuaConFileVuoto(const fs::path& file) {
@@ -169,6 +213,23 @@ void segnalaErrore(const RuntimeError& errore, std::string_view tabella, long lo
                     "\n\rdurante l'aggiornamento della tabella " + std::string(tabella) +
                     ", record " + std::to_string(record) + " del file " +
                     file.filename().string() + ".\n\rImpossibile continuare.",
+                forms::Buttons::OK, forms::Icon::Critical, kTitolo);
+}
+
+void segnalaFileIllegibile(const RuntimeError& errore, std::string_view tabella,
+                           const fs::path& file) {
+  forms::MsgBox("Errore  " + std::to_string(errore.number()) + " --> " + errore.description() +
+                    "\n\rdurante la lettura del file " + file.filename().string() +
+                    " per l'aggiornamento della tabella " + std::string(tabella) +
+                    ".\n\rImpossibile continuare.",
+                forms::Buttons::OK, forms::Icon::Critical, kTitolo);
+}
+
+void segnalaCodifica(std::string_view codifica, std::string_view tabella, const fs::path& file) {
+  forms::MsgBox("Il file " + file.filename().string() + " della tabella " + std::string(tabella) +
+                    " è in codifica " + std::string(codifica) +
+                    ": le tabelle di decodifica si caricano soltanto da file di testo in "
+                    "codifica Windows-1252.\n\rImpossibile continuare.",
                 forms::Buttons::OK, forms::Icon::Critical, kTitolo);
 }
 
@@ -189,21 +250,40 @@ bool FileVuoto(const fs::path& file) {
   return text::TextReader(file).eof();
 }
 
+bool FileSenzaRecord(const fs::path& file) {
+  if (FileVuoto(file)) return true;
+  text::TextReader lettore(file);
+  while (!lettore.eof())
+    if (!rigaBianca(lettore.readLine())) return false;
+  return true;
+}
+
 void AggiornaTabella(db::Connection& connessione, const fs::path& file, std::string_view tabella,
                      int numeroCampi, const std::vector<ColonnaChiave>& chiavi,
                      ModoCaricamento modo, AvanzamentoCaricamento& avanzamento) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return;
-  if (FileVuoto(file) && !continuaConFileVuoto(file)) forms::runTime().endProgram();
+  bool vuotoChiesto = false;
   for (;;) {
-    long long registrati = 0;
+    long long riga = 0;
     try {
-      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, avanzamento, registrati);
+      controllaFile(file);
+      // Blank lines carry no record: a file of only blank lines would empty the table on
+      // an install as surely as an empty one, so the user is asked the same question.
+      if (!vuotoChiesto && FileSenzaRecord(file) && !continuaConFileVuoto(file))
+        forms::runTime().endProgram();
+      vuotoChiesto = true;
+      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, avanzamento, riga);
       return;
+    } catch (const FileIllegibile& illegibile) {
+      segnalaFileIllegibile(illegibile.errore, tabella, file);
+    } catch (const CodificaNonAmmessa& codifica) {
+      segnalaCodifica(codifica.codifica, tabella, file);
     } catch (const RuntimeError& errore) {
-      segnalaErrore(errore, tabella, registrati + 1, file);
-      if (!ripetiCaricamento(tabella)) forms::runTime().endProgram();
+      // A failure before the first line (the table itself) is named as the first record.
+      segnalaErrore(errore, tabella, std::max(riga, 1LL), file);
     }
+    if (!ripetiCaricamento(tabella)) forms::runTime().endProgram();
   }
 }
 

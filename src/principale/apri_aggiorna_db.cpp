@@ -18,6 +18,7 @@
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -187,15 +188,11 @@ void controllaDatiCorsi() {
       Buttons::YesNo, Icon::None, "Controllo Dati Corsi.");
   if (risposta != forms::Answer::Yes) return;
 
-  forms::runTime().setHourglass(true);
   std::string elenco;
-  try {
+  {
+    forms::ScopedHourglass clessidra;
     elenco = ElencaPraticheSenzaPercorso();
-  } catch (...) {
-    forms::runTime().setHourglass(false);
-    throw;
   }
-  forms::runTime().setHourglass(false);
   if (elenco.empty()) {
     forms::MsgBox(
         "Controllo effettuato, non risultano pratiche da aggiornare a causa della nuova "
@@ -224,14 +221,18 @@ void impostaFileAiuto() {
   }
 }
 
-// The scheme and host of the NREG service address: the text before the first "/" found
-// from the 8th character on.
+// The scheme and host of the NREG service address: the text before the first "/" after
+// the scheme's "://" (a fixed 8th character would cut an https address after "https:/").
+// An address with no path after the host is the host itself, as the requests read it,
+// rather than a reason to stop the start-up.
 void impostaIndirizzoServer() {
   fileINI().setSezione("CONNESSIONE");
   const std::string url = fileINI().Leggi("NREG", "");
-  const auto barra = url.size() >= 8 ? url.find('/', 7) : std::string::npos;
-  if (barra == std::string::npos) raise(errors::InvalidProcedureCall);
-  stato().gIndirizzoServer = url.substr(0, barra);
+  const auto schema = url.find("://");
+  // No scheme and host at all: the settings file is damaged.
+  if (schema == std::string::npos || schema + 3 >= url.size()) raise(errors::InvalidProcedureCall);
+  const auto barra = url.find('/', schema + 3);
+  stato().gIndirizzoServer = barra == std::string::npos ? url : url.substr(0, barra);
 }
 
 void segnalaErroreApertura(const RuntimeError& errore) {

@@ -15,7 +15,9 @@
 #include "principale/main_finestra.h"
 #include "principale/servizi_attesi.h"
 #include "core/stato_globale.h"
+#include "core/titolo_applicazione.h"
 #include "database/nomi.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/clock.h"
 #include "versione.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr long ArgomentoAiutoMain = 20000;
 constexpr std::size_t LunghezzaDenominazione = 58;
 
-QString qt(const std::string& testo) { return QString::fromStdString(testo); }
+using forms::toQt;
 
 void impostaColore(QLabel& label, const QColor& colore) {
   QPalette tavolozza = label.palette();
@@ -59,10 +61,11 @@ void Main::PassiCaricamento() {
         "E' STATA ATTIVATA LA MODALITA' TEST, I DATI SARANNO ACQUISITI DAL DB DI TEST 817A");
   cmdGrafico_->setVisible(riga == "DEBUG");
   HelpContextID = ArgomentoAiutoMain;
-  std::string titolo = "Pratovel 2001 " + std::to_string(versione::Major) + "." +
-                       std::to_string(versione::Minor) + "." + std::to_string(versione::Revision);
+  std::string titolo = std::string(TitoloApplicazione) + " " +
+                       std::to_string(versione::Major) + "." + std::to_string(versione::Minor) +
+                       "." + std::to_string(versione::Revision);
   if (riga == "TEST") titolo += "modalità TEST";
-  setWindowTitle(qt(titolo));
+  setWindowTitle(toQt(titolo));
   const Date oggi = text::Today();
   calendario_->setSelectedDate(QDate(oggi.year(), oggi.month(), oggi.day()));
   LeggiOpzioniEvidenziazione();
@@ -104,11 +107,11 @@ void Main::onActivate() {
 
 void Main::mostraOperatore() {
   const StatoGlobale& s = stato();
-  lblGrOpe_->setText(qt(s.gGrupOpe));
-  lblCompo_->setText(qt(s.gOperatore));
+  lblGrOpe_->setText(toQt(s.gGrupOpe));
+  lblCompo_->setText(toQt(s.gOperatore));
   const TestoDenominazione nome = DenominazioneOperatore(s.gDenominazione);
-  lblDenOper_->setText(qt(nome.testo));
-  lblDenOper_->setToolTip(qt(nome.suggerimento));
+  lblDenOper_->setText(toQt(nome.testo));
+  lblDenOper_->setToolTip(toQt(nome.suggerimento));
 }
 
 // A dossier of a directive with client companies and a CIF item, whose client companies
@@ -142,7 +145,7 @@ void Main::passiCIF() {
 void Main::EvidenziaComando(const std::string& nome) {
   const StatoGlobale& s = stato();
   if (!s.gOptCambia && !s.gOptAumenta && !s.gOptSottolinea) return;
-  const QString evidenziata = qt(nome);
+  const QString evidenziata = toQt(nome);
   for (QLabel* caption : findChildren<QLabel*>()) {
     if (!caption->objectName().startsWith(QLatin1Char('x'))) continue;
     const bool questa = caption->objectName() == evidenziata;
@@ -154,6 +157,6 @@ void Main::EvidenziaComando(const std::string& nome) {
   }
 }
 
-void Main::Timer_Timer() { lblNow_->setText(qt(TestoOrologio(text::Now()))); }
+void Main::Timer_Timer() { lblNow_->setText(toQt(TestoOrologio(text::Now()))); }
 
 }  // namespace vordan

@@ -4,6 +4,7 @@
 
 #include "core/errore_intercettato.h"
 #include "core/modifica_schema.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/format.h"
 #include "platform/text/runtime_error.h"
@@ -30,15 +31,14 @@ void ApriCollegamento(const std::string& nome, const std::string& indirizzo) {
                     Buttons::YesNo, Icon::Information, "Collegamento a " + indirizzo);
   if (risposta != Answer::Yes) return;
   try {
-    forms::runTime().setHourglass(true);
+    // Inside the try: the pointer is back before the error's message shows.
+    const forms::ScopedHourglass clessidra;
     if (!forms::runTime().shellOpen(indirizzo))
       throw RuntimeError(errors::PathFileAccess,
                          "Impossibile aprire " + indirizzo +
                              " con il programma predefinito del sistema.");
-    forms::runTime().setHourglass(false);
   } catch (const std::exception&) {
     const ErroreIntercettato errore = erroreCorrente();
-    forms::runTime().setHourglass(false);
     forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
                   Buttons::OK, Icon::Critical, "Errore di collegamento");
   }

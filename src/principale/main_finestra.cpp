@@ -22,6 +22,7 @@
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
 #include "principale/servizi_attesi.h"
+#include "platform/forms/controls.h"
 
 namespace vordan {
 
@@ -42,13 +43,9 @@ constexpr std::array<const char*, 24> ControlliAbilitaComandi = {
 const QColor BluDidascalia(0, 0, 255);
 constexpr int DimensioneDidascalia = 9;
 
-QString qt(const char* testo) { return QString::fromUtf8(testo); }
-
-QLabel* etichetta(QWidget* genitore, const char* nome, const QString& testo = {}) {
-  auto* label = new QLabel(testo, genitore);
-  label->setObjectName(QString::fromLatin1(nome));
-  return label;
-}
+using forms::newControl;
+using forms::newLabel;
+using forms::toQt;
 
 void coloraTesto(QWidget* controllo, const QColor& colore) {
   QPalette tavolozza = controllo->palette();
@@ -57,8 +54,7 @@ void coloraTesto(QWidget* controllo, const QColor& colore) {
 }
 
 QPushButton* pulsanteImmagine(QWidget* genitore, const char* nome, QStyle::StandardPixmap icona) {
-  auto* pulsante = new QPushButton(genitore);
-  pulsante->setObjectName(QString::fromLatin1(nome));
+  auto* pulsante = newControl<QPushButton>(genitore, nome);
   pulsante->setIcon(genitore->style()->standardIcon(icona));
   pulsante->setIconSize(QSize(32, 32));
   pulsante->setFixedSize(52, 48);
@@ -80,16 +76,15 @@ void Main::creaControlli() {
   layout->setSpacing(0);
 
   // The banner: the window's title and the operator.
-  Picture1_ = new QFrame(this);
-  Picture1_->setObjectName(QStringLiteral("Picture1"));
+  Picture1_ = newControl<QFrame>(this, "Picture1");
   Picture1_->setFrameShape(QFrame::Panel);
   Picture1_->setFrameShadow(QFrame::Raised);
   Picture1_->setAutoFillBackground(true);
   Picture1_->setMouseTracking(true);
   Picture1_->installEventFilter(this);
   auto* banner = new QVBoxLayout(Picture1_);
-  lblTitle_ = etichetta(Picture1_, "lblTitle",
-                        qt("Inserimento spesa sostenuta per le attività formative"));
+  lblTitle_ = newLabel(Picture1_, "lblTitle",
+                       "Inserimento spesa sostenuta per le attività formative");
   QFont titolo = lblTitle_->font();
   titolo.setPointSize(16);
   titolo.setBold(true);
@@ -97,9 +92,9 @@ void Main::creaControlli() {
   lblTitle_->setAlignment(Qt::AlignCenter);
   banner->addWidget(lblTitle_);
   auto* operatore = new QHBoxLayout;
-  lblGrOpe_ = etichetta(Picture1_, "lblGrOpe");
-  lblCompo_ = etichetta(Picture1_, "lblCompo");
-  lblDenOper_ = etichetta(Picture1_, "lblDenOper");
+  lblGrOpe_ = newLabel(Picture1_, "lblGrOpe");
+  lblCompo_ = newLabel(Picture1_, "lblCompo");
+  lblDenOper_ = newLabel(Picture1_, "lblDenOper");
   QFont grassetto = lblDenOper_->font();
   grassetto.setPointSize(11);
   grassetto.setBold(true);
@@ -114,8 +109,7 @@ void Main::creaControlli() {
 
   // The background: commands, clock, calendar and links. Every control is a direct child
   // of it, so the mouse over an empty spot is over the background itself.
-  imgSfondo_ = new QFrame(this);
-  imgSfondo_->setObjectName(QStringLiteral("imgSfondo"));
+  imgSfondo_ = newControl<QFrame>(this, "imgSfondo");
   imgSfondo_->setAutoFillBackground(true);
   QPalette sfondo = imgSfondo_->palette();
   sfondo.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF8));
@@ -136,8 +130,7 @@ void Main::creaControlli() {
   corpo->addLayout(creaCollegamenti());
   layout->addWidget(imgSfondo_, 1);
 
-  Timer_ = new QTimer(this);
-  Timer_->setObjectName(QStringLiteral("Timer"));
+  Timer_ = newControl<QTimer>(this, "Timer");
   Timer_->setInterval(1000);
   connect(Timer_, &QTimer::timeout, this, [this] { Timer_Timer(); });
 }
@@ -147,7 +140,7 @@ void Main::aggiungiComando(QGridLayout& griglia, int riga, int colonna, const ch
                            std::function<void()> comando) {
   QPushButton* bottone =
       pulsanteImmagine(imgSfondo_, pulsante, static_cast<QStyle::StandardPixmap>(icona));
-  QLabel* caption = etichetta(imgSfondo_, nomeEtichetta, qt(didascalia));
+  QLabel* caption = newLabel(imgSfondo_, nomeEtichetta, didascalia);
   QFont carattere = caption->font();
   carattere.setPointSize(DimensioneDidascalia);
   caption->setFont(carattere);
@@ -207,7 +200,7 @@ void Main::creaComandi(QGridLayout& griglia) {
 QLayout* Main::creaColonnaDestra() {
   auto* colonna = new QVBoxLayout;
 
-  lblNow_ = etichetta(imgSfondo_, "lblNow");
+  lblNow_ = newLabel(imgSfondo_, "lblNow");
   QFont orologio = lblNow_->font();
   orologio.setPointSize(11);
   orologio.setBold(true);
@@ -216,7 +209,7 @@ QLayout* Main::creaColonnaDestra() {
   colonna->addWidget(lblNow_);
 
   auto* rigaCalendario = new QHBoxLayout;
-  lblCalendario_ = etichetta(imgSfondo_, "lblCalendario", qt(FrecciaMostraCalendario));
+  lblCalendario_ = newLabel(imgSfondo_, "lblCalendario", FrecciaMostraCalendario);
   QFont freccia = lblCalendario_->font();
   freccia.setPointSize(14);
   freccia.setBold(true);
@@ -229,8 +222,7 @@ QLayout* Main::creaColonnaDestra() {
   rigaCalendario->addWidget(lblCalendario_);
   colonna->addLayout(rigaCalendario);
 
-  calendario_ = new QCalendarWidget(imgSfondo_);
-  calendario_->setObjectName(QStringLiteral("calendario"));
+  calendario_ = newControl<QCalendarWidget>(imgSfondo_, "calendario");
   calendario_->setGridVisible(true);
   calendario_->setFixedSize(300, 190);
   calendario_->hide();
@@ -244,7 +236,7 @@ QLayout* Main::creaColonnaDestra() {
     QPushButton* bottone = pulsanteImmagine(imgSfondo_, nome, icona);
     connect(bottone, &QPushButton::clicked, this, [comando] { comando(); });
     riga->addStretch();
-    riga->addWidget(etichetta(imgSfondo_, nomeEtichetta, qt(testo)));
+    riga->addWidget(newLabel(imgSfondo_, nomeEtichetta, testo));
     riga->addWidget(bottone);
     colonna->addLayout(riga);
   };
@@ -253,19 +245,17 @@ QLayout* Main::creaColonnaDestra() {
   pulsanteConNome("SSCommand1", QStyle::SP_DialogResetButton, "Label3",
                   "Ripristina e Compatta DB", comandi::SSCommand1);
 
-  cmdGrafico_ = new QPushButton(QStringLiteral("CIF"), imgSfondo_);
-  cmdGrafico_->setObjectName(QStringLiteral("cmdGrafico"));
+  cmdGrafico_ = forms::newButton(imgSfondo_, "cmdGrafico", "CIF");
   cmdGrafico_->setFixedSize(52, 48);
   cmdGrafico_->hide();
   connect(cmdGrafico_, &QPushButton::clicked, this, [] { comandi::cmdGrafico(); });
   colonna->addWidget(cmdGrafico_, 0, Qt::AlignRight);
 
-  pnlAttesa_ = new QFrame(imgSfondo_);
-  pnlAttesa_->setObjectName(QStringLiteral("pnlAttesa"));
+  pnlAttesa_ = newControl<QFrame>(imgSfondo_, "pnlAttesa");
   pnlAttesa_->setFrameShape(QFrame::Panel);
   pnlAttesa_->setFrameShadow(QFrame::Raised);
   auto* attesa = new QVBoxLayout(pnlAttesa_);
-  QLabel* testoAttesa = etichetta(pnlAttesa_, "lblAttesa", QStringLiteral("Attendere..."));
+  QLabel* testoAttesa = newLabel(pnlAttesa_, "lblAttesa", "Attendere...");
   QFont evidente = testoAttesa->font();
   evidente.setPointSize(12);
   evidente.setBold(true);
@@ -281,7 +271,7 @@ QLayout* Main::creaCollegamenti() {
   auto* riga = new QHBoxLayout;
   auto* link = new QVBoxLayout;
   for (const Collegamento& c : Collegamenti) {
-    QLabel* label = etichetta(imgSfondo_, c.etichetta, qt(c.didascalia));
+    QLabel* label = newLabel(imgSfondo_, c.etichetta, c.didascalia);
     coloraTesto(label, BluDidascalia);
     QFont sottolineato = label->font();
     sottolineato.setUnderline(true);
@@ -295,7 +285,7 @@ QLayout* Main::creaCollegamenti() {
   }
   riga->addLayout(link);
   riga->addStretch();
-  QLabel* marchio = etichetta(imgSfondo_, "Label17", QStringLiteral("Valdrena"));
+  QLabel* marchio = newLabel(imgSfondo_, "Label17", "Valdrena");
   QFont grande = marchio->font();
   grande.setPointSize(18);
   grande.setBold(true);
@@ -334,14 +324,14 @@ void Main::cmdOpzioni_Click() {
 void Main::cmdAggInst_Click() { vordan::cmdAggInst_Click(*this); }
 
 void Main::lblCalendario_Click() {
-  if (lblCalendario_->text() != qt(FrecciaMostraCalendario)) {
+  if (lblCalendario_->text() != toQt(FrecciaMostraCalendario)) {
     calendario_->hide();
-    lblCalendario_->setText(qt(FrecciaMostraCalendario));
+    lblCalendario_->setText(toQt(FrecciaMostraCalendario));
     lblCalendario_->setToolTip(QStringLiteral("Mostra calendario"));
   } else {
     calendario_->show();
     lblCalendario_->setToolTip(QStringLiteral("Nascondi calendario"));
-    lblCalendario_->setText(qt(FrecciaNascondiCalendario));
+    lblCalendario_->setText(toQt(FrecciaNascondiCalendario));
   }
 }
 

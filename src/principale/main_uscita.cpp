@@ -13,6 +13,7 @@
 #include "database/nomi.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -86,7 +87,7 @@ TurnoCopiaRiserva ScegliTurnoCopiaRiserva(const fs::path& cartella) {
 }
 
 void CopiaRiservaUscita(const fs::path& cartella, const fs::path& baseDati) {
-  forms::runTime().setHourglass(true);
+  forms::ScopedHourglass clessidra;
   try {
     const TurnoCopiaRiserva turno = ScegliTurnoCopiaRiserva(cartella);
     if (turno.vecchioSegnaposto) rimuovi(*turno.vecchioSegnaposto);
@@ -95,14 +96,12 @@ void CopiaRiservaUscita(const fs::path& cartella, const fs::path& baseDati) {
     text::writeAllText(cartella / turno.segnaposto, TestoSegnaposto);
   } catch (const std::exception&) {
     const ErroreIntercettato errore = erroreCorrente();
-    forms::runTime().setHourglass(false);
+    clessidra.off();
     if (!erroreDiAccesso(errore.numero))
       forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
                     forms::Buttons::OK, forms::Icon::Exclamation,
                     "Errore durante la copia di riserva");
-    return;
   }
-  forms::runTime().setHourglass(false);
 }
 
 void ChiusuraOrdinata() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "principale/main_finestra.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -29,11 +30,14 @@ MDI_Main::MDI_Main() : Form("MDI_Main") {
 MDI_Main::~MDI_Main() = default;
 
 void MDI_Main::onActivate() {
-  forms::runTime().setHourglass(true);
-  Main& finestra = finestraPrincipale(*this);
-  finestra.load();
-  forms::runTime().setHourglass(false);
-  forms::runTime().showModeless(finestra);
+  Main* finestra = nullptr;
+  {
+    // Also a Load that fails gives the pointer back before its error reaches the user.
+    const forms::ScopedHourglass clessidra;
+    finestra = &finestraPrincipale(*this);
+    finestra->load();
+  }
+  forms::runTime().showModeless(*finestra);
 }
 
 MDI_Main& cornicePrincipale() {

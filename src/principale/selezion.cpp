@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <cstddef>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "cif/scelta_cif.h"
@@ -25,6 +26,7 @@
 #include "principale/selezione_pratica.h"
 #include "principale/servizi_attesi.h"
 #include "core/stato_globale.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan {
@@ -33,25 +35,14 @@ namespace {
 
 constexpr long ArgomentoAiutoSelezione = 30200;
 
-QString qt(const std::string& testo) { return QString::fromStdString(testo); }
-std::string testo(const QComboBox* lista) { return lista->currentText().toStdString(); }
+using forms::newComboBox;
+using forms::newLabel;
+using forms::toQt;
 
-QLabel* etichetta(QWidget* padre, const char* nome, const char* testo) {
-  auto* label = new QLabel(QString::fromUtf8(testo), padre);
-  label->setObjectName(QString::fromLatin1(nome));
-  return label;
-}
-
-QComboBox* elenco(QWidget* padre, const char* nome) {
-  auto* lista = new QComboBox(padre);
-  lista->setObjectName(QString::fromLatin1(nome));
-  lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  return lista;
-}
+std::string testo(const QComboBox* lista) { return forms::fromQt(lista->currentText()); }
 
 QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo) {
-  auto* bottone = new QPushButton(QString::fromUtf8(testo), padre);
-  bottone->setObjectName(QString::fromLatin1(nome));
+  QPushButton* bottone = forms::newButton(padre, nome, testo);
   bottone->setAutoDefault(false);
   return bottone;
 }
@@ -65,7 +56,7 @@ void riempi(QComboBox* lista, const std::vector<std::string>& voci,
   const QSignalBlocker blocco(lista);
   lista->clear();
   for (std::size_t i = 0; i < voci.size(); ++i)
-    lista->addItem(qt(voci[i]), i < codici.size() ? QVariant(codici[i]) : QVariant());
+    lista->addItem(toQt(voci[i]), i < codici.size() ? QVariant(codici[i]) : QVariant());
   lista->setCurrentIndex(lista->count() > 0 ? 0 : -1);
 }
 
@@ -95,8 +86,8 @@ Selezion::Selezion() : Form("Selezion") {
   setWindowTitle(QStringLiteral("Impostazione Criteri"));
   auto* layout = new QVBoxLayout(this);
   QLabel* intestazione =
-      etichetta(this, "lblIntestazione",
-                "Impostare i criteri di riferimento: Pratica e Valuta da utilizzare");
+      newLabel(this, "lblIntestazione",
+               "Impostare i criteri di riferimento: Pratica e Valuta da utilizzare");
   QFont grassetto = intestazione->font();
   grassetto.setBold(true);
   intestazione->setFont(grassetto);
@@ -115,19 +106,19 @@ Selezion::Selezion() : Form("Selezion") {
 }
 
 void Selezion::costruisciScelta(QGridLayout* griglia) {
-  cmbAnnoGest_ = elenco(this, "cmbAnnoGest");
-  lblAnnoFormativo_ = etichetta(this, "lblAnnoFormativo", "");
-  cmbDirett_ = elenco(this, "cmbDirett");
-  cmbNumPratica_ = elenco(this, "cmbNumPratica");
-  lblSceltaForfaitPratica_ = etichetta(this, "lblSceltaForfaitPratica", "");
+  cmbAnnoGest_ = newComboBox(this, "cmbAnnoGest");
+  lblAnnoFormativo_ = newLabel(this, "lblAnnoFormativo");
+  cmbDirett_ = newComboBox(this, "cmbDirett");
+  cmbNumPratica_ = newComboBox(this, "cmbNumPratica");
+  lblSceltaForfaitPratica_ = newLabel(this, "lblSceltaForfaitPratica");
 
-  griglia->addWidget(etichetta(this, "Label2", "Anno Gestione :"), 0, 0);
+  griglia->addWidget(newLabel(this, "Label2", "Anno Gestione :"), 0, 0);
   griglia->addWidget(cmbAnnoGest_, 0, 1);
-  griglia->addWidget(etichetta(this, "Label26", "Anno Form."), 0, 2);
+  griglia->addWidget(newLabel(this, "Label26", "Anno Form."), 0, 2);
   griglia->addWidget(lblAnnoFormativo_, 0, 3);
-  griglia->addWidget(etichetta(this, "Label1", "Direttiva :"), 1, 0);
+  griglia->addWidget(newLabel(this, "Label1", "Direttiva :"), 1, 0);
   griglia->addWidget(cmbDirett_, 1, 1, 1, 3);
-  griglia->addWidget(etichetta(this, "Label3", "N. pratica :"), 2, 0);
+  griglia->addWidget(newLabel(this, "Label3", "N. pratica :"), 2, 0);
   griglia->addWidget(cmbNumPratica_, 2, 1);
   griglia->addWidget(lblSceltaForfaitPratica_, 2, 2, 1, 2);
 
@@ -137,20 +128,20 @@ void Selezion::costruisciScelta(QGridLayout* griglia) {
 }
 
 void Selezion::costruisciDettagli(QGridLayout* griglia) {
-  LblDet_ = etichetta(this, "LblDet", "");
-  lblDataDet_ = etichetta(this, "lblDataDet", "");
-  griglia->addWidget(etichetta(this, "Label5", "N. determina di approvazione :"), 3, 0);
+  LblDet_ = newLabel(this, "LblDet");
+  lblDataDet_ = newLabel(this, "lblDataDet");
+  griglia->addWidget(newLabel(this, "Label5", "N. determina di approvazione :"), 3, 0);
   griglia->addWidget(LblDet_, 3, 1);
-  griglia->addWidget(etichetta(this, "Label6", "del"), 3, 2);
+  griglia->addWidget(newLabel(this, "Label6", "del"), 3, 2);
   griglia->addWidget(lblDataDet_, 3, 3);
 
-  Label10_ = etichetta(this, "Label10", "Valuta :");
+  Label10_ = newLabel(this, "Label10", "Valuta :");
   griglia->addWidget(Label10_, 4, 0);
   const char* const valute[] = {"Lire", "Euro"};
   auto* opzioni = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    OptValuta_[i] = new QRadioButton(QString::fromLatin1(valute[i]), this);
-    OptValuta_[i]->setObjectName(QStringLiteral("OptValuta(%1)").arg(i));
+    OptValuta_[i] =
+        forms::newOption(this, "OptValuta(" + std::to_string(i) + ")", valute[i]);
     opzioni->addWidget(OptValuta_[i]);
     connect(OptValuta_[i], &QRadioButton::toggled, this, [this, i](bool scelta) {
       if (scelta) OptValuta_Click(i);
@@ -158,25 +149,23 @@ void Selezion::costruisciDettagli(QGridLayout* griglia) {
   }
   griglia->addLayout(opzioni, 4, 1);
   griglia->addWidget(
-      etichetta(this, "Label11", "(dal 01/01/2002 è obbligatorio utilizzare la valuta EURO.)"), 4,
+      newLabel(this, "Label11", "(dal 01/01/2002 è obbligatorio utilizzare la valuta EURO.)"), 4,
       2, 1, 2);
 
-  TXTRegimeContabile_ = new QLineEdit(this);
-  TXTRegimeContabile_->setObjectName(QStringLiteral("TXTRegimeContabile"));
+  TXTRegimeContabile_ = forms::newTextBox(this, "TXTRegimeContabile");
   TXTRegimeContabile_->setReadOnly(true);
-  griglia->addWidget(etichetta(this, "Label4", "Regime contabile"), 5, 0);
+  griglia->addWidget(newLabel(this, "Label4", "Regime contabile"), 5, 0);
   griglia->addWidget(TXTRegimeContabile_, 5, 1);
 }
 
 void Selezion::costruisciGestioneCIF() {
-  auto* riquadro = new QGroupBox(this);
-  riquadro->setObjectName(QStringLiteral("Frame1"));
+  QGroupBox* riquadro = forms::newGroupBox(this, "Frame1");
   auto* colonna = new QVBoxLayout(riquadro);
-  colonna->addWidget(etichetta(riquadro, "lblForfait",
-                               "Modalità di gestione dei Costi Indiretti di Funzionamento (*) "));
+  colonna->addWidget(newLabel(riquadro, "lblForfait",
+                              "Modalità di gestione dei Costi Indiretti di Funzionamento (*) "));
 
   auto* riga = new QHBoxLayout;
-  CmbSceltaGestioneCIF_ = elenco(riquadro, "CmbSceltaGestioneCIF");
+  CmbSceltaGestioneCIF_ = newComboBox(riquadro, "CmbSceltaGestioneCIF");
   // It carries the flat-rate picture; it has no command of its own.
   cmdSceltaGestioneCIF_ = pulsante(riquadro, "cmdSceltaGestioneCIF", "");
   cmdSceltaGestioneCIF_->setFlat(true);
@@ -200,7 +189,7 @@ void Selezion::costruisciGestioneCIF() {
        "2) per NESSUNA pratica appartenente alla nuova annualità è stato inviato il "
        "consuntivo."}};
   for (const auto& [nome, testoEtichetta] : spiegazioni) {
-    QLabel* spiegazione = etichetta(riquadro, nome, testoEtichetta);
+    QLabel* spiegazione = newLabel(riquadro, nome, testoEtichetta);
     spiegazione->setWordWrap(true);
     colonna->addWidget(spiegazione);
   }
@@ -253,7 +242,7 @@ void Selezion::onActivate() {
   s.gPrimaAttivazioneSelezion = false;
   intercetta([this] { selezionaSituazioneDiLavoro(); });
   if (const auto regime = TestoRegimeContabile(s.gRegimeContabile))
-    TXTRegimeContabile_->setText(qt(*regime));
+    TXTRegimeContabile_->setText(toQt(*regime));
   mostraSceltaGestioneCIF();
 }
 
@@ -262,14 +251,15 @@ void Selezion::onActivate() {
 void Selezion::selezionaSituazioneDiLavoro() {
   const StatoGlobale& s = stato();
   cmbAnnoGest_->setCurrentIndex(
-      primaVoce(cmbAnnoGest_, [&](int i) { return cmbAnnoGest_->itemText(i) == qt(s.gAnnGest); }));
+      primaVoce(cmbAnnoGest_,
+                [&](int i) { return cmbAnnoGest_->itemText(i) == toQt(s.gAnnGest); }));
   cmbDirett_->setCurrentIndex(
       primaVoce(cmbDirett_, [&](int i) { return cmbDirett_->itemData(i).toInt() == s.gCodDiret; }));
   cmbNumPratica_->setCurrentIndex(primaVoce(
-      cmbNumPratica_, [&](int i) { return cmbNumPratica_->itemText(i) == qt(s.gNumPratica); }));
+      cmbNumPratica_, [&](int i) { return cmbNumPratica_->itemText(i) == toQt(s.gNumPratica); }));
   if (s.gCodDiret != 0) {
-    LblDet_->setText(qt(s.gNumDetermina));
-    lblDataDet_->setText(qt(s.gDataDetermina));
+    LblDet_->setText(toQt(s.gNumDetermina));
+    lblDataDet_->setText(toQt(s.gDataDetermina));
   } else {
     cmbNumPratica_Click();
   }
@@ -292,7 +282,7 @@ void Selezion::caricaAnniGestione() {
 
 void Selezion::cmbAnnoGest_Click() {
   intercetta([this] {
-    lblAnnoFormativo_->setText(qt(AnnoFormativoDi(testo(cmbAnnoGest_))));
+    lblAnnoFormativo_->setText(toQt(AnnoFormativoDi(testo(cmbAnnoGest_))));
     caricaDirettive();
   });
 }
@@ -320,7 +310,7 @@ void Selezion::caricaPratiche() {
 void Selezion::cmbNumPratica_Click() {
   intercetta([this] {
     leggiDetermina();
-    lblSceltaForfaitPratica_->setText(qt(MostraGestioneCIFPratica(
+    lblSceltaForfaitPratica_->setText(toQt(MostraGestioneCIFPratica(
         testo(cmbNumPratica_), cmbDirett_->currentData().toInt(), testo(cmbAnnoGest_))));
   });
 }
@@ -328,8 +318,8 @@ void Selezion::cmbNumPratica_Click() {
 void Selezion::leggiDetermina() {
   const Determina determina =
       LeggiDetermina(testo(cmbAnnoGest_), cmbDirett_->currentData().toInt(), testo(cmbNumPratica_));
-  LblDet_->setText(qt(determina.numero));
-  lblDataDet_->setText(qt(determina.data));
+  LblDet_->setText(toQt(determina.numero));
+  lblDataDet_->setText(toQt(determina.data));
 }
 
 void Selezion::OptValuta_Click(int Index) { stato().gValuta = Index == 0 ? "LIRE" : "EURO"; }

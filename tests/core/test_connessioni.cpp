@@ -293,8 +293,35 @@ TEST_F(Connessioni, EsisteTabellaProbesWithoutTouchingTheConnection) {
   for (const Caso& caso : casi) EXPECT_EQ(EsisteTabella(caso.nome), caso.esiste) << caso.nome;
   EXPECT_TRUE(connessione().isOpen());
   EXPECT_EQ(connessione().mode(), db::Mode::Shared);
+  EXPECT_TRUE(rt.messages.empty());
+}
+
+TEST_F(Connessioni, EsisteCampoFindsColumnsOfTablesAndStoredQueries) {
+  ConnettiDB("ADO");
+  struct Caso {
+    const char* campo;
+    const char* tabella;
+    bool esiste;
+  };
+  const Caso casi[] = {{"IdPOstazione", "SubTotaliQP", true},
+                       {"1", "QryRiepilogo", true},
+                       {"1", "Inesistente", false},
+                       {"CostoIndirettoFunzionamento", "QryRiepilogo", true},
+                       {"Inesistente", "QryRiepilogo", false},
+                       {"Inesistente", "ElencoGiustif", false},
+                       {"ProgrGiustificativo", "Inesistente", false}};
+  for (const Caso& caso : casi)
+    EXPECT_EQ(EsisteCampo(caso.campo, caso.tabella), caso.esiste) << caso.campo << " " << caso.tabella;
   connessione().close();
-  EXPECT_FALSE(EsisteTabella("ElencoGiustif"));
+}
+
+// The structure ladder decides its steps on these probes: a connection that cannot answer
+// must never read as "the table is missing".
+TEST_F(Connessioni, TheProbesRaiseTheEnginesErrorInsteadOfAnsweringNo) {
+  ConnettiDB("ADO");
+  connessione().close();
+  EXPECT_THROW(EsisteTabella("ElencoGiustif"), RuntimeError);
+  EXPECT_THROW(EsisteCampo("ProgrGiustificativo", "ElencoGiustif"), RuntimeError);
   EXPECT_FALSE(connessione().isOpen());
   EXPECT_TRUE(rt.messages.empty());
 }
@@ -331,7 +358,7 @@ TEST_F(CompattazioneBaseDati, CompactsInPlaceAndSaysSo) {
 
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "Compattazione e ripristino della base dati effettuato.");
-  EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+  EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
   EXPECT_EQ(rt.messages[0].icon, Icon::None);
   EXPECT_LT(fs::file_size(percorso), prima);
   EXPECT_FALSE(rt.hourglass());

@@ -40,7 +40,7 @@ TEST_F(CopieSicurezza, CreaDBBackupNamesTheCopyAndReplacesTheEarlierOne) {
     EXPECT_TRUE(Crea_DB_Backup(stato().gPercorsoDB));
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text, "E' stata creata una copia di back up della base dati (" + copia + ")");
-    EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+    EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
     EXPECT_EQ(rt.messages[0].icon, Icon::None);
     ASSERT_TRUE(connessione().isOpen());
     EXPECT_EQ(connessione().mode(), db::Mode::Exclusive);
@@ -59,11 +59,11 @@ TEST_F(CopieSicurezza, CreaDBBackupNamesTheCopyAndReplacesTheEarlierOne) {
 TEST_F(CopieSicurezza, AFailedCopyKeepsTheEarlierCopyAndReopensTheConnection) {
   const fs::path copia = percorso.string() + "_365";
   writeBytes(copia, "copia precedente");
-  fs::create_directory(cartella / ".~Quinterell.mdb_365.tmp");  // the copy cannot be written
+  fs::permissions(copia, fs::perms::owner_read);  // marked read-only: it cannot be replaced
   ConnettiDB("ADO");
   EXPECT_FALSE(Crea_DB_Backup(stato().gPercorsoDB));
   ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text.rfind("Crea_DB_Backup - ", 0), 0u) << rt.messages[0].text;
+  EXPECT_EQ(rt.messages[0].text.rfind("Crea_DB_Backup - 70 - ", 0), 0u) << rt.messages[0].text;
   EXPECT_EQ(rt.messages[0].title, "Vordan");
   EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
   EXPECT_EQ(readBytes(copia), "copia precedente");
@@ -100,7 +100,7 @@ TEST_F(CopieSicurezza, CreaBackupDBVersioneWritesADatedCopyInTheProgramFolder) {
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text,
               "E' stata creata una copia di back up della base dati \r\n\r\n" + copia.string());
-    EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+    EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
     EXPECT_EQ(readBytes(copia), readBytes(percorso));
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "cartella_temporanea.h"
 #include "core/cfileini.h"
@@ -124,6 +125,69 @@ TEST_F(Impostazioni, CompletaINIVersione320DecidesOnItsTwoKeys) {
 TEST_F(Impostazioni, CompletionOfAMissingFileRaisesAndWritesNothing) {
   EXPECT_THROW(CompletaINIApprendistato(), RuntimeError);
   EXPECT_TRUE(std::filesystem::is_empty(cartella.path()));
+}
+
+// A settings file marked read-only is not completed: the caller learns which file (70) and
+// the file and its previous copy stay as they were.
+TEST_F(Impostazioni, CompletionOfAReadOnlyFileIsRefusedNamingTheFile) {
+  const std::string originale = "[BaseDati]\r\nDatabase=\r\n";
+  scriviINI(originale);
+  writeBytes(cartella / "VordanINI.OLD", "copia precedente");
+  std::filesystem::permissions(cartella / "Vordan.INI", std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::group_read);
+  fileINI().setNomeFile("Vordan.INI");
+  struct Caso {
+    const char* nome;
+    void (*completa)();
+  };
+  const Caso casi[] = {{"APPRENDISTATO", CompletaINIApprendistato},
+                       {"Installazione", CompletaINIInstallazione},
+                       {"Versione320", CompletaINIVersione320}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    try {
+      caso.completa();
+      ADD_FAILURE() << "a read-only file was completed";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), 70);
+      EXPECT_EQ(e.description(), "Impossibile aggiornare il file " +
+                                     (cartella / "Vordan.INI").string() +
+                                     ": il file o la sua cartella sono di sola lettura.");
+    }
+    EXPECT_EQ(leggiINI(), originale);
+    EXPECT_EQ(readBytes(cartella / "VordanINI.OLD"), "copia precedente");
+    const std::filesystem::directory_iterator voci(cartella.path());
+    EXPECT_EQ(std::distance(begin(voci), end(voci)), 2);  // no temporary file left
+  }
+}
+
+// An editor that saves the settings file as UTF-8 puts a byte-order mark before its first
+// line. The first section is found all the same: nothing is appended again, an installed
+// workstation does not go through the first-run dialog, and writes keep the mark.
+TEST_F(Impostazioni, AByteOrderMarkDoesNotHideTheFirstSection) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string resto =
+      "Tipo=Multiutenza\r\nVersione=CLIENT\r\n[BaseDati]\r\nDatabase=/dati/Q.mdb\r\n"
+      "NFileDB=Q.mdb\r\n[APPRENDISTATO]\r\nX=1\r\n";
+  scriviINI(bom + "[Installazione]\r\n" + resto);
+  EXPECT_TRUE(EsisteSezioneINI("Installazione"));
+  EXPECT_TRUE(EsisteSezioneINI("APPRENDISTATO"));
+
+  bool chiesto = false;
+  impostaDialogoPrimaInstallazione([&] { chiesto = true; });
+  LeggiImpostazioniInstallazione();
+  impostaDialogoPrimaInstallazione(nullptr);
+  EXPECT_FALSE(chiesto);
+  EXPECT_EQ(stato().gTipoInstallazione, "Multiutenza");
+  EXPECT_EQ(stato().gRuoloPostazione, "CLIENT");
+  EXPECT_TRUE(rt.messages.empty());
+
+  fileINI().setSezione("installazione");
+  EXPECT_NE(fileINI().Scrivi("Tipo", "StandAlone"), 0);
+  CompletaINIVersione320();
+  EXPECT_EQ(leggiINI(), bom + "[Installazione]\r\nTipo=StandAlone\r\n" + resto.substr(18) +
+                            "\r\n[Versione320]\r\nAnnualitaCIF=2005\r\n" + UrlCommittenti +
+                            "\r\n");
 }
 
 TEST_F(Impostazioni, FirstRunAsksAndWritesTheChosenValues) {

@@ -117,7 +117,7 @@ TEST_F(ManutenzioneAvvio, FailuresAreReportedAndRetriedOnlyUnderDebugUntilCancel
     ASSERT_EQ(rt.messages.size(), c.messaggiErrore);
     for (const auto& m : rt.messages) {
       EXPECT_EQ(m.text, "3704 - Operazione non consentita se l'oggetto è chiuso.");
-      EXPECT_EQ(m.title, forms::DefaultTitle);
+      EXPECT_EQ(m.title, forms::defaultTitle());
       EXPECT_EQ(m.buttons, c.pulsanti);
     }
 

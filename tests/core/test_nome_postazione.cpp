@@ -64,7 +64,7 @@ TEST_F(NomePostazione, ComputerNameOrTypedName) {
 
     std::vector<std::string> messaggi;
     for (const auto& m : rt.messages) {
-      EXPECT_EQ(m.title, forms::DefaultTitle);
+      EXPECT_EQ(m.title, forms::defaultTitle());
       EXPECT_EQ(m.icon, forms::Icon::None);
       messaggi.push_back(m.text);
     }

@@ -152,7 +152,7 @@ TEST_F(SelezioneLavoro, ASelectionThatDoesNotFitEmptiesTheKeysAndEndsTheProgram)
               "precedenza.\r\nI valori salvati non sono coerenti con i dati presenti nella "
               "base dati.\r\nPer risolvere l'anomalia sarà necessario riavviare "
               "l'applicativo e selezionare nuovamente i criteri desiderati");
-    EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+    EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
     EXPECT_EQ(rt.messages[0].icon, Icon::None);
     EXPECT_EQ(rt.messages[0].buttons, Buttons::OK);
     EXPECT_EQ(leggiINI(), svuotato);  // Valuta stays
@@ -207,7 +207,7 @@ TEST_F(SelezioneLavoro, ReportActivityTypesAsAnSqlList) {
   EXPECT_EQ(LeggiTipoAttRendiconto(), "");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "3021 - Nessun record corrente.");
-  EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+  EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
 }
 
 TEST_F(SelezioneLavoro, TextThatIsNotATypeListIsRefused) {

@@ -1,5 +1,5 @@
 // Report printing through the report control, the dated text reports and the developer
-// aids (SQL console, folder browser, run and wait).
+// aids (SQL console, folder browser).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "core/aiuto.h"
 #include "core/console_sql.h"
 #include "core/controllo_report.h"
-#include "core/esegui_e_attendi.h"
 #include "core/resoconti.h"
 #include "core/risorse.h"
 #include "core/sfoglia_cartella.h"
@@ -315,23 +314,11 @@ TEST_F(StampaReportTest, SalvaTestoSuFileWritesADatedFileAndSaysWhere) {
   EXPECT_EQ(rt.messages[1].title, "Pratovel 2001");
 }
 
-TEST_F(StampaReportTest, FolderBrowserAndRunAndWaitGoThroughTheRunTime) {
+TEST_F(StampaReportTest, FolderBrowserGoesThroughTheRunTime) {
   rt.queueFolder("/home/utente/export");
   EXPECT_EQ(SfogliaCartella("Scegli la cartella"), "/home/utente/export");
   EXPECT_EQ(SfogliaCartella("Scegli la cartella"), "");  // cancelled
   EXPECT_THAT(rt.folderRequests, ElementsAre("Scegli la cartella", "Scegli la cartella"));
-
-  EXPECT_FALSE(EseguiEAttendi("mousepad elenco.txt"));
-  EXPECT_THAT(rt.commands, ElementsAre("mousepad elenco.txt"));
-  for (int esito : {-1, 127}) {
-    rt.commandStatus = esito;
-    try {
-      EseguiEAttendi("manca elenco.txt");
-      ADD_FAILURE() << esito << ": no error";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), 53);
-    }
-  }
 }
 
 class AiutoInLinea : public ProgrammaDiProva {

@@ -1,7 +1,7 @@
 // The stored queries on one small fixture that exercises their outer joins: documents and
 // shares whose decoding rows, totals, site or operator are missing, CIF pools of two
 // years, subtotals of two workstations. Each case is a reading of one query and the rows
-// the original query returns on the same data.
+// it must return on the same data.
 #include <gtest/gtest.h>
 
 #include "base_dati_prova.h"

@@ -1,7 +1,9 @@
 // Loading the decoding tables from the files of an update: install and update by key, the
-// markers, the empty-file question, a failed table rolled back with its file and the marker
-// left for the next start; and the structure steps of the same tables.
+// markers, the empty-file question, blank lines, a failed table (a bad line, an unreadable
+// file, another encoding) rolled back with its file and the marker left for the next start;
+// and the structure steps of the same tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,6 +17,7 @@
 #include "database/tabelle_decodifica_struttura.h"
 #include "platform/db/definitions.h"
 #include "platform/db/structure.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::database {
 namespace {
@@ -195,6 +198,111 @@ TEST_F(TabelleDecodifica, UnaRigaErrataLasciaLaTabellaComeEraEIlMarcatore) {
   }
 }
 
+// A blank line carries no record: it is skipped, not stored as an empty row (a second one
+// would then fail as a duplicate key), and a failure still names the line of the file.
+TEST_F(TabelleDecodifica, LeRigheBiancheNonSonoRecord) {
+  scrivi("installa.tab", {});
+  scrivi("VociSpesa.txt", {"#a#,#Voce A#", "", "   ", "#b#,#Voce B#", "\t", ""});
+  scrivi("SottoVociSpesa.txt", {"", "#a#,#1#,#Uno#,##,##", "", "#a#,#due#,#Due#,##,##"});
+
+  EXPECT_TRUE(carica());
+
+  EXPECT_EQ(vociSpesa(), (Righe{{"a", "Voce A"}, {"b", "Voce B"}}));
+  EXPECT_TRUE(caricato("VociSpesa.txt"));
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_NE(rt.messages[0].text.find(
+                "della tabella SottoVociSpesa, record 4 del file SottoVociSpesa.txt."),
+            std::string::npos)
+      << rt.messages[0].text;
+  EXPECT_EQ(avanzamento.record, 1);  // one record stored before the failing line
+}
+
+// A file that cannot be read is reported in the loader's own words, with its table, and
+// the program ends with the table, the file and the marker as they were.
+TEST_F(TabelleDecodifica, UnFileIlleggibileSiSegnalaConLaSuaTabella) {
+  struct Caso {
+    const char* nome;
+    void (*prepara)(const fs::path& file);
+    long errore;
+    bool perUtentiOrdinari;
+  };
+  const Caso casi[] = {
+      {"una cartella con quel nome",
+       [](const fs::path& file) {
+         fs::create_directory(file);
+         vordan::testing::writeBytes(file / "dentro.txt", "#z#,#Voce Z#\r\n");
+       },
+       75, false},
+      {"un file senza permesso di lettura",
+       [](const fs::path& file) {
+         vordan::testing::writeBytes(file, "#z#,#Voce Z#\r\n");
+         fs::permissions(file, fs::perms::owner_write);
+       },
+       70, true},
+  };
+  for (const Caso& caso : casi) {
+    if (caso.perUtentiOrdinari && ::geteuid() == 0) continue;  // root reads whatever it likes
+    SCOPED_TRACE(caso.nome);
+    c().execute("DELETE FROM VociSpesa; INSERT INTO VociSpesa VALUES ('a', 'Vecchia A')");
+    rt.clearRecord();
+    fs::remove_all(cartella / "VociSpesa.txt");
+    scrivi("installa.tab", {});
+    caso.prepara(cartella / "VociSpesa.txt");
+
+    EXPECT_TRUE(carica());
+
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text,
+              "Errore  " + std::to_string(caso.errore) + " --> " + errorDescription(caso.errore) +
+                  "\n\rdurante la lettura del file VociSpesa.txt per l'aggiornamento della "
+                  "tabella VociSpesa.\n\rImpossibile continuare.");
+    EXPECT_EQ(rt.messages[0].title, "Installazione/Aggiornamento tabelle di decodifica");
+    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+    EXPECT_EQ(vociSpesa(), (Righe{{"a", "Vecchia A"}}));
+    EXPECT_TRUE(presente("VociSpesa.txt"));
+    EXPECT_TRUE(presente("installa.tab"));
+  }
+}
+
+// A file saved in UTF-8 with a byte-order mark or in UTF-16 would read as wrong fields; it is
+// refused naming its encoding, and the table keeps its rows.
+TEST_F(TabelleDecodifica, UnFileInUnAltraCodificaSiRifiuta) {
+  const auto utf16 = [](std::string_view testo, bool bigEndian) {
+    std::string byte = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char ch : testo) byte += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+    return byte;
+  };
+  const std::string righe = "#a#,#Nuova A#\r\n#b#,#Voce B#\r\n";
+  struct Caso {
+    std::string codifica;
+    std::string byte;
+  };
+  const Caso casi[] = {
+      {"UTF-8 (con indicatore BOM)", "\xEF\xBB\xBF" + righe},
+      {"UTF-16 (little endian)", utf16(righe, false)},
+      {"UTF-16 (big endian)", utf16(righe, true)},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.codifica);
+    c().execute("DELETE FROM VociSpesa; INSERT INTO VociSpesa VALUES ('a', 'Vecchia A')");
+    rt.clearRecord();
+    scrivi("installa.tab", {});
+    vordan::testing::writeBytes(cartella / "VociSpesa.txt", caso.byte);
+
+    EXPECT_TRUE(carica());
+
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text,
+              "Il file VociSpesa.txt della tabella VociSpesa è in codifica " + caso.codifica +
+                  ": le tabelle di decodifica si caricano soltanto da file di testo in codifica "
+                  "Windows-1252.\n\rImpossibile continuare.");
+    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+    EXPECT_EQ(vociSpesa(), (Righe{{"a", "Vecchia A"}}));
+    EXPECT_TRUE(presente("VociSpesa.txt"));
+    EXPECT_TRUE(presente("installa.tab"));
+  }
+}
+
 TEST_F(TabelleDecodifica, InDebugRiprovaSoloSeLUtenteLoChiede) {
   stato().gRigaComando = "DEBUG";
   scrivi("installa.tab", {});
@@ -214,27 +322,33 @@ TEST_F(TabelleDecodifica, InDebugRiprovaSoloSeLUtenteLoChiede) {
 }
 
 TEST_F(TabelleDecodifica, FileVuotoSiChiedeSeContinuare) {
-  for (const Answer risposta : {Answer::Yes, Answer::No}) {
-    SCOPED_TRACE(risposta == Answer::Yes ? "Sì" : "No");
-    c().execute("DELETE FROM TipoGiustif; INSERT INTO TipoGiustif VALUES (1, 'Fattura')");
-    rt.clearRecord();
-    scrivi("Installa.Tab", {});
-    scrivi("TipoGiustif.txt", {});
-    rt.queueAnswer(risposta);
+  // A file of blank lines holds no record either: the same question before the install
+  // empties the table.
+  const std::vector<std::vector<std::string>> contenuti = {{}, {"", "  "}};
+  for (const auto& contenuto : contenuti) {
+    for (const Answer risposta : {Answer::Yes, Answer::No}) {
+      SCOPED_TRACE(risposta == Answer::Yes ? "Sì" : "No");
+      SCOPED_TRACE(contenuto.size());
+      c().execute("DELETE FROM TipoGiustif; INSERT INTO TipoGiustif VALUES (1, 'Fattura')");
+      rt.clearRecord();
+      scrivi("Installa.Tab", {});
+      scrivi("TipoGiustif.txt", contenuto);
+      rt.queueAnswer(risposta);
 
-    EXPECT_EQ(carica(), risposta == Answer::No);
+      EXPECT_EQ(carica(), risposta == Answer::No);
 
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, "ATTENZIONE: il file " + (cartella / "TipoGiustif.txt").string() +
-                                       " è vuoto. Continuare l'operazione di aggiornamento sulle "
-                                       "altre tabelle (scegliendo No il programma uscirà a "
-                                       "Windows) ?");
-    EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::YesNo);
-    // Yes empties the table as an install does; No leaves everything for the next start.
-    EXPECT_EQ(righe(c(), "SELECT CodTipo FROM TipoGiustif").size(), risposta == Answer::Yes ? 0u : 1u);
-    EXPECT_EQ(presente("Installa.Tab"), risposta == Answer::No);
-    EXPECT_EQ(presente("TipoGiustif.txt"), risposta == Answer::No);
-    fs::remove(cartella / "Installa.Tab");
+      ASSERT_EQ(rt.messages.size(), 1u);
+      EXPECT_EQ(rt.messages[0].text, "ATTENZIONE: il file " + (cartella / "TipoGiustif.txt").string() +
+                                         " è vuoto. Continuare l'operazione di aggiornamento sulle "
+                                         "altre tabelle (scegliendo No il programma uscirà a "
+                                         "Windows) ?");
+      EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::YesNo);
+      // Yes empties the table as an install does; No leaves everything for the next start.
+      EXPECT_EQ(righe(c(), "SELECT CodTipo FROM TipoGiustif").size(), risposta == Answer::Yes ? 0u : 1u);
+      EXPECT_EQ(presente("Installa.Tab"), risposta == Answer::No);
+      EXPECT_EQ(presente("TipoGiustif.txt"), risposta == Answer::No);
+      fs::remove(cartella / "Installa.Tab");
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/connessioni.h"
 #include "principale/avvio.h"
+#include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
 #include "programma_con_base_dati.h"
 
@@ -218,6 +219,28 @@ TEST_F(Avvio, AnUnreadableComputerNameIsAskedAndAnEmptyAnswerEnds) {
   rt.clearRecord();
   EXPECT_FALSE(avvia());
   EXPECT_TRUE(contieneMessaggio("E'necessario rieseguire il programma"));
+}
+
+TEST_F(Avvio, TheServiceAddressGivesTheServerWithOrWithoutAPath) {
+  struct Caso {
+    const char* nreg;
+    const char* server;
+  };
+  const Caso casi[] = {{"http://127.0.0.1:8765/fp/serVordan_NReg.jsp", "http://127.0.0.1:8765"},
+                       {"http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+                       {"https://regione.example", "https://regione.example"}};
+  const std::string originale = readBytes(cartella / "Vordan.INI");
+  const std::string predefinito = "http://127.0.0.1:8765/fp/serVordan_NReg.jsp";
+  for (const Caso& caso : casi) {
+    std::string ini = originale;
+    ini.replace(ini.find(predefinito), predefinito.size(), caso.nreg);
+    writeBytes(cartella / "Vordan.INI", ini);
+    resetStato();
+    impostaCartellaProgramma(cartella.path());
+    ASSERT_TRUE(avvia()) << caso.nreg;
+    EXPECT_EQ(stato().gIndirizzoServer, caso.server) << caso.nreg;
+    chiudiCornicePrincipale();
+  }
 }
 
 }  // namespace

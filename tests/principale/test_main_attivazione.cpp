@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/opzioni_evidenziazione.h"
 #include "principale/form_in_attesa.h"
 #include "principale/main_finestra.h"
+#include "principale/mdi_main.h"
 #include "mondo_main.h"
 #include "platform/text/clock.h"
 
@@ -64,7 +66,7 @@ TEST_F(AttivazioneMain, TheCommandLineGivesNoticesCaptionAndChartCommand) {
     stato().gRigaComando = modo.riga;
     finestra.RipetiCaricamento();
     EXPECT_EQ(testiMessaggi(), modo.avvisi);
-    for (const auto& m : rt.messages) EXPECT_EQ(m.title, forms::DefaultTitle);
+    for (const auto& m : rt.messages) EXPECT_EQ(m.title, forms::defaultTitle());
     EXPECT_EQ(finestra.windowTitle().toStdString(), modo.titolo);
     EXPECT_EQ(!finestra.control<QPushButton>("cmdGrafico")->isHidden(), modo.grafico);
   }
@@ -179,6 +181,19 @@ TEST_F(AttivazioneMain, AFailingActivationIsReportedAndTheWindowStaysUsable) {
   EXPECT_EQ(rt.messages[0].text.rfind("Errore ", 0), 0u);
   EXPECT_TRUE(finestra.control<QFrame>("pnlAttesa")->isHidden());
   EXPECT_TRUE(finestra.isLoaded());
+}
+
+// The frame shows the hourglass while it loads the main window; a Load that fails gives
+// the pointer back on its way out.
+TEST_F(AttivazioneMain, AMainWindowThatFailsToLoadLeavesNoHourglassOverTheFrame) {
+  prepara(Postazione{});
+  stato().gRigaComando = "DEBUG";
+  // An answer the DEBUG notice does not offer: the double throws inside the Load.
+  rt.queueAnswer(forms::Answer::Cancel);
+  EXPECT_THROW(rt.showModeless(cornicePrincipale()), std::logic_error);
+  ASSERT_FALSE(rt.hourglassChanges.empty());
+  EXPECT_TRUE(rt.hourglassChanges.front());
+  EXPECT_FALSE(rt.hourglass());
 }
 
 // --- The hover highlight.

@@ -25,7 +25,7 @@ using forms::Icon;
 // module's own message: only its title is pinned here.
 struct Messaggio {
   std::string testo;
-  std::string titolo = std::string(forms::DefaultTitle);
+  std::string titolo = std::string(forms::defaultTitle());
   Icon icona = Icon::None;
 };
 const Messaggio Multiutenza{"*", "Vordan - Multiutenza.", Icon::Critical};
@@ -103,7 +103,7 @@ const std::vector<Caso>& casi() {
        {{"Verrà ora precompilata una mail da inviare all'assitenza Brenvo\r\nE' opportuno "
          "indicare il numero di telefono, la persona di riferimento e il tipo di problema "
          "riscontrato",
-         std::string(forms::DefaultTitle), Icon::Information}},
+         std::string(forms::defaultTitle()), Icon::Information}},
        {"frmEmail"}},
       {"ClientOpzioni", client(), cmdOpzioni, {}, {"frmOpzioni"}},
       {"ClientGrafico", client(), cmdGrafico, {}, {"Grafico"}},
@@ -234,7 +234,7 @@ TEST_F(ComandiMain, CostSharesRefuseAnOutdatedDirectiveTableFirst) {
   EXPECT_EQ(rt.messages[0].text,
             "La tabella delle direttive non è aggiornata, non è possibile individuare le "
             "tipologie di attività alle quali associare le spese.");
-  EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+  EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
   EXPECT_EQ(rt.messages[1].text,
             "E' necessario effettuare lo scarico/riscarico di una pratica tramite la funzione "
             "RILASCIO PRATICHE");

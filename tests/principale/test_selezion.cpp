@@ -275,7 +275,7 @@ TEST_F(SelezionProva, ADossierThatCannotBeChosenIsRefusedAndNothingChanges) {
   confermaScelta("2005", "13  Tredici", "P2");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].icon, Icon::None);
-  EXPECT_EQ(rt.messages[0].title, forms::DefaultTitle);
+  EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
   EXPECT_EQ(rt.messages[0].buttons, Buttons::OK);
 
   // Once the client companies are downloaded the dossier is taken.

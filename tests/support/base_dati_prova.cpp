@@ -21,12 +21,31 @@ std::string testo(const Variant& v) {
   return s.str();
 }
 
+// The database every copy is made from: created once per process, closed (so its file is
+// complete and no journal is pending), and removed with its folder when the process ends.
+const std::filesystem::path& modello() {
+  static const vordan::testing::TempFolder cartella;
+  static const std::filesystem::path file = [] {
+    const auto percorso = cartella / "Quinterell.mdb";
+    db::Connection connessione;
+    connessione.open(percorso, PasswordBaseDati, db::Mode::Shared, db::Create::IfMissing);
+    creaBaseDatiCorrente(connessione);
+    connessione.close();
+    return percorso;
+  }();
+  return file;
+}
+
 }  // namespace
 
+void copiaBaseDatiCorrente(const std::filesystem::path& percorso) {
+  std::filesystem::copy_file(modello(), percorso);  // throws when `percorso` exists
+}
+
 BaseDatiProva::BaseDatiProva() {
-  connessione.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared,
-                   db::Create::IfMissing);
-  creaBaseDatiCorrente(connessione);
+  const auto percorso = cartella / "Quinterell.mdb";
+  copiaBaseDatiCorrente(percorso);
+  connessione.open(percorso, PasswordBaseDati, db::Mode::Shared);
 }
 
 Righe righe(db::Connection& connessione, std::string_view sql) {

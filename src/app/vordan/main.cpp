@@ -14,8 +14,10 @@
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
 #include "core/stato_globale.h"
+#include "core/titolo_applicazione.h"
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/translations.h"
 #include "platform/text/runtime_error.h"
 
 namespace {
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
   ApplicazioneVordan app(argc, argv);
   // The program ends through its own exit road, not when a window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program speaks Italian whatever the machine's locale; without Qt's catalogue only
+  // Qt's own buttons and dialogs stay in English.
+  vordan::forms::installItalianTranslations(app);
+  vordan::forms::setDefaultTitle(std::string(vordan::TitoloApplicazione));
   vordan::forms::QtRunTime runTime;
   vordan::forms::setRunTime(&runTime);
 

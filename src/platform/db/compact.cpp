@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/db/session.h"
 #include "platform/db/sql_names.h"
 #include "platform/db/statement.h"
+#include "platform/text/atomic_replace.h"
 
 namespace vordan::db {
 
@@ -72,20 +72,15 @@ void verify(const fs::path& copy, const std::string& password) {
     throw DbError(errors::ProviderError, "Compattazione non riuscita: la copia non è integra.");
 }
 
-void syncFile(const fs::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 void compact(const fs::path& database, const std::string& password) {
   if (!fs::is_regular_file(database)) throw makeError(errors::FileNotFound, database.string());
   detail::LockFile lock;
   lock.acquire(database, true);
-  const fs::path temporary = temporaryPath(database);
+  // Beside the real file when the database is reached through a link: the rename must stay
+  // in one folder, and the link must stay a link.
+  const fs::path temporary = temporaryPath(text::linkTarget(database));
   removeTemporary(temporary);  // a leftover of an interrupted compaction
   try {
     {
@@ -97,16 +92,13 @@ void compact(const fs::path& database, const std::string& password) {
     detail::failpoint("compact:exported");
     verify(temporary, password);
     detail::failpoint("compact:verified");
-    std::error_code ec;
-    fs::permissions(temporary, fs::status(database).permissions(), ec);
-    syncFile(temporary, O_RDONLY);
-    if (std::rename(temporary.c_str(), database.c_str()) != 0)
+    // Flushed, given the original's permissions and renamed over it, the folder flushed.
+    if (text::renameIntoPlace(temporary, database))
       throw makeError(errors::CannotOpen, database.string(), "Sostituzione del file non riuscita.");
   } catch (...) {
     removeTemporary(temporary);
     throw;
   }
-  syncFile(database.parent_path().empty() ? fs::path(".") : database.parent_path(), O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace vordan::db

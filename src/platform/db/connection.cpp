@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The checks that come before any lock or handle, so that a refused opening touches
-// nothing: the file exists (or may be created), it is a file, its folder is writable
-// (the engine writes its journal there).
+// nothing: the file exists (or may be created), it is a file with content, its folder is
+// writable (the engine writes its journal there).
 void checkOpenable(const fs::path& path, Create create) {
   std::error_code ec;
   const auto status = fs::status(path, ec);
@@ -25,6 +25,8 @@ void checkOpenable(const fs::path& path, Create create) {
     if (create == Create::No) throw makeError(errors::FileNotFound, path.string());
   } else if (!fs::is_regular_file(status)) {
     throw makeError(errors::CannotOpen, path.string(), "Non è un file.");
+  } else {
+    detail::refuseEmptyFile(path);
   }
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";

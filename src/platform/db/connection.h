@@ -1,5 +1,5 @@
 #pragma once
-// The ADO-like connection to the program's database: one SQLCipher file opened with its
+// The connection to the program's database: one SQLCipher file opened with its
 // password, shared or exclusive (the lock file of lock_file.h makes exclusive real
 // between processes), a short busy wait, the rollback journal (no WAL: the file may sit
 // on a shared folder). Opening never creates a missing file unless asked to.
@@ -28,7 +28,8 @@ class Connection {
 
   // Errors: 3024 missing file, 3045 in use (exclusive lock held by another, or anyone
   // connected when asking for Exclusive), 3051 not openable for writing (also a
-  // read-only folder), 3343 not a database or wrong password. A failed opening leaves
+  // read-only folder), 3343 not a database or wrong password (also a file of no bytes,
+  // whatever `create` says: only a missing file is created). A failed opening leaves
   // the file as it was. Opening an open connection: 3219.
   void open(const std::filesystem::path& path, const std::string& password,
             Mode mode = Mode::Shared, Create create = Create::No);

@@ -1,5 +1,5 @@
 #pragma once
-// The criteria of a recordset's Filter and Find, as ADO wrote them:
+// The criteria of a recordset's Filter and Find, as the program writes them:
 //   field op value [AND|OR field op value ...], with parentheses;
 //   op: = <> != < > <= >= LIKE, or IS [NOT] NULL;
 //   value: a number, 'text' ('' for a quote) or "text", #date# (#mm/dd/yyyy# or

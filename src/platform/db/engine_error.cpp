@@ -34,7 +34,7 @@ DbError checkError(const std::string& message) {
   return makeError(errors::ValidationRule, name);
 }
 
-// A relation trigger raises "<number>|<table>" (relations.cpp).
+// A relation trigger raises "<number>|<table>" (relation_triggers.cpp).
 DbError triggerError(const std::string& message) {
   const auto bar = message.find('|');
   if (bar != std::string::npos) {

@@ -1,7 +1,7 @@
 #pragma once
 // The errors of the database layer. They carry the numbers the program tests, as the
-// Jet engine numbered them (DAO numbering), plus the two provider numbers that only the
-// OLE DB layer raised:
+// Jet engine numbered them, plus the two numbers that only the provider layer above the
+// engine raised:
 //
 //   number       raised when
 //   3001         an argument or a filter/find criterion is not valid

@@ -1,104 +1,78 @@
 #include "platform/db/jet_checks.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "platform/db/iso_date.h"
-#include "platform/db/sql_names.h"
-
 namespace vordan::db::detail {
 
 namespace {
 
-// A text that SQLite's numeric affinity would turn into a number: decimal digits with
-// an optional sign, point and exponent, blanks around allowed.
-std::optional<double> numericText(std::string_view text) {
-  text = trimmed(text);
-  if (text.empty()) return std::nullopt;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
-      return std::nullopt;
-  const std::string copy(text);
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size()) return std::nullopt;
-  return value;
+constexpr const char* kLargestDouble = "1.7976931348623157e308";
+
+// "+x" has no affinity, so comparing it with an expression of NUMERIC affinity applies
+// numeric affinity to it: the comparison holds exactly when the column's affinity would
+// turn the value into that number (well-formed numeric text, blanks around allowed).
+std::string becomesNumber(const std::string& x) { return "CAST(" + x + " AS NUMERIC) = +" + x; }
+
+std::string finite(const std::string& x) {
+  return x + " BETWEEN -" + kLargestDouble + " AND " + kLargestDouble;
 }
 
-// The number a value stands for, when it is one.
-std::optional<double> numberOf(sqlite3_value* value) {
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(value));
-    case SQLITE_FLOAT: return sqlite3_value_double(value);
-    case SQLITE_TEXT:
-      return numericText({reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                          static_cast<std::size_t>(sqlite3_value_bytes(value))});
-    default: return std::nullopt;
-  }
+// An integer, or a real that is a whole number (the column's affinity stores it as an
+// integer): both compare equal to their cast, with no function call on this common
+// road. Text and large whole reals take the slower road behind it.
+std::string wholeNumber(const std::string& x) {
+  return "CAST(" + x + " AS INTEGER) = " + x + " OR " + x + " IS NULL OR (" + becomesNumber(x) +
+         " AND round(" + x + ") = CAST(" + x + " AS NUMERIC))";
 }
 
-bool isWholeType(std::string_view code) {
-  return code == "BIT" || code == "TINYINT" || code == "SMALLINT" || code == "INT";
+// A finite number; text only when it is the number of a finite one.
+std::string anyNumber(const std::string& x) {
+  return finite(x) + " AND CAST(" + x + " AS REAL) = " + x + " OR " + x + " IS NULL OR typeof(" + x +
+         ") = 'text' AND " + becomesNumber(x) + " AND " + finite("CAST(" + x + " AS REAL)");
 }
 
-bool typeOk(sqlite3_value* value, std::string_view code) {
-  if (sqlite3_value_type(value) == SQLITE_NULL) return true;
-  if (code == "DATETIME") {
-    if (sqlite3_value_type(value) != SQLITE_TEXT) return false;
-    return fromIsoText({reinterpret_cast<const char*>(sqlite3_value_text(value)),
-                        static_cast<std::size_t>(sqlite3_value_bytes(value))})
-        .has_value();
-  }
-  if (sqlite3_value_type(value) == SQLITE_INTEGER) return true;
-  const auto number = numberOf(value);
-  if (!number || !std::isfinite(*number)) return false;
-  return !isWholeType(code) || std::trunc(*number) == *number;
+// ISO text of a real day: 'YYYY-MM-DD', optionally ' ' or 'T' and 'HH:MM' or 'HH:MM:SS'.
+// julianday() reads the text (and rolls 2004-02-30 over into March, 24:00 into the next
+// day); writing it back in the same layout must give the same text. date() alone would
+// not do: it gives an impossible day back unchanged. A number is never equal to the
+// text written back, so it needs no test of its own.
+std::string isoDate(const std::string& x) {
+  const std::string day = "julianday(" + x + ")";
+  const std::string spaced = "replace(" + x + ", 'T', ' ')";
+  return x + " IS NULL OR CASE length(" + x + ") WHEN 10 THEN date(" + day + ") IS " + x +
+         " WHEN 16 THEN strftime('%Y-%m-%d %H:%M', " + day + ") IS " + spaced + " WHEN 19 THEN datetime(" +
+         day + ") IS " + spaced + " ELSE 0 END";
 }
 
-bool rangeOk(sqlite3_value* value, std::string_view code) {
-  if (sqlite3_value_type(value) == SQLITE_INTEGER) {
-    const sqlite3_int64 n = sqlite3_value_int64(value);
-    if (code == "TINYINT") return n >= 0 && n <= 255;
-    if (code == "SMALLINT") return n >= -32768 && n <= 32767;
-    if (code == "INT") return n >= -2147483648LL && n <= 2147483647LL;
-  }
-  const auto number = numberOf(value);
-  if (!number) return true;  // Null, or not a number: the type rule speaks for it
-  const double n = *number;
-  if (code == "TINYINT") return n >= 0 && n <= 255;
-  if (code == "SMALLINT") return n >= -32768 && n <= 32767;
-  if (code == "INT") return n >= -2147483648.0 && n <= 2147483647.0;
-  if (code == "REAL") return std::fabs(n) <= 3.402823466e38;
-  if (code == "CURRENCY") return std::fabs(n) <= 922337203685477.5807;
-  return true;
-}
-
-std::string_view codeOf(sqlite3_value* value) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)))
-              : std::string_view();
-}
-
-void typeOkFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  sqlite3_result_int(context, typeOk(args[0], codeOf(args[1])) ? 1 : 0);
-}
-
-void rangeOkFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  sqlite3_result_int(context, rangeOk(args[0], codeOf(args[1])) ? 1 : 0);
+// A number inside [low, high]; the cast serves numeric text. Non-numbers pass (they
+// cast to 0, inside every range): the type rule speaks for them.
+std::string between(const std::string& x, const char* low, const char* high) {
+  const std::string bounds = std::string(" BETWEEN ") + low + " AND " + high;
+  return x + bounds + " OR CAST(" + x + " AS REAL)" + bounds;
 }
 
 }  // namespace
 
-void registerJetFunctions(sqlite3* db) {
-  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  sqlite3_create_function_v2(db, "jet_type_ok", 2, flags, nullptr, typeOkFunction, nullptr,
-                             nullptr, nullptr);
-  sqlite3_create_function_v2(db, "jet_range_ok", 2, flags, nullptr, rangeOkFunction, nullptr,
-                             nullptr, nullptr);
+std::string typeRuleSql(JetType type, const std::string& column) {
+  switch (type) {
+    case JetType::Boolean: case JetType::Byte: case JetType::Integer: case JetType::Long:
+      return wholeNumber(column);
+    case JetType::Currency: case JetType::Single: case JetType::Double:
+      return anyNumber(column);
+    case JetType::DateTime:
+      return isoDate(column);
+    default:
+      return {};
+  }
+}
+
+std::string rangeRuleSql(JetType type, const std::string& column) {
+  switch (type) {
+    case JetType::Byte: return between(column, "0", "255");
+    case JetType::Integer: return between(column, "-32768", "32767");
+    case JetType::Long: return between(column, "-2147483648", "2147483647");
+    case JetType::Currency: return between(column, "-922337203685477.5807", "922337203685477.5807");
+    case JetType::Single: return between(column, "-3.402823466e38", "3.402823466e38");
+    default: return {};
+  }
 }
 
 }  // namespace vordan::db::detail

@@ -2,16 +2,16 @@
 
 #include <charconv>
 
+#include "platform/db/jet_checks.h"
 #include "platform/db/sql_names.h"
 
 namespace vordan::db {
 
 using detail::quoteIdent;
-using detail::quoteLiteral;
 
 namespace {
 
-// The declared type's keyword, which is also the code the check functions take.
+// The declared type's keyword.
 const char* keyword(JetType type) {
   switch (type) {
     case JetType::Boolean: return "BIT";
@@ -28,26 +28,6 @@ const char* keyword(JetType type) {
     case JetType::Binary: return "BLOB";
   }
   return "BLOB";
-}
-
-bool hasTypeRule(JetType type) {
-  switch (type) {
-    case JetType::Boolean: case JetType::Byte: case JetType::Integer: case JetType::Long:
-    case JetType::Currency: case JetType::Single: case JetType::Double: case JetType::DateTime:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool hasRangeRule(JetType type) {
-  switch (type) {
-    case JetType::Byte: case JetType::Integer: case JetType::Long: case JetType::Currency:
-    case JetType::Single:
-      return true;
-    default:
-      return false;
-  }
 }
 
 std::string constraint(std::string_view rule, const std::string& column, const std::string& check) {
@@ -117,11 +97,12 @@ std::string columnDefinitionSql(const ColumnDef& column, bool inPrimaryKey) {
   if (column.required) sql += " NOT NULL";
   if (column.defaultValue) sql += " DEFAULT " + *column.defaultValue;
   if (column.type == JetType::Text || column.type == JetType::Memo) sql += " COLLATE NOCASE";
-  const std::string code = quoteLiteral(keyword(column.type));
-  if (hasTypeRule(column.type))
-    sql += constraint("type", column.name, "jet_type_ok(" + name + ", " + code + ")");
-  if (hasRangeRule(column.type))
-    sql += constraint("range", column.name, "jet_range_ok(" + name + ", " + code + ")");
+  // The type rule comes first: a value that is no number of the column's kind is a
+  // conversion error even when it also lies outside the range.
+  if (const std::string rule = detail::typeRuleSql(column.type, name); !rule.empty())
+    sql += constraint("type", column.name, rule);
+  if (const std::string rule = detail::rangeRuleSql(column.type, name); !rule.empty())
+    sql += constraint("range", column.name, rule);
   if (column.type == JetType::Text) {
     const int size = column.size > 0 ? column.size : kDefaultTextSize;
     sql += constraint("size", column.name, "length(" + name + ") <= " + std::to_string(size));

@@ -11,16 +11,16 @@
 //   Counter    INTEGER PRIMARY KEY AUTOINCREMENT (the table's rowid; one per table)
 //   Currency   CURRENCY         NUMERIC   type:<col>, range:<col> +-922337203685477.5807
 //   Single     REAL             REAL      type:<col>, range:<col> +-3.402823466e38
-//   Double     DOUBLE           REAL      type:<col>
-//   DateTime   DATETIME         NUMERIC   type:<col> ISO text 'YYYY-MM-DD[ HH:MM:SS]'
+//   Double     DOUBLE           REAL      type:<col> finite
+//   DateTime   DATETIME         NUMERIC   type:<col> ISO text 'YYYY-MM-DD[ HH:MM[:SS]]'
 //   Text(n)    TEXT(n)          TEXT      size:<col> at most n characters; COLLATE NOCASE
 //   Memo       LONGTEXT         TEXT      COLLATE NOCASE
 //   Binary     BLOB             BLOB
 //
 // A column of a primary index also carries pk:<col> (not Null). type: failures raise
-// 3421, range: 3349, size: 3163, pk: 3058. The type and range rules follow what SQLite's
-// affinity would store (the text '12' is a fine Long), so they are SQL functions that the
-// layer registers on every connection it opens.
+// 3421, range: 3349, size: 3163, pk: 3058. The rules are plain SQL (jet_checks.h) that
+// follow what SQLite's affinity will store (the text '12' is a fine Long), so any tool
+// with the password writes rows under the same rules.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/db/errors.h"
@@ -13,7 +14,13 @@
 namespace vordan::db::detail {
 
 std::filesystem::path lockFilePath(const std::filesystem::path& database) {
-  std::filesystem::path lock = database;
+  // One database, one lock file, whatever road leads to it: a symlink or a relative
+  // path resolves to the real file's own "<file>.ldb". A file not yet created resolves
+  // as far as its folder exists.
+  std::error_code ec;
+  std::filesystem::path lock = std::filesystem::weakly_canonical(database, ec);
+  if (ec) lock = std::filesystem::absolute(database, ec);
+  if (ec) lock = database;
   lock += ".ldb";
   return lock;
 }

@@ -11,6 +11,7 @@
 
 namespace vordan::db::detail {
 
+// "<file>.ldb" beside the database's real file (symlinks resolved).
 std::filesystem::path lockFilePath(const std::filesystem::path& database);
 
 class LockFile {

@@ -1,12 +1,12 @@
 #pragma once
-// The ADO-like recordset (client-side cursor). Opening reads every row into memory: a
+// The recordset (a client-side cursor). Opening reads every row into memory: a
 // walk sees the rows as they were then, while each change made through the recordset
 // is written to the database at once (later queries see it) and into the snapshot.
 //
 // Fields are found by name (field_set.h: without regard to case, also "Table.Col") or by
-// 0-based index; a Null field is Null, never "". Filter and Find take ADO's criteria
-// (criteria.h). Moving off a row that is being added or edited saves it first, as ADO
-// does; close() discards it.
+// 0-based index; a Null field is Null, never "". Filter and Find take the criteria of
+// criteria.h. Moving off a row that is being added or edited saves it first; close()
+// discards it.
 //
 // Writing goes to the base table: the one table the fields come from, or the table
 // given at opening (a join shows fields of several tables). addNew / setField / update
@@ -28,7 +28,7 @@ namespace vordan::db {
 class Recordset {
  public:
   enum class EditMode { None, Editing, Adding };
-  // ADO's AbsolutePosition outside the rows.
+  // The absolute position when there is no current row.
   static constexpr long kPositionBof = -2;
   static constexpr long kPositionEof = -3;
 

@@ -69,7 +69,7 @@ void Recordset::setField(std::string_view name, const Variant& value) {
 void Recordset::setField(int index, const Variant& value) {
   Impl& s = impl();
   if (index < 0 || index >= s.fields.size()) throw makeError(errors::ItemNotFound, std::to_string(index));
-  if (s.mode == EditMode::None) edit();  // ADO: assigning a field starts an edit
+  if (s.mode == EditMode::None) edit();  // assigning a field starts an edit
   if (!s.requireWriter().writes(index))
     throw makeError(errors::NotUpdatable, {}, "Campo '" + s.fields[index].name + "'.");
   s.pending[static_cast<std::size_t>(index)] = value.isEmpty() ? Variant(Null{}) : value;

@@ -40,6 +40,7 @@ RowWriter::RowWriter(SessionPtr session, const std::string& table, const FieldSe
     columnOfField_[static_cast<std::size_t>(i)] = static_cast<int>(columns_.size());
     columns_.push_back(field.column);
     fieldOfColumn_.push_back(i);
+    columnType_.push_back(field.type);
     inPrimaryKey_.push_back(std::any_of(key.begin(), key.end(),
                                         [&](const std::string& k) { return iequals(k, field.column); }));
   }
@@ -68,6 +69,12 @@ std::string RowWriter::keyOf(const std::vector<std::pair<int, const Variant*>>& 
   return key;
 }
 
+void RowWriter::bindChanges(Statement& statement, const std::vector<std::pair<int, const Variant*>>& changes) const {
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    bindForColumn(statement.native(), static_cast<int>(i + 1), *changes[i].second,
+                  columnType_[static_cast<std::size_t>(changes[i].first)]);
+}
+
 std::int64_t RowWriter::insert(const Pending& pending) {
   const auto set = changes(pending);
   const std::string key = keyOf(set);
@@ -88,8 +95,7 @@ std::int64_t RowWriter::insert(const Pending& pending) {
   }
   Statement& statement = cached->second;
   statement.reset();
-  for (std::size_t i = 0; i < set.size(); ++i)
-    statement.bind(static_cast<int>(i + 1), *set[i].second);
+  bindChanges(statement, set);
   while (statement.step()) {
   }
   statement.reset();
@@ -141,8 +147,7 @@ void RowWriter::update(std::int64_t rowid, const Pending& pending) {
   }
   Statement& statement = cached->second;
   statement.reset();
-  for (std::size_t i = 0; i < set.size(); ++i)
-    statement.bind(static_cast<int>(i + 1), *set[i].second);
+  bindChanges(statement, set);
   statement.bind(static_cast<int>(set.size() + 1), Variant(static_cast<long long>(rowid)));
   while (statement.step()) {
   }

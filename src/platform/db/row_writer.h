@@ -1,7 +1,7 @@
 #pragma once
 // How a recordset writes its changes into its base table: an INSERT of the fields that
 // were set (its prepared statement kept per set of fields, so adding many rows reuses
-// one), an UPDATE or DELETE of the row found by the values it had when it was read
+// one; each value bound as its column's type stores it), an UPDATE or DELETE of the row found by the values it had when it was read
 // (every column of the base table that the recordset shows must still hold its original
 // value, compared exactly; otherwise another user changed or deleted the row:
 // -2147217864), and the stored row read back (the counter, defaults, stored types).
@@ -40,6 +40,8 @@ class RowWriter {
  private:
   // The base columns that `pending` sets, each once (the last field wins).
   std::vector<std::pair<int, const Variant*>> changes(const Pending& pending) const;
+  // Binds ?1..?n to the changed values, each as its column's type stores it.
+  void bindChanges(Statement& statement, const std::vector<std::pair<int, const Variant*>>& changes) const;
   static std::string keyOf(const std::vector<std::pair<int, const Variant*>>& changes);
 
   SessionPtr session_;
@@ -48,6 +50,7 @@ class RowWriter {
   std::vector<int> columnOfField_;       // index into columns_, -1 when not written
   std::vector<int> fieldOfColumn_;       // the first field showing each column
   std::vector<bool> inPrimaryKey_;       // per column
+  std::vector<std::optional<JetType>> columnType_;  // per column, from its declared type
   std::unordered_map<std::string, Statement> inserts_, updates_;
   std::optional<Statement> locate_, readBack_, delete_;
 };

@@ -1,7 +1,8 @@
 #include "platform/db/session.h"
 
+#include <system_error>
+
 #include "platform/db/engine_error.h"
-#include "platform/db/jet_checks.h"
 
 namespace vordan::db::detail {
 
@@ -33,14 +34,24 @@ void execSql(sqlite3* db, std::string_view sql) {
   if (rc != SQLITE_OK) throwEngineError(db, rc);
 }
 
+void refuseEmptyFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+    throw makeError(errors::UnrecognizedFormat, path.string());
+}
+
 sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
                       bool create) {
+  refuseEmptyFile(path);
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   try {
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
     sqlite3_extended_result_codes(db, 1);
+    // The wait comes before the first read: another workstation's brief write lock
+    // must delay the opening, not fail it (3218).
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1)
       throw makeError(errors::CannotOpen, path.string(), "Il file è di sola lettura.");
     if (!password.empty()) {
@@ -51,8 +62,6 @@ sqlite3* openDatabase(const std::filesystem::path& path, const std::string& pass
     // anything could be written.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
-    registerJetFunctions(db);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     execSql(db, "PRAGMA journal_mode=DELETE");
   } catch (...) {
     sqlite3_close_v2(db);

@@ -27,11 +27,17 @@ struct Session {
 
 using SessionPtr = std::shared_ptr<Session>;
 
-// Opens the file (created only when `create`), keys it, proves the key by reading the
-// schema, registers the layer's SQL functions and sets its pragmas (rollback journal,
-// a short busy wait). Throws 3051 / 3343 / ...; nothing stays open after a failure.
+// Opens the file (created only when `create`), sets a short busy wait, keys it, proves
+// the key by reading the schema and sets the rollback journal. Throws 3051 / 3343 / ...;
+// nothing stays open after a failure.
 sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
                       bool create);
+
+// 3343 for an existing file of no bytes. The engine would take it for an empty database
+// (and write a new one into it), but no database of ours is ever empty: it is a file
+// cut short or not ours. This holds when creation was asked too: only a missing file is
+// created.
+void refuseEmptyFile(const std::filesystem::path& path);
 
 // Runs statements that take no parameters; throws the mapped error.
 void execSql(sqlite3* db, std::string_view sql);

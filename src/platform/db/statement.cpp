@@ -46,6 +46,11 @@ void Statement::bind(int index, const Variant& value) {
   if (stmt_) detail::bindVariant(stmt_, index, value);
 }
 
+void Statement::bind(int index, const Variant& value, JetType column) {
+  requireOpen();
+  if (stmt_) detail::bindForColumn(stmt_, index, value, column);
+}
+
 void Statement::bindAll(const std::vector<Variant>& values) {
   requireOpen();
   if (!stmt_) return;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/definitions.h"
 #include "platform/text/variant.h"
 
 struct sqlite3_stmt;
@@ -28,6 +29,9 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   void bind(int index, const Variant& value);
+  // The value as `column`'s type stores it (a whole-number text into a Long binds as an
+  // integer, a Date into a Double as its serial, ...): see bindForColumn, value_binding.h.
+  void bind(int index, const Variant& value, JetType column);
   void bindAll(const std::vector<Variant>& values);  // clears, then binds ?1..?n
   bool step();   // true while a row is ready; false once the statement is done
   void reset();  // ready to run again; bindings are kept

@@ -1,5 +1,5 @@
 #pragma once
-// The DAO-like structure API: tables, columns, indexes, relations and stored queries of
+// The structure API: tables, columns, indexes, relations and stored queries of
 // the database, described with the types of definitions.h. Names are found without
 // regard to case, as Jet found them. Every operation is one transaction: a failure
 // leaves the structure and the data as they were.
@@ -37,6 +37,9 @@ std::vector<std::string> listTables(Connection& connection);
 bool tableExists(Connection& connection, std::string_view table);
 bool columnExists(Connection& connection, std::string_view table, std::string_view column);
 std::vector<ColumnDef> listColumns(Connection& connection, std::string_view table);  // in order
+// The column names a reader of the table or stored query sees, in order; 3078 when
+// neither exists.
+std::vector<std::string> readableColumns(Connection& connection, std::string_view tableOrQuery);
 std::vector<IndexDef> listIndexes(Connection& connection, std::string_view table);
 TableDef tableDef(Connection& connection, std::string_view table);
 void createTable(Connection& connection, const TableDef& table);

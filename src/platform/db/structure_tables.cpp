@@ -41,6 +41,18 @@ std::vector<ColumnDef> listColumns(Connection& connection, std::string_view tabl
   return detail::readColumns(session, detail::requireTable(session, table));
 }
 
+std::vector<std::string> readableColumns(Connection& connection, std::string_view tableOrQuery) {
+  const auto& session = connection.session();
+  auto name = detail::storedName(session, "table", tableOrQuery);
+  if (!name) name = detail::storedName(session, "view", tableOrQuery);
+  if (!name || detail::isInternalTable(*name))
+    throw makeError(errors::ObjectNotFound, std::string(tableOrQuery));
+  Statement select(session, "SELECT * FROM " + detail::quoteIdent(*name) + " WHERE 0");
+  std::vector<std::string> names;
+  for (int i = 0; i < select.columnCount(); ++i) names.push_back(select.columnName(i));
+  return names;
+}
+
 std::vector<IndexDef> listIndexes(Connection& connection, std::string_view table) {
   const auto& session = connection.session();
   return detail::readIndexes(session, detail::requireTable(session, table));

@@ -1,12 +1,15 @@
 #include "platform/db/value_binding.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 
 #include "platform/db/errors.h"
 #include "platform/db/iso_date.h"
 #include "platform/db/jet_types.h"
+#include "platform/db/sql_names.h"
 
 namespace vordan::db::detail {
 
@@ -27,7 +30,88 @@ bool isFloating(JetType type) {
   return type == JetType::Single || type == JetType::Double || type == JetType::Currency;
 }
 
+// Text that SQLite's numeric affinity turns into a number: decimal digits with an
+// optional sign, point and exponent, blanks around allowed. Whole-number text stays
+// exact (no trip through a double).
+std::optional<Variant> numberInText(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'))
+      return std::nullopt;
+  // from_chars takes no '+': drop one, but a second sign after it is no number.
+  const bool plus = text.front() == '+';
+  const std::string_view digits = plus ? text.substr(1) : text;
+  if (plus && (digits.empty() || digits.front() == '+' || digits.front() == '-')) return std::nullopt;
+  std::int64_t whole = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+  if (error == std::errc() && end == digits.data() + digits.size()) return Variant(whole);
+  const std::string copy(text);
+  char* stop = nullptr;
+  const double value = std::strtod(copy.c_str(), &stop);
+  if (stop != copy.c_str() + copy.size()) return std::nullopt;
+  return Variant(value);
+}
+
+// The number a value stands for: a number, a Yes/No (-1 / 0), a date's serial, numeric
+// text. Null and anything else: none.
+std::optional<Variant> numberIn(const Variant& value) {
+  if (value.isInteger() || value.isDouble()) return value;
+  if (value.isBool()) return Variant(static_cast<long long>(value.asBool() ? -1 : 0));
+  if (value.isDate()) return Variant(value.asDate().serial);
+  if (value.isString()) return numberInText(value.asString());
+  return std::nullopt;
+}
+
+// A Double that is a whole number an integer can hold.
+std::optional<std::int64_t> wholeDouble(double value) {
+  if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) >= 9.2e18) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
+// The days Jet's dates cover: 1 January 100 to 31 December 9999.
+constexpr double kFirstSerial = -657434;
+constexpr double kLastSerial = 2958465.99999;
+
+void bindWhole(sqlite3_stmt* stmt, int index, const Variant& value) {
+  const auto number = numberIn(value);
+  if (!number) return bindVariant(stmt, index, value);
+  if (number->isDouble())
+    if (const auto whole = wholeDouble(number->asDouble()))
+      return checkBind(sqlite3_bind_int64(stmt, index, *whole), index);
+  bindVariant(stmt, index, *number);
+}
+
+void bindFloating(sqlite3_stmt* stmt, int index, const Variant& value) {
+  const auto number = numberIn(value);
+  if (!number) return bindVariant(stmt, index, value);
+  checkBind(sqlite3_bind_double(stmt, index, number->number()), index);
+}
+
+void bindDate(sqlite3_stmt* stmt, int index, const Variant& value) {
+  if (value.isNumber()) {
+    const double serial = value.number();
+    if (serial >= kFirstSerial && serial <= kLastSerial) return bindVariant(stmt, index, Variant(Date{serial}));
+  }
+  bindVariant(stmt, index, value);
+}
+
 }  // namespace
+
+void bindForColumn(sqlite3_stmt* stmt, int index, const Variant& value, std::optional<JetType> column) {
+  if (!column || value.isNull() || value.isEmpty()) return bindVariant(stmt, index, value);
+  switch (*column) {
+    case JetType::Boolean: case JetType::Byte: case JetType::Integer: case JetType::Long:
+    case JetType::Counter:
+      return bindWhole(stmt, index, value);
+    case JetType::Currency: case JetType::Single: case JetType::Double:
+      return bindFloating(stmt, index, value);
+    case JetType::DateTime:
+      return bindDate(stmt, index, value);
+    default:
+      return bindVariant(stmt, index, value);
+  }
+}
 
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
   int rc = SQLITE_OK;

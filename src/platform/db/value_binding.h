@@ -22,6 +22,13 @@ struct RawValue {
 };
 
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
+// The value as its column stores it, converted as Jet converted it: into a whole-number
+// column a whole number (a whole Double, whole-number text, a Yes/No) binds as an
+// integer; into Currency, Single and Double any number, numeric text or date as a
+// double; into a date column a Date or a day serial as ISO text. Numeric text is read
+// as SQLite reads it ("." decimals). A value that does not convert binds as it is and
+// the column's rules refuse it. Text, Memo and Binary columns bind as bindVariant.
+void bindForColumn(sqlite3_stmt* stmt, int index, const Variant& value, std::optional<JetType> column);
 void bindRaw(sqlite3_stmt* stmt, int index, const RawValue& value);
 RawValue rawColumn(sqlite3_stmt* stmt, int column);
 

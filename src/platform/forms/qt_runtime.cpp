@@ -36,7 +36,7 @@ QString displayText(std::string_view text) {
 }
 
 QString windowTitle(std::string_view title) {
-  return toQt(title.empty() ? DefaultTitle : title);
+  return toQt(title.empty() ? std::string_view(defaultTitle()) : title);
 }
 
 QMessageBox::Icon qtIcon(Icon icon) {
@@ -191,11 +191,14 @@ bool QtRunTime::showHelp(const std::filesystem::path& helpFile, long context) {
   return true;
 }
 
-int QtRunTime::runAndWait(std::string_view commandLine) {
+int QtRunTime::runAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  QStringList qtArguments;
+  for (const std::string& argument : arguments) qtArguments.push_back(toQt(argument));
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setStandardInputFile(QProcess::nullDevice());
-  process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), toQt(commandLine)});
+  // QProcess hands the list to the program as it is: no shell splits or expands it.
+  process.start(toQt(program), qtArguments);
   if (!process.waitForStarted()) return -1;
   // Short waits between passes of the message loop keep the windows alive meanwhile.
   while (!process.waitForFinished(50)) {

@@ -24,10 +24,8 @@ class QtRunTime final : public RunTime {
   bool shellOpen(std::string_view fileOrAddress) override;
   // HTML help opens at the anchor named by the context number (none for 0).
   bool showHelp(const std::filesystem::path& helpFile, long context) override;
-  // Runs the line through /bin/sh -c with the program's standard output and error and no
-  // input; answers the shell's exit status (127: command not found), -1 when the shell
-  // could not start or crashed.
-  int runAndWait(std::string_view commandLine) override;
+  // The program gets this program's standard output and error and no input.
+  int runAndWait(const std::string& program, const std::vector<std::string>& arguments) override;
 
  protected:
   void runModal(Form& form) override;

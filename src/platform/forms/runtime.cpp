@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/forms/form.h"
 
@@ -10,6 +11,11 @@ namespace vordan::forms {
 namespace {
 
 RunTime* boundRunTime = nullptr;
+
+std::string& defaultTitleSetting() {
+  static std::string title;
+  return title;
+}
 
 // Takes a form off the active list on every way out of a modal show, EndProgram included,
 // so the list never keeps a form that is no longer on screen. forget() only compares
@@ -63,6 +69,10 @@ bool RunTime::loadOnTop(Form& form) {
 }
 
 void RunTime::activate(Form& form) { form.runActivate(); }
+
+void setDefaultTitle(std::string title) { defaultTitleSetting() = std::move(title); }
+
+const std::string& defaultTitle() { return defaultTitleSetting(); }
 
 RunTime& runTime() {
   if (boundRunTime == nullptr)

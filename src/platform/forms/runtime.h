@@ -16,8 +16,10 @@ enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 enum class Answer { OK, Cancel, Yes, No };
 
-// The title of a message that has none of its own.
-inline constexpr std::string_view DefaultTitle = "Pratovel 2001";
+// The title of a message or input box that has none of its own. The application sets it
+// at start (the run time knows no program); "" until then.
+void setDefaultTitle(std::string title);
+const std::string& defaultTitle();
 
 // Thrown by endProgram(); main() and tests catch it. Work in progress unwinds through
 // destructors, so connections close and files are flushed on the way out.
@@ -38,7 +40,7 @@ class RunTime {
   // Unbinds itself when it is the bound run time, so runTime() never answers a dead one.
   virtual ~RunTime();
 
-  // A message box; an empty title gives DefaultTitle.
+  // A message box; an empty title gives defaultTitle().
   virtual Answer message(std::string_view text, Buttons buttons = Buttons::OK,
                          Icon icon = Icon::None, std::string_view title = {}) = 0;
   // An input box; Cancel gives "".
@@ -68,9 +70,11 @@ class RunTime {
   virtual bool shellOpen(std::string_view fileOrAddress) = 0;
   // Help by context number: opens the help file at the topic; false when it cannot.
   virtual bool showHelp(const std::filesystem::path& helpFile, long context) = 0;
-  // Runs a command line and waits, yielding to the message loop, until it has ended.
-  // Answers the exit status, or -1 when it could not start.
-  virtual int runAndWait(std::string_view commandLine) = 0;
+  // Runs the program with these arguments, each passed as it is (no shell reads them, so
+  // blanks, quotes, ";" and "$" reach the program intact), and waits, yielding to the
+  // message loop, until it has ended. Answers its exit status, or -1 when it could not
+  // start or crashed. A program without "/" is looked up in PATH.
+  virtual int runAndWait(const std::string& program, const std::vector<std::string>& arguments) = 0;
 
   // The forms shown and not unloaded, the most recently activated last.
   const std::vector<Form*>& activeForms() const { return active_; }

@@ -31,7 +31,7 @@ bool hasButton(Buttons buttons, Answer answer) {
 }
 
 std::string shownTitle(std::string_view title) {
-  return std::string(title.empty() ? DefaultTitle : title);
+  return title.empty() ? defaultTitle() : std::string(title);
 }
 
 std::string objectName(const Form& form) { return form.objectName().toStdString(); }
@@ -56,6 +56,7 @@ void ScriptedRunTime::clearRecord() {
 Answer ScriptedRunTime::message(std::string_view text, Buttons buttons, Icon icon,
                                 std::string_view title) {
   messages.push_back({std::string(text), shownTitle(title), icon, buttons});
+  if (onMessage) onMessage(messages.back());
   const Answer answer = takeFirst(answers_, firstButton(buttons));
   if (!hasButton(buttons, answer))
     throw std::logic_error("scripted answer is not a button of the message: " +
@@ -95,8 +96,11 @@ bool ScriptedRunTime::showHelp(const std::filesystem::path& helpFile, long conte
   return std::filesystem::is_regular_file(helpFile, error);
 }
 
-int ScriptedRunTime::runAndWait(std::string_view commandLine) {
-  commands.emplace_back(commandLine);
+int ScriptedRunTime::runAndWait(const std::string& program,
+                                const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  commands.push_back(std::move(command));
   return commandStatus;
 }
 

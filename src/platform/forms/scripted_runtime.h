@@ -13,7 +13,7 @@ namespace vordan::forms {
 
 struct RecordedMessage {
   std::string text;
-  std::string title;  // as shown: an empty title is recorded as DefaultTitle
+  std::string title;  // as shown: an empty title is recorded as defaultTitle()
   Icon icon = Icon::None;
   Buttons buttons = Buttons::OK;
 };
@@ -48,6 +48,9 @@ class ScriptedRunTime final : public RunTime {
   void queueOpenFile(std::string path) { openFiles_.push_back(std::move(path)); }
   void queueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
   void queueFolder(std::string path) { folders_.push_back(std::move(path)); }
+  // Runs as each message is shown, before it is answered: a test may end the program
+  // there (endProgram()) to see what the code around the message does with it.
+  std::function<void(const RecordedMessage&)> onMessage;
   bool shellOpenSucceeds = true;  // the answer of every shellOpen
   int commandStatus = 0;          // the answer of every runAndWait
 
@@ -61,7 +64,8 @@ class ScriptedRunTime final : public RunTime {
   std::vector<std::string> folderRequests;  // the browser's titles
   std::vector<std::string> shellOpened;
   std::vector<RecordedHelp> helpRequests;
-  std::vector<std::string> commands;
+  // Each runAndWait: the program first, then its arguments.
+  std::vector<std::vector<std::string>> commands;
   int doEventsCount = 0;
   std::vector<bool> hourglassChanges;  // every setHourglass call
   bool hourglass() const { return !hourglassChanges.empty() && hourglassChanges.back(); }
@@ -81,7 +85,7 @@ class ScriptedRunTime final : public RunTime {
   bool shellOpen(std::string_view fileOrAddress) override;
   // Answers whether the help file exists.
   bool showHelp(const std::filesystem::path& helpFile, long context) override;
-  int runAndWait(std::string_view commandLine) override;
+  int runAndWait(const std::string& program, const std::vector<std::string>& arguments) override;
 
  protected:
   void runModal(Form& form) override;

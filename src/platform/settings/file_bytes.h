@@ -14,10 +14,10 @@ struct FileBytes {
 
 FileBytes readFileBytes(const std::filesystem::path& file);
 
-// Writes `bytes` into a new file beside `file` and renames it over `file`, so that at
-// every moment `file` holds either its old bytes or the new ones. A file that exists keeps
-// its permissions; one that its user may not write is refused, as is a folder that cannot
-// take the new file. False on any failure, with `file` untouched.
+// Replaces the file's bytes in one step (text::replaceFile), so that at every moment `file`
+// holds either its old bytes or the new ones. A file that exists keeps its permissions; a
+// read-only one is refused, as is a folder that cannot take the new file. A link is
+// followed and stays a link. False on any failure, with `file` untouched.
 bool replaceFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace vordan::settings::detail

@@ -1,6 +1,7 @@
 #pragma once
-// The private-profile functions with Windows' semantics on a settings file
-// (Windows-1252, CR LF; LF-only and CR-only lines are read too): section and key names
+// The private-profile functions on a settings file
+// (Windows-1252, CR LF; LF-only and CR-only lines are read too, and a UTF-8 byte-order
+// mark before the first line is skipped and kept): section and key names
 // match without regard to case and with blanks around them ignored; when a section occurs
 // twice the first one is read and written, and likewise a key within it. The file's
 // layout is described in profile_layout.h.

@@ -56,6 +56,7 @@ bool endsWithLineEnd(std::string_view bytes) {
 }
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -70,7 +71,10 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 ProfileLayout::ProfileLayout(std::string_view bytes) : bytes_(bytes) {
-  std::size_t begin = 0;
+  // A UTF-8 byte-order mark that an editor put before the first line is not part of it,
+  // or it would hide the file's first section. It stays in the file on every write.
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) start_ = kByteOrderMark.size();
+  std::size_t begin = start_;
   while (begin < bytes.size()) {
     const std::size_t end = std::min(bytes.find_first_of("\r\n", begin), bytes.size());
     std::size_t next = end;
@@ -135,7 +139,7 @@ std::string ProfileLayout::withValue(std::string_view section, std::string_view 
   }
 
   out.append(bytes_);
-  if (!bytes_.empty() && !endsWithLineEnd(bytes_)) out.append(kLineEnd);
+  if (bytes_.size() > start_ && !endsWithLineEnd(bytes_)) out.append(kLineEnd);
   out.append("[").append(section).append("]").append(kLineEnd);
   out.append(key).append("=").append(value).append(kLineEnd);
   return out;

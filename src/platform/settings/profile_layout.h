@@ -1,9 +1,10 @@
 #pragma once
-// A settings file's bytes (Windows-1252) seen as Windows' private-profile functions see
-// them. Reading finds a key's value; writing produces the new bytes, changing one line or
+// A settings file's bytes (Windows-1252) seen as the private-profile functions see them.
+// Reading finds a key's value; writing produces the new bytes, changing one line or
 // adding lines and leaving every other byte as it was.
 //
 // The layout:
+// - a UTF-8 byte-order mark (EF BB BF) at the very start is skipped, and kept on writes;
 // - a line ends at CR LF, a lone LF or a lone CR; the last line may have no end;
 // - blanks (space, tab, vertical tab, form feed, Ctrl-Z) around a line are ignored;
 // - a line starting with "[" and holding a "]" begins a section; its name is the text
@@ -55,6 +56,7 @@ class ProfileLayout {
   Place find(std::string_view section, std::string_view key) const;
 
   std::string_view bytes_;
+  std::size_t start_ = 0;  // where the first line begins: after a byte-order mark
   std::vector<Line> lines_;
 };
 

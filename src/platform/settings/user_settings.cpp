@@ -20,8 +20,8 @@ class ApplicationSettings {
       : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("FP"),
                   toQString(appName)) {}
 
-  // Enters the section; like registry keys, sections and keys match without regard to
-  // case, and an existing one keeps its spelling.
+  // Enters the section; sections and keys match without regard to case, and an existing
+  // one keeps its spelling.
   void enterSection(std::string_view section) {
     settings_.beginGroup(spelled(settings_.childGroups(), toQString(section)));
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Per-user settings (GetSetting / SaveSetting) of an application, kept by QSettings under
 // the organisation "FP": one INI file per application in the user's configuration folder
-// (FP/<appName>.ini), a group per section. As in the registry, section and key names match
-// without regard to case and an existing name keeps its first spelling.
+// (FP/<appName>.ini), a group per section. Section and key names match without regard
+// to case and an existing name keeps its first spelling.
 #include <string>
 #include <string_view>
 

@@ -1,14 +1,12 @@
 // Reading and writing the program's Windows-1252 text files.
 #include "platform/text/textfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
+#include "platform/text/atomic_replace.h"
 #include "platform/text/encoding.h"
 #include "platform/text/runtime_error.h"
 
@@ -166,55 +164,10 @@ std::string readAllText(const fs::path& path) {
   return fromWindows1252(bytes);
 }
 
-namespace {
-
-fs::path temporaryBeside(const fs::path& path) {
-  static std::atomic<unsigned> counter{0};
-  fs::path temporary = path;
-  temporary += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  return temporary;
-}
-
-bool writeFully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
 void writeAllText(const fs::path& path, std::string_view utf8) {
   std::string bytes;
   detail::appendWindows1252FromUtf8(bytes, utf8);
-  struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) raise(errors::PathFileAccess);
-
-  const fs::path temporary = temporaryBeside(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) raiseFileError(errno, path, false);
-  bool ok = writeFully(fd, bytes);
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    raiseFileError(err, path, false);
-  }
+  if (const std::error_code ec = replaceFile(path, bytes)) raiseFileError(ec.value(), path, false);
 }
 
 }  // namespace vordan::text

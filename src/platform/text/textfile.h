@@ -64,8 +64,8 @@ class TextWriter {
 
 std::vector<std::string> readAllLines(const std::filesystem::path& path);
 std::string readAllText(const std::filesystem::path& path);
-// Replaces the file with the text (no line ends added) through a temporary file renamed
-// over it, so that a failure leaves the old file whole.
+// Replaces the file with the text (no line ends added) in one step (atomic_replace.h): a
+// failure leaves the old file whole. A read-only file is refused (error 70).
 void writeAllText(const std::filesystem::path& path, std::string_view utf8);
 
 // The entry of `folder` whose name equals `name` without regard to case (ASCII and

@@ -69,6 +69,29 @@ TEST_F(Compaction, AFailureLeavesTheOriginalIntactAndNoTemporaryFile) {
   EXPECT_EQ(readBytes(f.file), original);
 }
 
+// A database reached through a link is compacted where the link leads: the link stays a
+// link and the file keeps its permissions.
+TEST_F(Compaction, ThroughALinkTheLinkAndThePermissionsStay) {
+  fs::create_directory(f.folder / "dati");
+  const fs::path real = f.folder / "dati" / "Reale.mdb";
+  fs::rename(f.file, real);
+  fs::create_symlink("dati/Reale.mdb", f.file);
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(real, mode);
+  const auto before = fs::file_size(real);
+
+  compact(f.file, kPassword);
+
+  EXPECT_TRUE(fs::is_symlink(f.file));
+  EXPECT_LT(fs::file_size(real), before / 4);
+  EXPECT_EQ(fs::status(real).permissions(), mode);
+  for (const auto& entry : fs::directory_iterator(f.folder / "dati"))  // no temporary left
+    EXPECT_TRUE(entry.path() == real || entry.path().extension() == ".ldb") << entry.path();
+  Connection db;
+  db.open(f.file, kPassword);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM Doc").asInteger(), 10);
+}
+
 TEST_F(Compaction, AFileInUseIsNotCompacted) {
   const std::string original = readBytes(f.file);
   Connection user;

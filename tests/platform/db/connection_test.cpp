@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "db_fixture.h"
 #include "platform/db/connection.h"
@@ -39,6 +41,7 @@ TEST(Connection, RefusedOpeningsNameTheFaultAndLeaveTheFileAsItWas) {
       {"wrong password", makeDatabase, "MR8463", errors::UnrecognizedFormat},
       {"no password", makeDatabase, "", errors::UnrecognizedFormat},
       {"a folder", [](const fs::path& f) { fs::create_directory(f); }, kPassword, errors::CannotOpen},
+      {"zero-byte file", [](const fs::path& f) { writeBytes(f, ""); }, kPassword, errors::UnrecognizedFormat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,6 +58,38 @@ TEST(Connection, RefusedOpeningsNameTheFaultAndLeaveTheFileAsItWas) {
       EXPECT_EQ(readBytes(file), before);
     }
   }
+}
+
+TEST(Connection, AZeroByteFileIsNoDatabaseEvenWhenCreationIsAsked) {
+  // Only a missing file is created: an empty one is a database cut short or not ours,
+  // and writing a new database into it would hide that.
+  for (const Mode mode : {Mode::Shared, Mode::Exclusive}) {
+    TempFolder folder;
+    const fs::path file = folder / "Quinterell.mdb";
+    writeBytes(file, "");
+    Connection db;
+    EXPECT_EQ(errorNumber([&] { db.open(file, kPassword, mode, Create::IfMissing); }), errors::UnrecognizedFormat);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(fs::file_size(file), 0u);
+  }
+}
+
+TEST(Connection, OpeningWaitsForAnotherConnectionsBriefWriteLock) {
+  DbFixture f;
+  f.db.execute("CREATE TABLE T (x INT)");
+  // The fixture's connection takes the write lock that also keeps readers out (as a
+  // commit does for a moment) and lets go a little later, from another thread.
+  f.db.execute("BEGIN EXCLUSIVE; INSERT INTO T VALUES (1);");
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    f.db.execute("COMMIT");
+  });
+  Connection other;
+  const long opened = errorNumber([&] { other.open(f.file, kPassword); });
+  writer.join();
+  EXPECT_EQ(opened, 0);  // not 3218: the opening waited for the lock
+  ASSERT_TRUE(other.isOpen());
+  EXPECT_EQ(other.scalar("SELECT count(*) FROM T").asInteger(), 1);
 }
 
 TEST(Connection, ErrorsCarryADescriptionNamingTheFile) {

@@ -103,5 +103,28 @@ TEST(ExclusiveUse, TwoConnectionsOfOneProcessObeyTheSameRule) {
   EXPECT_EQ(errorNumber([&] { shared.open(file, kPassword, Mode::Shared); }), errors::FileInUse);
 }
 
+TEST(ExclusiveUse, EveryRoadToTheFileMeetsTheSameLock) {
+  vordan::testing::TempFolder folder;
+  const fs::path file = closedDatabase(folder);
+  fs::create_symlink(file, folder / "Collegamento.mdb");
+  fs::create_directory(folder / "sotto");
+  fs::create_directory_symlink(folder.path(), folder / "cartella");
+  const fs::path roads[] = {folder / "Collegamento.mdb", folder / "cartella" / "Quinterell.mdb",
+                            folder / "sotto" / ".." / "Quinterell.mdb"};
+  Connection shared;
+  shared.open(file, kPassword, Mode::Shared);
+  for (const fs::path& road : roads) {
+    SCOPED_TRACE(road.string());
+    Connection exclusive;
+    EXPECT_EQ(errorNumber([&] { exclusive.open(road, kPassword, Mode::Exclusive); }), errors::FileInUse);
+  }
+  shared.close();
+  // And the other way round: the exclusive holder came through the link.
+  Connection exclusive;
+  exclusive.open(roads[0], kPassword, Mode::Exclusive);
+  EXPECT_EQ(errorNumber([&] { shared.open(file, kPassword, Mode::Shared); }), errors::FileInUse);
+  EXPECT_FALSE(fs::exists(folder / "Collegamento.mdb.ldb"));
+}
+
 }  // namespace
 }  // namespace vordan::db::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "db_fixture.h"
 #include "platform/db/iso_date.h"
 #include "platform/db/recordset.h"
@@ -55,15 +57,30 @@ TEST_F(JetRules, ValuesOutsideTheirColumnAreRefusedWithJetsNumbers) {
       {"Lungo", 2147483648LL, errors::NumericOverflow},
       {"Lungo", -2147483649LL, errors::NumericOverflow},
       {"Lungo", "00123", 0},
+      {"Lungo", " 1e3 ", 0},    // numeric text as SQLite reads it, blanks around
+      {"Lungo", "12abc", errors::ConversionError},
+      {"Piccolo", "300", errors::NumericOverflow},
+      {"Piccolo", 300.5, errors::ConversionError},  // not whole comes before out of range
+      {"Lungo", 1e20, errors::NumericOverflow},
       {"Singolo", 1.5, 0},
       {"Singolo", 1e39, errors::NumericOverflow},
       {"Doppio", 1e300, 0},
       {"Doppio", "12,5", errors::ConversionError},
+      {"Doppio", "-1.5e3", 0},
+      {"Doppio", std::numeric_limits<double>::infinity(), errors::ConversionError},
+      {"Doppio", "1e999", errors::ConversionError},
+      {"Doppio", std::numeric_limits<double>::max(), 0},
       {"Data", day(38051), 0},
       {"Data", "2004-03-05 10:15:00", 0},
       {"Data", "05/03/2004", errors::ConversionError},
       {"Data", "2004-02-30", errors::ConversionError},
       {"Data", 38051, errors::ConversionError},
+      {"Data", "2004-03-05T10:15", 0},
+      {"Data", "2004-02-29", 0},
+      {"Data", "2004-03-05 24:00:00", errors::ConversionError},
+      {"Data", "2004-03-05 10:15:00.5", errors::ConversionError},
+      {"Data", "2004-03-05 10:15Z   ", errors::ConversionError},
+      {"Data", "2453070.5", errors::ConversionError},  // a Julian day number is no ISO date
       {"SiNo", true, 0},
       {"SiNo", "Sì", errors::ConversionError},
       {"Obbligo", Variant(Null{}), errors::RequiredIsNull},
@@ -92,6 +109,69 @@ TEST_F(JetRules, ValuesAreStoredAsJetReadThem) {
   EXPECT_EQ(f.db.scalar("SELECT Testo6 FROM Regole WHERE Obbligo = 'a'").asString(), "");
   EXPECT_TRUE(f.db.scalar("SELECT Testo6 FROM Regole WHERE Obbligo = 'b'").isNull());
   EXPECT_EQ(f.db.scalar("SELECT count(*) FROM Regole WHERE Testo6 = ''").asInteger(), 1);
+}
+
+TEST_F(JetRules, WhatTheRulesLetThroughIsStoredInTheColumnsOwnClass) {
+  f.db.execute("INSERT INTO Regole (Obbligo, Piccolo, Lungo, Doppio, Singolo) VALUES ('a', ?1, ?2, ?3, ?4)",
+               {"12", 2.0, 3, "1.5"});
+  EXPECT_EQ(f.db.scalar("SELECT typeof(Piccolo) || typeof(Lungo) || typeof(Doppio) || typeof(Singolo)"
+                        " FROM Regole").asString(),
+            "integerintegerrealreal");
+}
+
+// The recordset binds each value as its column's type stores it, converting as Jet did
+// where a value of another kind goes into a column.
+TEST_F(JetRules, TheRecordsetConvertsValuesIntoTheirColumnsType) {
+  struct Case {
+    std::string column;
+    Variant value;
+    long expected;
+    const char* stored;  // typeof || ':' || value, when accepted
+  };
+  const std::vector<Case> cases = {
+      {"Data", 38051, 0, "text:2004-03-05"},
+      {"Data", 38051.25, 0, "text:2004-03-05 06:00:00"},
+      {"Data", "2004-03-05", 0, "text:2004-03-05"},
+      {"Data", "05/03/2004", errors::ConversionError, ""},
+      {"Data", 1e12, errors::ConversionError, ""},  // no day of the calendar
+      {"Doppio", Date{38051.5}, 0, "real:38051.5"},
+      {"Doppio", true, 0, "real:-1.0"},
+      {"Singolo", "1.5", 0, "real:1.5"},
+      {"Lungo", "00123", 0, "integer:123"},
+      {"Lungo", "9007199254740993", errors::NumericOverflow, ""},
+      {"Piccolo", 2.0, 0, "integer:2"},
+      {"Piccolo", Date{38051.5}, errors::ConversionError, ""},
+      {"Intero", " -7 ", 0, "integer:-7"},
+      {"Intero", "+7", 0, "integer:7"},
+      {"Intero", "+-7", errors::ConversionError, ""},
+      {"SiNo", true, 0, "integer:-1"},
+      {"SiNo", "Sì", errors::ConversionError, ""},
+      {"Testo6", 12, 0, "text:12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column + " <- case " + std::to_string(&c - cases.data()));
+    f.db.execute("DELETE FROM Regole");
+    Recordset rs;
+    rs.open(f.db, "SELECT * FROM Regole");
+    rs.addNew();
+    rs.setField("Obbligo", "x");
+    rs.setField(c.column, c.value);
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), c.expected);
+    if (c.expected == 0)
+      EXPECT_EQ(f.db.scalar("SELECT typeof(" + c.column + ") || ':' || " + c.column + " FROM Regole").asString(),
+                c.stored);
+    else
+      EXPECT_EQ(f.db.scalar("SELECT count(*) FROM Regole").asInteger(), 0);
+  }
+  // An edit binds the same way.
+  f.db.execute("DELETE FROM Regole");
+  f.db.execute("INSERT INTO Regole (Obbligo) VALUES ('e')");
+  Recordset rs;
+  rs.open(f.db, "SELECT * FROM Regole");
+  rs.setField("Data", 38051);
+  rs.setField("Lungo", "42");
+  rs.update();
+  EXPECT_EQ(f.db.scalar("SELECT Data || ' ' || typeof(Lungo) FROM Regole").asString(), "2004-03-05 integer");
 }
 
 TEST_F(JetRules, TextComparesWithoutRegardToCaseAlsoInUniqueIndexes) {

@@ -52,7 +52,7 @@ TEST_F(RecordsetEditing, EditsAreWrittenAtOnceWhileTheWalkSeesItsSnapshot) {
   f.db.execute("INSERT INTO Quote (Codice, Importo) VALUES ('q4', 10)");  // after the snapshot
   int walked = 0;
   for (; !rs.eof(); rs.moveNext(), ++walked) {
-    rs.setField("Importo", rs.field("Importo").asDouble() + 1);  // starts an edit, as in ADO
+    rs.setField("Importo", rs.field("Importo").asDouble() + 1);  // starts an edit
     rs.moveNext();  // moving off the row saves it
     rs.movePrevious();
     EXPECT_EQ(stored("Importo", rs.field("Codice").asString()).asDouble(), 11);

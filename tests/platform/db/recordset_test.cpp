@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "db_fixture.h"
@@ -48,7 +49,7 @@ class RecordsetReading : public ::testing::Test {
   Recordset rs;
 };
 
-TEST_F(RecordsetReading, MovesLikeAnAdoCursor) {
+TEST_F(RecordsetReading, MovesLikeAClientSideCursor) {
   EXPECT_FALSE(rs.bof());
   EXPECT_EQ(rs.recordCount(), 8);
   EXPECT_EQ(rs.absolutePosition(), 1);
@@ -197,7 +198,8 @@ TEST(RecordsetValues, TheSnapshotKeepsEveryValueExactlyForReadingAndForEditing) 
   const std::string big(2 << 20, 'z');        // larger than a storage block
   const std::vector<Variant> values = {
       Variant(std::numeric_limits<long long>::min()), Variant(std::numeric_limits<long long>::max()),
-      -1, 0, 127, 128, 1.0 / 3, -2.5e-300, "", "àè \"'%_*", big, Variant(Null{})};
+      -1, 0, 127, 128, 1.0 / 3, -2.5e-300, 2.0, -4096.0, 0.0, -0.0, 1e300, 9007199254740992.0,
+      "", "àè \"'%_*", big, Variant(Null{})};
   for (std::size_t i = 0; i < values.size(); ++i)
     f.db.execute("INSERT INTO V VALUES (?1, ?2)", {static_cast<long long>(i), values[i]});
   f.db.execute("INSERT INTO V VALUES (99, x'00ff10')");
@@ -205,6 +207,9 @@ TEST(RecordsetValues, TheSnapshotKeepsEveryValueExactlyForReadingAndForEditing) 
   rs.open(f.db, "SELECT k, x FROM V ORDER BY k");
   for (const Variant& expected : values) {
     EXPECT_EQ(rs.field("x"), expected) << rs.field("k").asInteger();
+    if (expected.isDouble()) {
+      EXPECT_EQ(std::signbit(rs.field("x").asDouble()), std::signbit(expected.asDouble()));
+    }
     rs.setField("k", rs.field("k").asInteger() + 100);  // found again by its exact values
     rs.moveNext();
   }
@@ -213,6 +218,37 @@ TEST(RecordsetValues, TheSnapshotKeepsEveryValueExactlyForReadingAndForEditing) 
   rs.update();
   EXPECT_EQ(f.db.scalar("SELECT count(*) FROM V WHERE k >= 100").asInteger(), static_cast<long long>(values.size()));
   EXPECT_EQ(f.db.scalar("SELECT k FROM V WHERE typeof(x) = 'blob'").asInteger(), 7);
+}
+
+TEST(RecordsetValues, EveryFieldOfAWideRowReadsBackInAnyOrder) {
+  // Rows short and long enough for every width of the row's offset table, each field
+  // read last to first and first to last.
+  DbFixture f;
+  constexpr int kColumns = 30;
+  std::string columns, marks;
+  for (int c = 0; c < kColumns; ++c) {
+    columns += (c ? ", c" : "c") + std::to_string(c);
+    marks += (c ? ", ?" : "?") + std::to_string(c + 1);
+  }
+  f.db.execute("CREATE TABLE W (" + columns + ")");
+  const auto valueOf = [](int row, int column) -> Variant {
+    if (column % 5 == 4) return Variant(Null{});
+    if (column % 5 == 3) return row * 1000 + column + 0.5;
+    if (column % 5 == 1) return static_cast<long long>(row) * 1000000007LL - column;
+    const std::size_t length = row == 1 && column == 10 ? 300 : row == 2 && column == 20 ? 70000 : 3;
+    return std::string(length, static_cast<char>('a' + column % 26));
+  };
+  for (int row = 0; row < 3; ++row) {
+    std::vector<Variant> values;
+    for (int c = 0; c < kColumns; ++c) values.push_back(valueOf(row, c));
+    f.db.execute("INSERT INTO W VALUES (" + marks + ")", values);
+  }
+  Recordset rs;
+  rs.open(f.db, "SELECT * FROM W ORDER BY rowid");
+  for (int row = 0; row < 3; ++row, rs.moveNext()) {
+    for (int c = kColumns - 1; c >= 0; --c) EXPECT_EQ(rs.field(c), valueOf(row, c)) << row << "," << c;
+    for (int c = 0; c < kColumns; ++c) EXPECT_EQ(rs.field(c), valueOf(row, c)) << row << "," << c;
+  }
 }
 
 }  // namespace

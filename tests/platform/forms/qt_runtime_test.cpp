@@ -5,13 +5,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "default_title_for_test.h"
 #include "platform/forms/file_filter.h"
 #include "platform/forms/qt_runtime.h"
+#include "platform/forms/translations.h"
 #include "temp_folder.h"
 #include "test_form.h"
 
@@ -60,11 +67,34 @@ TEST_F(QtRunTimeTest, ServicesThatNeedNoUser) {
   vordan::testing::TempFolder folder;
   EXPECT_FALSE(rt.showHelp(folder / "Quinterell.html", 20000));
   EXPECT_FALSE(rt.shellOpen((folder / "manca.txt").string()));
-  EXPECT_EQ(rt.runAndWait("exit 3"), 3);
-  EXPECT_EQ(rt.runAndWait("true"), 0);
+  EXPECT_EQ(rt.runAndWait("true", {}), 0);
+  EXPECT_EQ(rt.runAndWait("false", {}), 1);
+  EXPECT_EQ(rt.runAndWait((folder / "manca").string(), {}), -1);
+  EXPECT_EQ(rt.runAndWait("", {}), -1);
+}
+
+// No shell reads the arguments: blanks, quotes, ";" and "$" reach the program as they are,
+// and nothing but the program runs.
+TEST_F(QtRunTimeTest, RunAndWaitPassesEachArgumentIntact) {
+  vordan::testing::TempFolder folder;
+  const std::vector<std::string> names = {
+      "elenco pratiche.txt", "a;touch pirata", "$HOME", "\"virgolette\" e 'apici'", "`date`"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path copy = folder / ("copia di " + name);
+    EXPECT_EQ(rt.runAndWait("touch", {(folder / name).string()}), 0);
+    EXPECT_EQ(rt.runAndWait("cp", {"--", (folder / name).string(), copy.string()}), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / name));
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  }
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    ++files;
+  EXPECT_EQ(files, 2 * names.size());
 }
 
 TEST_F(QtRunTimeTest, MessageBoxShowsTheDefaultTitleAndAnswersTheClickedButton) {
+  const testing::DefaultTitleForTest defaultTitle;
   QString title;
   QString text;
   // The user: clicks No as soon as the box is up (the timer dies with the test).
@@ -81,7 +111,7 @@ TEST_F(QtRunTimeTest, MessageBoxShowsTheDefaultTitleAndAnswersTheClickedButton) 
 
   EXPECT_EQ(rt.message("Riga uno\r\nRiga due", Buttons::YesNoCancel, Icon::Question),
             Answer::No);
-  EXPECT_EQ(title, "Pratovel 2001");
+  EXPECT_EQ(title, testing::TitleForTest);
   EXPECT_EQ(text, "Riga uno\nRiga due");
 }
 
@@ -109,6 +139,30 @@ TEST_F(QtRunTimeTest, ModalFormRunsItsOwnLoopUntilUnloaded) {
   EXPECT_FALSE(child.isVisible());
   EXPECT_EQ(child.windowModality(), Qt::NonModal);
   EXPECT_THAT(rt.activeForms(), ElementsAre(&caller));
+}
+
+// Qt's own texts in Italian, whatever the locale the tests run under.
+TEST_F(QtRunTimeTest, MessageBoxButtonsSpeakItalianOnceTheTranslationsAreLoaded) {
+  const QString catalogue =
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm");
+  if (!QFileInfo::exists(catalogue)) GTEST_SKIP() << "Qt's Italian catalogue is not installed";
+  ASSERT_TRUE(installItalianTranslations(*qApp));
+
+  std::vector<QString> buttons;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    user.stop();
+    for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+      buttons.push_back(box->button(button)->text().remove(QLatin1Char('&')));
+    box->button(QMessageBox::Yes)->click();
+  });
+  user.start(0);
+
+  EXPECT_EQ(rt.message("Salvare le modifiche effettuate?", Buttons::YesNoCancel), Answer::Yes);
+  EXPECT_THAT(buttons, ElementsAre(QString::fromUtf8("Sì"), QStringLiteral("No"),
+                                   QStringLiteral("Annulla")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "default_title_for_test.h"
 #include "platform/forms/scripted_runtime.h"
 #include "temp_folder.h"
 
@@ -14,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 
 TEST(ScriptedRunTime, RecordsMessagesAsShownWithTheDefaultTitle) {
+  const testing::DefaultTitleForTest title;
   ScriptedRunTime rt;
   rt.message("Selezionare una base dati.", Buttons::OK, Icon::Critical, "Controllo dati");
   rt.message("E' necessario procedere con lo scarico di una pratica");
@@ -22,7 +24,7 @@ TEST(ScriptedRunTime, RecordsMessagesAsShownWithTheDefaultTitle) {
   EXPECT_EQ(rt.messages[0].text, "Selezionare una base dati.");
   EXPECT_EQ(rt.messages[0].title, "Controllo dati");
   EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
-  EXPECT_EQ(rt.messages[1].title, "Pratovel 2001");
+  EXPECT_EQ(rt.messages[1].title, testing::TitleForTest);
   EXPECT_EQ(rt.messages[1].icon, Icon::None);
   EXPECT_EQ(rt.messages[1].buttons, Buttons::OK);
 }
@@ -57,6 +59,7 @@ TEST(ScriptedRunTime, QueuedAnswerThatIsNoButtonOfTheBoxFailsTheScript) {
 }
 
 TEST(ScriptedRunTime, InputBoxAnswersFromItsQueueThenCancels) {
+  const testing::DefaultTitleForTest title;
   ScriptedRunTime rt;
   rt.queueInput("PC_Rossi");
 
@@ -66,7 +69,7 @@ TEST(ScriptedRunTime, InputBoxAnswersFromItsQueueThenCancels) {
   ASSERT_EQ(rt.inputs.size(), 2u);
   EXPECT_EQ(rt.inputs[0].prompt, "Nome della macchina");
   EXPECT_EQ(rt.inputs[0].title, "ComputerName");
-  EXPECT_EQ(rt.inputs[1].title, "Pratovel 2001");
+  EXPECT_EQ(rt.inputs[1].title, testing::TitleForTest);
   EXPECT_EQ(rt.inputs[1].defaultValue, "S");
 }
 
@@ -87,7 +90,7 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   EXPECT_FALSE(rt.shellOpen("https://example.org"));
   EXPECT_TRUE(rt.showHelp(folder / "aiuto.html", 20000));
   EXPECT_FALSE(rt.showHelp(folder / "manca.html", 111));
-  EXPECT_EQ(rt.runAndWait("xdg-open log.txt"), 3);
+  EXPECT_EQ(rt.runAndWait("xdg-open", {"log 1.txt", "--"}), 3);
   rt.doEvents();
   rt.setHourglass(true);
   EXPECT_TRUE(rt.hourglass());
@@ -100,7 +103,7 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   EXPECT_THAT(rt.shellOpened, ElementsAre("https://example.org"));
   ASSERT_EQ(rt.helpRequests.size(), 2u);
   EXPECT_EQ(rt.helpRequests[1].context, 111);
-  EXPECT_THAT(rt.commands, ElementsAre("xdg-open log.txt"));
+  EXPECT_THAT(rt.commands, ElementsAre(ElementsAre("xdg-open", "log 1.txt", "--")));
   EXPECT_EQ(rt.doEventsCount, 1);
   EXPECT_THAT(rt.hourglassChanges, ElementsAre(true, false));
   EXPECT_FALSE(rt.hourglass());
@@ -112,7 +115,7 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   EXPECT_TRUE(rt.commands.empty());
   EXPECT_EQ(rt.doEventsCount, 0);
   EXPECT_TRUE(rt.hourglassChanges.empty());
-  EXPECT_EQ(rt.runAndWait("ancora"), 3);  // the configured answers stay
+  EXPECT_EQ(rt.runAndWait("ancora", {}), 3);  // the configured answers stay
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct ReadCase {
   std::string defaultValue = "DEF";
 };
 
-TEST(GetPrivateProfileString, ReadsAsWindowsDoes) {
+TEST(GetPrivateProfileString, ReadsTheFileLayout) {
   const std::string longValue(300, 'x');
   const std::string longLine(150000, 'z');
   const std::vector<ReadCase> cases = {
@@ -70,6 +70,13 @@ TEST(GetPrivateProfileString, ReadsAsWindowsDoes) {
       {"default loses trailing blanks", "[S]\r\n", "S", "K", " d e", 255, " d e  "},
       {"blank default", "[S]\r\n", "S", "K", "", 255, "   "},
       {"default cut to the buffer", "[S]\r\n", "S", "K", "abc", 4, "abcdef"},
+      {"byte-order mark before the first section",
+       "\xEF\xBB\xBF[Installazione]\r\nTipo=StandAlone\r\n", "Installazione", "Tipo",
+       "StandAlone"},
+      {"byte-order mark before a first key line", "\xEF\xBB\xBFK=top\r\n[S]\r\n", "S", "K",
+       "DEF"},
+      {"byte-order mark skipped only at the start", "[S]\r\n\xEF\xBB\xBF[T]\r\nK=v\r\n", "T",
+       "K", "DEF"},
   };
 
   TempFolder folder;

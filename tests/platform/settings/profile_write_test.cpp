@@ -35,7 +35,7 @@ struct WriteCase {
   std::string after;
 };
 
-TEST(WritePrivateProfileString, WritesAsWindowsDoes) {
+TEST(WritePrivateProfileString, WritesIntoTheFileLayout) {
   const std::vector<WriteCase> cases = {
       {"replaced in place keeping the key's spelling",
        "; top\r\n[Sec]\r\n  KEY = old \r\nOther=1\r\n", "sec", "key", "new",
@@ -71,6 +71,12 @@ TEST(WritePrivateProfileString, WritesAsWindowsDoes) {
        "[CAFF\xC8]\r\nK=v\r\n"},
       {"value written as given", "[S]\r\n", "S", "K", " \"q\" ", "[S]\r\nK= \"q\" \r\n"},
       {"empty value", "[S]\r\nK=old\r\n", "S", "K", "", "[S]\r\nK=\r\n"},
+      {"byte-order mark kept, first section's key replaced", "\xEF\xBB\xBF[S]\r\nK=old\r\n",
+       "S", "K", "new", "\xEF\xBB\xBF[S]\r\nK=new\r\n"},
+      {"byte-order mark kept, key added to the first section",
+       "\xEF\xBB\xBF[S]\r\nA=1\r\n[T]\r\n", "s", "K", "v",
+       "\xEF\xBB\xBF[S]\r\nA=1\r\nK=v\r\n[T]\r\n"},
+      {"byte-order mark alone", "\xEF\xBB\xBF", "S", "K", "v", "\xEF\xBB\xBF[S]\r\nK=v\r\n"},
   };
 
   TempFolder folder;
@@ -150,6 +156,20 @@ TEST(WritePrivateProfileString, FailsInAReadOnlyFolderOrFile) {
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "new", file));
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "new", folder / "New.INI"));
   fs::permissions(folder.path(), fs::perms::owner_all);
+  EXPECT_EQ(readBytes(file), before);
+  EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"Vordan.INI"});
+}
+
+// A file with no write permission bit is read-only for everyone, the superuser included.
+TEST(WritePrivateProfileString, RefusesAFileMarkedReadOnlyForEveryUser) {
+  TempFolder folder;
+  const auto file = folder / "Vordan.INI";
+  const std::string before = "[S]\r\nK=old\r\n";
+  writeBytes(file, before);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "new", file));
+  EXPECT_FALSE(WritePrivateProfileString("T", "K", "new", file));
   EXPECT_EQ(readBytes(file), before);
   EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"Vordan.INI"});
 }

@@ -41,7 +41,7 @@ TEST_F(UserSettings, ValuesComeBackAsSaved) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "FP" / "FP.ini"));
 }
 
-// Like registry keys: names match without regard to case and keep their first spelling.
+// Names match without regard to case and keep their first spelling.
 TEST_F(UserSettings, NamesMatchWithoutRegardToCase) {
   SaveSetting("FP", "PWD", "A5", "secret");
   EXPECT_EQ(GetSetting("FP", "pwd", "a5"), "secret");

@@ -143,6 +143,23 @@ TEST(TextFiles, WholeFilesAreReadAndReplaced) {
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
 }
 
+TEST(TextFiles, WriteAllTextReplacesWhereALinkLeadsAndRefusesAReadOnlyFile) {
+  TempFolder folder;
+  const auto real = folder / "reale.txt";
+  const auto link = folder / "link.txt";
+  writeBytes(real, "old");
+  std::filesystem::create_symlink("reale.txt", link);
+  writeAllText(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readBytes(real), "new");
+
+  chmod(real.c_str(), 0444);  // read-only for every user, root included
+  EXPECT_RUNTIME_ERROR(writeAllText(real, "newer"), errors::PermissionDenied);
+  EXPECT_RUNTIME_ERROR(writeAllText(link, "newer"), errors::PermissionDenied);
+  EXPECT_EQ(readBytes(real), "new");
+  EXPECT_RUNTIME_ERROR(writeAllText(folder.path(), "x"), errors::PathFileAccess);
+}
+
 TEST(FindFileNoCase, FindsNamesWithoutRegardToCasePreferringTheExactOne) {
   TempFolder folder;
   writeBytes(folder / "Dati.TXT", "");

@@ -1,0 +1,186 @@
+#include "platform/text/atomic_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "platform/text/file_descriptor.h"
+
+namespace vordan::text {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+// Links are followed at most this deep, as the system itself gives up on a loop.
+constexpr int kMaxLinkDepth = 40;
+
+// The temporary file of one replacement, removed unless it has been renamed into place.
+class Temporary {
+ public:
+  Temporary() = default;
+  ~Temporary() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+
+  // Creates a new, empty file beside `target` under a name no other writer uses; its
+  // descriptor, open for writing, or -1 with errno set.
+  int create(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fs::path candidate = target;
+      candidate.replace_filename("." + target.filename().string() + ".tmp" +
+                                 std::to_string(::getpid()) + "-" + std::to_string(counter++));
+      const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        path_ = std::move(candidate);
+        return fd;
+      }
+      if (errno != EEXIST) return -1;
+    }
+    return -1;
+  }
+
+  const fs::path& path() const { return path_; }
+  void renamed() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// Whether a file may be replaced, and the permission bits its replacement keeps (nothing
+// for a target that does not exist yet).
+struct TargetCheck {
+  std::error_code refused;
+  std::optional<mode_t> mode;
+};
+
+TargetCheck checkTarget(const fs::path& target) {
+  if (target.filename().empty()) return {std::make_error_code(std::errc::is_a_directory), {}};
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};  // a new file; a missing folder shows when creating it
+    return {lastError(), {}};
+  }
+  if (S_ISDIR(info.st_mode)) return {std::make_error_code(std::errc::is_a_directory), {}};
+  if (!S_ISREG(info.st_mode)) return {std::make_error_code(std::errc::invalid_argument), {}};
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return {std::make_error_code(std::errc::permission_denied), {}};
+  if (::access(target.c_str(), W_OK) != 0) return {lastError(), {}};
+  return {{}, info.st_mode & 07777};
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;  // no progress and no reason given
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The new file's bytes reach the disk with the permissions the old file had.
+std::error_code settle(int fd, const std::optional<mode_t>& mode) {
+  if (mode && ::fchmod(fd, *mode) != 0) return lastError();
+  if (::fsync(fd) != 0) return lastError();
+  return {};
+}
+
+// A file written by someone else (a callback, a caller): opened again to settle it.
+std::error_code settleWritten(const fs::path& written, const std::optional<mode_t>& mode) {
+  FileDescriptor fd(::open(written.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return lastError();
+  if (const std::error_code ec = settle(fd.get(), mode)) return ec;
+  return fd.close();
+}
+
+// The folder's own entry is flushed so that the rename survives a power cut. The
+// replacement has happened by now, so a failure here is not reported as its failure.
+void flushFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::error_code renameOver(const fs::path& from, const fs::path& target) {
+  if (::rename(from.c_str(), target.c_str()) != 0) return lastError();
+  flushFolder(target);
+  return {};
+}
+
+}  // namespace
+
+fs::path linkTarget(const fs::path& path) {
+  fs::path current = path;
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    std::error_code ec;
+    if (!fs::is_symlink(current, ec)) return current;
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) return current;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current;
+}
+
+std::error_code replaceFile(const fs::path& target, std::string_view bytes) {
+  const fs::path real = linkTarget(target);
+  const TargetCheck check = checkTarget(real);
+  if (check.refused) return check.refused;
+
+  Temporary temporary;
+  FileDescriptor fd(temporary.create(real));
+  if (fd.get() < 0) return lastError();
+  if (!writeAll(fd.get(), bytes)) return lastError();
+  if (const std::error_code ec = settle(fd.get(), check.mode)) return ec;
+  if (const std::error_code ec = fd.close()) return ec;
+  if (const std::error_code ec = renameOver(temporary.path(), real)) return ec;
+  temporary.renamed();
+  return {};
+}
+
+std::error_code replaceFileWith(const fs::path& target, const FillTemporary& fill) {
+  const fs::path real = linkTarget(target);
+  const TargetCheck check = checkTarget(real);
+  if (check.refused) return check.refused;
+
+  Temporary temporary;
+  {
+    FileDescriptor fd(temporary.create(real));
+    if (fd.get() < 0) return lastError();
+    if (const std::error_code ec = fd.close()) return ec;
+  }
+  if (const std::error_code ec = fill(temporary.path())) return ec;
+  if (const std::error_code ec = settleWritten(temporary.path(), check.mode)) return ec;
+  if (const std::error_code ec = renameOver(temporary.path(), real)) return ec;
+  temporary.renamed();
+  return {};
+}
+
+std::error_code renameIntoPlace(const fs::path& written, const fs::path& target) {
+  const fs::path real = linkTarget(target);
+  const TargetCheck check = checkTarget(real);
+  if (check.refused) return check.refused;
+  struct stat own {};
+  if (::stat(written.c_str(), &own) != 0) return lastError();
+  std::error_code ec = settleWritten(written, check.mode);
+  if (!ec) ec = renameOver(written, real);
+  // A file that stays where it was keeps its own permissions (a move that could not
+  // rename, for one, leaves its source as it found it).
+  if (ec && check.mode) ::chmod(written.c_str(), own.st_mode & 07777);
+  return ec;
+}
+
+}  // namespace vordan::text

@@ -1,0 +1,48 @@
+#pragma once
+// Replacing a file in one step. The new content goes into a temporary file beside the
+// target, is flushed to the disk, takes the old file's permission bits and is renamed over
+// the target; then the folder is flushed, so that the rename survives a power cut too. At
+// every moment the target holds either its old bytes or the whole new ones, and a failure
+// leaves no temporary file behind.
+//
+// A target that is a symbolic link is followed: the file it leads to is replaced and the
+// link stays a link. A target that exists must be a regular file that may be written: one
+// its user may not write, or one with no write permission bit at all (a file marked
+// read-only, refused for the superuser as well), is left alone.
+//
+// Failures come back as an errno value in the generic category: EACCES for a read-only file
+// (or a folder that refuses the temporary file), EISDIR for a folder, EINVAL for another
+// kind of entry, ENOENT for a missing folder, and what the system reported for the writes,
+// the flush and the rename otherwise. An exception thrown by a fill callback passes through
+// once the temporary file has been removed.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+namespace vordan::text {
+
+// The target with exactly `bytes` as its content.
+[[nodiscard]] std::error_code replaceFile(const std::filesystem::path& target,
+                                          std::string_view bytes);
+
+// Produces the new content at `temporary`: the file exists, empty, and may be written by any
+// means (a copy over it included). A returned error stops the replacement.
+using FillTemporary = std::function<std::error_code(const std::filesystem::path& temporary)>;
+
+// The target with the content `fill` writes into the temporary file.
+[[nodiscard]] std::error_code replaceFileWith(const std::filesystem::path& target,
+                                              const FillTemporary& fill);
+
+// The last step alone, for a caller that wrote its own file in the target's folder (the
+// same file system): that file is flushed, given the target's permission bits and renamed
+// over the target, and the folder flushed. The caller's file is its own: when the
+// replacement fails it stays where it was, for the caller to remove or keep.
+[[nodiscard]] std::error_code renameIntoPlace(const std::filesystem::path& written,
+                                              const std::filesystem::path& target);
+
+// The path a chain of symbolic links ends at (the path itself when it is no link), also
+// when that end does not exist yet: where a caller that names its own file puts it.
+std::filesystem::path linkTarget(const std::filesystem::path& path);
+
+}  // namespace vordan::text

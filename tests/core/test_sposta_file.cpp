@@ -1,0 +1,125 @@
+// Moves and copies that replace a file: links and permissions of the target kept, a
+// read-only target refused with the source kept, a move across file systems.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/sposta_file.h"
+#include "platform/text/runtime_error.h"
+#include "temp_folder.h"
+
+namespace vordan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> voci(const fs::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella))
+    nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
+mode_t permessi(const fs::path& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return info.st_mode & 07777;
+}
+
+long numeroErrore(const std::function<void()>& passo) {
+  try {
+    passo();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// Both ways of replacing a file: moving another file onto it, copying another file over it.
+struct Modo {
+  const char* nome;
+  void (*sostituisci)(const fs::path& origine, const fs::path& destinazione);
+  bool origineResta;
+};
+const Modo modi[] = {{"SpostaFile", SpostaFile, false},
+                     {"CopiaSostituendo", CopiaSostituendo, true}};
+
+TEST(SostituzioneFile, TheTargetKeepsItsPermissionsAndItsLink) {
+  for (const Modo& modo : modi) {
+    SCOPED_TRACE(modo.nome);
+    TempFolder cartella;
+    fs::create_directory(cartella / "dati");
+    const fs::path reale = cartella / "dati" / "Quinterell.mdb";
+    writeBytes(reale, "vecchio");
+    ::chmod(reale.c_str(), 0640);
+    const fs::path collegamento = cartella / "Quinterell.mdb";
+    fs::create_symlink("dati/Quinterell.mdb", collegamento);
+    writeBytes(cartella / "nuovo.mdb", "nuovo");
+    ::chmod((cartella / "nuovo.mdb").c_str(), 0600);
+
+    modo.sostituisci(cartella / "nuovo.mdb", collegamento);
+
+    EXPECT_TRUE(fs::is_symlink(collegamento));
+    EXPECT_EQ(readBytes(reale), "nuovo");
+    EXPECT_EQ(permessi(reale), 0640u);
+    EXPECT_EQ(voci(cartella / "dati"), std::vector<std::string>{"Quinterell.mdb"});
+    EXPECT_EQ(fs::exists(cartella / "nuovo.mdb"), modo.origineResta);
+  }
+}
+
+TEST(SostituzioneFile, AReadOnlyTargetIsRefusedAndTheSourceKept) {
+  for (const Modo& modo : modi) {
+    SCOPED_TRACE(modo.nome);
+    TempFolder cartella;
+    const fs::path destinazione = cartella / "Quinterell.mdb_365";
+    writeBytes(destinazione, "copia precedente");
+    ::chmod(destinazione.c_str(), 0444);
+    writeBytes(cartella / "nuovo.mdb", "nuovo");
+
+    EXPECT_EQ(numeroErrore([&] { modo.sostituisci(cartella / "nuovo.mdb", destinazione); }),
+              errors::PermissionDenied);
+
+    EXPECT_EQ(readBytes(destinazione), "copia precedente");
+    EXPECT_EQ(readBytes(cartella / "nuovo.mdb"), "nuovo");
+    EXPECT_EQ(voci(cartella.path()), (std::vector<std::string>{"Quinterell.mdb_365", "nuovo.mdb"}));
+  }
+}
+
+// Where the machine has a second file system (/dev/shm), a move onto it copies the file
+// beside the target, renames it over the target and only then removes the source.
+TEST(SostituzioneFile, AMoveAcrossFileSystemsCopiesThenRemovesTheSource) {
+  TempFolder qui;
+  struct stat nostro {}, altro {};
+  if (::stat(qui.path().c_str(), &nostro) != 0 || ::stat("/dev/shm", &altro) != 0 ||
+      nostro.st_dev == altro.st_dev || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second file system to move across";
+  const char* const prima = std::getenv("TMPDIR");
+  const std::string conservato = prima ? prima : "";
+  ::setenv("TMPDIR", "/dev/shm", 1);
+  const auto la = std::make_unique<TempFolder>();
+  if (prima) ::setenv("TMPDIR", conservato.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+
+  writeBytes(*la / "Asse.txt", "#1#,#Asse#\r\n");
+  writeBytes(qui / "asse.txt", "vecchio");
+  ::chmod((qui / "asse.txt").c_str(), 0640);
+
+  SpostaFile(*la / "Asse.txt", qui / "asse.txt");
+
+  EXPECT_EQ(readBytes(qui / "asse.txt"), "#1#,#Asse#\r\n");
+  EXPECT_EQ(permessi(qui / "asse.txt"), 0640u);
+  EXPECT_TRUE(fs::is_empty(la->path()));
+  EXPECT_EQ(voci(qui.path()), std::vector<std::string>{"asse.txt"});
+}
+
+}  // namespace
+}  // namespace vordan::testing

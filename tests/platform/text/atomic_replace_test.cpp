@@ -1,0 +1,252 @@
+// Replacing a file in one step: the content and permissions after a replacement, the target
+// and its folder exactly as they were after every kind of failure, and links kept.
+#include "platform/text/atomic_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+namespace vordan::text {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t modeOf(const fs::path& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return info.st_mode & 07777;
+}
+
+// The three ways in: given bytes, a callback that writes the temporary file, a file the
+// caller wrote itself.
+struct Way {
+  const char* name;
+  std::function<std::error_code(const fs::path& target, const std::string& bytes)> replace;
+};
+
+std::vector<Way> ways() {
+  return {
+      {"bytes", [](const fs::path& t, const std::string& b) { return replaceFile(t, b); }},
+      {"callback",
+       [](const fs::path& t, const std::string& b) {
+         return replaceFileWith(t, [&](const fs::path& temporary) {
+           writeBytes(temporary, b);
+           return std::error_code();
+         });
+       }},
+      {"written by the caller",
+       [](const fs::path& t, const std::string& b) {
+         const fs::path written = t.parent_path() / "mine.new";
+         writeBytes(written, b);
+         const std::error_code ec = renameIntoPlace(written, t);
+         fs::remove(written);
+         return ec;
+       }},
+  };
+}
+
+TEST(AtomicReplace, ReplacesTheContentAndKeepsThePermissions) {
+  for (const Way& way : ways()) {
+    SCOPED_TRACE(way.name);
+    TempFolder folder;
+    const fs::path file = folder / "dati.txt";
+    writeBytes(file, "vecchio contenuto, più lungo del nuovo");
+    ::chmod(file.c_str(), 0640);
+
+    EXPECT_FALSE(way.replace(file, "nuovo"));
+
+    EXPECT_EQ(readBytes(file), "nuovo");
+    EXPECT_EQ(modeOf(file), 0640u);
+    EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"dati.txt"});
+
+    // A file that did not exist is created.
+    EXPECT_FALSE(way.replace(folder / "nuovo.txt", ""));
+    EXPECT_EQ(readBytes(folder / "nuovo.txt"), "");
+  }
+}
+
+// Every failure leaves the target byte for byte as it was and its folder holding just what
+// it held before.
+TEST(AtomicReplace, AFailureLeavesTheTargetAndNoTemporaryFile) {
+  struct Caso {
+    const char* name;
+    std::function<void(const fs::path& folder, const fs::path& target)> prepare;
+    std::errc expected;
+    bool folderReadOnly = false;  // binds ordinary users only; no caller could write there
+  };
+  const Caso cases[] = {
+      {"file marked read-only",
+       [](const fs::path&, const fs::path& t) { ::chmod(t.c_str(), 0444); },
+       std::errc::permission_denied},
+      {"read-only folder",
+       [](const fs::path& f, const fs::path&) { ::chmod(f.c_str(), 0555); },
+       std::errc::permission_denied, true},
+      {"target is a folder",
+       [](const fs::path&, const fs::path& t) {
+         fs::remove(t);
+         fs::create_directory(t);
+         writeBytes(t / "dentro.txt", "vecchio");
+       },
+       std::errc::is_a_directory},
+  };
+  for (const Caso& c : cases) {
+    if (c.folderReadOnly && ::geteuid() == 0) continue;  // permissions do not bind root
+    for (const Way& way : ways()) {
+      if (c.folderReadOnly && std::string(way.name) == "written by the caller") continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+      TempFolder folder;
+      const fs::path target = folder / "dati.txt";
+      writeBytes(target, "vecchio");
+      c.prepare(folder.path(), target);
+      const auto before = entries(folder.path());
+
+      const std::error_code ec = way.replace(target, "nuovo");
+
+      ::chmod(folder.path().c_str(), 0755);
+      EXPECT_EQ(ec, std::make_error_code(c.expected)) << ec.message();
+      EXPECT_EQ(fs::is_directory(target) ? readBytes(target / "dentro.txt") : readBytes(target),
+                "vecchio");
+      EXPECT_EQ(entries(folder.path()), before);
+    }
+  }
+
+  // A missing folder: nothing is created.
+  TempFolder folder;
+  EXPECT_EQ(replaceFile(folder / "manca" / "dati.txt", "x"),
+            std::make_error_code(std::errc::no_such_file_or_directory));
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST(AtomicReplace, AFailedCallbackLeavesTheTargetAndNoTemporaryFile) {
+  TempFolder folder;
+  const fs::path target = folder / "dati.txt";
+  writeBytes(target, "vecchio");
+  fs::path seen;
+
+  const std::error_code ec = replaceFileWith(target, [&](const fs::path& temporary) {
+    seen = temporary;
+    writeBytes(temporary, "a metà");
+    return std::make_error_code(std::errc::no_space_on_device);
+  });
+  EXPECT_EQ(ec, std::make_error_code(std::errc::no_space_on_device));
+  EXPECT_EQ(seen.parent_path(), folder.path());  // beside the target, on its file system
+
+  EXPECT_THROW((void)replaceFileWith(target,
+                                     [&](const fs::path& temporary) -> std::error_code {
+                                       writeBytes(temporary, "a metà");
+                                       throw std::runtime_error("copia interrotta");
+                                     }),
+               std::runtime_error);
+
+  EXPECT_EQ(readBytes(target), "vecchio");
+  EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"dati.txt"});
+}
+
+// A folder for files on another file system than the test's folders, where the machine
+// has one (a rename between the two fails).
+std::unique_ptr<TempFolder> folderOnAnotherFileSystem(const fs::path& here) {
+  struct stat ours {}, shm {};
+  if (::stat(here.c_str(), &ours) != 0 || ::stat("/dev/shm", &shm) != 0) return nullptr;
+  if (ours.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) return nullptr;
+  const char* const before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", "/dev/shm", 1);
+  auto folder = std::make_unique<TempFolder>();
+  if (before) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  return folder;
+}
+
+// A file the caller wrote stays the caller's when it cannot take the target's place:
+// where it was, with its own permissions, the target untouched.
+TEST(AtomicReplace, AFileThatCannotTakeThePlaceStaysAsItWas) {
+  TempFolder folder;
+  const fs::path target = folder / "dati.txt";
+  writeBytes(target, "vecchio");
+  ::chmod(target.c_str(), 0644);
+
+  const auto check = [&](const fs::path& mine, std::errc expected) {
+    writeBytes(mine, "nuovo");
+    ::chmod(mine.c_str(), 0600);
+    EXPECT_EQ(renameIntoPlace(mine, target), std::make_error_code(expected));
+    EXPECT_EQ(readBytes(mine), "nuovo");
+    EXPECT_EQ(modeOf(mine), 0600u);
+    EXPECT_EQ(readBytes(target), "vecchio");
+    EXPECT_EQ(modeOf(target), 0644u);
+  };
+  {
+    SCOPED_TRACE("another file system");
+    const auto other = folderOnAnotherFileSystem(folder.path());
+    if (other) check(*other / "mine.new", std::errc::cross_device_link);
+  }
+  {
+    SCOPED_TRACE("target marked read-only");
+    ::chmod(target.c_str(), 0444);
+    writeBytes(folder / "mine.new", "nuovo");
+    EXPECT_EQ(renameIntoPlace(folder / "mine.new", target),
+              std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(readBytes(folder / "mine.new"), "nuovo");
+    EXPECT_EQ(readBytes(target), "vecchio");
+  }
+}
+
+TEST(AtomicReplace, ThroughALinkTheLinkStaysAndTheRealFileChanges) {
+  for (const Way& way : ways()) {
+    SCOPED_TRACE(way.name);
+    TempFolder folder;
+    fs::create_directory(folder / "reale");
+    fs::create_directory(folder / "link");
+    const fs::path real = folder / "reale" / "dati.txt";
+    writeBytes(real, "vecchio");
+    ::chmod(real.c_str(), 0600);
+    // A relative link, through a second link: each is read from its own folder.
+    const fs::path first = folder / "link" / "primo.txt";
+    const fs::path second = folder / "link" / "secondo.txt";
+    fs::create_symlink("../reale/dati.txt", second);
+    fs::create_symlink("secondo.txt", first);
+
+    EXPECT_FALSE(way.replace(first, "nuovo"));
+
+    EXPECT_TRUE(fs::is_symlink(first));
+    EXPECT_TRUE(fs::is_symlink(second));
+    EXPECT_EQ(readBytes(real), "nuovo");
+    EXPECT_EQ(modeOf(real), 0600u);
+    EXPECT_EQ(entries(folder / "reale"), std::vector<std::string>{"dati.txt"});
+  }
+}
+
+TEST(AtomicReplace, LinkTargetFollowsTheChainEvenToAFileNotYetThere) {
+  TempFolder folder;
+  fs::create_symlink("manca.txt", folder / "link.txt");
+  EXPECT_EQ(linkTarget(folder / "link.txt"), folder / "manca.txt");
+  EXPECT_EQ(linkTarget(folder / "semplice.txt"), folder / "semplice.txt");
+
+  EXPECT_FALSE(replaceFile(folder / "link.txt", "creato"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+  EXPECT_EQ(readBytes(folder / "manca.txt"), "creato");
+}
+
+}  // namespace
+}  // namespace vordan::text
