@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlcipher-dev sqlcipher
   libkainjow-mustache-dev poppler-utils fonts-dejavu-core
+  libcpp-httplib-dev
   locales
 )
 

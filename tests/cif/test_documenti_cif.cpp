@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base_dati_prova.h"
 #include "cif/documenti_cif.h"
 #include "cif/quote_cif.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
-#include "database/crea_base_dati.h"
 #include "platform/db/connection.h"
 #include "platform/text/clock.h"
 #include "platform/text/runtime_error.h"
@@ -27,9 +27,8 @@ struct BaseCIF {
   testing::TempFolder cartella;
   BaseCIF() {
     resetStato();
-    connessione().open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared,
-                       db::Create::IfMissing);
-    database::creaBaseDatiCorrente(connessione());
+    database::prova::copiaBaseDatiCorrente(cartella / "Quinterell.mdb");
+    connessione().open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
     stato().gGrupOpe = "A";
     stato().gOperatore = "123";
     text::setClock([] { return *Date::fromParts(2024, 6, 15, 10, 30); });

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base_dati_prova.h"
 #include "cartella_temporanea.h"
-#include "database/base_dati_vuota.h"
 #include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "platform/db/failpoint.h"
@@ -38,11 +38,11 @@ class ConBaseDatiInstallata : public ProgrammaDiProva {
     fileINI().setNomeFile("Vordan.INI");
   }
 
-  // The bytes of an empty database, made once per run.
+  // The bytes of an empty database, read once per process.
   static const std::string& baseDatiVuota() {
     static const std::string byte = [] {
       TempFolder modello;
-      CreaBaseDatiVuota(modello / "Quinterell.mdb");
+      database::prova::copiaBaseDatiCorrente(modello / "Quinterell.mdb");
       return readBytes(modello / "Quinterell.mdb");
     }();
     return byte;

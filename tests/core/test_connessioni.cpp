@@ -9,6 +9,7 @@
 
 #include "base_dati_installata.h"
 #include "core/connessioni.h"
+#include "database/base_dati_vuota.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/failpoint.h"

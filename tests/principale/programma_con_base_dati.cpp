@@ -1,6 +1,7 @@
 #include "programma_con_base_dati.h"
 
-#include "database/base_dati_vuota.h"
+#include "base_dati_prova.h"
+
 #include "core/connessioni.h"
 #include "core/frm_impostazioni.h"
 #include "core/impostazioni_installazione.h"
@@ -16,7 +17,7 @@ void ProgrammaConBaseDati::SetUp() {
   settings::setComputerNameOverride("POSTAZIONE1");
   impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
   registraDialoghiPrimaInstallazione();
-  CreaBaseDatiVuota(percorsoBaseDati());
+  database::prova::copiaBaseDatiCorrente(percorsoBaseDati());
   esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 123, 'Ente')");
   esegui("INSERT INTO Installazione (GrupOpe, Operatore, NumInstall) VALUES ('A', 123, 77)");
   scriviINI();

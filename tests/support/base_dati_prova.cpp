@@ -21,9 +21,13 @@ std::string testo(const Variant& v) {
   return s.str();
 }
 
-// The database every copy is made from: created once per process, closed (so its file is
-// complete and no journal is pending), and removed with its folder when the process ends.
+// The database every copy is made from: the template the build wrote, else one created
+// once per process, closed (so its file is complete and no journal is pending), and
+// removed with its folder when the process ends.
 const std::filesystem::path& modello() {
+  static const std::filesystem::path scritto = VORDAN_BASE_MODELLO;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(scritto, ec)) return scritto;
   static const vordan::testing::TempFolder cartella;
   static const std::filesystem::path file = [] {
     const auto percorso = cartella / "Quinterell.mdb";
