@@ -83,6 +83,7 @@ struct StatoGlobale {
   // Server requests.
   std::string gServizioURL;
   std::string gCorpoRichiesta;
+  std::string gPercorsoServizio;  // the current service's path, for messages
 
   // User options and checks.
   bool gOptSottolinea = false;  // highlight options of the main window's command captions

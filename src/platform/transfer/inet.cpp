@@ -1,0 +1,185 @@
+#include "platform/transfer/inet.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <string_view>
+
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+#include "platform/transfer/qt_error_mapping.h"
+#include "platform/transfer/transfer_errors.h"
+
+namespace vordan::transfer {
+
+namespace {
+
+// "Name: value" lines ended by CR LF (or a lone LF); the value keeps what follows the
+// blanks after ":", trailing blanks included, as it is written.
+void addHeaderLines(QNetworkRequest& request, std::string_view block) {
+  while (!block.empty()) {
+    const auto end = block.find('\n');
+    std::string_view line = block.substr(0, end);
+    block = end == std::string_view::npos ? std::string_view{} : block.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) continue;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    const std::string_view name = line.substr(0, colon);
+    request.setRawHeader(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                         QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+  }
+}
+
+}  // namespace
+
+struct Inet::Impl {
+  QNetworkAccessManager manager;
+  QNetworkReply* reply = nullptr;
+  std::function<void(int)> stateChanged;
+  long timeoutSeconds = 0;
+  bool executing = false;
+  bool receiving = false;
+  bool certificateRefused = false;
+  long code = 0;
+  std::string info;
+  // The reply, held once: every piece Qt delivers is appended here and Qt's own buffer
+  // drained, so a large download is in memory one time only.
+  QByteArray body;
+  qsizetype readPosition = 0;
+
+  ~Impl() { abandon(); }
+
+  void abandon() {
+    if (!reply) return;
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    reply->abort();
+    reply->deleteLater();
+    reply = nullptr;
+  }
+
+  void notify(int state) {
+    if (stateChanged) stateChanged(state);
+  }
+
+  void takeAvailable() {
+    if (!reply || !reply->isOpen()) return;  // an aborted reply has nothing to read
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (body.isEmpty() && length.isValid()) body.reserve(length.toLongLong());
+    body.append(reply->readAll());
+    if (!receiving) {
+      receiving = true;
+      notify(ReceivingResponse);
+    }
+  }
+
+  void finish() {
+    takeAvailable();
+    const auto error = reply->error();
+    const bool statusReceived =
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    reply->deleteLater();
+    reply = nullptr;
+
+    // The last state's handler runs while the request still counts as executing, so a
+    // wait loop that sees it idle sees the handler's work done; whatever way the handler
+    // leaves, the control is idle afterwards.
+    struct Idle {
+      bool& executing;
+      ~Idle() { executing = false; }
+    } idle{executing};
+    if (detail::isTransferError(error, statusReceived)) {
+      code = detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0);
+      info = errorText(code);
+      body.clear();
+      notify(Error);
+      return;
+    }
+    notify(ResponseReceived);
+    notify(Disconnecting);
+    notify(Disconnected);
+    notify(ResponseCompleted);
+  }
+};
+
+Inet::Inet() : impl_(std::make_unique<Impl>()) {}
+Inet::~Inet() = default;
+
+void Inet::execute(const std::string& url, const std::string& method, const std::string& body,
+                   const std::string& headerBlock) {
+  Impl& d = *impl_;
+  if (d.executing) {
+    throw RuntimeError(StillExecutingLastRequest,
+                       "Esecuzione della richiesta precedente ancora in corso");
+  }
+  d.executing = true;
+  d.receiving = false;
+  d.certificateRefused = false;
+  d.code = 0;
+  d.info.clear();
+  d.body = QByteArray();
+  d.readPosition = 0;
+
+  QNetworkRequest request(QUrl(QString::fromStdString(url)));
+  addHeaderLines(request, headerBlock);
+  if (d.timeoutSeconds > 0) request.setTransferTimeout(static_cast<int>(d.timeoutSeconds * 1000));
+  const std::string bytes = text::toWindows1252(body);
+  const QByteArray payload(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const QByteArray verb = QByteArray::fromStdString(method).toUpper();
+  d.reply = verb == "GET" ? d.manager.get(request) : d.manager.sendCustomRequest(request, verb, payload);
+
+  QNetworkReply* reply = d.reply;
+  // The first state is told from the event loop too, never inside execute().
+  QTimer::singleShot(0, reply, [&d] { d.notify(ResolvingHost); });
+  QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [&d] {
+    d.notify(HostResolved);
+    d.notify(Connecting);
+  });
+  QObject::connect(reply, &QNetworkReply::requestSent, reply, [&d] {
+    d.notify(Connected);
+    d.notify(Requesting);
+    d.notify(RequestSent);
+  });
+  QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                   [&d](const QList<QSslError>& errors) { d.certificateRefused = !errors.isEmpty(); });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [&d] { d.takeAvailable(); });
+  QObject::connect(reply, &QNetworkReply::finished, reply, [&d] { d.finish(); });
+}
+
+bool Inet::stillExecuting() const { return impl_->executing; }
+long Inet::responseCode() const { return impl_->code; }
+std::string Inet::responseInfo() const { return impl_->info; }
+
+std::string Inet::getChunk(std::size_t size) {
+  Impl& d = *impl_;
+  const qsizetype left = d.body.size() - d.readPosition;
+  if (left <= 0 || size == 0) {
+    if (left <= 0) {
+      d.body = QByteArray();  // read to its end: the memory goes back
+      d.readPosition = 0;
+    }
+    return {};
+  }
+  // Windows-1252 has one byte per character, so a piece never splits a character.
+  const qsizetype take = std::min<qsizetype>(left, static_cast<qsizetype>(size));
+  std::string piece =
+      text::fromWindows1252(std::string_view(d.body.constData() + d.readPosition,
+                                             static_cast<std::size_t>(take)));
+  d.readPosition += take;
+  return piece;
+}
+
+void Inet::setStateChanged(std::function<void(int)> handler) {
+  impl_->stateChanged = std::move(handler);
+}
+
+void Inet::setRequestTimeout(long seconds) { impl_->timeoutSeconds = seconds < 0 ? 0 : seconds; }
+
+}  // namespace vordan::transfer

@@ -1,0 +1,220 @@
+// The transfer control against a local server: what goes on the wire, the reply read back
+// in pieces, the states it reports, and the codes of the ways a transfer fails.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "local_server.h"
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+#include "platform/transfer/inet.h"
+
+namespace vordan::testing {
+namespace {
+
+using transfer::Inet;
+
+const std::string HeaderBlock =
+    "Content-Type: application/x-www-form-urlencoded\r\nProxy-Connection: Keep-Alive\r\n"
+    "HTTP: Protocol Version = HTTP/1.1 \r\n";
+
+// The wait loop of a request, with a limit so that a fault fails the test instead of
+// hanging it.
+void waitWhileExecuting(const Inet& inet) {
+  QElapsedTimer clock;
+  clock.start();
+  while (inet.stillExecuting()) {
+    QCoreApplication::processEvents();
+    ASSERT_LT(clock.elapsed(), 20000) << "the transfer never ended";
+  }
+}
+
+std::vector<std::string> readAllChunks(Inet& inet) {
+  std::vector<std::string> pieces;
+  for (std::string piece = inet.getChunk(1024); !piece.empty(); piece = inet.getChunk(1024))
+    pieces.push_back(piece);
+  return pieces;
+}
+
+std::size_t characters(const std::string& utf8) {
+  std::size_t count = 0;
+  for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+TEST(InetRequest, SendsTheBodyAndTheHeaderLinesAsWritten) {
+  LocalServer server;
+  server.on("/servizio", [](const auto&, auto& res) { res.set_content("OK", "text/plain"); });
+  server.start();
+  Inet inet;
+  inet.execute(server.url("/servizio"), "POST", "gruppo=A1&codice=007&nome=Società Srl",
+               HeaderBlock);
+  waitWhileExecuting(inet);
+
+  const ReceivedRequest got = server.last();
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.path, "/servizio");
+  // Program text goes out as Windows-1252: "à" is the one byte E0.
+  EXPECT_EQ(got.body, "gruppo=A1&codice=007&nome=Societ\xE0 Srl");
+  EXPECT_EQ(got.header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.header("Proxy-Connection"), "Keep-Alive");
+  // The pseudo-header line of the block is a well-formed header line: it goes out too,
+  // and breaks nothing.
+  EXPECT_EQ(got.header("HTTP").rfind("Protocol Version = HTTP/1.1", 0), 0u) << got.header("HTTP");
+  EXPECT_EQ(got.header("Content-Length"), "37");
+  EXPECT_EQ(readAllChunks(inet), std::vector<std::string>{"OK"});
+}
+
+TEST(InetReply, ComesBackInPiecesOf1024CharactersThenEmpty) {
+  // 2500 bytes with Windows-1252 letters among them: pieces of 1024, 1024 and 452
+  // characters, each letter whole in its UTF-8 form.
+  std::string reply;
+  for (int i = 0; i < 500; ++i) reply += "ab\xE8\xE0z";
+  LocalServer server;
+  server.on("/r", [&](const auto&, auto& res) { res.set_content(reply, "text/plain"); });
+  server.start();
+  Inet inet;
+  inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+  waitWhileExecuting(inet);
+
+  const std::vector<std::string> pieces = readAllChunks(inet);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(characters(pieces[0]), 1024u);
+  EXPECT_EQ(characters(pieces[1]), 1024u);
+  EXPECT_EQ(characters(pieces[2]), 452u);
+  EXPECT_EQ(pieces[0] + pieces[1] + pieces[2], text::fromWindows1252(reply));
+  EXPECT_EQ(inet.getChunk(1024), "") << "stays exhausted";
+  EXPECT_EQ(inet.responseCode(), 0);
+}
+
+TEST(InetReply, ReportsItsStatesFromTheEventLoopEndingWithCompleted) {
+  LocalServer server;
+  server.on("/r", [](const auto&, auto& res) { res.set_content("dati", "text/plain"); });
+  server.start();
+  Inet inet;
+  std::vector<int> states;
+  bool executingInLastHandler = false;
+  std::string readInHandler;
+  inet.setStateChanged([&](int state) {
+    states.push_back(state);
+    if (state == 12) {
+      executingInLastHandler = inet.stillExecuting();
+      readInHandler = inet.getChunk(1024);
+    }
+  });
+  inet.execute(server.url("/r"), "POST", "x=1", HeaderBlock);
+  EXPECT_TRUE(states.empty()) << "no state is told inside execute()";
+  EXPECT_TRUE(inet.stillExecuting());
+  waitWhileExecuting(inet);
+
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), 1);
+  EXPECT_EQ(states.back(), 12);
+  for (std::size_t i = 1; i < states.size(); ++i) EXPECT_LT(states[i - 1], states[i]);
+  for (int expected : {3, 5, 7, 10}) {
+    EXPECT_NE(std::find(states.begin(), states.end(), expected), states.end()) << expected;
+  }
+  EXPECT_TRUE(executingInLastHandler) << "the wait loop must not end before the handler";
+  EXPECT_EQ(readInHandler, "dati");
+}
+
+TEST(InetReply, AServerErrorPageIsACompleteReply) {
+  // The request steps look for the page in the reply and show it: a status of 500 is no
+  // transfer error.
+  LocalServer server;
+  server.on("/r", [](const auto&, auto& res) {
+    res.status = 500;
+    res.set_content("<html><body>Errore interno</body></html>", "text/html");
+  });
+  server.start();
+  Inet inet;
+  int last = 0;
+  inet.setStateChanged([&](int state) { last = state; });
+  inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+  waitWhileExecuting(inet);
+  EXPECT_EQ(last, 12);
+  EXPECT_EQ(inet.getChunk(1024), "<html><body>Errore interno</body></html>");
+}
+
+int aClosedPort() {
+  QTcpServer probe;
+  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const int port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+TEST(InetErrors, EachFailureEndsInStateElevenWithItsCode) {
+  LocalServer server;
+  // Announces 100000 bytes, sends a part, then drops the connection.
+  server.http().Post("/taglia", [](const auto&, auto& res) {
+    res.set_content_provider(100000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      const std::string part(4096, 'x');
+      sink.write(part.data(), part.size());
+      return true;
+    });
+  });
+  server.http().Post("/lento", [](const auto&, auto& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    res.set_content("tardi", "text/plain");
+  });
+  server.start();
+
+  struct Case {
+    const char* what;
+    std::string url;
+    long timeoutSeconds;
+    long code;
+  };
+  const Case cases[] = {
+      {"refused port", "http://127.0.0.1:" + std::to_string(aClosedPort()) + "/", 0, 12029},
+      {"unknown host", "http://nonexistent.invalid/servizio", 0, 12007},
+      {"dropped mid-reply", server.url("/taglia"), 0, 12030},
+      {"time-out", server.url("/lento"), 1, 12002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Inet inet;
+    inet.setRequestTimeout(c.timeoutSeconds);
+    std::vector<int> states;
+    inet.setStateChanged([&](int state) { states.push_back(state); });
+    inet.execute(c.url, "POST", "a=1", HeaderBlock);
+    waitWhileExecuting(inet);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), 11);
+    EXPECT_EQ(std::count(states.begin(), states.end(), 12), 0);
+    EXPECT_EQ(inet.responseCode(), c.code);
+    EXPECT_FALSE(inet.responseInfo().empty());
+    EXPECT_EQ(inet.getChunk(1024), "") << "nothing of a broken reply is read";
+  }
+}
+
+TEST(InetRequest, ASecondRequestWhileTheFirstRunsIsRefused) {
+  LocalServer server;
+  server.on("/r", [](const auto&, auto& res) { res.set_content("uno", "text/plain"); });
+  server.start();
+  Inet inet;
+  inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+  try {
+    inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+    ADD_FAILURE() << "the second request was taken";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), transfer::StillExecutingLastRequest);
+  }
+  waitWhileExecuting(inet);
+  EXPECT_EQ(inet.getChunk(1024), "uno") << "the first request carries on";
+  // Once idle, the control takes the next one.
+  inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+  waitWhileExecuting(inet);
+  EXPECT_EQ(inet.getChunk(1024), "uno");
+}
+
+}  // namespace
+}  // namespace vordan::testing

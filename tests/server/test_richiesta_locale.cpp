@@ -1,0 +1,188 @@
+// A whole request against a local server: the address from the settings file, the body,
+// the transfer with its handler, the wait, the classification and the split of the bundle.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "../platform/transfer/local_server.h"
+#include "cartella_temporanea.h"
+#include "core/cfileini.h"
+#include "platform/text/textfile.h"
+#include "platform/transfer/inet.h"
+#include "server/classifica_risposta.h"
+#include "server/corpo_richiesta.h"
+#include "server/gestore_trasferimento.h"
+#include "server/indirizzo_servizio.h"
+#include "server/invia_e_attendi.h"
+#include "server/lettore_pagina.h"
+#include "server/morna.h"
+#include "server/pacchetto_scarico.h"
+
+namespace vordan::testing {
+namespace {
+
+// The scripted run time records; the wait loop needs the event loop to run, so this one
+// lets it run at every yield and records the messages the same way.
+class RunTimeConCiclo final : public forms::RunTime {
+ public:
+  std::vector<forms::RecordedMessage> messages;
+  int yields = 0;
+  forms::Answer message(std::string_view text, forms::Buttons buttons, forms::Icon icon,
+                        std::string_view title) override {
+    messages.push_back({std::string(text), std::string(title), icon, buttons});
+    return forms::Answer::OK;
+  }
+  std::string input(std::string_view, std::string_view, std::string_view) override { return ""; }
+  void doEvents() override {
+    ++yields;
+    QCoreApplication::processEvents();
+  }
+  void setHourglass(bool) override {}
+  std::string openFile(const forms::FileDialogRequest&) override { return ""; }
+  std::string saveFile(const forms::FileDialogRequest&) override { return ""; }
+  std::string browseFolder(std::string_view) override { return ""; }
+  bool shellOpen(std::string_view) override { return true; }
+  bool showHelp(const std::filesystem::path&, long) override { return false; }
+  int runAndWait(const std::string&, const std::vector<std::string>&) override { return -1; }
+
+ protected:
+  void runModal(forms::Form&) override {}
+  void present(forms::Form&) override {}
+};
+
+class RichiestaLocale : public ProgrammaDiProva {
+ protected:
+  void SetUp() override {
+    ProgrammaDiProva::SetUp();
+    forms::setRunTime(&ciclo);
+  }
+  void impostaServizio(const std::string& url) {
+    writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nOPERATORE=" + url + "\r\n");
+    fileINI().setNomeFile("Vordan.INI");
+  }
+  // The operator request as the installation dialog sends it.
+  void richiediOperatore(const std::string& email) {
+    GestoreTrasferimento gestore(inet, richiesta, VarianteInstOperMain());
+    gestore.collega();
+    PreparaTrasferimento(inet, richiesta);
+    LeggiIndirizzoServizio("CONNESSIONE", "OPERATORE");
+    const std::string corpo = CorpoRichiesta(
+        {{"gruppo", "12"}, {"codice", "345"}, {"email", email}, {"tipo", "Vordan"}});
+    InviaEAttendi(inet, stato().gServizioURL, corpo);
+    inet.setStateChanged(nullptr);
+  }
+
+  RunTimeConCiclo ciclo;
+  transfer::Inet inet;
+  StatoRichiesta richiesta;
+};
+
+TEST_F(RichiestaLocale, TheOperatorRequestGoesOutExactlyAndItsBundleIsSplit) {
+  LocalServer server;
+  server.on("/fp/oper.jsp", [](const auto&, auto& res) {
+    res.set_content("oper.txt\r\n#A#,#1#\r\nEOF\r\ncompo.txt\r\n#A#,#1#,#7#\r\n\r\nEOF",
+                    "text/plain");
+  });
+  server.start();
+  impostaServizio(server.url("/fp/oper.jsp"));
+  richiesta.risposta = "di una richiesta precedente";
+
+  richiediOperatore("a.b@example.it");
+
+  const ReceivedRequest got = server.last();
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.body, "gruppo=12&codice=345&email=a.b@example.it&tipo=Vordan");
+  EXPECT_EQ(got.header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.header("Proxy-Connection"), "Keep-Alive");
+  EXPECT_EQ(stato().gPercorsoServizio, "fp/oper.jsp");
+
+  EXPECT_EQ(richiesta.completata, true);
+  EXPECT_EQ(richiesta.codiceErrore, 0);
+  EXPECT_EQ(ClassificaRisposta(richiesta, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::InizioTag),
+            EsitoRisposta::Riuscita);
+  EXPECT_TRUE(ciclo.messages.empty());
+
+  text::writeAllText(cartella / "$tmpDenOp.tx1", richiesta.risposta + "\r\n");
+  ScomponiPacchettoScarico(cartella / "$tmpDenOp.tx1");
+  EXPECT_EQ(readBytes(cartella / "oper.txt"), "#A#,#1#\r\n");
+  EXPECT_EQ(readBytes(cartella / "compo.txt"), "#A#,#1#,#7#\r\n");
+}
+
+TEST_F(RichiestaLocale, AValueThatWouldBreakTheBodyArrivesWhole) {
+  LocalServer server;
+  server.on("/s", [](const auto&, auto& res) { res.set_content("OK", "text/plain"); });
+  server.start();
+  impostaServizio(server.url("/s"));
+  richiediOperatore("a&tipo=Altro è");
+  const ReceivedRequest got = server.last();
+  EXPECT_EQ(got.body, "gruppo=12&codice=345&email=a%26tipo%3DAltro%20%E8&tipo=Vordan");
+  // A form decoder reads back the four parameters, the address whole.
+  httplib::Params letti;
+  httplib::detail::parse_query_text(got.body, letti);
+  EXPECT_EQ(letti.size(), 4u);
+  EXPECT_EQ(letti.find("tipo")->second, "Vordan");
+  EXPECT_EQ(letti.find("email")->second, "a&tipo=Altro \xE8");
+}
+
+TEST_F(RichiestaLocale, ABrokenTransferIsReportedWithItsCodeAndFailsTheRequest) {
+  LocalServer server;
+  server.http().Post("/taglia", [](const auto&, auto& res) {
+    res.set_content_provider(50000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write("oper.txt\r\n#A#", 13);
+      return true;
+    });
+  });
+  server.start();
+  struct Caso {
+    const char* nome;
+    std::string url;
+    long codice;
+  };
+  const Caso casi[] = {{"dropped connection", server.url("/taglia"), 12030},
+                       {"unknown host", "http://nonexistent.invalid/fp/oper.jsp", 12007}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ciclo.messages.clear();
+    richiesta = StatoRichiesta{};
+    impostaServizio(c.url);
+    richiediOperatore("x@y.it");
+    ASSERT_EQ(ciclo.messages.size(), 1u);
+    const std::string& testo = ciclo.messages[0].text;
+    EXPECT_EQ(testo.rfind("Si è verificato un errore in trasmissione, " + std::to_string(c.codice) + " : ", 0), 0u)
+        << testo;
+    EXPECT_EQ(testo.find("Provare a cambiare le impostazioni di connessione") != std::string::npos,
+              c.codice == 12007);
+    EXPECT_EQ(ciclo.messages[0].title, "Errore di trasmissione");
+    EXPECT_EQ(richiesta.completata, false);
+    EXPECT_EQ(richiesta.codiceErrore, c.codice);
+    EXPECT_EQ(richiesta.risposta, "");
+    EXPECT_EQ(ClassificaRisposta(richiesta, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::InizioTag),
+              EsitoRisposta::Fallita);
+  }
+}
+
+TEST_F(RichiestaLocale, TheTokenIsReadFromTheIdentityPageThroughThePageReader) {
+  LocalServer server;
+  server.on("/morna", [](const auto&, auto& res) {
+    res.set_content("<html><head><title>Identit\xE0</title></head><body><p>Attendere</p>"
+                    "<div id=\"esito\" autofocus>Risposta: Ok;  Tok&amp;9  ;fine</div></body></html>",
+                    "text/html");
+  });
+  server.start();
+  writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nMORNA=" + server.url("/morna") + "\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  LettorePagina pagina(inet);
+  EXPECT_EQ(Morna2(pagina), "Tok&9");
+  EXPECT_EQ(server.last().method, "GET");
+  EXPECT_TRUE(ciclo.messages.empty());
+
+  // A page that cannot be loaded has no document: reported, and no token.
+  writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nMORNA=http://nonexistent.invalid/m\r\n");
+  EXPECT_EQ(Morna2(pagina), "");
+  ASSERT_EQ(ciclo.messages.size(), 1u);
+  EXPECT_EQ(ciclo.messages[0].title, "ERRORE");
+}
+
+}  // namespace
+}  // namespace vordan::testing

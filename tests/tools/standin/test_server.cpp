@@ -1,0 +1,309 @@
+// The stand-in server as the program meets it: its own process, HTTP on loopback.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "server_in_prova.h"
+#include "temp_folder.h"
+
+namespace {
+
+using standin::prova::ServerInProva;
+namespace fs = std::filesystem;
+
+const std::string kFixture = STANDIN_FIXTURE_DEMO;
+const std::string kCartellaServizi = "/fp/procedure/TM5800/";
+const char* kModulo = "application/x-www-form-urlencoded";
+
+// The demo operator's reply, written out here rather than read from the fixture, so that a
+// change of the bundle's layout or of the fixture's bytes shows.
+const std::string kPacchettoDemo =
+    "oper.txt\r\n"
+    "#A#,#1234#,#Fondazione Citt\xE0 di Valmora - Centro di Formazione Professionale#,#EF#,#EF#\r\n"
+    "\r\n"
+    "compo.txt\r\n"
+    "#A#,#1234#,#1#,#SL#,#Fondazione Citt\xE0 di Valmora - sede legale#,#022205#,"
+    "#Via dei Mille 12#\r\n"
+    "#A#,#1234#,#2#,#SO#,#Sede operativa di Borgo San Nicol\xF2#,#022017#,"
+    "#Piazza Garibaldi 3#\r\n"
+    "#A#,#1234#,#3#,#PA#,#Cooperativa Sociale L'\xC0ncora#,#022139#,#Corso Italia 45/b#\r\n"
+    "EOF";
+
+struct Esito {
+  bool ricevuta = false;
+  int stato = 0;
+  std::string corpo;
+};
+
+Esito posta(const ServerInProva& server, const std::string& percorso, const std::string& corpo) {
+  httplib::Client client("127.0.0.1", server.porta());
+  client.set_read_timeout(10, 0);
+  const auto risultato = client.Post(percorso.c_str(), corpo, kModulo);
+  if (!risultato) return {};
+  return {true, risultato->status, risultato->body};
+}
+
+Esito servizio(const ServerInProva& server, const std::string& route, const std::string& corpo) {
+  return posta(server, kCartellaServizi + route, corpo);
+}
+
+// The token as the program takes it from the identity page's text: the piece between the
+// first and second ";" of a text that holds "RISPOSTA: OK", blanks trimmed.
+std::string tokenDallaPagina(const std::string& pagina) {
+  const auto segno = pagina.find("RISPOSTA: OK");
+  if (segno == std::string::npos) return {};
+  const auto primo = pagina.find(';', segno);
+  const auto secondo = pagina.find(';', primo + 1);
+  if (primo == std::string::npos || secondo == std::string::npos) return {};
+  std::string token = pagina.substr(primo + 1, secondo - primo - 1);
+  while (!token.empty() && token.front() == ' ') token.erase(0, 1);
+  while (!token.empty() && token.back() == ' ') token.pop_back();
+  return token;
+}
+
+std::string tokenDaMorna(const ServerInProva& server) {
+  httplib::Client client("127.0.0.1", server.porta());
+  const auto risultato = client.Get((kCartellaServizi + "morna.jsp").c_str());
+  return risultato ? tokenDallaPagina(risultato->body) : std::string{};
+}
+
+std::string ponte(const ServerInProva& server, const std::string& route,
+                  const std::string& parametri) {
+  return server.indirizzo() + kCartellaServizi + route + "?" + parametri;
+}
+
+bool eErrore(const Esito& esito) {
+  return esito.ricevuta && esito.corpo.rfind("ERRORE: ", 0) == 0 &&
+         esito.corpo.find("<h") == std::string::npos;
+}
+
+TEST(ServerStandin, OperatoreDemoRispondeColPacchettoEsatto) {
+  ServerInProva server({"--fixture", kFixture});
+  // Values as a peer may send them: a blank after the code, the "@" percent-encoded.
+  const auto esito =
+      servizio(server, "operatore.jsp", "gruppo=A&codice=1234+&email=demo%40valmora.it&tipo=Vordan");
+  ASSERT_TRUE(esito.ricevuta);
+  EXPECT_EQ(esito.stato, 200);
+  EXPECT_EQ(esito.corpo, kPacchettoDemo);
+}
+
+TEST(ServerStandin, ServiziDirettiDelDemo) {
+  ServerInProva server({"--fixture", kFixture});
+  struct Caso {
+    std::string route, corpo, atteso;
+  } casi[] = {
+      {"nreg.jsp", "gruppo=A&codice=1234&applicativo=Vordan&email=", "104527"},
+      // 3.6.5 is the latest version and above the lowest allowed: it may transmit.
+      {"versione.jsp", "applicativo=Vordan&anno=2001", "3.6.0#3.6.5#N#Nessuna comunicazione\r\n"},
+      {"assistenza.jsp", "fr=a%40b.it&su=Vordan+(ver.+3.6.5)&g=A&c=1234&d=x&cp=&prb=%E8+rotto&ap=Vordan",
+       "Richiesta di assistenza ricevuta: sarete contattati al pi\xF9 presto.\r\n"},
+      // The direct address of a token service, as the test servers are reached.
+      {"leggiflagsceltacif.jsp", "?vuoto=vuoto&gruppo=A&codice=1234&anno=2001&pratica=2001/0047",
+       "X"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.route);
+    const auto esito = servizio(server, caso.route, caso.corpo);
+    ASSERT_TRUE(esito.ricevuta);
+    EXPECT_EQ(esito.corpo, caso.atteso);
+  }
+}
+
+TEST(ServerStandin, RichiesteSenzaDatiDannoTestoDiErrore) {
+  ServerInProva server({"--fixture", kFixture});
+  struct Caso {
+    std::string route, corpo;
+  } casi[] = {
+      {"operatore.jsp", "gruppo=A&codice=9999&email=&tipo=Vordan"},
+      {"operatore.jsp", "gruppo=&codice=1234"},
+      {"operatore.jsp", "gruppo=..&codice=..%2F..%2Foperatori%2FA_1234"},
+      {"nreg.jsp", "gruppo=B&codice=1234&applicativo=Vordan&email="},
+      {"versione.jsp", "applicativo=Altro&anno=2001"},
+      {"daticommittenti.jsp", "gruppo=A&codice=1234&anno=2001&pratica=2001/9999"},
+      {"daticommittenti.jsp", "gruppo=A&codice=1234&anno=2001&pratica=../../versione.txt"},
+      {"annogestionemax.jsp", "gruppo=A&codice=1234&anno=2001&pratica=2001/0047"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.route + " " + caso.corpo);
+    const auto esito = servizio(server, caso.route, caso.corpo);
+    EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+    EXPECT_EQ(esito.stato, 200);
+  }
+}
+
+TEST(ServerStandin, RottaSconosciutaDa404ConTestoDiErrore) {
+  ServerInProva server({"--fixture", kFixture});
+  const auto esito = servizio(server, "inesistente.jsp", "gruppo=A&codice=1234");
+  EXPECT_EQ(esito.stato, 404);
+  EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+
+  // A GET is for the identity page only.
+  httplib::Client client("127.0.0.1", server.porta());
+  const auto get = client.Get((kCartellaServizi + "versione.jsp").c_str());
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 405);
+}
+
+TEST(ServerStandin, PaginaIdentitaDaUnTokenNuovoOgniVolta) {
+  ServerInProva server({"--fixture", kFixture});
+  httplib::Client client("127.0.0.1", server.porta());
+  const auto pagina = client.Post((kCartellaServizi + "morna.jsp").c_str(), "", kModulo);
+  ASSERT_TRUE(pagina);
+  EXPECT_NE(pagina->body.find("autofocus"), std::string::npos);
+  const std::string primo = tokenDallaPagina(pagina->body);
+  const std::string secondo = tokenDaMorna(server);
+  EXPECT_EQ(primo.size(), 10u) << pagina->body;
+  EXPECT_EQ(primo.find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_NE(primo, secondo);
+}
+
+TEST(ServerStandin, PonteConTokenServeIlServizioDiDestinazione) {
+  ServerInProva server({"--fixture", kFixture});
+  const std::string token = tokenDaMorna(server);
+  ASSERT_FALSE(token.empty());
+
+  auto esito = servizio(server, "servizioponte.jsp",
+                        ponte(server, "listapratiche.jsp", "gruppo=A&codice=1234&morna_id=" + token));
+  EXPECT_EQ(esito.corpo, "#9#,#2001#,#2001/0047#\r\n#13#,#2001#,#2001/0112#\r\nEOF\r\n");
+
+  // A test server's folder ("TM5800B") reaches the same service.
+  esito = servizio(server, "servizioponte.jsp",
+                   server.indirizzo() + "/fp/procedure/TM5800B/non_intest_listapratiche.jsp"
+                                        "?gruppo=A&codice=1234&morna_id=" + token);
+  EXPECT_EQ(esito.corpo, "#9#,#2001#,#2001/0203#\r\nEOF\r\n");
+
+  // The download: the bundle's length, "#", the bundle; the dossier number keeps its "/".
+  esito = servizio(server, "servizioponte.jsp",
+                   ponte(server, "datipratiche.jsp",
+                         "gruppo=A&codice=1234&email=a@b.it&pratica=2001/0047&vers=365&morna_id=" +
+                             token));
+  const auto cancelletto = esito.corpo.find('#');
+  ASSERT_NE(cancelletto, std::string::npos) << esito.corpo;
+  const std::string pacchetto = esito.corpo.substr(cancelletto + 1);
+  EXPECT_EQ(esito.corpo.substr(0, cancelletto), std::to_string(pacchetto.size()));
+  EXPECT_EQ(pacchetto.rfind("corsi.txt\r\n", 0), 0u) << pacchetto;
+  EXPECT_NE(pacchetto.find("\r\nns_ribaltAPP.txt\r\nEOF"), std::string::npos);
+}
+
+TEST(ServerStandin, PonteSenzaTokenValidoRifiutaIServiziCheLoChiedono) {
+  ServerInProva server({"--fixture", kFixture});
+  const std::string token = tokenDaMorna(server);
+  struct Caso {
+    std::string nome, parametri;
+  } casi[] = {
+      {"senza morna_id", "gruppo=A&codice=1234"},
+      {"morna_id vuoto", "gruppo=A&codice=1234&morna_id="},
+      {"morna_id mai dato", "gruppo=A&codice=1234&morna_id=1234567890"},
+      {"token di un altro campo", "gruppo=A&codice=1234&pratica=" + token},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const auto esito =
+        servizio(server, "servizioponte.jsp", ponte(server, "listapratiche.jsp", caso.parametri));
+    EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+  }
+  // The bridge services sent without a token answer all the same.
+  const auto corsi = servizio(server, "servizioponte.jsp",
+                              ponte(server, "aggiornadaticorsi.jsp",
+                                    "gruppo=A&codice=1234&pratica=2001/0047&vers=365"));
+  EXPECT_EQ(corsi.corpo.rfind("CodiciPercorsoRapporto.txt\r\n", 0), 0u) << corsi.corpo;
+  const auto giust = servizio(server, "servizioponte.jsp",
+                              ponte(server, "giust_non_ammissibili.jsp",
+                                    "v_pratica=2001/0047&v_flagTest=Produzione"));
+  EXPECT_EQ(giust.corpo, "NESSUN PERIODO STAMPATO\r\n");
+  // A bridge to something that is no service.
+  const auto ignoto = servizio(server, "servizioponte.jsp", ponte(server, "morna.jsp", ""));
+  EXPECT_TRUE(eErrore(ignoto)) << ignoto.corpo;
+}
+
+TEST(ServerStandin, GuastoHtmlEdErroreValgonoPerOgniRisposta) {
+  for (const std::string modo : {"html", "errore"}) {
+    SCOPED_TRACE(modo);
+    ServerInProva server({"--fixture", kFixture, "--guasto", modo});
+    for (const std::string route : {"operatore.jsp", "versione.jsp", "morna.jsp"}) {
+      const auto esito = servizio(server, route, "gruppo=A&codice=1234&applicativo=Vordan");
+      ASSERT_TRUE(esito.ricevuta);
+      if (modo == "html") {
+        EXPECT_EQ(esito.corpo.rfind("<html>", 0), 0u) << esito.corpo;
+        EXPECT_EQ(esito.stato, 500);
+      } else {
+        EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+        EXPECT_EQ(tokenDallaPagina(esito.corpo), "");
+      }
+    }
+  }
+}
+
+TEST(ServerStandin, GuastoChiudiInterrompeLaRisposta) {
+  ServerInProva server({"--fixture", kFixture, "--guasto", "chiudi"});
+  const auto esito = servizio(server, "operatore.jsp", "gruppo=A&codice=1234");
+  EXPECT_FALSE(esito.ricevuta) << esito.corpo;
+}
+
+TEST(ServerStandin, GuastoLentoConsegnaTuttoAPezzi) {
+  ServerInProva server({"--fixture", kFixture, "--guasto", "lento"});
+  const auto inizio = std::chrono::steady_clock::now();
+  const auto esito = servizio(server, "operatore.jsp", "gruppo=A&codice=1234");
+  const auto durata = std::chrono::steady_clock::now() - inizio;
+  EXPECT_EQ(esito.corpo, kPacchettoDemo);
+  // 16 bytes every 40 ms: the bundle takes well over half a second.
+  EXPECT_GE(durata, std::chrono::milliseconds(500));
+}
+
+TEST(ServerStandin, GuastiPerServizioDallaFixture) {
+  vordan::testing::TempFolder cartella;
+  fs::copy(kFixture, cartella.path(), fs::copy_options::recursive);
+  vordan::testing::writeBytes(cartella / "guasti.txt",
+                              "; guasti di prova\r\nVERSIONE=errore\r\nLISTAPRATICHE=html\r\n");
+  ServerInProva server({"--fixture", cartella.path().string()});
+
+  EXPECT_TRUE(eErrore(servizio(server, "versione.jsp", "applicativo=Vordan&anno=2001")));
+  EXPECT_EQ(servizio(server, "operatore.jsp", "gruppo=A&codice=1234").corpo, kPacchettoDemo);
+  // Through the bridge the mode of the target service applies.
+  const auto lista = servizio(server, "servizioponte.jsp",
+                              ponte(server, "listapratiche.jsp",
+                                    "gruppo=A&codice=1234&morna_id=" + tokenDaMorna(server)));
+  EXPECT_EQ(lista.corpo.rfind("<html>", 0), 0u) << lista.corpo;
+}
+
+TEST(ServerStandin, FixtureConLineeLfEsconoConCrLf) {
+  vordan::testing::TempFolder cartella;
+  fs::create_directories(cartella / "operatori" / "B_7");
+  vordan::testing::writeBytes(cartella / "operatori" / "B_7" / "oper.txt", "#B#,#7#,#Ente#,#EF#\n");
+  vordan::testing::writeBytes(cartella / "operatori" / "B_7" / "compo.txt", "#B#,#7#,#1#\n#B#,#7#,#2#");
+  ServerInProva server({"--fixture", cartella.path().string()});
+  EXPECT_EQ(servizio(server, "operatore.jsp", "gruppo=B&codice=7").corpo,
+            "oper.txt\r\n#B#,#7#,#Ente#,#EF#\r\n\r\ncompo.txt\r\n#B#,#7#,#1#\r\n#B#,#7#,#2#\r\nEOF");
+}
+
+TEST(ServerStandin, SigtermFermaIlServerConUscitaPulita) {
+  ServerInProva server({"--fixture", kFixture});
+  ASSERT_TRUE(servizio(server, "versione.jsp", "applicativo=Vordan").ricevuta);
+  const int stato = server.ferma();
+  ASSERT_TRUE(WIFEXITED(stato)) << stato;
+  EXPECT_EQ(WEXITSTATUS(stato), 0);
+}
+
+TEST(ServerStandin, RigaDiComandoOFixtureErrataEsceConDue) {
+  vordan::testing::TempFolder guastiErrati;
+  vordan::testing::writeBytes(guastiErrati / "guasti.txt", "VERSIONE=esplodi\r\n");
+  const std::vector<std::vector<std::string>> righe = {
+      {"--porta", "0", "--fixture", guastiErrati.path().string()},
+      {"--fixture", kFixture},
+      {"--porta", "0"},
+      {"--porta", "abc", "--fixture", kFixture},
+      {"--porta", "0", "--fixture", kFixture, "--guasto", "esplodi"},
+      {"--porta", "0", "--fixture", "/nessuna/cartella"},
+      {"--porta", "0", "--fixture", kFixture, "--sconosciuta", "1"},
+  };
+  for (const auto& riga : righe) {
+    const int stato = standin::prova::eseguiServer(riga);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 2);
+  }
+}
+
+}  // namespace
