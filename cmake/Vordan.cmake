@@ -61,9 +61,12 @@ function(vordan_test name)
   add_dependencies(vordan_tests ${name})
 
   # Each property takes one value only: gtest_discover_tests splits a list value.
+  # A case that hangs (a wait loop whose end never comes) fails after two minutes instead
+  # of holding the whole run.
   set(ambiente
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    ENVIRONMENT_MODIFICATION "VORDAN_SORGENTI=set:${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT_MODIFICATION "VORDAN_SORGENTI=set:${PROJECT_SOURCE_DIR}"
+    TIMEOUT 120)
   if(ARG_SANITIZE)
     add_dependencies(vordan_tests_sanitize ${name})
     vordan_discover_tests(${name} "" ${ambiente} LABELS sanitize)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vordan, prepares a demo program folder and starts the program on it.
+# Builds Vordan, prepares a demo program folder, starts the stand-in administration
+# services and the program on that folder; the services stop when the program ends.
 # The demo folder (build/demo) keeps its state between runs; delete it to start afresh.
 # On the first start the program asks for the installation type and the database: choose
 # build/demo/Quinterell.mdb, the demo database that holds one operator.
@@ -10,7 +11,7 @@ bash scripts/setup-deps.sh
 
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target vordan crea-base-dati
+cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server
 
 DEMO="$BUILD_DIR/demo"
 mkdir -p "$DEMO"
@@ -25,4 +26,10 @@ if locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
   export LC_ALL=it_IT.UTF-8 LANG=it_IT.UTF-8
 fi
 
-exec "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" "$@"
+# The administration's services: the stand-in server with the demo fixture, for as long
+# as the program runs.
+source scripts/standin.sh
+trap ferma_standin EXIT
+avvia_standin "$BUILD_DIR" "$DEMO/Vordan.INI"
+
+"$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" "$@"

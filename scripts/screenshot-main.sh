@@ -32,7 +32,7 @@ DISPLAY_NUM="${DISPLAY_NUM:-99}"
 OUT="docs/main-window.png"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target vordan crea-base-dati >/dev/null
+cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server >/dev/null
 
 # A fresh demo folder each time: the operator of the demo database and one dossier, saved
 # as the working selection, so the road goes straight to the main window.
@@ -50,20 +50,23 @@ SQL
 "$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" "$DEMO/righe.sql"
 {
   sed -e "s|^Database=.*|Database=$DEMO/Quinterell.mdb|" \
-      -e "s|^NFileDB=.*|NFileDB=Quinterell.mdb|" resources/Vordan.INI
+      -e "s|^NFileDB=.*|NFileDB=Quinterell.mdb|" \
+      -e '/^\[Versione320\]/a AnnualitaCIF=2006' resources/Vordan.INI
   printf '\n[Installazione]\nTipo=StandAlone\nVersione=SERVER\nPROVIDER=Microsoft.Jet.OLEDB.4.0\n'
-  printf '[APPRENDISTATO]\nNON_INTEST_LISTAPRATICHE=http://127.0.0.1:8765/fp/lista\n'
-  printf '[Versione320]\nAnnualitaCIF=2006\nDATICOMMITTENTI=http://127.0.0.1:8765/fp/committenti\n'
   printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
 } | sed 's/$/\r/' > "$DEMO/Vordan.INI"
 
+source scripts/standin.sh
 XVFB_PID=""
 VORDAN_PID=""
 finisci() {
   [ -n "$VORDAN_PID" ] && kill "$VORDAN_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  ferma_standin
 }
 trap finisci EXIT
+# The version check of the main window's first activation asks the stand-in services.
+avvia_standin "$BUILD_DIR" "$DEMO/Vordan.INI"
 
 # A display of our own: keys must never go to somebody else's windows.
 while [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done

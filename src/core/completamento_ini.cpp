@@ -11,18 +11,12 @@
 #include "platform/text/atomic_replace.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
+#include "platform/text/trim.h"
 
 namespace vordan {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view senzaSpazi(std::string_view s) {
-  const auto inizio = s.find_first_not_of(" \t");
-  if (inizio == std::string_view::npos) return {};
-  const auto fine = s.find_last_not_of(" \t");
-  return s.substr(inizio, fine - inizio + 1);
-}
 
 std::string urlExtranet(const char* percorso) {
   return std::string("http://") + HostExtranet + percorso;
@@ -78,7 +72,7 @@ bool EsisteSezioneINI(const std::string& sezione) {
   bool prima = true;
   while (!lettore.eof()) {
     const std::string riga = lettore.readLine();
-    if (senzaSpazi(prima ? senzaBOM(riga) : riga) == cercata) trovata = true;
+    if (text::trimBlanksAndTabs(prima ? senzaBOM(riga) : riga) == cercata) trovata = true;
     prima = false;
   }
   return trovata;

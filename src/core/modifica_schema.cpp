@@ -16,6 +16,7 @@
 #include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
+#include "platform/db/quote_name.h"
 
 namespace vordan {
 
@@ -50,12 +51,6 @@ db::JetType tipoJet(int codice) {
 }
 
 // An identifier for SQL text, whatever it holds.
-std::string nomeSql(std::string_view nome) {
-  std::string sql = "\"";
-  for (char c : nome) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return sql + "\"";
-}
-
 std::string letteraleTesto(std::string_view testo) {
   std::string sql = "'";
   for (char c : testo) sql += c == '\'' ? std::string("''") : std::string(1, c);
@@ -126,14 +121,14 @@ void segnalaTabellaMancante(std::string_view tabella, const db::Connection& data
 std::string elencoColonne(db::Connection& database, std::string_view tabella) {
   std::string elenco;
   for (const db::ColumnDef& c : db::listColumns(database, tabella))
-    elenco += (elenco.empty() ? "" : ", ") + nomeSql(c.name);
+    elenco += (elenco.empty() ? "" : ", ") + db::quoteName(c.name);
   return elenco;
 }
 
 void copiaRighe(db::Connection& database, std::string_view origine, std::string_view destinazione) {
   const std::string colonne = elencoColonne(database, origine);
-  database.execute("INSERT INTO " + nomeSql(destinazione) + " (" + colonne + ") SELECT " + colonne +
-                   " FROM " + nomeSql(origine));
+  database.execute("INSERT INTO " + db::quoteName(destinazione) + " (" + colonne + ") SELECT " + colonne +
+                   " FROM " + db::quoteName(origine));
 }
 
 std::function<std::string()>& fonteFormatoData() {
@@ -224,7 +219,7 @@ std::uint8_t AddField(const std::string& Name, const Variant& Type, const Varian
                     posizione(OrdinalPosition));
     // Jet gives a default to new rows only: the existing rows of a Text column are set here.
     if (static_cast<int>(text::CDbl(Type)) == tipo_campo::Testo)
-      Database.execute("UPDATE " + nomeSql(TableDef) + " SET " + nomeSql(Name) + " = ?1",
+      Database.execute("UPDATE " + db::quoteName(TableDef) + " SET " + db::quoteName(Name) + " = ?1",
                        {testoDi(DefaultValue)});
     transazione.commit();
     return esisteva ? GiaCosi : Fatto;
@@ -252,7 +247,7 @@ std::uint8_t EditFLength(std::string_view Field, int OrdinalPosition, int Vecchi
     db::renameColumn(Database, TableDef, nome, vecchio);
     db::addColumn(Database, TableDef, db::ColumnDef{nome, db::JetType::Text, NuovaDimensione, false, {}},
                   OrdinalPosition);
-    Database.execute("UPDATE " + nomeSql(TableDef) + " SET " + nomeSql(nome) + " = " + nomeSql(vecchio));
+    Database.execute("UPDATE " + db::quoteName(TableDef) + " SET " + db::quoteName(nome) + " = " + db::quoteName(vecchio));
     db::dropColumn(Database, TableDef, vecchio);
     transazione.commit();
     return Fatto;
@@ -317,7 +312,7 @@ void CopiaTabella(std::string_view Origine, std::string_view Destinazione) {
 void CopiaDatiTabella(std::string_view Destinazione, std::string_view Origine) {
   db::Connection& database = databaseDAO();
   db::Transaction transazione(database);
-  database.execute("DELETE FROM " + nomeSql(Destinazione));
+  database.execute("DELETE FROM " + db::quoteName(Destinazione));
   copiaRighe(database, Origine, Destinazione);
   transazione.commit();
 }

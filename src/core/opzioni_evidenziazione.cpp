@@ -7,6 +7,7 @@
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
 #include "platform/settings/user_settings.h"
+#include "platform/text/trim.h"
 
 namespace vordan {
 
@@ -16,16 +17,10 @@ constexpr std::string_view ChiaveSottolinea = "OptSottolinea";
 constexpr std::string_view ChiaveAumenta = "OptAumenta";
 constexpr std::string_view ChiaveCambia = "OptCambia";
 
-std::string_view senzaSpazi(std::string_view testo) {
-  const auto inizio = testo.find_first_not_of(" \t");
-  if (inizio == std::string_view::npos) return {};
-  return testo.substr(inizio, testo.find_last_not_of(" \t") - inizio + 1);
-}
-
 bool opzioneSalvata(std::string_view chiave, bool predefinita) {
   const std::string salvato =
       settings::GetSetting(AppImpostazioniUtente, SezioneImpostazioniUtente, chiave, "");
-  const std::string_view numero = senzaSpazi(salvato);
+  const std::string_view numero = text::trimBlanksAndTabs(salvato);
   long valore = 0;
   const auto [fine, errore] = std::from_chars(numero.data(), numero.data() + numero.size(), valore);
   if (numero.empty() || errore != std::errc() || fine != numero.data() + numero.size())

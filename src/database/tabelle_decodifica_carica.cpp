@@ -16,6 +16,8 @@
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
+#include "platform/text/trim.h"
+#include "platform/db/quote_name.h"
 
 namespace vordan::database {
 
@@ -25,18 +27,6 @@ namespace {
 
 constexpr std::string_view kTitolo = "Installazione/Aggiornamento tabelle di decodifica";
 
-std::string nomeSql(std::string_view nome) {
-  std::string sql = "\"";
-  for (char c : nome) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return sql + "\"";
-}
-
-std::string_view senzaSpazi(std::string_view testo) {
-  const auto inizio = testo.find_first_not_of(' ');
-  if (inizio == std::string_view::npos) return {};
-  return testo.substr(inizio, testo.find_last_not_of(' ') - inizio + 1);
-}
-
 bool eNull(std::string_view testo) {
   if (testo.size() != 4) return false;
   for (std::size_t i = 0; i < 4; ++i)
@@ -45,7 +35,7 @@ bool eNull(std::string_view testo) {
 }
 
 std::optional<long long> numeroIntero(std::string_view testo) {
-  testo = senzaSpazi(testo);
+  testo = text::trimBlanks(testo);
   long long valore = 0;
   const auto [fine, esito] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
   if (testo.empty() || esito != std::errc() || fine != testo.data() + testo.size())
@@ -84,18 +74,18 @@ class ScritturaTabella {
     for (int j = 0; j < numeroCampi; ++j) {
       const std::string numero = "?" + std::to_string(j + 1);
       const std::string separatore = j == 0 ? "" : ", ";
-      elenco += separatore + nomeSql(colonne[j].name);
+      elenco += separatore + db::quoteName(colonne[j].name);
       segnaposti += separatore + numero;
-      assegnazioni += separatore + nomeSql(colonne[j].name) + " = " + numero;
+      assegnazioni += separatore + db::quoteName(colonne[j].name) + " = " + numero;
       tipi_.push_back(colonne[j].type);
     }
-    const std::string nome = nomeSql(tabella);
+    const std::string nome = db::quoteName(tabella);
     inserisci_ = connessione.prepare("INSERT INTO " + nome + " (" + elenco + ") VALUES (" +
                                      segnaposti + ")");
     if (modo_ == ModoCaricamento::Installazione) return;
     std::string condizione;
     for (std::size_t i = 0; i < chiavi.size(); ++i)
-      condizione += (i == 0 ? "" : " AND ") + nomeSql(chiavi[i].nome) + " = ?" +
+      condizione += (i == 0 ? "" : " AND ") + db::quoteName(chiavi[i].nome) + " = ?" +
                     std::to_string(i + 1);
     cerca_ = connessione.prepare("SELECT rowid FROM " + nome + " WHERE " + condizione + " LIMIT 1");
     aggiorna_ = connessione.prepare("UPDATE " + nome + " SET " + assegnazioni +
@@ -147,7 +137,7 @@ void caricaFile(db::Connection& connessione, const fs::path& file, std::string_v
   long long registrati = 0;
   db::Transaction transazione(connessione);
   if (modo == ModoCaricamento::Installazione)
-    connessione.execute("DELETE FROM " + nomeSql(tabella));
+    connessione.execute("DELETE FROM " + db::quoteName(tabella));
   ScritturaTabella scrittura(connessione, tabella, numeroCampi, chiavi, modo);
   text::TextReader lettore(file);
   avanzamento.mostraFile(file.string());
@@ -158,7 +148,7 @@ void caricaFile(db::Connection& connessione, const fs::path& file, std::string_v
     ++riga;
     const std::string testo = lettore.readLine();
     if (rigaBianca(testo)) continue;
-    ScomponiRecord(senzaSpazi(testo), campi);
+    ScomponiRecord(text::trimBlanks(testo), campi);
     scrittura.scrivi(campi);
     avanzamento.mostraRecord(++registrati);
   }

@@ -14,6 +14,7 @@
 #include "principale/main_collegamenti.h"
 #include "principale/main_finestra.h"
 #include "principale/servizi_attesi.h"
+#include "server/controllo_versione.h"
 #include "core/stato_globale.h"
 #include "core/titolo_applicazione.h"
 #include "database/nomi.h"

@@ -10,6 +10,7 @@
 #include "principale/form_in_attesa.h"
 #include "principale/selezion.h"
 #include "principale/servizi_attesi.h"
+#include "server/controllo_versione.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"

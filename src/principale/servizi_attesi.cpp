@@ -41,8 +41,6 @@ void BypassControlloCIFSessione() {}
 void CtrlCentraleForfaitSessione() {}
 void AllineaPraticheSenzaScelta(const std::string&) {}
 
-bool ControlloVerAvvio() { return true; }
-void ControlloVersione() {}
 void cmdAggInst_Click(Main&) {}
 
 void EseguiVariazioneSceltaCIF(Selezion&) {}

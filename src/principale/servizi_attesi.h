@@ -54,10 +54,7 @@ void BypassControlloCIFSessione();
 void CtrlCentraleForfaitSessione();
 void AllineaPraticheSenzaScelta(const std::string& sceltaCentrale);
 
-// Server services: the version check of the start (false: the program may not go on), the
-// one of the version command, and the operator-data update of the command cmdAggInst.
-bool ControlloVerAvvio();
-void ControlloVersione();
+// Server services: the operator-data update of the command cmdAggInst.
 void cmdAggInst_Click(Main& finestra);
 
 // --- What the dossier choice calls.

@@ -7,18 +7,13 @@
 #include "core/stato_globale.h"
 #include "platform/text/atomic_replace.h"
 #include "platform/text/textfile.h"
+#include "platform/text/trim.h"
 
 namespace vordan {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view senzaSpazi(std::string_view testo) {
-  while (!testo.empty() && testo.front() == ' ') testo.remove_prefix(1);
-  while (!testo.empty() && testo.back() == ' ') testo.remove_suffix(1);
-  return testo;
-}
 
 // The name as the peers' file system stores it: trailing blanks and dots are not part of a
 // file name there, so "oper.txt " names oper.txt. Leading blanks stay.
@@ -109,7 +104,7 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
     } catch (const std::exception&) {
       break;
     }
-    const std::string_view pulita = senzaSpazi(riga);
+    const std::string_view pulita = text::trimBlanks(riga);
     if (pulita.empty() || pulita == "EOF") {
       if (aperto) aperto->chiudi();
       aperto.reset();

@@ -6,6 +6,7 @@
 
 #include "../platform/transfer/local_server.h"
 #include "cartella_temporanea.h"
+#include "run_time_con_ciclo.h"
 #include "core/cfileini.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/inet.h"
@@ -20,35 +21,6 @@
 
 namespace vordan::testing {
 namespace {
-
-// The scripted run time records; the wait loop needs the event loop to run, so this one
-// lets it run at every yield and records the messages the same way.
-class RunTimeConCiclo final : public forms::RunTime {
- public:
-  std::vector<forms::RecordedMessage> messages;
-  int yields = 0;
-  forms::Answer message(std::string_view text, forms::Buttons buttons, forms::Icon icon,
-                        std::string_view title) override {
-    messages.push_back({std::string(text), std::string(title), icon, buttons});
-    return forms::Answer::OK;
-  }
-  std::string input(std::string_view, std::string_view, std::string_view) override { return ""; }
-  void doEvents() override {
-    ++yields;
-    QCoreApplication::processEvents();
-  }
-  void setHourglass(bool) override {}
-  std::string openFile(const forms::FileDialogRequest&) override { return ""; }
-  std::string saveFile(const forms::FileDialogRequest&) override { return ""; }
-  std::string browseFolder(std::string_view) override { return ""; }
-  bool shellOpen(std::string_view) override { return true; }
-  bool showHelp(const std::filesystem::path&, long) override { return false; }
-  int runAndWait(const std::string&, const std::vector<std::string>&) override { return -1; }
-
- protected:
-  void runModal(forms::Form&) override {}
-  void present(forms::Form&) override {}
-};
 
 class RichiestaLocale : public ProgrammaDiProva {
  protected:

@@ -1,5 +1,7 @@
 #include "platform/db/sql_names.h"
 
+#include "platform/db/quote_name.h"
+
 namespace vordan::db::detail {
 
 namespace {
@@ -51,3 +53,9 @@ std::string_view trimmed(std::string_view text) {
 }
 
 }  // namespace vordan::db::detail
+
+namespace vordan::db {
+
+std::string quoteName(std::string_view name) { return detail::quoteIdent(name); }
+
+}  // namespace vordan::db

@@ -1,0 +1,28 @@
+# Sourced by the scripts that start Vordan on a demo folder: starts the stand-in
+# administration services with the demo fixture on a free loopback port, points the
+# folder's settings file at that port, and stops the server when the script ends.
+#   avvia_standin BUILD_DIR SETTINGS_FILE
+avvia_standin() {
+  local build_dir="$1" ini="$2" uscita porta=""
+  uscita="$(mktemp)"
+  "$build_dir/tools/standin-server/standin-server" --porta 0 \
+    --fixture tools/standin-server/fixture/demo >"$uscita" 2>&1 &
+  STANDIN_PID=$!
+  for _ in $(seq 1 50); do
+    porta="$(sed -n 's/^porta \([0-9]*\).*/\1/p' "$uscita")"
+    [ -n "$porta" ] && break
+    sleep 0.1
+  done
+  rm -f "$uscita"
+  if [ -z "$porta" ]; then
+    echo "standin-server did not start" >&2
+    return 1
+  fi
+  # Every service address of the settings file, whatever port it named before.
+  sed -i "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$porta/|g" "$ini"
+  echo "stand-in services on 127.0.0.1:$porta (demo operator: group A, code 1234)" >&2
+}
+
+ferma_standin() {
+  [ -n "${STANDIN_PID:-}" ] && kill "$STANDIN_PID" 2>/dev/null || true
+}
