@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/caratteri_utf8.h"
 #include "core/record.h"
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
@@ -47,16 +48,6 @@ const Tracciato& tracciato(FileOperatore tipo) {
   return tipo == FileOperatore::Operatori ? operatori : componenti;
 }
 
-// The first `caratteri` characters of a UTF-8 text (a character may take several bytes).
-std::string_view primiCaratteri(std::string_view testo, int caratteri) {
-  std::size_t fine = 0;
-  for (int contati = 0; fine < testo.size(); ++fine) {
-    const bool inizioCarattere = (static_cast<unsigned char>(testo[fine]) & 0xC0) != 0x80;
-    if (inizioCarattere && contati++ == caratteri) break;
-  }
-  return testo.substr(0, fine);
-}
-
 // A code column takes a whole number, blanks around it allowed; anything else would be
 // stored as text the rest of the program cannot compare with its codes.
 long long codice(std::string_view campo, std::string_view colonna) {
@@ -76,7 +67,8 @@ std::vector<Variant> valoriRiga(const Tracciato& t, const CampiRecord& campi) {
     if (colonna.lunghezza == 0)
       valori.emplace_back(codice(campi[j], colonna.nome));
     else
-      valori.emplace_back(std::string(text::trimBlanks(primiCaratteri(campi[j], colonna.lunghezza))));
+      valori.emplace_back(std::string(text::trimBlanks(
+          utf8::mid(campi[j], 0, static_cast<std::size_t>(colonna.lunghezza)))));
   }
   return valori;
 }

@@ -12,7 +12,6 @@
 
 #include "../tools/standin/server_in_prova.h"
 #include "cartella_temporanea.h"
-#include "run_time_con_ciclo.h"
 #include "core/cfileini.h"
 #include "platform/transfer/inet.h"
 #include "server/controllo_versione.h"
@@ -388,7 +387,7 @@ class VersioneDalServer : public ProgrammaDiProva {
  protected:
   void SetUp() override {
     ProgrammaDiProva::SetUp();
-    forms::setRunTime(&ciclo);
+    rt.runEventLoop = true;  // the requests really wait for the local server
   }
   void avvia(const std::string& fixture, std::vector<std::string> altri = {}) {
     altri.insert(altri.begin(), {"--fixture", fixture});
@@ -397,7 +396,7 @@ class VersioneDalServer : public ProgrammaDiProva {
                                             "/fp/procedure/TM5800/versione.jsp\r\n");
     fileINI().setNomeFile("Vordan.INI");
   }
-  RunTimeConCiclo ciclo;
+  forms::ScriptedRunTime& ciclo = rt;
   std::optional<standin::prova::ServerInProva> server;
 };
 

@@ -6,7 +6,6 @@
 
 #include "../platform/transfer/local_server.h"
 #include "cartella_temporanea.h"
-#include "run_time_con_ciclo.h"
 #include "core/cfileini.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/inet.h"
@@ -26,7 +25,7 @@ class RichiestaLocale : public ProgrammaDiProva {
  protected:
   void SetUp() override {
     ProgrammaDiProva::SetUp();
-    forms::setRunTime(&ciclo);
+    rt.runEventLoop = true;  // the requests really wait for the local server
   }
   void impostaServizio(const std::string& url) {
     writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nOPERATORE=" + url + "\r\n");
@@ -44,7 +43,7 @@ class RichiestaLocale : public ProgrammaDiProva {
     inet.setStateChanged(nullptr);
   }
 
-  RunTimeConCiclo ciclo;
+  forms::ScriptedRunTime& ciclo = rt;
   transfer::Inet inet;
   StatoRichiesta richiesta;
 };

@@ -1,5 +1,6 @@
 #include "platform/forms/scripted_runtime.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 #include "platform/forms/form.h"
@@ -62,6 +63,11 @@ Answer ScriptedRunTime::message(std::string_view text, Buttons buttons, Icon ico
     throw std::logic_error("scripted answer is not a button of the message: " +
                            std::string(text));
   return answer;
+}
+
+void ScriptedRunTime::doEvents() {
+  ++doEventsCount;
+  if (runEventLoop) QCoreApplication::processEvents();
 }
 
 std::string ScriptedRunTime::input(std::string_view prompt, std::string_view title,

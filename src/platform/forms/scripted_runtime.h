@@ -53,6 +53,9 @@ class ScriptedRunTime final : public RunTime {
   std::function<void(const RecordedMessage&)> onMessage;
   bool shellOpenSucceeds = true;  // the answer of every shellOpen
   int commandStatus = 0;          // the answer of every runAndWait
+  // Whether a yield lets Qt's event loop run, as the program's does: a test whose code
+  // waits for a real transfer needs it; by default nothing runs behind the script's back.
+  bool runEventLoop = false;
 
   // --- What happened, in order.
   std::vector<RecordedMessage> messages;
@@ -77,7 +80,7 @@ class ScriptedRunTime final : public RunTime {
                  std::string_view title = {}) override;
   std::string input(std::string_view prompt, std::string_view title = {},
                     std::string_view defaultValue = {}) override;
-  void doEvents() override { ++doEventsCount; }
+  void doEvents() override;
   void setHourglass(bool busy) override { hourglassChanges.push_back(busy); }
   std::string openFile(const FileDialogRequest& request) override;
   std::string saveFile(const FileDialogRequest& request) override;
