@@ -39,14 +39,16 @@ add_custom_target(vordan_tests_sanitize)
 
 include(GoogleTest)
 
-# vordan_test(NAME SOURCES ... [DEPS ...] [QT] [SANITIZE] [SANITIZE_FILTER gtest-filter])
+# vordan_test(NAME SOURCES ... [DEPS ...] [QT] [OWN_MAIN] [SANITIZE] [SANITIZE_FILTER gtest-filter])
 # One test executable per folder; each of its cases is a CTest test of its own, named
 # "NAME.Suite.Case", so that cases run in parallel, each in a fresh process.
 # SANITIZE labels every case "sanitize"; SANITIZE_FILTER only the cases the filter selects
 # (a gtest filter without "-", e.g. "Record.*:Parser.*"). The labelled cases are the ones
 # the sanitizer tree runs (scripts/test.sh).
+# OWN_MAIN: the sources bring their own main() (a process that must be set up before its
+# QApplication is made); no main is linked in.
 function(vordan_test name)
-  cmake_parse_arguments(ARG "QT;SANITIZE" "SANITIZE_FILTER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # vordan_test_ambiente gives each test process its own temporary and settings folders.
   target_link_libraries(${name} PRIVATE vordan_options vordan_test_ambiente
@@ -54,8 +56,10 @@ function(vordan_test name)
   # QT: the tests create widgets, so main() makes a QApplication first.
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(ARG_QT AND NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE vordan_test_main_qt)
-  else()
+  elseif(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_dependencies(vordan_tests ${name})

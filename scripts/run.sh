@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds Vordan, prepares a demo program folder, starts the stand-in administration
-# services and the program on that folder; the services stop when the program ends.
-# The demo folder (build/demo) keeps its state between runs; delete it to start afresh.
-# On the first start the program asks for the installation type and the database: choose
-# build/demo/Quinterell.mdb, the demo database that holds one operator.
+# Builds Vordan, prepares a demo program folder as a new installation leaves it, starts the
+# stand-in administration services and the program on that folder; the services stop when
+# the program ends.
+# The demo folder (build/demo, or the folder VORDAN_DEMO names) keeps its state between
+# runs; delete it to start afresh. Its first start installs the operator from the stand-in
+# services: type group A and code 1234, any valid e-mail address, confirm, and answer S or F
+# for the accounting regime.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +15,9 @@ BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server
 
-DEMO="$BUILD_DIR/demo"
-mkdir -p "$DEMO"
-[ -f "$DEMO/Vordan.INI" ] || cp resources/Vordan.INI "$DEMO/Vordan.INI"
-[ -f "$DEMO/Quinterell.hlp" ] || cp resources/help/Quinterell.hlp "$DEMO/Quinterell.hlp"
-[ -f "$DEMO/Quinterell.mdb" ] ||
-  "$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" resources/demo/operatore.sql
+DEMO="${VORDAN_DEMO:-$BUILD_DIR/demo}"
+source scripts/demo.sh
+prepara_cartella_demo "$BUILD_DIR" "$DEMO"
 
 # The program checks the system's date format at every start: under an Italian locale
 # (setup-deps generates it_IT.UTF-8) the demo starts without that warning.

@@ -11,24 +11,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
 
-# The virtual display, the keys and the camera: needed here only, not by builds and tests.
-missing=()
-for p in xvfb xauth x11-apps imagemagick xdotool; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  echo "screenshot-main: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq >/dev/null
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source scripts/schermo.sh
+prepara_strumenti_schermo
 
 BUILD_DIR="${BUILD_DIR:-build}"
-DISPLAY_NUM="${DISPLAY_NUM:-99}"
 OUT="docs/main-window.png"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -47,34 +33,25 @@ INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica
   NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
   VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
 SQL
-"$BUILD_DIR/tools/crea-base-dati/crea-base-dati" "$DEMO/Quinterell.mdb" "$DEMO/righe.sql"
+source scripts/demo.sh
+prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
 {
-  sed -e "s|^Database=.*|Database=$DEMO/Quinterell.mdb|" \
-      -e "s|^NFileDB=.*|NFileDB=Quinterell.mdb|" \
-      -e '/^\[Versione320\]/a AnnualitaCIF=2006' resources/Vordan.INI
-  printf '\n[Installazione]\nTipo=StandAlone\nVersione=SERVER\nPROVIDER=Microsoft.Jet.OLEDB.4.0\n'
+  sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$DEMO/Vordan.INI" | tr -d '\r'
   printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
-} | sed 's/$/\r/' > "$DEMO/Vordan.INI"
+} | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
+mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
 
 source scripts/standin.sh
-XVFB_PID=""
 VORDAN_PID=""
 finisci() {
   [ -n "$VORDAN_PID" ] && kill "$VORDAN_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  ferma_schermo
   ferma_standin
 }
 trap finisci EXIT
 # The version check of the main window's first activation asks the stand-in services.
 avvia_standin "$BUILD_DIR" "$DEMO/Vordan.INI"
-
-# A display of our own: keys must never go to somebody else's windows.
-while [ -e "/tmp/.X$DISPLAY_NUM-lock" ]; do DISPLAY_NUM=$((DISPLAY_NUM + 1)); done
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x860x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUM"
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-kill -0 "$XVFB_PID" 2>/dev/null || { echo "screenshot-main: Xvfb did not start on $DISPLAY" >&2; exit 1; }
+avvia_schermo
 
 # Per-user settings of the run stay in the demo folder.
 XDG_CONFIG_HOME="$DEMO/config" "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" \

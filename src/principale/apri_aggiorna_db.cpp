@@ -15,6 +15,7 @@
 #include "core/resoconti.h"
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"
+#include "database/regime_contabile.h"
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -252,30 +253,13 @@ void segnalaErroreApertura(const RuntimeError& errore) {
 
 }  // namespace
 
-void LeggiRegimeContabile() {
-  StatoGlobale& s = stato();
-  try {
-    db::Recordset operatore;
-    operatore.open(connessione(), "SELECT RegimeContabile, ForfaitCIF FROM Operatore");
-    s.gRegimeContabile.clear();
-    if (!operatore.eof()) {
-      s.gRegimeContabile = ConvertiInTesto(operatore.field("RegimeContabile"), "str");
-      s.gSceltaForfaitOperatore = ConvertiInTesto(operatore.field("ForfaitCIF"), "str");
-    }
-    fileINI().setSezione("Versione320");
-    s.gAnnualitaCIF = fileINI().Leggi("AnnualitaCif", "");
-  } catch (const std::exception&) {
-    s.gRegimeContabile.clear();
-  }
-}
-
 void ApriAggiornaDB(Avvio& avvio) {
   try {
     leggiPosizioni();
     verificaPresenzaBaseDati();
     apriConnessione();
     CompletaINIVersione320();
-    LeggiRegimeContabile();
+    database::LeggiRegimeContabile(connessione());
     caricaTabelleRiferimento(avvio);
     if (!ControllaTipoAttRendiconto()) {
       avvisaTabellaDirettiveDaAggiornare(

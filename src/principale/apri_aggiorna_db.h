@@ -11,7 +11,4 @@ class Avvio;
 // used.
 void ApriAggiornaDB(Avvio& avvio);
 
-// Reads the operator's accounting regime and CIF choice, and the selected CIF year.
-void LeggiRegimeContabile();
-
 }  // namespace vordan

@@ -17,6 +17,7 @@
 #include "principale/mdi_main.h"
 #include "principale/selezione_pratica.h"
 #include "principale/servizi_attesi.h"
+#include "server/installa_aggiorna.h"
 #include "core/resoconti.h"
 #include "core/selezione_lavoro.h"
 #include "core/splash_screen.h"
@@ -205,7 +206,7 @@ void Avvio::onLoad() {
   std::filesystem::current_path(s.gCartellaProgramma);
 
   ApriAggiornaDB(*this);
-  InstallaAggiorna();
+  server::InstallaAggiorna(connessione(), avanzamento());
   forms::DoEvents();
   LeggiOperatore();
   connessione().execute(std::string("UPDATE Installazione SET Versione=") + versione::Timbro);

@@ -11,6 +11,7 @@
 #include "principale/selezion.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
+#include "server/frm_email.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
@@ -226,7 +227,8 @@ void cmdMailHelp() {
       "E' opportuno indicare il numero di telefono, la persona di riferimento e il tipo di "
       "problema riscontrato",
       Buttons::OK, Icon::Information);
-  MostraFormInAttesa("frmEmail");
+  server::FrmEmail assistenza;
+  forms::runTime().showModal(assistenza);
 }
 
 void cmdOpzioni() {

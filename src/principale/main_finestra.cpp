@@ -321,8 +321,6 @@ void Main::cmdOpzioni_Click() {
   coloraTesto(caption, BluDidascalia);
 }
 
-void Main::cmdAggInst_Click() { vordan::cmdAggInst_Click(*this); }
-
 void Main::lblCalendario_Click() {
   if (lblCalendario_->text() != toQt(FrecciaMostraCalendario)) {
     calendario_->hide();

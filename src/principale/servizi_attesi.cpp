@@ -6,8 +6,6 @@
 
 namespace vordan {
 
-void InstallaAggiorna() {}
-
 void MostraTipoScaricoPratica() {}
 void MostraSelezion() {
   Selezion selezion;
@@ -40,8 +38,6 @@ std::string AggiornaTabellaSceltaPraticheCIF() { return ""; }
 void BypassControlloCIFSessione() {}
 void CtrlCentraleForfaitSessione() {}
 void AllineaPraticheSenzaScelta(const std::string&) {}
-
-void cmdAggInst_Click(Main&) {}
 
 void EseguiVariazioneSceltaCIF(Selezion&) {}
 

@@ -8,11 +8,7 @@
 
 namespace vordan {
 
-class Main;
 class Selezion;
-
-// Operator master data and installation number (server services).
-void InstallaAggiorna();
 
 // Dossier download menu and dossier choice windows.
 void MostraTipoScaricoPratica();
@@ -53,9 +49,6 @@ std::string AggiornaTabellaSceltaPraticheCIF();
 void BypassControlloCIFSessione();
 void CtrlCentraleForfaitSessione();
 void AllineaPraticheSenzaScelta(const std::string& sceltaCentrale);
-
-// Server services: the operator-data update of the command cmdAggInst.
-void cmdAggInst_Click(Main& finestra);
 
 // --- What the dossier choice calls.
 

@@ -15,17 +15,10 @@ constexpr std::size_t DimensionePezzo = 1024;
 constexpr long ErroreNomeServer = 12007;
 constexpr long ErroreCertificato = 12045;
 
-// The secure server named in the certificate advice: the host of the services' address.
-std::string hostServerSicuro() {
-  const std::string& indirizzo = stato().gIndirizzoServer;
-  const auto schema = indirizzo.find("://");
-  return schema == std::string::npos ? indirizzo : indirizzo.substr(schema + 3);
-}
-
 std::string consiglioCertificato() {
   return "\r\n\r\nE' necessario installare il certificato di autorizzazione per l'accesso al "
          "server sicuro " +
-         hostServerSicuro() +
+         HostServerSicuro() +
          ".\r\nPer procedere alla reinstallazione, cercare nel sistema il file CA_ROOT.DER ed "
          "eseguire un doppio click su di esso.\r\nSe il file è assente dal sistema, contattare "
          "il servizio assistenza";
@@ -42,6 +35,12 @@ long lunghezzaAnnunciata(const std::string& primoPezzo) {
 }
 
 }  // namespace
+
+std::string HostServerSicuro() {
+  const std::string& indirizzo = stato().gIndirizzoServer;
+  const auto schema = indirizzo.find("://");
+  return schema == std::string::npos ? indirizzo : indirizzo.substr(schema + 3);
+}
 
 VarianteGestore VarianteInstOperMain() {
   return {false,

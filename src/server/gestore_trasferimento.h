@@ -30,6 +30,10 @@ VarianteGestore VarianteSelezion();        // Selezion, TipoScaricoPratica
 VarianteGestore VarianteEmail();           // frmEmail
 VarianteGestore VarianteNReg();            // FrmnReg
 
+// The secure server that the messages name: the host of the services' address
+// (gIndirizzoServer without its scheme).
+std::string HostServerSicuro();
+
 // The text of the status label for states 1 to 10 ("" for any other state).
 std::string TestoStatoConnessione(int stato);
 

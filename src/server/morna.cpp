@@ -4,7 +4,10 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
+#include "platform/transfer/transfer_control.h"
+#include "server/controllo_trasferimento.h"
 #include "server/indirizzo_servizio.h"
+#include "server/lettore_pagina.h"
 
 namespace vordan {
 
@@ -31,7 +34,33 @@ std::string tokenDellaPagina(const std::optional<std::string>& testo) {
                                                                 : secondo - primo - 1));
 }
 
+// The reader with a transfer control of its own, which lives as long as it does.
+class LettoreConControllo final : public PaginaIdentita {
+ public:
+  void navigate(const std::string& indirizzo) override { lettore_.navigate(indirizzo); }
+  bool busy() const override { return lettore_.busy(); }
+  std::optional<std::string> activeElementText() const override {
+    return lettore_.activeElementText();
+  }
+
+ private:
+  std::unique_ptr<transfer::TransferControl> controllo_ = NuovoControlloTrasferimento();
+  LettorePagina lettore_{*controllo_};
+};
+
+FabbricaPagina& fabbricaPagina() {
+  static FabbricaPagina f;
+  return f;
+}
+
 }  // namespace
+
+std::unique_ptr<PaginaIdentita> NuovaPaginaIdentita() {
+  if (fabbricaPagina()) return fabbricaPagina()();
+  return std::make_unique<LettoreConControllo>();
+}
+
+void impostaFabbricaPagina(FabbricaPagina fabbrica) { fabbricaPagina() = std::move(fabbrica); }
 
 std::string Morna2(PaginaIdentita& browser) {
   try {

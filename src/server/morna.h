@@ -1,6 +1,8 @@
 #pragma once
 // The identity token: the identity service's page, loaded in the window's browser, answers
 // "RISPOSTA: OK;<token>;..." in its focused element.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,16 @@ class PaginaIdentita {
   // or no active element.
   virtual std::optional<std::string> activeElementText() const = 0;
 };
+
+// The page a window makes for the token: the program binds its embedded browser; until
+// then (tests, runs without a browser) a LettorePagina over a transfer control of
+// NuovoControlloTrasferimento.
+using FabbricaPagina = std::function<std::unique_ptr<PaginaIdentita>()>;
+
+std::unique_ptr<PaginaIdentita> NuovaPaginaIdentita();
+
+// Binds the maker of the pages; an empty one restores the page reader.
+void impostaFabbricaPagina(FabbricaPagina fabbrica);
 
 // Loads the page of key MORNA (section CONNESSIONE), waits while the browser is busy, and
 // answers the text between the first and the second ";" of the active element's text,

@@ -87,11 +87,14 @@ TEST_F(Avvio, ACurrentDatabaseReachesTheMainFrame) {
                    .isNull());
 }
 
+// An empty operator table is a new installation: closing its dialog without a download
+// ends the start.
 TEST_F(Avvio, AnEmptyOperatorTableEndsTheProgram) {
   esegui("DELETE FROM Installazione");
   esegui("DELETE FROM Operatore");
   EXPECT_FALSE(avvia());
-  EXPECT_TRUE(contieneMessaggio("La Base Dati è vuota."));
+  EXPECT_EQ(rt.modalForms, std::vector<std::string>{"frmInstOper"});
+  EXPECT_TRUE(contieneMessaggio("ATTENZIONE: la base dati è incompleta."));
   EXPECT_FALSE(mostrato("MDI_Main"));
 }
 

@@ -15,6 +15,8 @@
 #include "principale/mdi_main.h"
 #include "core/stato_globale.h"
 #include "core/titolo_applicazione.h"
+#include "pagina_web.h"
+#include "platform/browser/engine_setup.h"
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/translations.h"
@@ -69,6 +71,7 @@ int eseguiProgramma(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vordan::browser::prepareWebEngine();
   ApplicazioneVordan app(argc, argv);
   // The program ends through its own exit road, not when a window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
       QCoreApplication::applicationDirPath().toStdString() + "/vordan"));
   vordan::stato().gRigaComando = riga.argomenti;
   vordan::registraDialoghiPrimaInstallazione();
+  vordan::collegaPaginaWeb();
 
   const int esito = eseguiProgramma(app);
   vordan::chiudiCornicePrincipale();

@@ -1,0 +1,27 @@
+#include "server/richiesta_diretta.h"
+
+#include "platform/transfer/transfer_control.h"
+#include "server/gestore_trasferimento.h"
+#include "server/indirizzo_servizio.h"
+#include "server/invia_e_attendi.h"
+#include "server/stato_richiesta.h"
+
+namespace vordan {
+
+void InviaRichiestaDiretta(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
+                           const VarianteGestore& variante, const std::string& chiave,
+                           const ParametriRichiesta& parametri) {
+  PreparaTrasferimento(controllo, richiesta);
+  const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", chiave);
+  const std::string corpo = CorpoRichiesta(parametri);
+  GestoreTrasferimento gestore(controllo, richiesta, variante);
+  gestore.collega();
+  // The handler lives on this stack: the control must not call it after the wait.
+  struct Scollega {
+    transfer::TransferControl& c;
+    ~Scollega() { c.setStateChanged(nullptr); }
+  } scollega{controllo};
+  InviaEAttendi(controllo, indirizzo, corpo);
+}
+
+}  // namespace vordan
