@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "comandi_form.h"
+#include "../tools/standin/server_in_prova.h"
 #include "core/connessioni.h"
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
+#include "platform/text/textfile.h"
+#include "server/controllo_trasferimento.h"
 #include "programma_con_base_dati.h"
 
 namespace vordan::testing {
@@ -96,6 +100,52 @@ TEST_F(Avvio, AnEmptyOperatorTableEndsTheProgram) {
   EXPECT_EQ(rt.modalForms, std::vector<std::string>{"frmInstOper"});
   EXPECT_TRUE(contieneMessaggio("ATTENZIONE: la base dati è incompleta."));
   EXPECT_FALSE(mostrato("MDI_Main"));
+}
+
+// A new installation as the user makes it: an empty database, the operator downloaded from
+// the stand-in administration and confirmed, the regime answered, the installation number
+// fetched; the version check of the main window asks the stand-in too.
+TEST_F(Avvio, ANewInstallationFromTheStandInServicesReachesTheMainFrame) {
+  esegui("DELETE FROM Installazione");
+  esegui("DELETE FROM Operatore");
+  standin::prova::ServerInProva server({"--fixture", STANDIN_FIXTURE_DEMO});
+  const std::string servizi = server.indirizzo() + "/fp/procedure/TM5800/";
+  std::string ini = readBytes(cartella / "Vordan.INI");
+  const std::string connessione = "[CONNESSIONE]\r\n";
+  ini.insert(ini.find(connessione) + connessione.size(),
+             "OPERATORE=" + servizi + "operatore.jsp\r\nNREG=" + servizi +
+                 "nreg.jsp\r\nVERSIONE=" + servizi + "versione.jsp\r\n");
+  writeBytes(cartella / "Vordan.INI", ini);
+  impostaFabbricaControllo(nullptr);
+  rt.runEventLoop = true;
+  rt.onModal([](forms::Form& f) {
+    prova::scrivi(f, "txtGrOpe", "A");
+    prova::scrivi(f, "txtCodOpe", "1234");
+    prova::clicca(f, "CmdConferma");
+  });
+  rt.onModal([](forms::Form& f) {
+    prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
+    prova::clicca(f, "imgConferma");
+  });
+  rt.onModal([](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
+  rt.onModal([](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
+  rt.queueInput("f");
+
+  ASSERT_TRUE(avvia()) << ::testing::PrintToString(testiMessaggi());
+
+  EXPECT_EQ(std::vector<std::string>(rt.modalForms.begin(), rt.modalForms.begin() + 4),
+            (std::vector<std::string>{"frmInstOper", "frmMailAggInst", "frmConferma",
+                                      "FrmnReg"}));
+  EXPECT_TRUE(mostrato("MDI_Main"));
+  EXPECT_TRUE(mostrato("Main"));
+  EXPECT_EQ(stato().gGrupOpe, "A");
+  EXPECT_EQ(stato().gOperatore, "1234");
+  EXPECT_EQ(valore("SELECT RegimeContabile FROM Operatore").asString(), "F");
+  EXPECT_EQ(valore("SELECT count(*) FROM Componenti").asInteger(), 3);
+  EXPECT_EQ(valore("SELECT NumInstall || '/' || Versione FROM Installazione").asString(),
+            "104527/365");
+  for (const char* resto : {"oper.txt", "compo.txt", "$tmpDenOp.tx1"})
+    EXPECT_FALSE(fs::exists(cartella / resto)) << resto;
 }
 
 TEST_F(Avvio, AnOperatorWithoutInstallationNumberEndsTheProgram) {

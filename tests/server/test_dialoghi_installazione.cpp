@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <iostream>
+#include <sys/resource.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +28,10 @@
 #include "platform/text/textfile.h"
 #include "server/frm_inst_oper.h"
 #include "server/frm_mail_agg_inst.h"
+#include "server/controllo_trasferimento.h"
 #include "server/installazione_operatore.h"
+#include "server/stato_richiesta.h"
+#include "platform/transfer/transfer_control.h"
 
 namespace vordan::testing {
 namespace {
@@ -97,6 +102,13 @@ std::vector<std::string> righe(Form& f, const char* lista) {
   const QListWidget* l = f.control<QListWidget>(lista);
   for (int i = 0; l && i < l->count(); ++i) testi.push_back(forms::fromQt(l->item(i)->text()));
   return testi;
+}
+
+// The process's peak resident memory so far.
+long picoMemoriaKB() {
+  rusage uso{};
+  getrusage(RUSAGE_SELF, &uso);
+  return uso.ru_maxrss;
 }
 
 bool comandiAbilitati(Form& f) {
@@ -305,6 +317,10 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
       {"no EOF", "oper.txt\r\n#A#,#1#,#N#,#T#,#T#\r\n\r\ncompo.txt\r\n#A#,#1#,#1#\r\n", false},
       {"only EOF", "\r\nEOF", true},
       {"no compo.txt", "oper.txt\r\n#A#,#1#,#N#,#T#,#T#\r\nEOF", true},
+      {"empty", "", false},
+      // A name with a folder part creates nothing, here or anywhere else.
+      {"compo.txt in a folder above",
+       "oper.txt\r\n#A#,#1#,#N#,#T#,#T#\r\n\r\n../compo.txt\r\n#A#,#1#,#1#\r\nEOF", true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -326,7 +342,40 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
     EXPECT_FALSE(esiste("oper.txt"));
     EXPECT_EQ(esiste("compo.txt"), !c.salvata);
     EXPECT_EQ(esiste("$tmpDenOp.tx1"), c.salvata);
+    EXPECT_FALSE(fs::exists(cartella.path().parent_path() / "compo.txt"));
   }
+}
+
+// A bundle far larger than any operator's: accepted and split like any other, the memory
+// growing with the reply (held once, converted once, split line by line) and not beyond.
+TEST_F(DialoghiInstallazione, ABundleOfFiftyMegabytesIsSplitWithMemoryInProportion) {
+  const fs::path fixture = cartella / "fixture";
+  fs::copy(STANDIN_FIXTURE_DEMO, fixture, fs::copy_options::recursive);
+  std::string componenti;
+  const std::string riga = "#A#,#1234#,#1#,#SL#," + std::string(100, 'x') + ",#022205#,#Via#\r\n";
+  while (componenti.size() < 50u * 1024 * 1024) componenti += riga;
+  writeBytes(fixture / "operatori" / "A_1234" / "compo.txt", componenti);
+  avvia(fixture.string());
+  const long picoPrima = picoMemoriaKB();
+
+  StatoRichiesta richiesta;
+  {
+    auto controllo = NuovoControlloTrasferimento();
+    server::RichiestaOperatore(*controllo, richiesta, {"A", "1234", Indirizzo});
+  }
+  ASSERT_EQ(server::ValutaRispostaOperatore(richiesta), server::EsitoRispostaOperatore::Accettata);
+  EXPECT_TRUE(server::TerminaConEOF(richiesta.risposta));
+  EXPECT_TRUE(server::SalvaEScomponiRispostaOperatore(richiesta.risposta));
+  EXPECT_EQ(fs::file_size(cartella / "compo.txt"), componenti.size());
+
+  const long crescitaKB = picoMemoriaKB() - picoPrima;
+  const long rispostaKB = static_cast<long>(componenti.size() / 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The reply as bytes, as text and in the buffer: a few times its size, never more.
+  EXPECT_LT(crescitaKB, 6 * rispostaKB) << crescitaKB << " KB for a reply of " << rispostaKB;
+#endif
+  std::cout << "memory growth " << crescitaKB / 1024 << " MB for a reply of "
+            << rispostaKB / 1024 << " MB\n";
 }
 
 TEST_F(DialoghiInstallazione, NoToTheEMailQuestionEndsTheProgramBeforeAnyRequest) {

@@ -82,8 +82,7 @@ struct Inet::Impl {
   void finish() {
     takeAvailable();
     const auto error = reply->error();
-    const bool statusReceived =
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->deleteLater();
     reply = nullptr;
@@ -95,7 +94,7 @@ struct Inet::Impl {
       bool& executing;
       ~Idle() { executing = false; }
     } idle{executing};
-    if (detail::isTransferError(error, statusReceived)) {
+    if (detail::isTransferError(error, httpStatus)) {
       code = detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0);
       info = errorText(code);
       body.clear();
@@ -130,6 +129,12 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
   QNetworkRequest request(QUrl(QString::fromStdString(url)));
   addHeaderLines(request, headerBlock);
   if (d.timeoutSeconds > 0) request.setTransferTimeout(static_cast<int>(d.timeoutSeconds * 1000));
+  // The reply comes uncompressed. Qt asks for gzip by itself, and its decompression both
+  // refuses a reply that grows past 10 MB at a high ratio and, past 20 MB, ends the reply
+  // early without an error; the services' text bundles compress that well and may be far
+  // larger. A block that names its own encoding keeps it.
+  if (!request.hasRawHeader("Accept-Encoding"))
+    request.setRawHeader("Accept-Encoding", "identity");
   const std::string bytes = text::toWindows1252(body);
   const QByteArray payload(bytes.data(), static_cast<qsizetype>(bytes.size()));
   const QByteArray verb = QByteArray::fromStdString(method).toUpper();

@@ -6,11 +6,11 @@ namespace vordan::transfer::detail {
 
 using E = QNetworkReply::NetworkError;
 
-bool isTransferError(E error, bool statusReceived) {
+bool isTransferError(E error, int httpStatus) {
   if (error == E::NoError) return false;
   // Qt numbers the errors of an HTTP status from 201 up; 399 is a broken reply framing.
   const bool fromStatus = error >= E::ContentAccessDenied && error != E::ProtocolFailure;
-  return !(statusReceived && fromStatus);
+  return !(httpStatus >= 400 && fromStatus);
 }
 
 long errorCodeFor(E error, bool certificateRefused, bool timeoutSet) {

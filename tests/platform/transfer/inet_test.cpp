@@ -14,6 +14,7 @@
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/inet.h"
+#include "platform/transfer/qt_error_mapping.h"
 
 namespace vordan::testing {
 namespace {
@@ -140,6 +141,48 @@ TEST(InetReply, AServerErrorPageIsACompleteReply) {
   waitWhileExecuting(inet);
   EXPECT_EQ(last, 12);
   EXPECT_EQ(inet.getChunk(1024), "<html><body>Errore interno</body></html>");
+}
+
+// The services' bundles are text that compresses extremely well, and may be large: such a
+// reply must arrive whole (Qt's own decompression once cut it at 20 MB without a word).
+TEST(InetReply, ALargeTextReplyArrivesWhole) {
+  const std::string text(24 * 1024 * 1024, 'x');
+  LocalServer server;
+  server.on("/grande", [&text](const auto&, auto& res) { res.set_content(text, "text/plain"); });
+  server.start();
+  Inet inet;
+  int last = 0;
+  inet.setStateChanged([&](int state) { last = state; });
+  inet.execute(server.url("/grande"), "POST", "", HeaderBlock);
+  waitWhileExecuting(inet);
+  EXPECT_EQ(last, 12);
+  std::size_t received = 0;
+  for (std::string piece = inet.getChunk(1 << 20); !piece.empty(); piece = inet.getChunk(1 << 20))
+    received += piece.size();
+  EXPECT_EQ(received, text.size());
+}
+
+// A page delivered with an error status is the server's reply; an error Qt reports after a
+// success status means the body was not read whole, and is a failure of the transfer.
+TEST(InetErrors, AnErrorAfterASuccessStatusIsATransferError) {
+  using E = QNetworkReply::NetworkError;
+  struct Case {
+    E error;
+    int status;
+    bool transferError;
+  };
+  const Case cases[] = {
+      {E::NoError, 200, false},
+      {E::ContentNotFoundError, 404, false},
+      {E::InternalServerError, 500, false},
+      {E::UnknownContentError, 200, true},
+      {E::ProtocolFailure, 500, true},
+      {E::RemoteHostClosedError, 200, true},
+      {E::ConnectionRefusedError, 0, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(transfer::detail::isTransferError(c.error, c.status), c.transferError)
+        << c.error << " with status " << c.status;
 }
 
 int aClosedPort() {
