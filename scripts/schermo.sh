@@ -4,6 +4,9 @@
 #   avvia_schermo                 starts Xvfb on the first free display from DISPLAY_NUM
 #                                 (default 99) and exports DISPLAY; XVFB_PID names it
 #   ferma_schermo                 stops it
+#   avvia_vordan_su_schermo B D   the stand-in services, the display and Vordan on folder D
+#   attendi_finestra PATTERN [rispondi]   waits for the focused window of that name
+#   foto FILE                     the focused window into docs/FILE
 prepara_strumenti_schermo() {
   local missing=() p SUDO=""
   for p in xvfb xauth x11-apps imagemagick xdotool; do
@@ -34,4 +37,54 @@ avvia_schermo() {
 
 ferma_schermo() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+
+# Starts the stand-in services, the virtual display and Vordan on the demo folder (its
+# per-user settings and its log, vordan.log, kept in the folder); everything stops when the
+# calling script ends. VORDAN_PID names the program.
+#   avvia_vordan_su_schermo BUILD_DIR DEMO_DIR
+VORDAN_PID=""
+VORDAN_LOG=""
+avvia_vordan_su_schermo() {
+  local build_dir="$1" demo="$2"
+  VORDAN_LOG="$demo/vordan.log"
+  source scripts/standin.sh
+  trap ferma_vordan_su_schermo EXIT
+  avvia_standin "$build_dir" "$demo/Vordan.INI"
+  avvia_schermo
+  XDG_CONFIG_HOME="$demo/config" "$build_dir/src/app/vordan/vordan" --cartella "$demo" \
+    >"$VORDAN_LOG" 2>&1 &
+  VORDAN_PID=$!
+}
+
+ferma_vordan_su_schermo() {
+  [ -n "$VORDAN_PID" ] && kill "$VORDAN_PID" 2>/dev/null || true
+  ferma_schermo
+  ferma_standin
+}
+
+# Waits until the window with the focus has a name matching the pattern; anything else
+# that takes the focus meanwhile (a notice of the start-up) is answered with Return when
+# `rispondi` is given.
+attendi_finestra() {
+  local modello="$1" rispondi="${2:-}" nome
+  for _ in $(seq 1 120); do
+    kill -0 "$VORDAN_PID" 2>/dev/null ||
+      { echo "screenshot: vordan ended early" >&2; cat "$VORDAN_LOG" >&2; exit 1; }
+    nome="$(xdotool getwindowfocus getwindowname 2>/dev/null || true)"
+    if printf '%s' "$nome" | grep -Eq -- "$modello"; then
+      sleep 0.7  # the first paint
+      return 0
+    fi
+    [ -n "$rispondi" ] && [ -n "$nome" ] && xdotool key Return
+    sleep 0.5
+  done
+  echo "screenshot: no window like '$modello' (focus: '$nome')" >&2
+  exit 1
+}
+# The window with the focus, photographed into docs/.
+foto() {
+  mkdir -p docs
+  import -window "$(xdotool getwindowfocus)" "docs/$1"
+  echo "screenshot: docs/$1"
 }

@@ -15,7 +15,6 @@ source scripts/schermo.sh
 prepara_strumenti_schermo
 
 BUILD_DIR="${BUILD_DIR:-build}"
-OUT="docs/main-window.png"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server >/dev/null
@@ -41,39 +40,10 @@ prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
 } | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
 mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
 
-source scripts/standin.sh
-VORDAN_PID=""
-finisci() {
-  [ -n "$VORDAN_PID" ] && kill "$VORDAN_PID" 2>/dev/null || true
-  ferma_schermo
-  ferma_standin
-}
-trap finisci EXIT
-# The version check of the main window's first activation asks the stand-in services.
-avvia_standin "$BUILD_DIR" "$DEMO/Vordan.INI"
-avvia_schermo
-
-# Per-user settings of the run stay in the demo folder.
-XDG_CONFIG_HOME="$DEMO/config" "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" \
-  >"$DEMO/vordan.log" 2>&1 &
-VORDAN_PID=$!
+avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 
 # The frame is the window named "Pratovel"; anything else with the focus is a notice or a
 # question of the start-up, answered with its default button.
-cornice=""
-for _ in $(seq 1 120); do
-  kill -0 "$VORDAN_PID" 2>/dev/null || { echo "screenshot-main: vordan ended early" >&2; cat "$DEMO/vordan.log" >&2; exit 1; }
-  nome="$(xdotool getwindowfocus getwindowname 2>/dev/null || true)"
-  case "$nome" in
-    Pratovel | "Pratovel - "*) cornice="$(xdotool getwindowfocus)"; break ;;
-    "") ;;
-    *) xdotool key Return ;;
-  esac
-  sleep 0.5
-done
-[ -n "$cornice" ] || { echo "screenshot-main: the main window never showed" >&2; exit 1; }
-
-sleep 1  # the first paint and the clock's first tick
-mkdir -p "$(dirname "$OUT")"
-import -window "$cornice" "$OUT"
-echo "screenshot-main: $OUT"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+sleep 1  # the clock's first tick
+foto main-window.png
