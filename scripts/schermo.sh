@@ -1,5 +1,7 @@
 # Sourced by the screenshot scripts: the virtual display, the keys and the camera, which
 # only they need (not builds and tests).
+#   prepara_schermo_e_programma B the project's and the camera's packages, and the program,
+#                                 its database maker and the stand-in server built in B
 #   prepara_strumenti_schermo     installs Xvfb, xdotool and ImageMagick when missing
 #   avvia_schermo                 starts Xvfb on the first free display from DISPLAY_NUM
 #                                 (default 99) and exports DISPLAY; XVFB_PID names it
@@ -21,6 +23,14 @@ prepara_strumenti_schermo() {
     $SUDO apt-get update -qq >/dev/null
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
+}
+
+prepara_schermo_e_programma() {
+  local build_dir="$1"
+  bash scripts/setup-deps.sh
+  prepara_strumenti_schermo
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" --target vordan crea-base-dati standin-server >/dev/null
 }
 
 XVFB_PID=""

@@ -10,13 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup-deps.sh
-source scripts/schermo.sh
-prepara_strumenti_schermo
-
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server >/dev/null
+source scripts/schermo.sh
+prepara_schermo_e_programma "$BUILD_DIR"
 
 DEMO="$BUILD_DIR/screenshot-installazione"
 rm -rf "$DEMO"
