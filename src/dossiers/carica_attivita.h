@@ -1,0 +1,36 @@
+#pragma once
+// The activities of a downloaded dossier (corsi.txt, one activity per record line) into
+// the table Corsi, added or overwritten by IdAttivita, and the report of the activity keys
+// that changed when a directive-13 apprenticeship dossier stored under management year
+// 2005 comes back under another year.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::dossiers {
+
+// The dossier key of the last activity loaded; the later steps of the download read it.
+struct ChiavePratica {
+  std::string numPratica;    // field 16, at most 20 characters
+  std::string annGest;       // field 10, at most 4 characters
+  std::uint8_t codDiret = 0;  // field 9 as a byte
+};
+
+// The report's name: "VariazioneChiaviPratica", the dossier number with "/" and "\" made
+// "-", ".TXT".
+std::string NomeReportVariazioneChiavi(const std::string& numPratica);
+
+// Loads `file` into Corsi in one transaction, then deletes the file. On success `chiave`
+// takes the key of the file's last activity (an empty file leaves it as it was); when a key
+// change was found the report is written beside the file and the user is told where.
+// Any failure is shown as "Errore <n>" with its description: Corsi, the file and `chiave`
+// stay as they were and no report is written. Under "DEBUG" the user may load the file
+// again. Nothing is told to the caller: the download goes on with its next step.
+void CaricaCorsi(db::Connection& connessione, const std::filesystem::path& file,
+                 ChiavePratica& chiave);
+
+}  // namespace vordan::dossiers

@@ -1,0 +1,171 @@
+// The CUP-code and CIF-choice loaders: each file in one transaction, the failure reported
+// after the rollback, so the message always speaks of tables left as they were.
+#include "dossiers/carica_cup_cif.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cartella_programma.h"
+#include "core/conversioni.h"
+#include "core/errore_intercettato.h"
+#include "core/record.h"
+#include "core/sposta_file.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+#include "platform/text/trim.h"
+
+namespace vordan::dossiers {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void segnalaErrore() {
+  const ErroreIntercettato errore = erroreCorrente();
+  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
+                forms::Buttons::OK, forms::Icon::Critical, "Errore");
+}
+
+// Every line of the file, trimmed and parsed; a missing file raises 53.
+std::vector<CampiRecord> leggiRecord(const fs::path& file) {
+  std::vector<CampiRecord> record;
+  text::TextReader lettore(file);
+  while (!lettore.eof()) {
+    record.emplace_back();
+    ScomponiRecord(text::trimBlanks(lettore.readLine()), record.back());
+  }
+  return record;
+}
+
+// The activity key of a line: a whole number, blanks around allowed. Anything else cannot
+// name an activity, and is refused rather than read as a condition of its own.
+std::int64_t chiaveAttivita(std::string_view campo) {
+  std::string_view testo = text::trimBlanks(campo);
+  if (!testo.empty() && testo.front() == '+') testo.remove_prefix(1);
+  std::int64_t valore = 0;
+  const auto [fine, esito] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+  if (testo.empty() || esito != std::errc() || fine != testo.data() + testo.size())
+    throw db::makeError(db::errors::InvalidArgument, {},
+                        "Criterio non valido: IdAttivita=" + std::string(campo));
+  return valore;
+}
+
+void scriviCodiciCUP(db::Connection& connessione, const std::vector<CampiRecord>& record) {
+  db::Transaction transazione(connessione);
+  // The database converts the operation id as a Long and refuses what does not fit the
+  // columns (an empty id, a CUP code longer than 15 characters).
+  auto aggiorna = connessione.prepare(
+      "UPDATE Corsi SET IdOperazione = ?2, denOperazione = ?3, CodiceCUP = ?4 "
+      "WHERE IdAttivita = ?1");
+  for (const CampiRecord& campi : record) {
+    aggiorna.reset();
+    aggiorna.bind(1, Variant(chiaveAttivita(campi[0])));
+    aggiorna.bind(2, Variant(campi[2]), db::JetType::Long);
+    aggiorna.bind(3, Variant(campi[3]));
+    aggiorna.bind(4, Variant(campi[4]));
+    while (aggiorna.step()) {
+    }
+  }
+  transazione.commit();
+}
+
+// The row the choice is kept in: the first that a reading of the whole table gives.
+struct RigaOperatore {
+  Variant gruppo, operatore;
+  std::string scelta;  // Null reads as ""
+};
+
+RigaOperatore primaRigaOperatore(db::Connection& connessione) {
+  auto lettura = connessione.prepare("SELECT GrupOpe, Operatore, ForfaitCIF FROM Operatore");
+  if (!lettura.step()) throw db::makeError(db::errors::NoCurrentRecord);
+  return {lettura.column(0), lettura.column(1), ConvertiInTesto(lettura.column(2), "str")};
+}
+
+// Applies the choices in turn to the first row of Operatore; the number of lines whose
+// choice differs from the stored one. The row is read only when a line carries a choice,
+// so a file without one never needs an operator.
+int applicaSceltaCIF(db::Connection& connessione, const std::vector<CampiRecord>& record) {
+  db::Transaction transazione(connessione);
+  std::optional<RigaOperatore> riga;
+  int incoerenze = 0;
+  for (const CampiRecord& campi : record) {
+    const std::string& scelta = campi[2];
+    if (scelta.empty()) continue;
+    if (!riga) riga = primaRigaOperatore(connessione);
+    if (riga->scelta.empty()) {
+      connessione.execute(
+          "UPDATE Operatore SET ForfaitCIF = ?1 WHERE GrupOpe = ?2 AND Operatore = ?3",
+          {scelta, riga->gruppo, riga->operatore});
+      riga->scelta = scelta;
+    } else if (scelta != riga->scelta) {
+      ++incoerenze;
+    }
+  }
+  transazione.commit();
+  return incoerenze;
+}
+
+void avvisaIncoerenza() {
+  forms::MsgBox(
+      "ATTENZIONE: è stata riscontrata incoerenza tra il valore della scelta effattuata in "
+      "merito alla modalità di gestione a Forfait dei costi indiretti di funzionamento.\r\n"
+      "Contattare l'assistenza tecnica riportando questo messaggio.)",
+      forms::Buttons::OK, forms::Icon::Information,
+      "Incoerenza nelle impostazioni di gestione CIF.");
+}
+
+// A failed move to the reject name is reported too: the download goes on regardless.
+void scarta(const fs::path& file, const fs::path& cartellaCar) {
+  try {
+    SpostaFile(file, cartellaCar / "OperForfaitCIF.bad");
+  } catch (const std::exception&) {
+    segnalaErrore();
+  }
+}
+
+}  // namespace
+
+void CaricaCodiceCUP(db::Connection& connessione, const fs::path& file) {
+  try {
+    scriviCodiciCUP(connessione, leggiRecord(file));
+    std::error_code ec;
+    if (!fs::remove(file, ec) && ec) raise(errors::PermissionDenied);
+  } catch (const std::exception&) {
+    segnalaErrore();
+  }
+}
+
+void CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file) {
+  const fs::path cartellaCar = file.parent_path() / "CAR";
+  int incoerenze = 0;
+  try {
+    incoerenze = applicaSceltaCIF(connessione, leggiRecord(file));
+  } catch (const std::exception&) {
+    segnalaErrore();
+    scarta(file, cartellaCar);
+    return;
+  }
+  for (int i = 0; i < incoerenze; ++i) avvisaIncoerenza();
+  try {
+    SpostaFile(file, cartellaCar / "OperForfaitCIF.car");
+  } catch (const std::exception&) {
+    segnalaErrore();
+    scarta(file, cartellaCar);
+  }
+}
+
+void CaricaCodiceCUP(db::Connection& connessione) {
+  CaricaCodiceCUP(connessione, fileNelProgramma("CodiceCUP.txt"));
+}
+
+void CaricaOperForfaitCIF(db::Connection& connessione) {
+  CaricaOperForfaitCIF(connessione, fileNelProgramma("OperForfaitCIF.txt"));
+}
+
+}  // namespace vordan::dossiers
