@@ -128,5 +128,18 @@ TEST_F(PraticaPredefinitaTest, FailuresReachTheCallerWithNoKeyWritten) {
   }
 }
 
+// A settings file that refuses the write is an error for the caller, not a key silently
+// left unsaved.
+TEST_F(PraticaPredefinitaTest, ASettingsFileThatRefusesTheWriteIsAnError) {
+  attivita(1, std::string("P/1"));
+  salva({"", ""});
+  const fs::path ini = cartella.path() / "Vordan.INI";
+  fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(erroreDi([&] { SalvaImpostazioni(connessione()); }), errors::PathFileAccess);
+  fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(salvate(), (std::vector<std::string>{"", "", "-", "-", "-", "-"}));
+}
+
 }  // namespace
 }  // namespace vordan::dossiers
