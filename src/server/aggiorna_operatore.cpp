@@ -18,15 +18,13 @@
 #include "platform/text/atomic_replace.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
-#include "platform/text/trim.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/carica_operatore.h"
 #include "server/classifica_risposta.h"
 #include "server/controllo_trasferimento.h"
 #include "server/frm_mail_agg_inst.h"
-#include "server/gestore_trasferimento.h"
+#include "server/installazione_operatore.h"
 #include "server/pacchetto_scarico.h"
-#include "server/richiesta_diretta.h"
 #include "server/stato_richiesta.h"
 
 namespace vordan::server {
@@ -39,10 +37,6 @@ using forms::Buttons;
 using forms::Icon;
 
 constexpr const char* FileRisposta = "$tmpFiles.tx1";
-
-bool contiene(std::string_view testo, std::string_view cercato) {
-  return testo.find(cercato) != std::string_view::npos;
-}
 
 bool soloPostazioneServer() {
   if (stato().gRuoloPostazione == "SERVER") return true;
@@ -156,16 +150,12 @@ void scaricaEdAggiorna(FinestraAggiornamento& finestra) {
   const StatoGlobale& s = stato();
   const auto controllo = NuovoControlloTrasferimento();
   StatoRichiesta richiesta;
-  InviaRichiestaDiretta(*controllo, richiesta, VarianteInstOperMain(), "OPERATORE",
-                        {{"gruppo", s.gGrupOpe},
-                         {"codice", s.gOperatore},
-                         {"email", EMailSalvata()},
-                         {"tipo", "Vordan"}});
+  RichiestaOperatore(*controllo, richiesta, {s.gGrupOpe, s.gOperatore, EMailSalvata()});
 
   const std::string& risposta = richiesta.risposta;
-  const bool accettata = richiesta.riuscita() && !contiene(risposta, "Errore") &&
-                         !ContienePaginaHtml(risposta, TestHtml::InizioTag);
-  if (accettata && PacchettoOperatoreCompleto(risposta)) {
+  const bool accettata = ClassificaRisposta(richiesta, MarcatoreErrore::Errore,
+                                            TestHtml::InizioTag) == EsitoRisposta::Riuscita;
+  if (accettata && TerminaConEOF(risposta)) {
     caricaPacchetto(richiesta);
     concludiAggiornamento(finestra, clessidra);
   }
@@ -177,13 +167,6 @@ void scaricaEdAggiorna(FinestraAggiornamento& finestra) {
 }
 
 }  // namespace
-
-bool PacchettoOperatoreCompleto(const std::string& risposta) {
-  const std::string_view ritagliata = text::trimBlanks(risposta);
-  constexpr std::string_view Fine = "\r\nEOF";
-  return ritagliata.size() >= Fine.size() &&
-         ritagliata.substr(ritagliata.size() - Fine.size()) == Fine;
-}
 
 void AggiornaDatiOperatore(FinestraAggiornamento& finestra) {
   bool esclusiva = false;

@@ -31,8 +31,5 @@ inline constexpr const char* DidascaliaAggiornaInst = "Aggiorna base dati";
 // successful update, and when loading the components fails.
 void AggiornaDatiOperatore(FinestraAggiornamento& finestra);
 
-// Whether an accepted reply is a whole bundle: trimmed of blanks, it ends with CR LF and
-// "EOF".
-bool PacchettoOperatoreCompleto(const std::string& risposta);
 
 }  // namespace vordan::server

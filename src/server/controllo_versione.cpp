@@ -278,12 +278,7 @@ void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& ric
   GestoreTrasferimento gestore(controllo, richiesta,
                                quale == ControlloDiVersione::Menu ? VarianteSelezion()
                                                                   : VarianteInstOperMain());
-  gestore.collega();
-  struct Scollega {
-    transfer::TransferControl& c;
-    ~Scollega() { c.setStateChanged(nullptr); }
-  } scollega{controllo};
-  InviaEAttendi(controllo, indirizzo, CorpoVersione);
+  gestore.inviaEAttendi(indirizzo, CorpoVersione);
 }
 
 bool ControlloVerAvvio(transfer::TransferControl& controllo, StatoRichiesta& richiesta) {

@@ -205,12 +205,7 @@ void FrmnReg::richiediNumero() {
   gestore.mostraPercentuale = [this](int percentuale) {
     PgrBar_->setValue(std::min(percentuale, PgrBar_->maximum()));
   };
-  gestore.collega();
-  struct Scollega {
-    transfer::TransferControl& controllo;
-    ~Scollega() { controllo.setStateChanged(nullptr); }
-  } scollega{*Inet1_};
-  InviaEAttendi(*Inet1_, s.gServizioURL, corpo);
+  gestore.inviaEAttendi(s.gServizioURL, corpo);
 }
 
 void FrmnReg::registraNumero(long numero) {

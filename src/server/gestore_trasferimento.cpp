@@ -6,6 +6,7 @@
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
 #include "platform/transfer/transfer_control.h"
+#include "server/invia_e_attendi.h"
 
 namespace vordan {
 
@@ -92,6 +93,17 @@ GestoreTrasferimento::GestoreTrasferimento(transfer::TransferControl& controllo,
 
 void GestoreTrasferimento::collega() {
   controllo_.setStateChanged([this](int stato) { CambioStato(stato); });
+}
+
+void GestoreTrasferimento::inviaEAttendi(const std::string& indirizzo, const std::string& corpo) {
+  collega();
+  // The handler may live on the caller's stack: the control must not call it after the wait,
+  // whichever way the wait ends.
+  struct Scollega {
+    transfer::TransferControl& c;
+    ~Scollega() { c.setStateChanged(nullptr); }
+  } scollega{controllo_};
+  InviaEAttendi(controllo_, indirizzo, corpo);
 }
 
 void GestoreTrasferimento::CambioStato(int stato) {

@@ -44,6 +44,9 @@ class GestoreTrasferimento {
 
   // Binds this handler to the control's state changes (the handler must outlive them).
   void collega();
+  // One request: the handler bound for this transfer only, the body posted with the header
+  // block and the wait until the transfer has ended (InviaEAttendi).
+  void inviaEAttendi(const std::string& indirizzo, const std::string& corpo);
   // One state change.
   void CambioStato(int stato);
 

@@ -8,12 +8,12 @@
 #include "core/record.h"
 #include "core/stato_globale.h"
 #include "platform/text/textfile.h"
+#include "platform/text/trim.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/classifica_risposta.h"
 #include "server/corpo_richiesta.h"
 #include "server/gestore_trasferimento.h"
-#include "server/indirizzo_servizio.h"
-#include "server/invia_e_attendi.h"
+#include "server/richiesta_diretta.h"
 #include "server/pacchetto_scarico.h"
 #include "server/stato_richiesta.h"
 
@@ -46,6 +46,11 @@ std::vector<std::string> righeLista(const std::string& nome, std::string (*riga)
   return righe;
 }
 
+ParametriRichiesta ParametriOperatore(const DatiRichiestaOperatore& dati) {
+  return {{"gruppo", dati.gruppo}, {"codice", dati.codice}, {"email", dati.email},
+          {"tipo", "Vordan"}};
+}
+
 }  // namespace
 
 bool DatiOperatoreIncompleti(const DatiRichiestaOperatore& dati) {
@@ -53,24 +58,13 @@ bool DatiOperatoreIncompleti(const DatiRichiestaOperatore& dati) {
 }
 
 std::string CorpoRichiestaOperatore(const DatiRichiestaOperatore& dati) {
-  return CorpoRichiesta({{"gruppo", dati.gruppo},
-                         {"codice", dati.codice},
-                         {"email", dati.email},
-                         {"tipo", "Vordan"}});
+  return CorpoRichiesta(ParametriOperatore(dati));
 }
 
 void RichiestaOperatore(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                         const DatiRichiestaOperatore& dati) {
-  PreparaTrasferimento(controllo, richiesta);
-  const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", "OPERATORE");
-  GestoreTrasferimento gestore(controllo, richiesta, VarianteInstOperMain());
-  gestore.collega();
-  // The handler lives in this scope only: the control must not call it once it is gone.
-  struct Scollega {
-    transfer::TransferControl& c;
-    ~Scollega() { c.setStateChanged(nullptr); }
-  } scollega{controllo};
-  InviaEAttendi(controllo, indirizzo, CorpoRichiestaOperatore(dati));
+  InviaRichiestaDiretta(controllo, richiesta, VarianteInstOperMain(), "OPERATORE",
+                        ParametriOperatore(dati));
 }
 
 EsitoRispostaOperatore ValutaRispostaOperatore(const StatoRichiesta& richiesta) {
@@ -84,9 +78,7 @@ EsitoRispostaOperatore ValutaRispostaOperatore(const StatoRichiesta& richiesta) 
 }
 
 bool TerminaConEOF(std::string_view risposta) {
-  const std::size_t ultimo = risposta.find_last_not_of(' ');
-  risposta = ultimo == std::string_view::npos ? std::string_view() : risposta.substr(0, ultimo + 1);
-  return risposta.ends_with("\r\nEOF");
+  return text::trimBlanks(risposta).ends_with("\r\nEOF");
 }
 
 bool SalvaEScomponiRispostaOperatore(const std::string& risposta) {

@@ -14,14 +14,7 @@ void InviaRichiestaDiretta(transfer::TransferControl& controllo, StatoRichiesta&
   PreparaTrasferimento(controllo, richiesta);
   const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", chiave);
   const std::string corpo = CorpoRichiesta(parametri);
-  GestoreTrasferimento gestore(controllo, richiesta, variante);
-  gestore.collega();
-  // The handler lives on this stack: the control must not call it after the wait.
-  struct Scollega {
-    transfer::TransferControl& c;
-    ~Scollega() { c.setStateChanged(nullptr); }
-  } scollega{controllo};
-  InviaEAttendi(controllo, indirizzo, corpo);
+  GestoreTrasferimento(controllo, richiesta, variante).inviaEAttendi(indirizzo, corpo);
 }
 
 }  // namespace vordan

@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/form.h"
 #include "server/aggiorna_operatore.h"
+#include "server/installazione_operatore.h"
 
 namespace vordan::testing {
 namespace {
@@ -259,7 +260,7 @@ TEST(PacchettoOperatore, CompleteWhenItEndsWithALineEndAndEOF) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.risposta);
-    EXPECT_EQ(server::PacchettoOperatoreCompleto(c.risposta), c.completo);
+    EXPECT_EQ(server::TerminaConEOF(c.risposta), c.completo);
   }
 }
 
