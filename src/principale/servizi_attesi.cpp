@@ -12,10 +12,6 @@ void MostraSelezion() {
   forms::runTime().showModal(selezion);
 }
 
-std::string ElencaCIFCorsiEsclusi() { return ""; }
-void EliminaCIFCorsiEsclusi() {}
-void EliminaCIFAttivitaElencate() {}
-
 std::string ScriviVariazioniPartner(const std::string&) { return ""; }
 
 bool ControllaTipoAttRendiconto() { return true; }

@@ -4,6 +4,7 @@
 // whole; the subsystem that owns it replaces the body.
 #include <string>
 
+#include "cif/cif_corsi_esclusi.h"
 #include "cif/scelta_cif.h"
 
 namespace vordan {
@@ -15,9 +16,6 @@ void MostraTipoScaricoPratica();
 void MostraSelezion();
 
 // Indirect-cost management (LeggiSceltaForfaitPratica is in cif/scelta_cif.h).
-std::string ElencaCIFCorsiEsclusi();
-void EliminaCIFCorsiEsclusi();
-void EliminaCIFAttivitaElencate();
 
 // Partner changes of downloaded dossiers.
 std::string ScriviVariazioniPartner(const std::string& numPratica);

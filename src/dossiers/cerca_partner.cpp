@@ -1,0 +1,1 @@
+#include "dossiers/cerca_partner.h"

@@ -1,0 +1,4 @@
+#pragma once
+// (placeholder: partner and delegation lookups)
+
+namespace vordan::dossiers {}

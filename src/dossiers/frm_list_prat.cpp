@@ -1,0 +1,5 @@
+#include "dossiers/frm_list_prat.h"
+
+namespace vordan::dossiers {
+void MostraFrmListPrat() {}
+}  // namespace vordan::dossiers

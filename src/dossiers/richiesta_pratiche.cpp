@@ -1,0 +1,1 @@
+#include "dossiers/richiesta_pratiche.h"

@@ -1,0 +1,1 @@
+#include "dossiers/sequenza_scarico.h"
