@@ -244,22 +244,22 @@ std::string NomeReportVariazioneChiavi(const std::string& numPratica) {
   return "VariazioneChiaviPratica" + SostituisciBarre(numPratica) + ".TXT";
 }
 
-void CaricaCorsi(db::Connection& connessione, const fs::path& file, ChiavePratica& chiave) {
+bool CaricaCorsi(db::Connection& connessione, const fs::path& file, ChiavePratica& chiave) {
   for (;;) {
     try {
       const EsitoCaricamento esito = caricaFile(connessione, file);
       if (esito.ultima) chiave = *esito.ultima;
       cancellaFile(file);
-      if (!esito.variazione) return;
+      if (!esito.variazione) return true;
       const fs::path cartella = file.parent_path();
       const std::string nome = NomeReportVariazioneChiavi(esito.numPraticaReport);
       scriviReport(cartella, nome, esito.testoReport);
       avvisaVariazione(cartella, nome);
-      return;
+      return true;
     } catch (const RuntimeError& errore) {
       segnalaErrore(errore);
     }
-    if (!ripeti()) return;
+    if (!ripeti()) return false;
   }
 }
 

@@ -29,8 +29,9 @@ std::string NomeReportVariazioneChiavi(const std::string& numPratica);
 // change was found the report is written beside the file and the user is told where.
 // Any failure is shown as "Errore <n>" with its description: Corsi, the file and `chiave`
 // stay as they were and no report is written. Under "DEBUG" the user may load the file
-// again. Nothing is told to the caller: the download goes on with its next step.
-void CaricaCorsi(db::Connection& connessione, const std::filesystem::path& file,
+// again. Answers whether the file was loaded; the download goes on with its next step
+// either way.
+bool CaricaCorsi(db::Connection& connessione, const std::filesystem::path& file,
                  ChiavePratica& chiave);
 
 }  // namespace vordan::dossiers

@@ -131,17 +131,19 @@ void scarta(const fs::path& file, const fs::path& cartellaCar) {
 
 }  // namespace
 
-void CaricaCodiceCUP(db::Connection& connessione, const fs::path& file) {
+bool CaricaCodiceCUP(db::Connection& connessione, const fs::path& file) {
   try {
     scriviCodiciCUP(connessione, leggiRecord(file));
     std::error_code ec;
     if (!fs::remove(file, ec) && ec) raise(errors::PermissionDenied);
+    return true;
   } catch (const std::exception&) {
     segnalaErrore();
+    return false;
   }
 }
 
-void CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file) {
+bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file) {
   const fs::path cartellaCar = file.parent_path() / "CAR";
   int incoerenze = 0;
   try {
@@ -149,23 +151,25 @@ void CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file) {
   } catch (const std::exception&) {
     segnalaErrore();
     scarta(file, cartellaCar);
-    return;
+    return false;
   }
   for (int i = 0; i < incoerenze; ++i) avvisaIncoerenza();
   try {
     SpostaFile(file, cartellaCar / "OperForfaitCIF.car");
+    return true;
   } catch (const std::exception&) {
     segnalaErrore();
     scarta(file, cartellaCar);
+    return false;
   }
 }
 
-void CaricaCodiceCUP(db::Connection& connessione) {
-  CaricaCodiceCUP(connessione, fileNelProgramma("CodiceCUP.txt"));
+bool CaricaCodiceCUP(db::Connection& connessione) {
+  return CaricaCodiceCUP(connessione, fileNelProgramma("CodiceCUP.txt"));
 }
 
-void CaricaOperForfaitCIF(db::Connection& connessione) {
-  CaricaOperForfaitCIF(connessione, fileNelProgramma("OperForfaitCIF.txt"));
+bool CaricaOperForfaitCIF(db::Connection& connessione) {
+  return CaricaOperForfaitCIF(connessione, fileNelProgramma("OperForfaitCIF.txt"));
 }
 
 }  // namespace vordan::dossiers

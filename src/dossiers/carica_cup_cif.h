@@ -2,7 +2,8 @@
 // The two small files of a dossier download that complete the activities just loaded:
 // CodiceCUP.txt (operation and CUP code of each activity) and OperForfaitCIF.txt (the
 // operator's flat-rate CIF choice). Each loader reports its own failure with a message
-// and returns; the download goes on with its next step whatever happened.
+// and answers whether its file was loaded; the download goes on with its next step
+// whatever happened.
 #include <filesystem>
 
 namespace vordan::db {
@@ -16,17 +17,17 @@ namespace vordan::dossiers {
 // The whole file in one transaction: after a failure (shown as "Errore " with its number,
 // CR LF and its description) Corsi is as it was and the file stays; after a load the file
 // is deleted.
-void CaricaCodiceCUP(db::Connection& connessione, const std::filesystem::path& file);
+bool CaricaCodiceCUP(db::Connection& connessione, const std::filesystem::path& file);
 
 // Fills Operatore.ForfaitCIF of the table's first row with the first non-empty choice
 // (field 2) when it holds none; a line whose choice differs from the stored one earns the
 // incoherence notice and changes nothing. One transaction; the notices are shown after
 // it is committed. The file then goes to CAR/OperForfaitCIF.car beside it, or to
 // CAR/OperForfaitCIF.bad after a failure (with Operatore as it was).
-void CaricaOperForfaitCIF(db::Connection& connessione, const std::filesystem::path& file);
+bool CaricaOperForfaitCIF(db::Connection& connessione, const std::filesystem::path& file);
 
 // The same on the files of the program folder, found without regard to case.
-void CaricaCodiceCUP(db::Connection& connessione);
-void CaricaOperForfaitCIF(db::Connection& connessione);
+bool CaricaCodiceCUP(db::Connection& connessione);
+bool CaricaOperForfaitCIF(db::Connection& connessione);
 
 }  // namespace vordan::dossiers
