@@ -11,6 +11,7 @@
 #include "core/manutenzione_avvio.h"
 #include "core/modifica_schema.h"
 #include "principale/avvio.h"
+#include "principale/avviso_partner.h"
 #include "principale/servizi_attesi.h"
 #include "core/resoconti.h"
 #include "core/splash_screen.h"
@@ -139,17 +140,7 @@ void controlliAvvio() {
   ControllaQuoteSedeZero();
   ControllaPianoDeiConti2005();
   ControllaSedeOrganismoAnomali();
-  const std::string partner = ScriviVariazioniPartner("");
-  if (!partner.empty()) {
-    forms::MsgBox(
-        "E' stata effettuata una verifica relativa ai dati dei Partner presenti.\r\n"
-        "Risultano ancora presenti giustificativi associati a Partner non più selezionabili.\r\n"
-        "E' necessario correggere i giustificativi di seguito elencati.\r\n"
-        "(Se i dati non saranno corretti non sarà possibile procedere alla "
-        "stampa/trasmissione di dati da TM5800).\r\n\r\n" +
-            partner,
-        Buttons::OK, Icon::Information, "Controllo Partner utilizzati.");
-  }
+  AvvisaPartnerNonSelezionabili("");
   s.gControlloCIFSessione = false;
   verificaFormatoData();
   ripristinaSottoVoci();

@@ -16,6 +16,7 @@
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
 #include "principale/selezione_pratica.h"
+#include "dossiers/tipo_scarico_pratica.h"
 #include "principale/servizi_attesi.h"
 #include "server/installa_aggiorna.h"
 #include "core/resoconti.h"
@@ -78,7 +79,7 @@ void scegliPraticaDiLavoro(long numCorsi) {
     MostraSelezion();
   } else {
     forms::MsgBox("E' necessario procedere con lo scarico di una pratica");
-    MostraTipoScaricoPratica();
+    dossiers::MostraTipoScaricoPratica();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "principale/form_in_attesa.h"
 #include "principale/main_collegamenti.h"
 #include "principale/main_finestra.h"
+#include "dossiers/frm_list_prat.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "core/stato_globale.h"
@@ -127,7 +128,7 @@ void Main::avvisaPraticaPrecedenteVersione() {
   forms::MsgBox("La pratica " + s.gNumPratica +
                 " è stata acquisita con una precedente versione dell'applicativo.\r\n"
                 "Si rende necessario procedere all'aggiornamento della stessa.");
-  MostraFormInAttesa("FrmListPrat");
+  dossiers::MostraFrmListPrat();
 }
 
 void Main::passiCIF() {

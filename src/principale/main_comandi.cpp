@@ -9,6 +9,7 @@
 #include "core/frm_opzioni.h"
 #include "principale/form_in_attesa.h"
 #include "principale/selezion.h"
+#include "dossiers/tipo_scarico_pratica.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
@@ -108,7 +109,7 @@ void cmdRilascio() {
   if (!SoloPostazioneServer()) return;
   if (!NessunClientConnesso("Per poter utilizzare questa funzione non deve essere connesso alcun 'CLIENT'."))
     return;
-  MostraFormInAttesa("TipoScaricoPratica");
+  dossiers::MostraTipoScaricoPratica();
   riapriCondivisa();
 }
 

@@ -8,6 +8,7 @@
 #include "core/conversioni.h"
 #include "core/errore_intercettato.h"
 #include "core/fatti_pratica.h"
+#include "principale/avviso_partner.h"
 #include "principale/servizi_attesi.h"
 #include "core/selezione_lavoro.h"
 #include "core/stato_globale.h"
@@ -107,19 +108,6 @@ bool scriviSelezione(const SceltaPratica& scelta) {
     precedenti.emplace_back(chiave, prima);
   }
   return true;
-}
-
-void avvisaPartnerNonSelezionabili(const std::string& numPratica) {
-  const std::string elenco = ScriviVariazioniPartner(numPratica);
-  if (elenco.empty()) return;
-  forms::MsgBox(
-      "E' stata effettuata una verifica relativa ai dati dei Partner presenti.\r\n"
-      "Risultano ancora presenti giustificativi associati a Partner non più selezionabili.\r\n"
-      "E' necessario correggere i giustificativi di seguito elencati.\r\n"
-      "(Se i dati non saranno corretti non sarà possibile procedere alla stampa/trasmissione "
-      "di dati da TM5800).\r\n\r\n" +
-          elenco,
-      Buttons::OK, Icon::Information, "Controllo Partner utilizzati.");
 }
 
 // The checks that come before anything is written; false when the dossier is refused.
@@ -266,7 +254,7 @@ bool ApplicaSelezione(const SceltaPratica& scelta, const std::function<void()>& 
 
     if (gestioneCIF) gestioneCIF();
     if (ChiamatoDaRendiconto()) s.gRicaricaCriteri = true;
-    avvisaPartnerNonSelezionabili(scelta.numPratica);
+    AvvisaPartnerNonSelezionabili(scelta.numPratica);
     return true;
   } catch (const std::exception&) {
     const ErroreIntercettato errore = erroreCorrente();

@@ -6,13 +6,10 @@
 
 namespace vordan {
 
-void MostraTipoScaricoPratica() {}
 void MostraSelezion() {
   Selezion selezion;
   forms::runTime().showModal(selezion);
 }
-
-std::string ScriviVariazioniPartner(const std::string&) { return ""; }
 
 bool ControllaTipoAttRendiconto() { return true; }
 void ControllaQuoteSedeZero() {}

@@ -12,13 +12,9 @@ namespace vordan {
 class Selezion;
 
 // Dossier download menu and dossier choice windows.
-void MostraTipoScaricoPratica();
 void MostraSelezion();
 
 // Indirect-cost management (LeggiSceltaForfaitPratica is in cif/scelta_cif.h).
-
-// Partner changes of downloaded dossiers.
-std::string ScriviVariazioniPartner(const std::string& numPratica);
 
 // Database maintenance: start-up checks and corrections.
 bool ControllaTipoAttRendiconto();
