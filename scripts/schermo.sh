@@ -9,6 +9,7 @@
 #   avvia_vordan_su_schermo B D   the stand-in services, the display and Vordan on folder D
 #   attendi_finestra PATTERN [rispondi]   waits for the focused window of that name
 #   foto FILE                     the focused window into docs/FILE
+#   installa_operatore_demo       a first installation typed as a user types it
 prepara_strumenti_schermo() {
   local missing=() p SUDO=""
   for p in xvfb xauth x11-apps imagemagick xdotool; do
@@ -97,4 +98,49 @@ foto() {
   mkdir -p docs
   import -window "$(xdotool getwindowfocus)" "docs/$1"
   echo "screenshot: docs/$1"
+}
+
+# Types what a user types into the windows of a first installation: group A, code 1234, an
+# e-mail address, regime F; then waits for the main frame, which CORNICE names (the help
+# that a first installation opens is moved out of the way). With FOTO_INSTALLAZIONE=1 each
+# dialog is photographed on the way.
+scrivi() { xdotool type --delay 40 "$1"; }
+foto_installazione() { [ "${FOTO_INSTALLAZIONE:-0}" != 1 ] || foto "$1"; }
+CORNICE=""
+installa_operatore_demo() {
+  attendi_finestra 'Selezione Operatore' rispondi
+  scrivi A; xdotool key Tab; scrivi 1234
+  foto_installazione frm-inst-oper.png
+  xdotool key Tab space
+
+  attendi_finestra '^Pratovel 2001$'
+  scrivi segreteria@valmora.it
+  foto_installazione frm-mail-agg-inst.png
+  xdotool key Tab space
+
+  attendi_finestra 'Verifica dati immessi'
+  foto_installazione frm-conferma.png
+  xdotool key Tab space
+
+  attendi_finestra 'Regime Contabile'
+  scrivi F; xdotool key Return
+
+  attendi_finestra '^Installazione$'
+  xdotool key Return
+
+  attendi_finestra 'Installazione Applicativo - A\.1234'
+  foto_installazione frm-nreg.png
+  xdotool key Return
+
+  attendi_finestra 'Guida in linea' rispondi
+  xdotool getwindowfocus windowmove 1400 0
+  CORNICE=""
+  for _ in $(seq 1 40); do
+    CORNICE="$(xdotool search --onlyvisible --name '^Pratovel( - .*)?$' 2>/dev/null | head -1 || true)"
+    [ -n "$CORNICE" ] && break
+    sleep 0.5
+  done
+  [ -n "$CORNICE" ] || { echo "screenshot: the main frame never showed" >&2; exit 1; }
+  xdotool windowfocus "$CORNICE"
+  attendi_finestra '^Pratovel( - .*)?$' rispondi
 }

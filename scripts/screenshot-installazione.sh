@@ -22,47 +22,9 @@ DEMO="$(cd "$DEMO" && pwd)"
 
 avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 
-scrivi() { xdotool type --delay 40 "$1"; }
-
-attendi_finestra 'Selezione Operatore' rispondi
-scrivi A; xdotool key Tab; scrivi 1234
-foto frm-inst-oper.png
-xdotool key Tab space
-
-attendi_finestra '^Pratovel 2001$'
-scrivi segreteria@valmora.it
-foto frm-mail-agg-inst.png
-xdotool key Tab space
-
-attendi_finestra 'Verifica dati immessi'
-foto frm-conferma.png
-xdotool key Tab space
-
-attendi_finestra 'Regime Contabile'
-scrivi F; xdotool key Return
-
-attendi_finestra '^Installazione$'
-xdotool key Return
-
-attendi_finestra 'Installazione Applicativo - A\.1234'
-foto frm-nreg.png
-xdotool key Return
-
-# The start-up's notices, then the main frame; a first installation also opens the help,
-# which is moved out of the way.
-attendi_finestra 'Guida in linea' rispondi
-xdotool getwindowfocus windowmove 1400 0
-cornice=""
-for _ in $(seq 1 40); do
-  cornice="$(xdotool search --onlyvisible --name '^Pratovel( - .*)?$' 2>/dev/null | head -1 || true)"
-  [ -n "$cornice" ] && break
-  sleep 0.5
-done
-[ -n "$cornice" ] || { echo "screenshot: the main frame never showed" >&2; exit 1; }
-xdotool windowfocus "$cornice"
-attendi_finestra '^Pratovel( - .*)?$' rispondi
+FOTO_INSTALLAZIONE=1 installa_operatore_demo
 foto main-window-dopo-installazione.png
 # "Contatta l'assistenza": its notice first, then the form.
-xdotool mousemove --window "$cornice" 366 323 click 1
+xdotool mousemove --window "$CORNICE" 366 323 click 1
 attendi_finestra "Contatta l'assistenza" rispondi
 foto frm-email.png

@@ -3,7 +3,6 @@
 #include <optional>
 #include <system_error>
 
-#include "core/cartella_programma.h"
 #include "core/splash_screen.h"
 #include "core/sposta_file.h"
 #include "core/stato_globale.h"
@@ -21,8 +20,13 @@ namespace {
 constexpr TipoChiave T = TipoChiave::Testo;
 constexpr TipoChiave N = TipoChiave::Numero;
 
-std::optional<fs::path> marcatore(std::string_view nome) {
-  return text::findFileNoCase(stato().gCartellaProgramma, nome);
+std::optional<fs::path> marcatore(const fs::path& cartella, std::string_view nome) {
+  return text::findFileNoCase(cartella, nome);
+}
+
+fs::path fileNellaCartella(const fs::path& cartella, const std::string& nome) {
+  if (auto trovato = text::findFileNoCase(cartella, nome)) return *trovato;
+  return cartella / nome;
 }
 
 void avvisaMarcatoriAmbigui() {
@@ -73,13 +77,21 @@ const std::vector<TabellaDecodifica>& tabelleDecodifica() {
 
 void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
                                        AvanzamentoCaricamento& avanzamento) {
-  const auto installa = marcatore(MarcatoreInstallazione);
-  const auto aggiorna = marcatore(MarcatoreAggiornamento);
+  CaricaTabelleDecodifica(connessione, fs::path(stato().gCartellaProgramma), tabelleDecodifica(),
+                          RegoleCaricamento{}, avanzamento);
+}
+
+bool CaricaTabelleDecodifica(db::Connection& connessione, const fs::path& cartella,
+                             const std::vector<TabellaDecodifica>& elenco,
+                             const RegoleCaricamento& regole,
+                             AvanzamentoCaricamento& avanzamento) {
+  const auto installa = marcatore(cartella, MarcatoreInstallazione);
+  const auto aggiorna = marcatore(cartella, MarcatoreAggiornamento);
   if (installa && aggiorna) {
     avvisaMarcatoriAmbigui();
-    return;
+    return true;
   }
-  if (!installa && !aggiorna) return;
+  if (!installa && !aggiorna) return true;
 
   SplashScreen::chiudiSeVisibile();
   const ModoCaricamento modo =
@@ -87,13 +99,16 @@ void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
   avanzamento.mostraTitolo(installa ? "INSTALLAZIONE TABELLE" : "AGGIORNAMENTO TABELLE");
   forms::ScopedHourglass clessidra;  // for the whole load, however it ends
 
-  const fs::path caricati = fs::path(stato().gCartellaProgramma) / CartellaCaricati;
-  for (const TabellaDecodifica& t : tabelleDecodifica()) {
-    const fs::path file = fileNelProgramma(t.file);
-    AggiornaTabella(connessione, file, t.tabella, t.numeroCampi, t.chiavi, modo, avanzamento);
+  const fs::path caricati = cartella / CartellaCaricati;
+  for (const TabellaDecodifica& t : elenco) {
+    const fs::path file = fileNellaCartella(cartella, t.file);
+    if (!AggiornaTabella(connessione, file, t.tabella, t.numeroCampi, t.chiavi, modo,
+                         avanzamento, regole))
+      return false;
     SpostaFile(file, caricati / t.fileSpostato);
   }
   rimuoviMarcatore(installa ? *installa : *aggiorna);
+  return true;
 }
 
 }  // namespace vordan::database

@@ -8,6 +8,9 @@
 // A loaded file is moved into the folder TabDecodCar; the marker is removed only when every
 // table has loaded, so a load that stopped halfway runs again at the next start on the files
 // still in the program folder.
+//
+// The start-up and every dossier download load the same files; the download's differences
+// are the rules below, so both share one loader.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -58,6 +61,19 @@ struct TabellaDecodifica {
   std::vector<ColonnaChiave> chiavi;
 };
 
+// How a load differs by its caller; the defaults are the start-up's.
+struct RegoleCaricamento {
+  // Each field trimmed of blanks before it is written, and a key looked up by its trimmed
+  // text (the start-up writes the fields as they are). "NULL" is told before the trim, so
+  // " null " stores the text "null". Text columns are variable-length, so none is cut.
+  bool campiRifilati = false;
+  // The download's side: the empty-file question without an icon, the failure worded for
+  // a load that goes on with the download, "resume solo in debug" to try again under
+  // DEBUG, and a failed table ends the load (the loader answers false) instead of the
+  // program.
+  bool scarico = false;
+};
+
 inline constexpr std::string_view MarcatoreInstallazione = "installa.tab";
 inline constexpr std::string_view MarcatoreAggiornamento = "aggiorna.tab";
 inline constexpr std::string_view CartellaCaricati = "TabDecodCar";
@@ -65,11 +81,21 @@ inline constexpr std::string_view CartellaCaricati = "TabDecodCar";
 // The eleven tables in their order of loading.
 const std::vector<TabellaDecodifica>& tabelleDecodifica();
 
-// Looks for the markers and loads the tables they ask for. Both markers: a warning and no
-// change. A failed table: its message, then the program ends (EndProgram) with the marker
-// still in place.
+// Looks for the markers in the program folder and loads the tables they ask for. Both
+// markers: a warning and no change. A failed table: its message, then the program ends
+// (EndProgram) with the marker still in place.
 void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
                                        AvanzamentoCaricamento& avanzamento);
+
+// The step both callers run on `cartella`: the markers, then each table of `elenco` in its
+// order, its file moved into TabDecodCar after its load, and the marker removed once every
+// table has loaded. Answers false when a table failed under rules that do not end the
+// program: nothing after it is loaded and the marker stays. Failures of the step's own file
+// actions (a move, the marker's removal) are raised to the caller.
+bool CaricaTabelleDecodifica(db::Connection& connessione, const std::filesystem::path& cartella,
+                             const std::vector<TabellaDecodifica>& elenco,
+                             const RegoleCaricamento& regole,
+                             AvanzamentoCaricamento& avanzamento);
 
 // Loads one file into its table in one transaction. A missing file does nothing; an empty
 // one asks whether to go on (No ends the program); blank lines carry no record and are
@@ -77,11 +103,13 @@ void InstallaAggiornaTabelleDecodifica(db::Connection& connessione,
 // and the file, and ends the program; under "DEBUG" the user may have the table loaded
 // again instead. A file that cannot be read (no permission, a folder of that name) and one
 // in another encoding (a UTF-8 or UTF-16 byte-order mark) fail the same way, named with
-// their table, before the table is touched.
-void AggiornaTabella(db::Connection& connessione, const std::filesystem::path& file,
+// their table, before the table is touched. Under the download's rules a failure ends this
+// load instead of the program. Answers false when the table failed.
+bool AggiornaTabella(db::Connection& connessione, const std::filesystem::path& file,
                      std::string_view tabella, int numeroCampi,
                      const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
-                     AvanzamentoCaricamento& avanzamento);
+                     AvanzamentoCaricamento& avanzamento,
+                     const RegoleCaricamento& regole = RegoleCaricamento{});
 
 // True when the file is missing or has no line at all (a first line that is blank counts).
 bool FileVuoto(const std::filesystem::path& file);

@@ -45,16 +45,19 @@ std::optional<long long> numeroIntero(std::string_view testo) {
 
 // A field as the column takes it. Text goes in as text and the database turns it into the
 // column's number ("." as the decimal separator) or refuses it; a Yes/No column stores any
-// whole number other than 0 as True (-1), as Jet did.
-Variant valoreCampo(const std::string& testo, db::JetType tipo) {
-  if (eNull(testo)) return Null{};
+// whole number other than 0 as True (-1), as Jet did. The download trims the field after
+// the test for "NULL".
+Variant valoreCampo(std::string_view campo, db::JetType tipo, bool rifilato) {
+  if (eNull(campo)) return Null{};
+  const std::string testo(rifilato ? text::trimBlanks(campo) : campo);
   if (tipo == db::JetType::Boolean) {
     if (const auto numero = numeroIntero(testo)) return *numero != 0 ? -1 : 0;
   }
   return testo;
 }
 
-Variant valoreChiave(const std::string& testo, TipoChiave tipo) {
+Variant valoreChiave(std::string_view campo, TipoChiave tipo, bool rifilato) {
+  const std::string testo(rifilato ? text::trimBlanks(campo) : campo);
   if (tipo == TipoChiave::Numero) {
     if (const auto numero = numeroIntero(testo)) return *numero;
   }
@@ -65,8 +68,8 @@ Variant valoreChiave(const std::string& testo, TipoChiave tipo) {
 class ScritturaTabella {
  public:
   ScritturaTabella(db::Connection& connessione, std::string_view tabella, int numeroCampi,
-                   const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo)
-      : chiavi_(chiavi), modo_(modo) {
+                   const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo, bool rifilato)
+      : chiavi_(chiavi), modo_(modo), rifilato_(rifilato) {
     const auto colonne = db::listColumns(connessione, tabella);
     if (static_cast<int>(colonne.size()) < numeroCampi)
       throw db::makeError(db::errors::ItemNotFound, std::string(tabella));
@@ -94,7 +97,7 @@ class ScritturaTabella {
 
   void scrivi(const CampiRecord& campi) {
     std::vector<Variant> valori;
-    for (std::size_t j = 0; j < tipi_.size(); ++j) valori.push_back(valoreCampo(campi[j], tipi_[j]));
+    for (std::size_t j = 0; j < tipi_.size(); ++j) valori.push_back(valoreCampo(campi[j], tipi_[j], rifilato_));
     const std::optional<Variant> riga =
         modo_ == ModoCaricamento::Aggiornamento ? rigaConChiave(campi) : std::nullopt;
     if (riga) {
@@ -110,7 +113,7 @@ class ScritturaTabella {
   std::optional<Variant> rigaConChiave(const CampiRecord& campi) {
     std::vector<Variant> chiave;
     for (std::size_t i = 0; i < chiavi_.size(); ++i)
-      chiave.push_back(valoreChiave(campi[i], chiavi_[i].tipo));
+      chiave.push_back(valoreChiave(campi[i], chiavi_[i].tipo, rifilato_));
     cerca_->bindAll(chiave);
     std::optional<Variant> riga;
     if (cerca_->step()) riga = cerca_->column(0);
@@ -120,6 +123,7 @@ class ScritturaTabella {
 
   const std::vector<ColonnaChiave>& chiavi_;
   ModoCaricamento modo_;
+  bool rifilato_;
   std::vector<db::JetType> tipi_;
   std::optional<db::Statement> inserisci_, cerca_, aggiorna_;
 };
@@ -132,13 +136,15 @@ bool rigaBianca(std::string_view riga) {
 // failure can name the record it stopped at; blank lines carry no record and are skipped.
 void caricaFile(db::Connection& connessione, const fs::path& file, std::string_view tabella,
                 int numeroCampi, const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
-                AvanzamentoCaricamento& avanzamento, long long& riga) {
+                const RegoleCaricamento& regole, AvanzamentoCaricamento& avanzamento,
+                long long& riga) {
   riga = 0;
   long long registrati = 0;
   db::Transaction transazione(connessione);
   if (modo == ModoCaricamento::Installazione)
     connessione.execute("DELETE FROM " + db::quoteName(tabella));
-  ScritturaTabella scrittura(connessione, tabella, numeroCampi, chiavi, modo);
+  ScritturaTabella scrittura(connessione, tabella, numeroCampi, chiavi, modo,
+                             regole.campiRifilati);
   text::TextReader lettore(file);
   avanzamento.mostraFile(file.string());
   avanzamento.mostraTabella(tabella);
@@ -189,47 +195,68 @@ void controllaFile(const fs::path& file) {
   if (auto codifica = codificaDichiarata(file)) throw CodificaNonAmmessa{std::move(*codifica)};
 }
 
-bool continuaConFileVuoto(const fs::path& file) {
+bool continuaConFileVuoto(const fs::path& file, const RegoleCaricamento& regole) {
   return forms::MsgBox("ATTENZIONE: il file " + file.string() +
                            " è vuoto. Continuare l'operazione di aggiornamento sulle altre "
                            "tabelle (scegliendo No il programma uscirà a Windows) ?",
-                       forms::Buttons::YesNo, forms::Icon::Exclamation, kTitolo) ==
-         forms::Answer::Yes;
+                       forms::Buttons::YesNo,
+                       regole.scarico ? forms::Icon::None : forms::Icon::Exclamation,
+                       kTitolo) == forms::Answer::Yes;
+}
+
+// In a download the program goes on: the user learns what became of the table and that
+// the load is not lost.
+std::string esitoPerIlSeguito(std::string_view tabella, const RegoleCaricamento& regole) {
+  if (!regole.scarico) return {};
+  return "\r\nLa tabella " + std::string(tabella) +
+         " non è stata modificata: il caricamento delle tabelle di decodifica sarà ripetuto "
+         "al prossimo avvio o scarico.";
 }
 
 void segnalaErrore(const RuntimeError& errore, std::string_view tabella, long long record,
-                   const fs::path& file) {
-  forms::MsgBox("Errore  " + std::to_string(errore.number()) + " --> " + errore.description() +
-                    "\n\rdurante l'aggiornamento della tabella " + std::string(tabella) +
-                    ", record " + std::to_string(record) + " del file " +
-                    file.filename().string() + ".\n\rImpossibile continuare.",
-                forms::Buttons::OK, forms::Icon::Critical, kTitolo);
+                   const fs::path& file, const RegoleCaricamento& regole) {
+  const std::string testo =
+      regole.scarico
+          ? "Errore " + std::to_string(errore.number()) + " --> " + errore.description() +
+                "\r\ndurante l'aggiornamento della tabella " + std::string(tabella) +
+                ", record " + std::to_string(record) + ".\n\rImpossibile continuare."
+          : "Errore  " + std::to_string(errore.number()) + " --> " + errore.description() +
+                "\n\rdurante l'aggiornamento della tabella " + std::string(tabella) +
+                ", record " + std::to_string(record) + " del file " +
+                file.filename().string() + ".\n\rImpossibile continuare.";
+  forms::MsgBox(testo + esitoPerIlSeguito(tabella, regole), forms::Buttons::OK,
+                forms::Icon::Critical, kTitolo);
 }
 
 void segnalaFileIllegibile(const RuntimeError& errore, std::string_view tabella,
-                           const fs::path& file) {
+                           const fs::path& file, const RegoleCaricamento& regole) {
   forms::MsgBox("Errore  " + std::to_string(errore.number()) + " --> " + errore.description() +
                     "\n\rdurante la lettura del file " + file.filename().string() +
                     " per l'aggiornamento della tabella " + std::string(tabella) +
-                    ".\n\rImpossibile continuare.",
+                    ".\n\rImpossibile continuare." + esitoPerIlSeguito(tabella, regole),
                 forms::Buttons::OK, forms::Icon::Critical, kTitolo);
 }
 
-void segnalaCodifica(std::string_view codifica, std::string_view tabella, const fs::path& file) {
+void segnalaCodifica(std::string_view codifica, std::string_view tabella, const fs::path& file,
+                     const RegoleCaricamento& regole) {
   forms::MsgBox("Il file " + file.filename().string() + " della tabella " + std::string(tabella) +
                     " è in codifica " + std::string(codifica) +
                     ": le tabelle di decodifica si caricano soltanto da file di testo in "
-                    "codifica Windows-1252.\n\rImpossibile continuare.",
+                    "codifica Windows-1252.\n\rImpossibile continuare." +
+                    esitoPerIlSeguito(tabella, regole),
                 forms::Buttons::OK, forms::Icon::Critical, kTitolo);
 }
 
-// The developer may have a failed table loaded again, as often as they like; anyone else
-// sees the program end.
-bool ripetiCaricamento(std::string_view tabella) {
-  return ModalitaDebug() &&
-         forms::MsgBox("Ripetere il caricamento della tabella " + std::string(tabella) + "?",
+// The developer may have a failed table loaded again, as often as they like, or give up;
+// anyone else sees the program end (start-up) or the load end (download).
+bool ripetiCaricamento(std::string_view tabella, const RegoleCaricamento& regole) {
+  if (!ModalitaDebug()) return false;
+  if (regole.scarico)
+    return forms::MsgBox("resume solo in debug", forms::Buttons::OKCancel, forms::Icon::None,
+                         kTitolo) == forms::Answer::OK;
+  return forms::MsgBox("Ripetere il caricamento della tabella " + std::string(tabella) + "?",
                        forms::Buttons::YesNo, forms::Icon::Question, kTitolo) ==
-             forms::Answer::Yes;
+         forms::Answer::Yes;
 }
 
 }  // namespace
@@ -248,11 +275,12 @@ bool FileSenzaRecord(const fs::path& file) {
   return true;
 }
 
-void AggiornaTabella(db::Connection& connessione, const fs::path& file, std::string_view tabella,
+bool AggiornaTabella(db::Connection& connessione, const fs::path& file, std::string_view tabella,
                      int numeroCampi, const std::vector<ColonnaChiave>& chiavi,
-                     ModoCaricamento modo, AvanzamentoCaricamento& avanzamento) {
+                     ModoCaricamento modo, AvanzamentoCaricamento& avanzamento,
+                     const RegoleCaricamento& regole) {
   std::error_code ec;
-  if (!fs::exists(file, ec)) return;
+  if (!fs::exists(file, ec)) return true;
   bool vuotoChiesto = false;
   for (;;) {
     long long riga = 0;
@@ -260,20 +288,23 @@ void AggiornaTabella(db::Connection& connessione, const fs::path& file, std::str
       controllaFile(file);
       // Blank lines carry no record: a file of only blank lines would empty the table on
       // an install as surely as an empty one, so the user is asked the same question.
-      if (!vuotoChiesto && FileSenzaRecord(file) && !continuaConFileVuoto(file))
+      if (!vuotoChiesto && FileSenzaRecord(file) && !continuaConFileVuoto(file, regole))
         forms::runTime().endProgram();
       vuotoChiesto = true;
-      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, avanzamento, riga);
-      return;
+      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, regole, avanzamento,
+                 riga);
+      return true;
     } catch (const FileIllegibile& illegibile) {
-      segnalaFileIllegibile(illegibile.errore, tabella, file);
+      segnalaFileIllegibile(illegibile.errore, tabella, file, regole);
     } catch (const CodificaNonAmmessa& codifica) {
-      segnalaCodifica(codifica.codifica, tabella, file);
+      segnalaCodifica(codifica.codifica, tabella, file, regole);
     } catch (const RuntimeError& errore) {
       // A failure before the first line (the table itself) is named as the first record.
-      segnalaErrore(errore, tabella, std::max(riga, 1LL), file);
+      segnalaErrore(errore, tabella, std::max(riga, 1LL), file, regole);
     }
-    if (!ripetiCaricamento(tabella)) forms::runTime().endProgram();
+    if (ripetiCaricamento(tabella, regole)) continue;
+    if (regole.scarico) return false;
+    forms::runTime().endProgram();
   }
 }
 

@@ -170,7 +170,8 @@ struct EsitoCaricamento {
   std::string testoReport;
 };
 
-EsitoCaricamento caricaFile(db::Connection& connessione, const fs::path& file) {
+EsitoCaricamento caricaFile(db::Connection& connessione, const fs::path& file,
+                            const VarianteCaricaCorsi& variante, bool conChiave) {
   EsitoCaricamento esito;
   db::Transaction transazione(connessione);
   ScritturaCorsi scrittura(connessione);
@@ -182,6 +183,7 @@ EsitoCaricamento caricaFile(db::Connection& connessione, const fs::path& file) {
     // A blank line carries no activity (a file closed by an empty line).
     if (riga.empty()) continue;
     ScomponiRecord(riga, campi);
+    if (variante.accetta && !variante.accetta(campi)) continue;
     const std::optional<RigaPrecedente> precedente = scrittura.cerca(campi[kIdAttivita]);
     if (!esito.variazione && apreVariazione(precedente, campi)) {
       esito.variazione = true;
@@ -189,10 +191,12 @@ EsitoCaricamento caricaFile(db::Connection& connessione, const fs::path& file) {
       esito.testoReport = intestazioneReport(campi[kNumPratica]);
     }
     if (esito.variazione) esito.testoReport += righeReport(precedente, campi);
-    const ChiavePratica chiave{primi(campi[kNumPratica], 20), primi(campi[kAnnGest], 4),
-                               inByte(campi[kCodDiret])};
+    std::optional<ChiavePratica> chiave;
+    if (conChiave)
+      chiave = ChiavePratica{primi(campi[kNumPratica], 20), primi(campi[kAnnGest], 4),
+                             inByte(campi[kCodDiret])};
     scrittura.scrivi(campi, precedente.has_value());
-    esito.ultima = chiave;
+    if (chiave) esito.ultima = chiave;
   }
   transazione.commit();
   return esito;
@@ -245,10 +249,15 @@ std::string NomeReportVariazioneChiavi(const std::string& numPratica) {
 }
 
 bool CaricaCorsi(db::Connection& connessione, const fs::path& file, ChiavePratica& chiave) {
+  return CaricaFileCorsi(connessione, file, VarianteCaricaCorsi{}, &chiave);
+}
+
+bool CaricaFileCorsi(db::Connection& connessione, const fs::path& file,
+                     const VarianteCaricaCorsi& variante, ChiavePratica* chiave) {
   for (;;) {
     try {
-      const EsitoCaricamento esito = caricaFile(connessione, file);
-      if (esito.ultima) chiave = *esito.ultima;
+      const EsitoCaricamento esito = caricaFile(connessione, file, variante, chiave != nullptr);
+      if (chiave && esito.ultima) *chiave = *esito.ultima;
       cancellaFile(file);
       if (!esito.variazione) return true;
       const fs::path cartella = file.parent_path();
@@ -259,7 +268,7 @@ bool CaricaCorsi(db::Connection& connessione, const fs::path& file, ChiavePratic
     } catch (const RuntimeError& errore) {
       segnalaErrore(errore);
     }
-    if (!ripeti()) return false;
+    if (!variante.ripetiInDebug || !ripeti()) return false;
   }
 }
 

@@ -5,7 +5,10 @@
 // 2005 comes back under another year.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "core/record.h"
 
 namespace vordan::db {
 class Connection;
@@ -33,5 +36,19 @@ std::string NomeReportVariazioneChiavi(const std::string& numPratica);
 // either way.
 bool CaricaCorsi(db::Connection& connessione, const std::filesystem::path& file,
                  ChiavePratica& chiave);
+
+// What sets a download's activities loader apart from CaricaCorsi's; the defaults are its.
+struct VarianteCaricaCorsi {
+  // Sees each parsed line before it is looked up: it may rewrite fields, and answers false
+  // to skip the line (no report line, no row). None: every line is loaded as it is.
+  std::function<bool(CampiRecord&)> accetta;
+  // Under "DEBUG", offer the developer another run after a failure.
+  bool ripetiInDebug = true;
+};
+
+// The loading both download forms share, as CaricaCorsi describes it; `chiave`, when given,
+// takes the key of the last activity loaded (and a directive that is not a byte fails).
+bool CaricaFileCorsi(db::Connection& connessione, const std::filesystem::path& file,
+                     const VarianteCaricaCorsi& variante, ChiavePratica* chiave);
 
 }  // namespace vordan::dossiers

@@ -143,11 +143,26 @@ bool CaricaCodiceCUP(db::Connection& connessione, const fs::path& file) {
   }
 }
 
-bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file) {
+namespace {
+
+// The lines the loader applies: all of them, or the first only (a file without any line
+// then fails as a read past its end).
+std::vector<CampiRecord> righeSceltaCIF(const fs::path& file, RigheSceltaCIF righe) {
+  std::vector<CampiRecord> record = leggiRecord(file);
+  if (righe == RigheSceltaCIF::Prima) {
+    if (record.empty()) raise(errors::InputPastEndOfFile);
+    record.resize(1);
+  }
+  return record;
+}
+
+}  // namespace
+
+bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file, RigheSceltaCIF righe) {
   const fs::path cartellaCar = file.parent_path() / "CAR";
   int incoerenze = 0;
   try {
-    incoerenze = applicaSceltaCIF(connessione, leggiRecord(file));
+    incoerenze = applicaSceltaCIF(connessione, righeSceltaCIF(file, righe));
   } catch (const std::exception&) {
     segnalaErrore();
     scarta(file, cartellaCar);

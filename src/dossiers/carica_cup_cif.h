@@ -24,7 +24,11 @@ bool CaricaCodiceCUP(db::Connection& connessione, const std::filesystem::path& f
 // incoherence notice and changes nothing. One transaction; the notices are shown after
 // it is committed. The file then goes to CAR/OperForfaitCIF.car beside it, or to
 // CAR/OperForfaitCIF.bad after a failure (with Operatore as it was).
-bool CaricaOperForfaitCIF(db::Connection& connessione, const std::filesystem::path& file);
+// The list of dossiers of another lead operator applies the first line only, and a file
+// without any line is then a failure like any other.
+enum class RigheSceltaCIF { Tutte, Prima };
+bool CaricaOperForfaitCIF(db::Connection& connessione, const std::filesystem::path& file,
+                          RigheSceltaCIF righe = RigheSceltaCIF::Tutte);
 
 // The same on the files of the program folder, found without regard to case.
 bool CaricaCodiceCUP(db::Connection& connessione);

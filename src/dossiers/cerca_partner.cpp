@@ -1,1 +1,68 @@
+// The partner and delegation lookups: one statement each, every value bound.
 #include "dossiers/cerca_partner.h"
+
+#include "core/conversioni.h"
+#include "platform/db/connection.h"
+
+namespace vordan::dossiers {
+
+namespace {
+
+bool esisteRiga(db::Connection& connessione, std::string_view sql,
+                const std::vector<Variant>& parametri) {
+  return !connessione.scalar(sql, parametri).isNull();
+}
+
+// One column of the first row carrying the document number, Null and no row as "".
+std::string partnerDelDocumento(db::Connection& connessione, std::string_view colonna,
+                                const std::string& progrGiustificativo) {
+  const Variant valore = connessione.scalar(
+      "SELECT " + std::string(colonna) +
+          " FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 LIMIT 1",
+      {Variant(progrGiustificativo)});
+  return ConvertiInTesto(valore, "str");
+}
+
+}  // namespace
+
+bool PartnerRegistrato(db::Connection& connessione, long idAttivita,
+                       const std::string& codFiscale) {
+  return esisteRiga(connessione,
+                    "SELECT 1 FROM CorsiPartner WHERE IdAttivita = ?1 AND CodFiscale = ?2 LIMIT 1",
+                    {Variant(idAttivita), Variant(codFiscale)});
+}
+
+bool VerificaPartnerAttivitaDocumento(db::Connection& connessione,
+                                      const std::string& progrGiustificativo,
+                                      const std::string& codFiscale) {
+  // The walk over the document's activities, stopping at the first without the partner,
+  // is the question whether such an activity exists.
+  return !esisteRiga(connessione,
+                     "SELECT 1 FROM GiustifCorsi g WHERE g.ProgrGiustificativo = ?1 "
+                     "AND NOT EXISTS (SELECT 1 FROM CorsiPartner p "
+                     "WHERE p.IdAttivita = g.IdAttivita AND p.CodFiscale = ?2) LIMIT 1",
+                     {Variant(progrGiustificativo), Variant(codFiscale)});
+}
+
+bool EsisteDelega(db::Connection& connessione, const std::string& codVoceSpesa,
+                  const std::string& codSottoVoceSpesa, long idAttivita) {
+  auto domanda = connessione.prepare(
+      "SELECT 1 FROM CorsiVociDelega WHERE IdAttivita = ?1 AND CodVoceSpesa = ?2 "
+      "AND CodSottoVoceSpesa = ?3 LIMIT 1");
+  domanda.bind(1, Variant(idAttivita));
+  domanda.bind(2, Variant(codVoceSpesa));
+  // Bound as the numeric column takes it: whole-number text becomes its number.
+  domanda.bind(3, Variant(codSottoVoceSpesa), db::JetType::Byte);
+  return domanda.step();
+}
+
+std::string LeggiPartnerCodFiscale(db::Connection& connessione,
+                                   const std::string& progrGiustificativo) {
+  return partnerDelDocumento(connessione, "PartnerCodFiscale", progrGiustificativo);
+}
+
+std::string LeggiPartnerDenom(db::Connection& connessione, const std::string& progrGiustificativo) {
+  return partnerDelDocumento(connessione, "PartnerDenom", progrGiustificativo);
+}
+
+}  // namespace vordan::dossiers

@@ -1,5 +1,9 @@
 #include "dossiers/frm_list_prat_non_intest.h"
 
+#include "dossiers/frm_list_prat.h"
+
 namespace vordan::dossiers {
-void MostraFrmListPratNonIntest() {}
+
+void MostraFrmListPratNonIntest() { MostraListaPratiche(ModuloScarico::NonIntestatario); }
+
 }  // namespace vordan::dossiers

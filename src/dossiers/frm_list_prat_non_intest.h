@@ -1,5 +1,6 @@
 #pragma once
-// (placeholder: list of dossiers of another lead operator)
+// The list of the dossiers of another lead operator in which the operator takes part: the
+// dossier list window in its variant for those dossiers (frm_list_prat.h).
 
 namespace vordan::dossiers {
 

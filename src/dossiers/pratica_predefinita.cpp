@@ -30,11 +30,14 @@ int codiceDirettiva(const std::string& testo) {
   return static_cast<int>(valore);
 }
 
-void leggiSelezioneSalvata(const cFileINI& ini, StatoGlobale& s) {
+void leggiSelezioneSalvata(const cFileINI& ini, StatoGlobale& s, CodDiretVuoto vuoto) {
   s.gGrupOpe = ini.Leggi("GrupOpe", "");
   s.gOperatore = ini.Leggi("Operatore", "");
   const std::string codDiret = ini.Leggi("CodDiret", "");
-  if (!codDiret.empty()) s.gCodDiret = codiceDirettiva(codDiret);
+  if (!codDiret.empty())
+    s.gCodDiret = codiceDirettiva(codDiret);
+  else if (vuoto == CodDiretVuoto::Zero)
+    s.gCodDiret = 0;
   s.gAnnGest = ini.Leggi("AnnGest", "");
   s.gNumPratica = ini.Leggi("NumPratica", "");
 }
@@ -66,10 +69,10 @@ void scrivi(const cFileINI& ini, const char* chiave, const std::string& valore) 
 
 }  // namespace
 
-void SalvaImpostazioni(db::Connection& connessione) {
+void SalvaImpostazioni(db::Connection& connessione, CodDiretVuoto vuoto) {
   cFileINI& ini = fileINI();
   ini.setSezione(kSezione);
-  leggiSelezioneSalvata(ini, stato());
+  leggiSelezioneSalvata(ini, stato(), vuoto);
   if (!stato().gNumPratica.empty()) return;
 
   const std::optional<ChiavePratica> chiave = chiaveUltimaAttivita(connessione);

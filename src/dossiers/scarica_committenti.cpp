@@ -1,5 +1,108 @@
+// The client-company request: address, body, reply classification, the bundle split and
+// the load, or the report of a request that failed.
 #include "dossiers/scarica_committenti.h"
 
+#include <string>
+#include <system_error>
+
+#include "core/stato_globale.h"
+#include "dossiers/pratica_predefinita.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/textfile.h"
+#include "server/classifica_risposta.h"
+#include "server/corpo_richiesta.h"
+#include "server/gestore_trasferimento.h"
+#include "server/indirizzo_servizio.h"
+#include "server/pacchetto_scarico.h"
+#include "server/server_prova.h"
+#include "server/stato_richiesta.h"
+
 namespace vordan::dossiers {
-bool ScaricaDatiCommittenti(db::Connection&, GestoreTrasferimento&, StatoRichiesta&, const std::filesystem::path&, const PraticaCommittenti&, AvanzamentoCommittenti*) { return false; }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long ErroreCertificato = 12045;
+
+// gServizioURL and gPercorsoServizio of the service, production or the chosen test server.
+std::string indirizzoCommittenti() {
+  const char lettera = SceltaServerProva();
+  if (lettera == 'P') return LeggiIndirizzoServizio("Versione320", "DATICOMMITTENTI");
+  StatoGlobale& s = stato();
+  s.gServizioURL =
+      IndirizzoServerProva(LeggiIndirizzoServizio("scaricoTEST", "DATICOMMITTENTItest"), lettera);
+  return s.gServizioURL;
+}
+
+// The reply without its announced length: everything up to its first "#" goes.
+std::string senzaLunghezza(const std::string& risposta) {
+  const auto cancelletto = risposta.find('#');
+  return cancelletto == std::string::npos ? risposta : risposta.substr(cancelletto + 1);
+}
+
+void mostraStato(AvanzamentoCommittenti* avanzamento, std::string_view testo) {
+  if (avanzamento) avanzamento->mostraStato(testo);
+}
+
+void scomponiRisposta(const std::string& pacchetto, const fs::path& cartella,
+                      AvanzamentoCommittenti* avanzamento) {
+  const fs::path lavoro = cartella / "tmpFiles.tx1";
+  text::writeAllText(lavoro, pacchetto + "\r\n");
+  mostraStato(avanzamento, "Elaborazione dati scaricati in corso ...");
+  ScomponiPacchettoScarico(lavoro);
+  mostraStato(avanzamento, "Elaborazione dati scaricati completata.");
+  std::error_code ec;
+  fs::remove(lavoro, ec);
+}
+
+void segnalaRichiestaFallita(const StatoRichiesta& richiesta, EsitoRisposta esito) {
+  if (esito == EsitoRisposta::PaginaHtml) {
+    GestisciPaginaErrore(richiesta.risposta);
+    return;
+  }
+  if (richiesta.codiceErrore != 0 && richiesta.codiceErrore != ErroreCertificato) {
+    MessaggioConnessioneFallita();
+    return;
+  }
+  const auto errore = richiesta.risposta.find("ERRORE");
+  if (errore != std::string::npos) {
+    forms::MsgBox(richiesta.risposta.substr(errore), forms::Buttons::OK, forms::Icon::Critical,
+                  "AGGIORNAMENTO DB");
+    return;
+  }
+  // No error text: a refused certificate has been explained by the transfer handler; a
+  // transfer that never completed is a failed connection all the same.
+  if (richiesta.codiceErrore != ErroreCertificato) MessaggioConnessioneFallita();
+}
+
+}  // namespace
+
+bool ScaricaDatiCommittenti(db::Connection& connessione, GestoreTrasferimento& gestore,
+                            StatoRichiesta& richiesta, const fs::path& cartella,
+                            const PraticaCommittenti& pratica,
+                            AvanzamentoCommittenti* avanzamento) {
+  richiesta.risposta.clear();
+  const std::string indirizzo = indirizzoCommittenti();
+  StatoGlobale& s = stato();
+  s.gCorpoRichiesta = CorpoRichiesta({{"gruppo", s.gGrupOpe},
+                                      {"codice", s.gOperatore},
+                                      {"anno", pratica.annGest},
+                                      {"pratica", pratica.numPratica}});
+  gestore.inviaEAttendi(indirizzo, s.gCorpoRichiesta);
+
+  const EsitoRisposta esito =
+      ClassificaRisposta(richiesta, MarcatoreErrore::ERRORE_DuePunti, TestHtml::InizioTag);
+  forms::runTime().setHourglass(false);
+  if (esito != EsitoRisposta::Riuscita) {
+    segnalaRichiestaFallita(richiesta, esito);
+    return false;
+  }
+  scomponiRisposta(senzaLunghezza(richiesta.risposta), cartella, avanzamento);
+  const bool caricati = CaricaCommittentiScaricati(connessione, cartella, pratica, avanzamento);
+  SalvaImpostazioni(connessione);
+  forms::runTime().setHourglass(false);
+  return caricati;
+}
+
 }  // namespace vordan::dossiers

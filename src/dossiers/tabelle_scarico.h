@@ -1,5 +1,9 @@
 #pragma once
-// (placeholder: reference tables in the download)
+// The reference tables that come with a dossier download: when a marker file (installa.tab
+// or aggiorna.tab) lies in the program folder, each table file there is loaded into its
+// table and moved into TabDecodCar, with the loader the start-up uses under the download's
+// rules (fields trimmed, the download's wording, a failed table ending the load, not the
+// program).
 #include <filesystem>
 
 namespace vordan::db { class Connection; }
@@ -10,7 +14,14 @@ namespace vordan::dossiers {
 // another lead operator (their loaders differ in detail).
 enum class ModuloScarico { Intestatario, NonIntestatario };
 
-// True when no table was asked for or every table asked for was loaded.
+// Loads the tables of `cartella` (the program folder) that a marker asks for, in the
+// download's order; the form of another lead operator's dossiers leaves out
+// VociSpesaDirettiva, whose file stays where it is. Each table loads in one transaction.
+// A failed table is reported and stops the load with that table as it was, its file in
+// the folder and the marker kept, so that the next download (or start) loads again; a
+// failed move or marker removal is reported too. Answers true when no table was asked for
+// or every table asked for was loaded (both markers: the warning, nothing loaded, true).
+// The empty-file question's No ends the program, as its text says.
 bool InstallaAggiornaTabelleScarico(db::Connection& connessione,
                                     const std::filesystem::path& cartella, ModuloScarico modulo);
 

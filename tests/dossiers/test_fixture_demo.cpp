@@ -1,1 +1,322 @@
-// (placeholder)
+// The demo dossiers of the stand-in services, downloaded as the program downloads them and
+// loaded into an empty database: every loader takes its file, the rows land, and the data
+// hold together (activities, reference tables, partners, delegable items, client companies).
+// The activities of the other lead operator's dossier are checked in the file only: the
+// loading of that form is tested with its own loader.
+// A fixture edit that breaks a record or a cross-reference fails here, not in the demo.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../tools/standin/server_in_prova.h"
+#include "base_dati_core.h"
+#include "core/fatti_pratica.h"
+#include "core/record.h"
+#include "dossiers/carica_attivita.h"
+#include "dossiers/carica_committenti.h"
+#include "dossiers/carica_cup_cif.h"
+#include "dossiers/tabelle_scarico.h"
+#include "dossiers/variazioni_deleghe.h"
+#include "dossiers/variazioni_partner.h"
+#include "platform/text/convert.h"
+#include "platform/text/textfile.h"
+#include "server/pacchetto_scarico.h"
+
+namespace vordan::dossiers {
+namespace {
+
+namespace fs = std::filesystem;
+using database::prova::Righe;
+using standin::prova::ServerInProva;
+
+const std::string kCartellaServizi = "/fp/procedure/TM5800/";
+const std::string kOperatore = "gruppo=A&codice=1234";
+
+// A demo dossier as the lists name it, and what loading it must give.
+struct PraticaDemo {
+  std::string numero;
+  int codDiret;
+  std::string annGest;
+  int attivita;      // activities of corsi.txt that the operator loads
+  bool committenti;  // the directive manages client companies and has a CIF item
+};
+
+const std::vector<PraticaDemo> kPraticheProprie = {
+    {"2001/0047", 9, "2001", 4, false},
+    {"2001/0112", 13, "2001", 3, false},
+    {"2001/0203", 21, "2001", 3, true},
+};
+const PraticaDemo kPraticaNonCapofila = {"2001/0318", 9, "2001", 2, false};
+
+// An Italian VAT number: eleven digits, the last the check digit of the first ten.
+bool partitaIvaValida(const std::string& codice) {
+  if (codice.size() != 11 || codice.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  int somma = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    int cifra = codice[i] - '0';
+    if (i % 2 == 1) cifra = cifra * 2 > 9 ? cifra * 2 - 9 : cifra * 2;
+    somma += cifra;
+  }
+  return (10 - somma % 10) % 10 == codice[10] - '0';
+}
+
+std::vector<CampiRecord> recordDelFile(const fs::path& file) {
+  std::vector<CampiRecord> elenco;
+  for (const std::string& riga : text::readAllLines(file)) {
+    if (riga.empty()) continue;
+    ScomponiRecord(riga, elenco.emplace_back());
+  }
+  return elenco;
+}
+
+class FixtureDemo : public testing::ConBaseDati {
+ protected:
+  // The service's reply as the server sends it, Windows-1252 bytes and all.
+  std::string chiedi(const std::string& route, const std::string& corpo) {
+    httplib::Client client("127.0.0.1", server.porta());
+    const auto risposta = client.Post((kCartellaServizi + route).c_str(), corpo,
+                                      "application/x-www-form-urlencoded");
+    if (!risposta) {
+      ADD_FAILURE() << route << ": no reply";
+      return "";
+    }
+    EXPECT_EQ(risposta->status, 200) << route;
+    EXPECT_EQ(risposta->body.find("ERRORE"), std::string::npos) << route << ": " << risposta->body;
+    return risposta->body;
+  }
+
+  // Splits a bundle into the program folder, as the download does after its request.
+  void scomponi(const std::string& pacchetto) {
+    const fs::path lavoro = cartella.path() / "tmpFiles.tx1";
+    std::ofstream(lavoro, std::ios::binary) << pacchetto << "\r\n";
+    ScomponiPacchettoScarico(lavoro);
+    fs::remove(lavoro);
+  }
+
+  // A bundle that announces its length: the prefix must be the length of the rest.
+  void scomponiConLunghezza(const std::string& risposta) {
+    const auto cancelletto = risposta.find('#');
+    ASSERT_NE(cancelletto, std::string::npos) << risposta;
+    const std::string pacchetto = risposta.substr(cancelletto + 1);
+    EXPECT_EQ(risposta.substr(0, cancelletto), std::to_string(pacchetto.size()));
+    scomponi(pacchetto);
+  }
+
+  void scaricaDatiPratica(const std::string& numero) {
+    scomponiConLunghezza(chiedi("datipratiche.jsp", kOperatore + "&email=demo@valmora.it&pratica=" +
+                                                        numero + "&vers=365"));
+  }
+
+  fs::path file(const std::string& nome) const { return cartella.path() / nome; }
+
+  // The list lines of a list service: directive, year, dossier.
+  std::vector<std::vector<std::string>> lista(const std::string& route) {
+    scomponi("lista.txt\r\n" + chiedi(route, kOperatore));
+    std::vector<std::vector<std::string>> righeLista;
+    for (const CampiRecord& campi : recordDelFile(file("lista.txt")))
+      if (campi[0] != "EOF") righeLista.push_back({campi[0], campi[1], campi[2]});
+    return righeLista;
+  }
+
+  // Cross-checks of the downloaded files against the activities of corsi.txt, before the
+  // loaders consume them.
+  void controllaFileCollegati(const std::set<std::string>& attivita) {
+    for (const CampiRecord& partner : recordDelFile(file("CorsiPartner.txt"))) {
+      SCOPED_TRACE("CorsiPartner " + partner[0] + " " + partner[1]);
+      EXPECT_TRUE(attivita.count(partner[0]));
+      EXPECT_TRUE(partitaIvaValida(partner[1]));
+      EXPECT_FALSE(partner[2].empty());
+    }
+    for (const CampiRecord& voce : recordDelFile(file("CorsiVociDelega.txt"))) {
+      SCOPED_TRACE("CorsiVociDelega " + voce[0] + " " + voce[1] + voce[2]);
+      EXPECT_TRUE(attivita.count(voce[0]));
+      // The sub-item the delegation control will look up, in the tables just loaded.
+      EXPECT_EQ(conta("SELECT count(*) FROM SottoVociSpesa WHERE CodVoceSpesa = ?1 AND "
+                      "CodSottoVoceSpesa = ?2",
+                      {voce[1], TogliZeriIniziali(voce[2])}),
+                1);
+    }
+  }
+
+  static std::set<std::string> attivitaDelFile(const fs::path& corsi) {
+    std::set<std::string> id;
+    for (const CampiRecord& campi : recordDelFile(corsi)) id.insert(campi[0]);
+    return id;
+  }
+
+  static long long conta(const std::string& sql, const std::vector<Variant>& parametri) {
+    auto istruzione = connessione().prepare(sql);
+    istruzione.bindAll(parametri);
+    EXPECT_TRUE(istruzione.step()) << sql;
+    return static_cast<long long>(text::CDbl(istruzione.column(0)));
+  }
+
+  ServerInProva server{std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO}};
+};
+
+TEST_F(FixtureDemo, ListsNameTheOwnDossiersAndTheOneOfAnotherLeadOperator) {
+  Righe attese;
+  for (const PraticaDemo& p : kPraticheProprie)
+    attese.push_back({std::to_string(p.codDiret), p.annGest, p.numero});
+  EXPECT_EQ(lista("listapratiche.jsp"), attese);
+  EXPECT_EQ(lista("non_intest_listapratiche.jsp"),
+            (Righe{{std::to_string(kPraticaNonCapofila.codDiret), kPraticaNonCapofila.annGest,
+                    kPraticaNonCapofila.numero}}));
+}
+
+// The three own dossiers downloaded one after the other into a new installation's empty
+// database, each through the loading steps of the download, the client companies where the
+// directive asks for them.
+TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
+  for (const PraticaDemo& p : kPraticheProprie) {
+    SCOPED_TRACE(p.numero);
+    scaricaDatiPratica(p.numero);
+    for (const char* nome : {"corsi.txt", "CodiceCUP.txt", "OperForfaitCIF.txt", "CorsiPartner.txt",
+                             "CorsiVociDelega.txt", "ns_ribaltAPP.txt", "aggiorna.tab"})
+      ASSERT_TRUE(fs::exists(file(nome))) << nome;
+
+    // Every download brings the reference tables the new installation lacks.
+    EXPECT_TRUE(InstallaAggiornaTabelleScarico(connessione(), cartella.path(),
+                                               ModuloScarico::Intestatario));
+    EXPECT_FALSE(fs::exists(file("aggiorna.tab")));
+    EXPECT_TRUE(fs::exists(cartella.path() / "TabDecodCar" / "Direttiva.txt"));
+
+    const std::set<std::string> attivita = attivitaDelFile(file("corsi.txt"));
+    EXPECT_EQ(attivita.size(), static_cast<std::size_t>(p.attivita));
+    controllaFileCollegati(attivita);
+
+    ChiavePratica chiave;
+    ASSERT_TRUE(CaricaCorsi(connessione(), file("corsi.txt"), chiave));
+    EXPECT_EQ(chiave.numPratica, p.numero);
+    EXPECT_EQ(chiave.annGest, p.annGest);
+    EXPECT_EQ(chiave.codDiret, p.codDiret);
+    const std::vector<Variant> dossier{p.numero};
+    EXPECT_EQ(conta("SELECT count(*) FROM Corsi WHERE NumPratica = ?1 AND CodDiret = "
+                    "?2 AND AnnGest = ?3 AND GrupOpe = 'A' AND Operatore = 1234",
+                    {p.numero, p.codDiret, p.annGest}),
+              p.attivita);
+    // Each activity names an action of the reference tables, one of the operator's sites
+    // and a directive of its year.
+    EXPECT_EQ(conta("SELECT count(*) FROM Corsi c WHERE NumPratica = ?1 AND (NOT EXISTS "
+                    "(SELECT 1 FROM Azione a WHERE a.CodAsse = c.CodAsse AND a.CodMisura = "
+                    "c.CodMisura AND a.CodAzione = c.CodAzione AND a.AnnGest = c.AnnGest) OR "
+                    "NOT EXISTS (SELECT 1 FROM Direttiva d WHERE d.CodDiret = c.CodDiret AND "
+                    "d.AnnGest = c.AnnGest) OR c.Componente NOT IN (1, 2, 3))",
+                    dossier),
+              0);
+
+    ASSERT_TRUE(CaricaCodiceCUP(connessione(), file("CodiceCUP.txt")));
+    EXPECT_EQ(conta("SELECT count(*) FROM Corsi WHERE NumPratica = ?1 AND length(CodiceCUP) = 15 "
+                    "AND IdOperazione > 0 AND denOperazione <> ''",
+                    dossier),
+              p.attivita);
+
+    // No choice registered with the administration: the operator's stays unset.
+    ASSERT_TRUE(CaricaOperForfaitCIF(connessione(), file("OperForfaitCIF.txt")));
+    EXPECT_TRUE(fs::exists(cartella.path() / "CAR" / "OperForfaitCIF.car"));
+
+    const auto partnerNelFile = recordDelFile(file("CorsiPartner.txt")).size();
+    const auto vociNelFile = recordDelFile(file("CorsiVociDelega.txt")).size();
+    EXPECT_TRUE(ControllaVariazioniPartner(connessione(), cartella.path(), p.numero));
+    EXPECT_TRUE(ControllaVariazioniDeleghe(connessione(), cartella.path(), p.numero));
+    const std::string delDossier =
+        " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)";
+    EXPECT_EQ(conta("SELECT count(*) FROM CorsiPartner" + delDossier, dossier),
+              static_cast<long long>(partnerNelFile));
+    EXPECT_EQ(conta("SELECT count(*) FROM CorsiVociDelega" + delDossier, dossier),
+              static_cast<long long>(vociNelFile));
+
+    const bool gestioneCommittenti = LeggiGestioneCommittenti(chiave.codDiret, chiave.annGest);
+    const bool voceCIF = LeggiVoceSpesaCIF(chiave.codDiret, chiave.annGest);
+    EXPECT_EQ(gestioneCommittenti && voceCIF, p.committenti);
+    if (!p.committenti) continue;
+
+    scomponiConLunghezza(chiedi("daticommittenti.jsp", kOperatore + "&anno=" + p.annGest +
+                                                           "&pratica=" + p.numero));
+    ASSERT_TRUE(CaricaCommittentiScaricati(connessione(), cartella.path(),
+                                           {chiave.numPratica, chiave.annGest, chiave.codDiret}));
+    // Every client company is on an activity of the dossier, under a valid VAT number, with
+    // a total that is the sum of its two contributions.
+    const Righe aziende = database::prova::righe(
+        connessione(),
+        "SELECT a.AzCodFiscale, a.IdAttivita IN (SELECT IdAttivita FROM Corsi c WHERE "
+        "c.NumPratica = a.NumPratica), round(a.ContribPubblico + a.ContribPrivato - "
+        "a.CostoTotale, 2) = 0 FROM AziendeCorsi a");
+    EXPECT_EQ(aziende.size(), 5u);
+    for (const auto& azienda : aziende) {
+      SCOPED_TRACE(azienda[0]);
+      EXPECT_TRUE(partitaIvaValida(azienda[0]));
+      EXPECT_EQ(azienda[1], "1");
+      EXPECT_EQ(azienda[2], "1");
+    }
+    EXPECT_TRUE(EsisteScaricoAziende(p.numero, p.annGest, p.codDiret));
+  }
+  EXPECT_EQ(conta("SELECT count(*) FROM Corsi", {}), 10);
+  EXPECT_EQ(conta("SELECT count(*) FROM Operatore WHERE ForfaitCIF IS NOT NULL", {}), 0);
+  // Nothing failed and nothing was incoherent: no loader had anything to say.
+  for (const auto& messaggio : rt.messages) ADD_FAILURE() << messaggio.title << ": " << messaggio.text;
+}
+
+// The refresh service answers, for each own dossier, the path codes and CUP codes of its
+// own activities, as the dossier download delivered them.
+TEST_F(FixtureDemo, RefreshRepliesMatchTheDownloadedActivities) {
+  for (const PraticaDemo& p : kPraticheProprie) {
+    SCOPED_TRACE(p.numero);
+    scaricaDatiPratica(p.numero);
+    std::vector<CampiRecord> corsi = recordDelFile(file("corsi.txt"));
+    const std::vector<CampiRecord> cupScarico = recordDelFile(file("CodiceCUP.txt"));
+    fs::remove(file("CodiceCUP.txt"));
+
+    scomponi(chiedi("aggiornadaticorsi.jsp", kOperatore + "&pratica=" + p.numero + "&vers=365"));
+    const std::vector<CampiRecord> percorsi = recordDelFile(file("CodiciPercorsoRapporto.txt"));
+    ASSERT_EQ(percorsi.size(), corsi.size());
+    for (std::size_t i = 0; i < corsi.size(); ++i) {
+      EXPECT_EQ(percorsi[i][0], corsi[i][0]);
+      EXPECT_EQ(percorsi[i][1], corsi[i][19]);  // CodPercorso
+      EXPECT_EQ(percorsi[i][2], corsi[i][20]);  // TipoRapporto
+    }
+    EXPECT_EQ(recordDelFile(file("CodiceCUP.txt")), cupScarico);
+  }
+}
+
+// The dossier of another lead operator carries the lead's activities and the demo
+// operator's, told apart by the operator before the progressive's "-".
+TEST_F(FixtureDemo, NonLeadDossierCarriesTheOperatorsOwnActivities) {
+  const PraticaDemo& p = kPraticaNonCapofila;
+  scaricaDatiPratica(p.numero);
+  EXPECT_TRUE(InstallaAggiornaTabelleScarico(connessione(), cartella.path(),
+                                             ModuloScarico::NonIntestatario));
+  // That form never loads the expense items per directive.
+  EXPECT_TRUE(fs::exists(file("VociSpesaDirettiva.txt")));
+
+  std::set<std::string> proprie;
+  int altre = 0;
+  for (const CampiRecord& campi : recordDelFile(file("corsi.txt"))) {
+    EXPECT_EQ(campi[16], p.numero);
+    const std::string operatore = campi[6].substr(0, campi[6].find('-'));
+    ASSERT_NE(campi[6].find('-'), std::string::npos) << campi[6];
+    if (operatore == "A1234") {
+      proprie.insert(campi[0]);
+      EXPECT_TRUE(campi[11] == "1" || campi[11] == "2" || campi[11] == "3") << campi[11];
+    } else {
+      ++altre;
+    }
+  }
+  EXPECT_EQ(proprie.size(), static_cast<std::size_t>(p.attivita));
+  EXPECT_GT(altre, 0);
+  controllaFileCollegati(proprie);
+
+  EXPECT_TRUE(CaricaOperForfaitCIF(connessione(), file("OperForfaitCIF.txt")));
+  EXPECT_TRUE(ControllaVariazioniPartner(connessione(), cartella.path(), p.numero));
+  EXPECT_TRUE(ControllaVariazioniDeleghe(connessione(), cartella.path(), p.numero));
+  for (const auto& messaggio : rt.messages) ADD_FAILURE() << messaggio.title << ": " << messaggio.text;
+}
+
+}  // namespace
+}  // namespace vordan::dossiers

@@ -1,1 +1,151 @@
-// (placeholder)
+// The own-dossier list window against the stand-in server: the list shown, the download
+// request with its body, the dossier loaded and the window closed; an error page, the
+// server's error text, no dossier chosen, no identity token.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dossiers/frm_list_prat.h"
+#include "mondo_lista_pratiche.h"
+
+namespace vordan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using database::prova::Righe;
+using forms::Icon;
+
+class FrmListPratDalServer : public MondoListaPratiche {
+ protected:
+  void SetUp() override {
+    MondoListaPratiche::SetUp();
+    esegui("INSERT INTO Direttiva (CodDiret, AnnGest) VALUES (13, '2007')");
+    fixtureFile("operatori/A_1234/listapratiche.txt",
+                "#13#,#2007#,#2007/0047#\r\n\r\n#9#,#2010#,#2010/123#\r\nEOF\r\n");
+    fixtureFile("pratiche/2007-0047/datipratiche.txt",
+                "corsi.txt\r\n" + RigaAttivita("1", "2007/0047") + "\r\n" +
+                    RigaAttivita("2", "2007/0047") + "\r\n\r\nEOF\r\n");
+  }
+  static Righe attivitaCaricate() {
+    return righe("SELECT IdAttivita, NumPratica FROM Corsi ORDER BY IdAttivita");
+  }
+};
+
+TEST_F(FrmListPratDalServer, TheChosenDossierIsDownloadedLoadedAndTheWindowCloses) {
+  avvia();
+  confermaCredenziali();
+  scarica(0);
+  dossiers::MostraFrmListPrat();
+
+  EXPECT_EQ(righeLista, (std::vector<std::string>{"13 - 2007 - 2007/0047", " 9 - 2010 - 2010/123"}));
+  const std::vector<std::string> corpi = corpiAlPonte();
+  ASSERT_EQ(corpi.size(), 2u);
+  EXPECT_EQ(corpi[0], servizi + "listapratiche.jsp?gruppo=A&codice=1234&morna_id=" + token(corpi[0]));
+  EXPECT_EQ(corpi[1], servizi +
+                          "datipratiche.jsp?gruppo=A&codice=1234&email=ente@valmora.it"
+                          "&pratica=2007/0047&vers=365&morna_id=" +
+                          token(corpi[1]));
+  EXPECT_EQ(token(corpi[1]).size(), 10u);  // a token of the identity page, asked again
+
+  EXPECT_EQ(attivitaCaricate(), (Righe{{"1", "2007/0047"}, {"2", "2007/0047"}}));
+  const forms::RecordedMessage* fine = messaggio("Rilascio pratiche");
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(fine->text, "Pratica acquisita correttamente.");
+  EXPECT_EQ(fine->icon, Icon::Information);
+  EXPECT_FALSE(rimastaAperta);
+  EXPECT_FALSE(fs::exists(cartella / "tmpFiles.txt"));
+  EXPECT_FALSE(fs::exists(cartella / "tmpFiles.tx1"));
+  EXPECT_FALSE(fs::exists(cartella / "corsi.txt"));
+  EXPECT_EQ(stato().gNumPratica, "2007/0047");  // the first download is the working dossier
+  EXPECT_FALSE(rt.hourglass());
+}
+
+TEST_F(FrmListPratDalServer, AnErrorPageOfTheDownloadIsSavedAndOpened) {
+  fixtureFile("guasti.txt", "DATIPRATICHE=html\r\n");
+  avvia();
+  confermaCredenziali();
+  scarica(0);
+  dossiers::MostraFrmListPrat();
+
+  ASSERT_EQ(righeLista.size(), 2u);  // the list itself came
+  const forms::RecordedMessage* errore = messaggio("ERRORE");
+  ASSERT_NE(errore, nullptr);
+  EXPECT_EQ(errore->text.rfind("Si è verificato un errore sul server " + server->indirizzo() +
+                                   " (servizio: fp/procedure/TM5800/datipratiche.jsp)",
+                               0),
+            0u)
+      << errore->text;
+  EXPECT_EQ(readBytes(cartella / "ErrServer.html").rfind("<html>", 0), 0u);
+  ASSERT_EQ(rt.shellOpened.size(), 1u);
+  EXPECT_EQ(fs::path(rt.shellOpened[0]).filename(), "ErrServer.html");
+  EXPECT_TRUE(attivitaCaricate().empty());
+  EXPECT_FALSE(rimastaAperta);
+}
+
+TEST_F(FrmListPratDalServer, TheServersErrorTextIsShownAndTheWindowCloses) {
+  struct Caso {
+    const char* nome;
+    const char* guasto;
+    bool lista;  // whether the list came before the failure
+  };
+  const std::vector<Caso> casi = {
+      {"list", "LISTAPRATICHE=errore\r\n", false},
+      {"download", "DATIPRATICHE=errore\r\n", true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    fixtureFile("guasti.txt", c.guasto);
+    avvia();
+    rt.clearRecord();
+    righeLista.clear();
+    rimastaAperta = true;
+    confermaCredenziali();
+    if (c.lista) scarica(0);
+    dossiers::MostraFrmListPrat();
+
+    const forms::RecordedMessage* errore = messaggio("AGGIORNAMENTO DB");
+    ASSERT_NE(errore, nullptr);
+    EXPECT_EQ(errore->text.rfind("ERRORE: errore interno del servizio", 0), 0u) << errore->text;
+    EXPECT_EQ(errore->icon, Icon::Critical);
+    EXPECT_EQ(righeLista.size(), c.lista ? 2u : 0u);
+    if (c.lista) {
+      EXPECT_FALSE(rimastaAperta);
+    }
+    // A closed list window leaves the modal stack: only the credentials and the list shown.
+    EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", "FrmListPrat"}));
+    EXPECT_TRUE(attivitaCaricate().empty());
+  }
+}
+
+TEST_F(FrmListPratDalServer, WithoutAChosenDossierScaricaDoesNothing) {
+  avvia();
+  confermaCredenziali();
+  scarica(-1);
+  dossiers::MostraFrmListPrat();
+  EXPECT_EQ(righeLista.size(), 2u);
+  EXPECT_TRUE(rimastaAperta);
+  EXPECT_EQ(corpiAlPonte().size(), 1u);
+  EXPECT_TRUE(rt.messages.empty());
+}
+
+TEST_F(FrmListPratDalServer, TheTestServerIsAskedBeforeAMissingTokenStopsTheList) {
+  avvia();
+  // An identity page that answers no token.
+  writeBytes(cartella / "Vordan.INI",
+             "[CONNESSIONE]\r\nMORNA=" + servizi + "nessuna_pagina.jsp\r\n");
+  stato().gRigaComando = "DEBUG";
+  rt.queueInput("p");
+  confermaCredenziali();
+  dossiers::MostraFrmListPrat();
+
+  EXPECT_EQ(rt.inputs.size(), 1u);
+  const forms::RecordedMessage* autenticazione = messaggio("Autenticazione");
+  ASSERT_NE(autenticazione, nullptr);
+  EXPECT_EQ(autenticazione->text, "Autenticazione non riuscita");
+  EXPECT_TRUE(corpiAlPonte().empty());
+}
+
+}  // namespace
+}  // namespace vordan::testing

@@ -97,6 +97,18 @@ TEST_F(PraticaPredefinitaTest, SavedDossierIsKeptAndReadIntoTheState) {
   EXPECT_FALSE(s.gPraticaCaricata);  // no restore ran
 }
 
+TEST_F(PraticaPredefinitaTest, AnotherLeadOperatorsDownloadTakesAnEmptySavedCodeAsZero) {
+  salva({"B", "9", "", "2006", "VECCHIA"});
+  stato().gCodDiret = 7;
+  SalvaImpostazioni(connessione(), CodDiretVuoto::Zero);
+  EXPECT_EQ(stato().gCodDiret, 0);
+  EXPECT_EQ(stato().gNumPratica, "VECCHIA");
+
+  salva({"B", "9", "4", "2006", "VECCHIA"});
+  SalvaImpostazioni(connessione(), CodDiretVuoto::Zero);
+  EXPECT_EQ(stato().gCodDiret, 4);  // a saved code is read as always
+}
+
 TEST_F(PraticaPredefinitaTest, NoSavedDossierAndNoActivitiesWritesNothing) {
   SalvaImpostazioni(connessione());
   EXPECT_FALSE(fs::exists(cartella.path() / "Vordan.INI"));

@@ -75,6 +75,9 @@ class MondoMain : public ProgrammaConBaseDati {
     ConnettiDB("ADO");
     LeggiOperatore();
     LeggiImpostazioni();
+    // The download menu checks the version once per run; the commands are tried here, not
+    // that check.
+    s.gVersioneControllata = true;
     if (p.clientConnesso) altraPostazione_.open(percorsoBaseDati(), PasswordBaseDati);
     rt.clearRecord();
   }

@@ -122,13 +122,14 @@ TEST_P(VersionePrecedente, IsSentToTheDownloadAtEveryActivation) {
     return;
   }
   EXPECT_EQ(testiMessaggi(), avviso);
-  EXPECT_EQ(rt.modalForms, std::vector<std::string>{"FrmListPrat"});
+  // The list asks for the credentials first; left empty, it asks nothing more.
+  EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", "FrmListPrat"}));
 
   // Back from any window a command opened, the window is activated and warns again.
   rt.clearRecord();
   MostraFormInAttesa("CercaDaMain");
   EXPECT_EQ(testiMessaggi(), avviso);
-  EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"CercaDaMain", "FrmListPrat"}));
+  EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"CercaDaMain", "FrmPwd", "FrmListPrat"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -167,13 +167,15 @@ TEST(ServerStandin, PonteConTokenServeIlServizioDiDestinazione) {
 
   auto esito = servizio(server, "servizioponte.jsp",
                         ponte(server, "listapratiche.jsp", "gruppo=A&codice=1234&morna_id=" + token));
-  EXPECT_EQ(esito.corpo, "#9#,#2001#,#2001/0047#\r\n#13#,#2001#,#2001/0112#\r\nEOF\r\n");
+  EXPECT_EQ(esito.corpo,
+            "#9#,#2001#,#2001/0047#\r\n#13#,#2001#,#2001/0112#\r\n#21#,#2001#,#2001/0203#\r\n"
+            "EOF\r\n");
 
   // A test server's folder ("TM5800B") reaches the same service.
   esito = servizio(server, "servizioponte.jsp",
                    server.indirizzo() + "/fp/procedure/TM5800B/non_intest_listapratiche.jsp"
                                         "?gruppo=A&codice=1234&morna_id=" + token);
-  EXPECT_EQ(esito.corpo, "#9#,#2001#,#2001/0203#\r\nEOF\r\n");
+  EXPECT_EQ(esito.corpo, "#9#,#2001#,#2001/0318#\r\nEOF\r\n");
 
   // The download: the bundle's length, "#", the bundle; the dossier number keeps its "/".
   esito = servizio(server, "servizioponte.jsp",

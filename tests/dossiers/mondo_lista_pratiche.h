@@ -1,0 +1,154 @@
+#pragma once
+// The world of the dossier list windows: a database with the operator A/1234, a stand-in
+// server on a fixture folder the test writes, a settings file pointing at it, transfer
+// controls that keep every request they post, and the user's part in the credentials
+// dialog and the list window.
+#include <QListWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../tools/standin/server_in_prova.h"
+#include "base_dati_core.h"
+#include "comandi_form.h"
+#include "core/cfileini.h"
+#include "core/stato_globale.h"
+#include "platform/transfer/inet.h"
+#include "platform/transfer/transfer_control.h"
+#include "server/controllo_trasferimento.h"
+
+namespace vordan::testing {
+
+struct RichiestaInviata {
+  std::string indirizzo;
+  std::string corpo;
+};
+
+// An Inet that keeps what it is asked to post.
+class InetRegistrato final : public transfer::TransferControl {
+ public:
+  explicit InetRegistrato(std::vector<RichiestaInviata>& registro) : registro_(registro) {}
+  void execute(const std::string& url, const std::string& method, const std::string& body,
+               const std::string& headerBlock) override {
+    registro_.push_back({url, body});
+    inet_.execute(url, method, body, headerBlock);
+  }
+  bool stillExecuting() const override { return inet_.stillExecuting(); }
+  long responseCode() const override { return inet_.responseCode(); }
+  std::string responseInfo() const override { return inet_.responseInfo(); }
+  std::string getChunk(std::size_t size) override { return inet_.getChunk(size); }
+  void setStateChanged(std::function<void(int)> handler) override {
+    inet_.setStateChanged(std::move(handler));
+  }
+  void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
+
+ private:
+  std::vector<RichiestaInviata>& registro_;
+  transfer::Inet inet_;
+};
+
+// One activity line of corsi.txt of directive 13, year 2007.
+inline std::string RigaAttivita(const std::string& id, const std::string& pratica,
+                                const std::string& progressivo = "P1") {
+  const std::vector<std::string> campi{id,      "C",     "",   "1",    "A",          "1234",
+                                       progressivo, "2007", "0", "13", "2007",       "2",
+                                       "Corso", "AS",    "MI", "AZ",   pratica,      "DET 1",
+                                       "10/02/2007", "3", "AP"};
+  std::string riga;
+  for (std::size_t i = 0; i < campi.size(); ++i) riga += (i ? ",#" : "#") + campi[i] + "#";
+  return riga;
+}
+
+class MondoListaPratiche : public ConBaseDati {
+ protected:
+  void SetUp() override {
+    ConBaseDati::SetUp();
+    rt.runEventLoop = true;  // the window really waits for the stand-in server
+    impostaFabbricaControllo([this] { return std::make_unique<InetRegistrato>(inviate); });
+    esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1234, 'Ente')");
+    stato().gGrupOpe = "A";
+    stato().gOperatore = "1234";
+    stato().gDenominazione = "Ente";
+  }
+  void TearDown() override {
+    impostaFabbricaControllo({});
+    ConBaseDati::TearDown();
+  }
+
+  std::filesystem::path fixture() const { return cartella / "fixture"; }
+  void fixtureFile(const std::string& percorso, const std::string& testo) {
+    const std::filesystem::path file = fixture() / percorso;
+    std::filesystem::create_directories(file.parent_path());
+    writeBytes(file, testo);
+  }
+
+  // Starts the server on the fixture and writes the settings file that points at it.
+  void avvia() {
+    std::filesystem::create_directories(fixture());
+    server.emplace(std::vector<std::string>{"--fixture", fixture().string()});
+    const std::string base = server->indirizzo() + "/fp/procedure/TM5800/";
+    writeBytes(cartella / "Vordan.INI",
+               "[CONNESSIONE]\r\n"
+               "LISTAPRATICHE=" + base + "listapratiche.jsp\r\n"
+               "DATIPRATICHE=" + base + "datipratiche.jsp\r\n"
+               "SERVIZIOPONTE=" + base + "servizioponte.jsp\r\n"
+               "MORNA=" + base + "morna.jsp\r\n"
+               "[APPRENDISTATO]\r\n"
+               "NON_INTEST_LISTAPRATICHE=" + base + "non_intest_listapratiche.jsp\r\n");
+    fileINI().setNomeFile("Vordan.INI");
+    stato().gIndirizzoServer = server->indirizzo();
+    servizi = base;
+  }
+
+  // The user confirms the credentials with an e-mail address.
+  void confermaCredenziali() {
+    rt.onModal([](forms::Form& f) {
+      prova::scrivi(f, "txtEmail", "ente@valmora.it");
+      prova::clicca(f, "CmdConferma");
+    });
+  }
+  // The user sees the list, then chooses line `riga` (none: -1) and presses Scarica.
+  void scarica(int riga) {
+    rt.onModal([this, riga](forms::Form& f) {
+      auto* lista = f.control<QListWidget>("lstPratiche");
+      ASSERT_NE(lista, nullptr);
+      righeLista.clear();
+      for (int i = 0; i < lista->count(); ++i)
+        righeLista.push_back(lista->item(i)->text().toStdString());
+      if (riga >= 0) lista->setCurrentRow(riga);
+      prova::clicca(f, "CmdScar");
+      rimastaAperta = f.isLoaded();
+    });
+  }
+
+  // The bodies posted to the bridge, in order.
+  std::vector<std::string> corpiAlPonte() const {
+    std::vector<std::string> corpi;
+    for (const RichiestaInviata& r : inviate)
+      if (r.indirizzo == servizi + "servizioponte.jsp") corpi.push_back(r.corpo);
+    return corpi;
+  }
+  // The body's token: what follows "&morna_id=".
+  static std::string token(const std::string& corpo) {
+    const auto inizio = corpo.find("&morna_id=");
+    return inizio == std::string::npos ? "?" : corpo.substr(inizio + 10);
+  }
+  const forms::RecordedMessage* messaggio(const std::string& titolo) const {
+    for (const auto& m : rt.messages)
+      if (m.title == titolo) return &m;
+    return nullptr;
+  }
+
+  std::optional<standin::prova::ServerInProva> server;
+  std::string servizi;
+  std::vector<RichiestaInviata> inviate;
+  std::vector<std::string> righeLista;
+  bool rimastaAperta = false;
+};
+
+}  // namespace vordan::testing
