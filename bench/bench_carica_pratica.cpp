@@ -90,76 +90,81 @@ class Pratica {
   vordan::forms::ScriptedRunTime rt_;
 };
 
-void BM_CaricaPratica(benchmark::State& state) {
+// Times `carica` on a fresh copy of the dossier at every iteration (the copy outside the
+// timing); each activity counts `righePerAttivita` rows.
+template <class Carica>
+void misuraCaricamento(benchmark::State& state, long righePerAttivita, Carica carica) {
   Pratica pratica(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     pratica.prepara();
     state.ResumeTiming();
-    vordan::dossiers::ChiavePratica chiave;
-    benchmark::DoNotOptimize(
-        vordan::dossiers::CaricaCorsi(pratica.connessione, pratica.cartella() / "corsi.txt", chiave));
+    carica(pratica);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * righePerAttivita);
+}
+
+void caricaCorsi(Pratica& pratica) {
+  vordan::dossiers::ChiavePratica chiave;
+  benchmark::DoNotOptimize(
+      vordan::dossiers::CaricaCorsi(pratica.connessione, pratica.cartella() / "corsi.txt", chiave));
+}
+
+void BM_CaricaPratica(benchmark::State& state) {
+  misuraCaricamento(state, 1 + kPartnerPerAttivita, [](Pratica& pratica) {
+    caricaCorsi(pratica);
     benchmark::DoNotOptimize(vordan::dossiers::ControllaVariazioniPartner(
         pratica.connessione, pratica.cartella(), kPratica));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kPartnerPerAttivita));
+  });
 }
 BENCHMARK(BM_CaricaPratica)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The activities loader alone, to tell its share from the partner control's.
-void BM_CaricaCorsi(benchmark::State& state) {
-  Pratica pratica(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    pratica.prepara();
-    state.ResumeTiming();
-    vordan::dossiers::ChiavePratica chiave;
-    benchmark::DoNotOptimize(
-        vordan::dossiers::CaricaCorsi(pratica.connessione, pratica.cartella() / "corsi.txt", chiave));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_CaricaCorsi(benchmark::State& state) { misuraCaricamento(state, 1, caricaCorsi); }
 BENCHMARK(BM_CaricaCorsi)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Every line of `file` split and inserted by `inserimento`, bound to what `valori` takes
+// of its fields.
+template <class Valori>
+void inserisciRighe(const fs::path& file, vordan::db::Statement& inserimento, Valori valori) {
+  vordan::CampiRecord campi;
+  vordan::text::TextReader righe(file);
+  while (!righe.eof()) {
+    vordan::ScomponiRecord(righe.readLine(), campi);
+    inserimento.bindAll(valori(campi));
+    while (inserimento.step()) {
+    }
+    inserimento.reset();
+  }
+}
 
 // The baseline: the same lines read and split, the same rows inserted, one transaction, no
 // lookups, no conversions beyond the database's own.
+void inserisciGrezzo(Pratica& pratica) {
+  vordan::db::Transaction transazione(pratica.connessione);
+  auto corsi = pratica.connessione.prepare(
+      "INSERT INTO Corsi (IdAttivita, TipoAttivita, IdCorsoPadre, IdCorsoPrincipale, GrupOpe, "
+      "Operatore, ProgrAttivita, AnnoInizio, ProgrAccorp, CodDiret, AnnGest, Componente, "
+      "DenCorso, CodAsse, CodMisura, CodAzione, NumPratica, NumDetermina, DataDetermina, "
+      "CodPercorso, TipoRapporto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+      "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
+  auto partner = pratica.connessione.prepare(
+      "INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (?1, ?2, ?3)");
+  inserisciRighe(pratica.cartella() / "corsi.txt", corsi, [](const vordan::CampiRecord& campi) {
+    std::vector<Variant> valori;
+    for (std::size_t j = 0; j < 21; ++j) valori.emplace_back(campi[j]);
+    return valori;
+  });
+  inserisciRighe(pratica.cartella() / "CorsiPartner.txt", partner,
+                 [](const vordan::CampiRecord& campi) {
+                   return std::vector<Variant>{Variant(campi[0]), Variant(campi[1]),
+                                               Variant(campi[2])};
+                 });
+  transazione.commit();
+}
+
 void BM_InserimentoGrezzo(benchmark::State& state) {
-  Pratica pratica(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    pratica.prepara();
-    state.ResumeTiming();
-    vordan::db::Transaction transazione(pratica.connessione);
-    auto corsi = pratica.connessione.prepare(
-        "INSERT INTO Corsi (IdAttivita, TipoAttivita, IdCorsoPadre, IdCorsoPrincipale, GrupOpe, "
-        "Operatore, ProgrAttivita, AnnoInizio, ProgrAccorp, CodDiret, AnnGest, Componente, "
-        "DenCorso, CodAsse, CodMisura, CodAzione, NumPratica, NumDetermina, DataDetermina, "
-        "CodPercorso, TipoRapporto) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-        "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
-    auto partner = pratica.connessione.prepare(
-        "INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (?1, ?2, ?3)");
-    vordan::CampiRecord campi;
-    vordan::text::TextReader righeCorsi(pratica.cartella() / "corsi.txt");
-    while (!righeCorsi.eof()) {
-      vordan::ScomponiRecord(righeCorsi.readLine(), campi);
-      std::vector<Variant> valori;
-      for (std::size_t j = 0; j < 21; ++j) valori.emplace_back(campi[j]);
-      corsi.bindAll(valori);
-      while (corsi.step()) {
-      }
-      corsi.reset();
-    }
-    vordan::text::TextReader righePartner(pratica.cartella() / "CorsiPartner.txt");
-    while (!righePartner.eof()) {
-      vordan::ScomponiRecord(righePartner.readLine(), campi);
-      partner.bindAll({Variant(campi[0]), Variant(campi[1]), Variant(campi[2])});
-      while (partner.step()) {
-      }
-      partner.reset();
-    }
-    transazione.commit();
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0) * (1 + kPartnerPerAttivita));
+  misuraCaricamento(state, 1 + kPartnerPerAttivita, inserisciGrezzo);
 }
 BENCHMARK(BM_InserimentoGrezzo)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -1,23 +1,20 @@
 #pragma once
-// The world of the dossier list windows: a database with the operator A/1234, a stand-in
-// server on a fixture folder the test writes, a settings file pointing at it, transfer
-// controls that keep every request they post, and the user's part in the credentials
-// dialog and the list window.
+// The world of the dossier list windows: a database with the operator A/1234 and directive 13
+// of 2007, a stand-in server on a fixture folder the test writes, a settings file pointing at
+// it, transfer controls that keep every request they post, and the user's part in the
+// credentials dialog and the list window.
 #include <QListWidget>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../tools/standin/server_in_prova.h"
-#include "base_dati_core.h"
 #include "comandi_form.h"
-#include "core/cfileini.h"
 #include "core/stato_globale.h"
+#include "mondo_server.h"
 #include "platform/transfer/inet.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
@@ -64,45 +61,38 @@ inline std::string RigaAttivita(const std::string& id, const std::string& pratic
   return riga;
 }
 
-class MondoListaPratiche : public ConBaseDati {
+class MondoListaPratiche : public MondoServer {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    rt.runEventLoop = true;  // the window really waits for the stand-in server
+    MondoServer::SetUp();
     impostaFabbricaControllo([this] { return std::make_unique<InetRegistrato>(inviate); });
     esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1234, 'Ente')");
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "1234";
+    esegui("INSERT INTO Direttiva (CodDiret, AnnGest) VALUES (13, '2007')");
     stato().gDenominazione = "Ente";
   }
   void TearDown() override {
     impostaFabbricaControllo({});
-    ConBaseDati::TearDown();
-  }
-
-  std::filesystem::path fixture() const { return cartella / "fixture"; }
-  void fixtureFile(const std::string& percorso, const std::string& testo) {
-    const std::filesystem::path file = fixture() / percorso;
-    std::filesystem::create_directories(file.parent_path());
-    writeBytes(file, testo);
+    MondoServer::TearDown();
   }
 
   // Starts the server on the fixture and writes the settings file that points at it.
   void avvia() {
-    std::filesystem::create_directories(fixture());
-    server.emplace(std::vector<std::string>{"--fixture", fixture().string()});
-    const std::string base = server->indirizzo() + "/fp/procedure/TM5800/";
-    writeBytes(cartella / "Vordan.INI",
-               "[CONNESSIONE]\r\n"
-               "LISTAPRATICHE=" + base + "listapratiche.jsp\r\n"
-               "DATIPRATICHE=" + base + "datipratiche.jsp\r\n"
-               "SERVIZIOPONTE=" + base + "servizioponte.jsp\r\n"
-               "MORNA=" + base + "morna.jsp\r\n"
-               "[APPRENDISTATO]\r\n"
-               "NON_INTEST_LISTAPRATICHE=" + base + "non_intest_listapratiche.jsp\r\n");
-    fileINI().setNomeFile("Vordan.INI");
-    stato().gIndirizzoServer = server->indirizzo();
+    const std::string base = avviaServer();
+    scriviINI("[CONNESSIONE]\r\n"
+              "LISTAPRATICHE=" + base + "listapratiche.jsp\r\n"
+              "DATIPRATICHE=" + base + "datipratiche.jsp\r\n"
+              "SERVIZIOPONTE=" + base + "servizioponte.jsp\r\n"
+              "MORNA=" + base + "morna.jsp\r\n"
+              "[APPRENDISTATO]\r\n"
+              "NON_INTEST_LISTAPRATICHE=" + base + "non_intest_listapratiche.jsp\r\n");
     servizi = base;
+  }
+
+  // An identity page that answers no token, under "DEBUG", where a test server may be asked.
+  void identitaSenzaToken() {
+    writeBytes(cartella / "Vordan.INI",
+               "[CONNESSIONE]\r\nMORNA=" + servizi + "nessuna_pagina.jsp\r\n");
+    stato().gRigaComando = "DEBUG";
   }
 
   // The user confirms the credentials with an e-mail address.
@@ -144,7 +134,32 @@ class MondoListaPratiche : public ConBaseDati {
     return nullptr;
   }
 
-  std::optional<standin::prova::ServerInProva> server;
+  // Two bodies posted to the bridge: the list asked of `servizioLista`, then the download of
+  // `pratica` with a token of the identity page asked again.
+  void attendiListaEScarico(const std::string& servizioLista, const std::string& pratica) const {
+    const std::vector<std::string> corpi = corpiAlPonte();
+    ASSERT_EQ(corpi.size(), 2u);
+    EXPECT_EQ(corpi[0],
+              servizi + servizioLista + "?gruppo=A&codice=1234&morna_id=" + token(corpi[0]));
+    EXPECT_EQ(corpi[1], servizi +
+                            "datipratiche.jsp?gruppo=A&codice=1234&email=ente@valmora.it"
+                            "&pratica=" + pratica + "&vers=365&morna_id=" + token(corpi[1]));
+    EXPECT_EQ(token(corpi[1]).size(), 10u);
+  }
+  // The download ended well and said so.
+  void attendiAcquisita() const {
+    const forms::RecordedMessage* fine = messaggio("Rilascio pratiche");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->text, "Pratica acquisita correttamente.");
+  }
+  // No token came: the user is told and nothing reaches the bridge.
+  void attendiAutenticazioneNonRiuscita() const {
+    const forms::RecordedMessage* autenticazione = messaggio("Autenticazione");
+    ASSERT_NE(autenticazione, nullptr);
+    EXPECT_EQ(autenticazione->text, "Autenticazione non riuscita");
+    EXPECT_TRUE(corpiAlPonte().empty());
+  }
+
   std::string servizi;
   std::vector<RichiestaInviata> inviate;
   std::vector<std::string> righeLista;

@@ -6,28 +6,25 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "base_dati_prova.h"
-#include "cartella_temporanea.h"
-#include "core/stato_globale.h"
-#include "platform/text/textfile.h"
+#include "mondo_caricatore.h"
 
 namespace vordan::dossiers {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::BaseDatiProva;
 
-class Apprendistato2005 : public testing::ProgrammaDiProva {
+class Apprendistato2005 : public prova::MondoCaricatore {
  protected:
   void SetUp() override {
-    ProgrammaDiProva::SetUp();
+    MondoCaricatore::SetUp();
     long id = 0;
     for (const auto& [numero, anno] : std::vector<std::pair<std::string, std::string>>{
              {"P1", "2005"}, {"P1", "2005"}, {"P2", "2007"}, {"P'3", "2005"}, {"P4", "2006"}})
-      db.connessione.execute("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest) VALUES (?1, ?2, ?3)",
-                             {Variant(++id), Variant(numero), Variant(anno)});
+      c().execute("INSERT INTO Corsi (IdAttivita, NumPratica, AnnGest) VALUES (?1, ?2, ?3)",
+                  {Variant(++id), Variant(numero), Variant(anno)});
   }
 
   void scriviFile(const std::vector<std::string>& numeri, const std::string& nome = "ns_ribaltAPP.txt") {
@@ -37,13 +34,11 @@ class Apprendistato2005 : public testing::ProgrammaDiProva {
   }
 
   bool controlla() {
-    return ControllaPraticheApprendistato2005(db.connessione, cartella / "ns_ribaltAPP.txt",
+    return ControllaPraticheApprendistato2005(c(), cartella / "ns_ribaltAPP.txt",
                                               ModuloScarico::Intestatario);
   }
 
   fs::path report() const { return cartella / "ElencoPraticheApprendistatoDaAggiornare.txt"; }
-
-  BaseDatiProva db;
 };
 
 TEST_F(Apprendistato2005, DossiersStillUnder2005AreNamedInTwoMessagesAndTheReport) {

@@ -9,64 +9,32 @@
 #include <string>
 #include <vector>
 
-#include "base_dati_prova.h"
-#include "cartella_temporanea.h"
-#include "core/stato_globale.h"
-#include "platform/text/textfile.h"
+#include "errore_caricamento.h"
+#include "mondo_corsi.h"
 
 namespace vordan::dossiers {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::BaseDatiProva;
-using database::prova::Righe;
-using database::prova::righe;
-
-// The 21 fields of one activity line, with values that load cleanly.
-struct Attivita {
-  std::vector<std::string> campi{"1",    "C",   "",     "1",      "A",    "150", "P1",
-                                 "2005", "0",   "13",   "2005",   "2",    "Corso", "AS",
-                                 "MI",   "AZ",  "45/B", "DET 1",  "10/02/2005", "3", "AP"};
-  Attivita& con(std::size_t posizione, std::string valore) {
-    campi[posizione] = std::move(valore);
-    return *this;
-  }
-  std::string riga() const {
-    std::string r;
-    for (std::size_t j = 0; j < campi.size(); ++j) r += (j ? ",#" : "#") + campi[j] + "#";
-    return r;
-  }
-};
+using prova::Attivita;
+using prova::Righe;
 
 Attivita attivita(const std::string& id) { return Attivita().con(0, id); }
 
-class CaricaAttivita : public testing::ProgrammaDiProva {
+class CaricaAttivita : public prova::MondoCorsi {
  protected:
-  fs::path file() const { return cartella / "corsi.txt"; }
-
-  void scriviFile(const std::vector<Attivita>& righeFile, const std::string& coda = "") {
-    std::string testo;
-    for (const Attivita& a : righeFile) testo += a.riga() + "\r\n";
-    text::writeAllText(file(), testo + coda);
-  }
-
-  void carica() { CaricaCorsi(db.connessione, file(), chiave); }
+  void carica() { CaricaCorsi(c(), file(), chiave); }
 
   // A stored activity: directive, management year, key and name as the test needs them.
   void memorizza(long id, int codDiret, const std::string& annGest, const std::string& progr,
                  const std::string& denCorso) {
-    db.connessione.execute(
+    c().execute(
         "INSERT INTO Corsi (IdAttivita, CodDiret, AnnGest, ProgrAttivita, AnnoInizio, "
         "ProgrAccorp, DenCorso, CodiceCUP, IdCorsoPadre) VALUES (?1, ?2, ?3, ?4, '2004', 1, ?5, "
         "'CUP9', 77)",
         {Variant(id), Variant(codDiret), Variant(annGest), Variant(progr), Variant(denCorso)});
   }
 
-  Righe tutte() {
-    return righe(db.connessione, "SELECT * FROM Corsi ORDER BY IdAttivita");
-  }
-
-  BaseDatiProva db;
   ChiavePratica chiave{"PRIMA", "1999", 7};
 };
 
@@ -87,8 +55,7 @@ TEST_F(CaricaAttivita, AddsNewRowsAndOverwritesKnownOnesInTheirColumnsOnly) {
 
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_FALSE(fs::exists(file()));
-  EXPECT_EQ(righe(db.connessione,
-                  "SELECT IdAttivita, TipoAttivita, IdCorsoPadre, IdCorsoPrincipale, GrupOpe, "
+  EXPECT_EQ(righe("SELECT IdAttivita, TipoAttivita, IdCorsoPadre, IdCorsoPrincipale, GrupOpe, "
                   "Operatore, ProgrAttivita, AnnoInizio, ProgrAccorp, CodDiret, AnnGest, "
                   "Componente, length(DenCorso), CodAsse, CodMisura, CodAzione, NumPratica, "
                   "NumDetermina, DataDetermina, CodPercorso, TipoRapporto, CodiceCUP "
@@ -131,21 +98,18 @@ TEST_F(CaricaAttivita, ReportsEveryActivityFromTheFirstRedatedOne) {
   const std::string nome = "VariazioneChiaviPratica12-A-B.TXT";
   EXPECT_EQ(NomeReportVariazioneChiavi("12/A\\B"), nome);
   EXPECT_FALSE(fs::exists(cartella / "variazionechiavipratica12-A-B.txt"));
-  ASSERT_TRUE(fs::exists(cartella / nome));
-  EXPECT_EQ(text::readAllText(cartella / nome),
-            "Pratica 12/A\\B\r\n"
-            "IdAttivita - Denominazione - Chiavi [Progressivo -Anno Inizio - Accorpamento - "
-            "Anno Gestione]\r\n\r\n"
-            "10 - Vecchio\r\n"
-            "Chiave precedente: [P10 - 2004 - 1 - 2005]  Nuova chiave: [N10 - 2005 - 2 - 2007]"
-            "\r\n\r\n"
-            "11 - Altro\r\n"
-            "Chiave precedente: [P11 - 2004 - 1 - 2005]  Nuova chiave: [N11 - 2005 - 2 - 2005]"
-            "\r\n\r\n"
-            " - \r\n"
-            "Chiave precedente: [ -  -  - ]  Nuova chiave: [N30 - 2005 - 2 - 2007]\r\n\r\n"
-            " - \r\n"
-            "Chiave precedente: [ -  -  - ]  Nuova chiave: [P1 - 2005 - 0 - 2008]\r\n\r\n\r\n");
+  ASSERT_NO_FATAL_FAILURE(attendiReportChiavi(
+      nome, "12/A\\B",
+      "10 - Vecchio\r\n"
+      "Chiave precedente: [P10 - 2004 - 1 - 2005]  Nuova chiave: [N10 - 2005 - 2 - 2007]"
+      "\r\n\r\n"
+      "11 - Altro\r\n"
+      "Chiave precedente: [P11 - 2004 - 1 - 2005]  Nuova chiave: [N11 - 2005 - 2 - 2005]"
+      "\r\n\r\n"
+      " - \r\n"
+      "Chiave precedente: [ -  -  - ]  Nuova chiave: [N30 - 2005 - 2 - 2007]\r\n\r\n"
+      " - \r\n"
+      "Chiave precedente: [ -  -  - ]  Nuova chiave: [P1 - 2005 - 0 - 2008]\r\n\r\n\r\n"));
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].title, "Apprendistato 2007");
   EXPECT_EQ(rt.messages[0].icon, forms::Icon::Information);
@@ -159,7 +123,7 @@ TEST_F(CaricaAttivita, ReportsEveryActivityFromTheFirstRedatedOne) {
                 "dovranno fare riferimento alle nuove chiavi).");
   // The last line's dossier is the one the later steps work on.
   attendiChiave(chiave, "99", "2008", 12);
-  EXPECT_EQ(righe(db.connessione, "SELECT AnnGest FROM Corsi WHERE IdAttivita = 10"),
+  EXPECT_EQ(righe("SELECT AnnGest FROM Corsi WHERE IdAttivita = 10"),
             (Righe{{"2007"}}));
 }
 
@@ -176,7 +140,7 @@ TEST_F(CaricaAttivita, OpensNoReportUnlessDirective13LeavesItsStored2005) {
                                             {12, "2005", "013", "2007"}}) {
     SCOPED_TRACE(caso.codDiret + " " + caso.annGestMemorizzato + " -> " + caso.annGest);
     rt.clearRecord();
-    db.connessione.execute("DELETE FROM Corsi");
+    c().execute("DELETE FROM Corsi");
     memorizza(1, caso.codDiretMemorizzato, caso.annGestMemorizzato, "P", "Nome");
     scriviFile({attivita("1").con(9, caso.codDiret).con(10, caso.annGest)});
     carica();
@@ -207,11 +171,7 @@ TEST_F(CaricaAttivita, FailureLeavesTableFileAndKeyAsTheyWere) {
     // A good line before the bad one: the loaded part goes back too.
     scriviFile({attivita("1"), attivita("2"), caso.riga});
     carica();
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].title, "Errore");
-    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
-    EXPECT_EQ(rt.messages[0].text.rfind("Errore " + std::to_string(caso.numero) + "\r\n", 0), 0u)
-        << rt.messages[0].text;
+    EXPECT_TRUE(prova::unSoloErrore(rt, caso.numero));
     EXPECT_EQ(tutte(), prima);
     EXPECT_TRUE(fs::exists(file()));
     attendiChiave(chiave, "PRIMA", "1999", 7);

@@ -7,40 +7,24 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "base_dati_prova.h"
-#include "cartella_temporanea.h"
-#include "core/stato_globale.h"
-#include "platform/text/textfile.h"
+#include "errore_caricamento.h"
+#include "mondo_corsi.h"
 
 namespace vordan::dossiers {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::BaseDatiProva;
-using database::prova::Righe;
-using database::prova::righe;
+using prova::Righe;
 
-// One activity line of 21 fields; fields 4 and 5 hold an operator that must not be used.
-struct Attivita {
-  std::vector<std::string> campi{"1",    "C",  "",   "1",     "Z",     "999",   "A123-1",
-                                 "2005", "0",  "13", "2005",  "2",     "Corso", "AS",
-                                 "MI",   "AZ", "45/B", "DET 1", "10/02/2005", "3", "AP"};
-  Attivita(std::string id, std::string progressivo) {
-    campi[0] = std::move(id);
-    campi[6] = std::move(progressivo);
-  }
-  Attivita& con(std::size_t posizione, std::string valore) {
-    campi[posizione] = std::move(valore);
-    return *this;
-  }
-  std::string riga() const {
-    std::string r;
-    for (std::size_t j = 0; j < campi.size(); ++j) r += (j ? ",#" : "#") + campi[j] + "#";
-    return r;
-  }
-};
+// One activity line whose fields 4 and 5 hold an operator that must not be used.
+prova::Attivita attivita(std::string id, std::string progressivo) {
+  prova::Attivita a;
+  a.con(0, std::move(id)).con(4, "Z").con(5, "999").con(6, std::move(progressivo));
+  return a;
+}
 
 TEST(EstraiOperatoreNonCapofila, TakesTheTextBeforeTheFirstDash) {
   const std::string lungo(300, 'x');
@@ -55,45 +39,33 @@ TEST(EstraiOperatoreNonCapofila, TakesTheTextBeforeTheFirstDash) {
   }
 }
 
-class CaricaAttivitaNonCapofila : public testing::ProgrammaDiProva {
+class CaricaAttivitaNonCapofila : public prova::MondoCorsi {
  protected:
-  fs::path file() const { return cartella / "corsi.txt"; }
-
-  void scriviFile(const std::vector<Attivita>& righeFile) {
-    std::string testo;
-    for (const Attivita& a : righeFile) testo += a.riga() + "\r\n";
-    text::writeAllText(file(), testo);
-  }
-
-  bool carica() { return CaricaCorsiNonCapofila(db.connessione, file(), "A", "123"); }
+  bool carica() { return CaricaCorsiNonCapofila(c(), file(), "A", "123"); }
 
   void memorizza(long id, const std::string& annGest, const std::string& progr,
                  const std::string& denCorso) {
-    db.connessione.execute(
+    c().execute(
         "INSERT INTO Corsi (IdAttivita, CodDiret, AnnGest, ProgrAttivita, AnnoInizio, "
         "ProgrAccorp, DenCorso, GrupOpe, Operatore) VALUES (?1, 13, ?2, ?3, '2004', 1, ?4, 'A', "
         "123)",
         {Variant(id), Variant(annGest), Variant(progr), Variant(denCorso)});
   }
-
-  Righe tutte() { return righe(db.connessione, "SELECT * FROM Corsi ORDER BY IdAttivita"); }
-
-  BaseDatiProva db;
 };
 
 TEST_F(CaricaAttivitaNonCapofila, LoadsOnlyTheLinesWhoseProgressiveNamesThisOperator) {
-  scriviFile({Attivita("1", "A123-1"),
-              Attivita("2", "A1234-1"),                 // the operator text is compared whole
-              Attivita("3", "B123-1"),
-              Attivita("4", "A123"),                    // no "-": no operator
-              Attivita("5", "a123-1"),
-              Attivita("abc", "B9-1").con(9, "tredici")}); // another's bad line is never read
+  scriviFile({attivita("1", "A123-1"),
+              attivita("2", "A1234-1"),                 // the operator text is compared whole
+              attivita("3", "B123-1"),
+              attivita("4", "A123"),                    // no "-": no operator
+              attivita("5", "a123-1"),
+              attivita("abc", "B9-1").con(9, "tredici")}); // another's bad line is never read
   EXPECT_TRUE(carica());
 
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_FALSE(fs::exists(file()));
-  EXPECT_EQ(righe(db.connessione, "SELECT IdAttivita, GrupOpe, Operatore, ProgrAttivita, "
-                                  "NumPratica FROM Corsi"),
+  EXPECT_EQ(righe("SELECT IdAttivita, GrupOpe, Operatore, ProgrAttivita, "
+                  "NumPratica FROM Corsi"),
             (Righe{{"1", "A", "123", "A123-1", "45/B"}}));
 }
 
@@ -101,7 +73,7 @@ TEST_F(CaricaAttivitaNonCapofila, ReportListsThisOperatorsActivitiesFromTheFirst
   memorizza(10, "2005", "A123-10", "Vecchio");
   memorizza(11, "2005", "A123-11", "Altro");
   const auto a = [](const std::string& id, const std::string& progressivo) {
-    return Attivita(id, progressivo).con(16, "12/A").con(10, "2007");
+    return attivita(id, progressivo).con(16, "12/A").con(10, "2007");
   };
   scriviFile({a("10", "A123-10"),               // opens the report
               a("50", "B7-50"),                 // another operator's: not loaded, not listed
@@ -110,25 +82,22 @@ TEST_F(CaricaAttivitaNonCapofila, ReportListsThisOperatorsActivitiesFromTheFirst
   EXPECT_TRUE(carica());
 
   const std::string nome = "VariazioneChiaviPratica12-A.TXT";
-  ASSERT_TRUE(fs::exists(cartella / nome));
-  EXPECT_EQ(text::readAllText(cartella / nome),
-            "Pratica 12/A\r\n"
-            "IdAttivita - Denominazione - Chiavi [Progressivo -Anno Inizio - Accorpamento - "
-            "Anno Gestione]\r\n\r\n"
-            "10 - Vecchio\r\n"
-            "Chiave precedente: [A123-10 - 2004 - 1 - 2005]  Nuova chiave: [A123-10 - 2005 - 0 - "
-            "2007]\r\n\r\n"
-            "11 - Altro\r\n"
-            "Chiave precedente: [A123-11 - 2004 - 1 - 2005]  Nuova chiave: [A123-11 - 2005 - 0 - "
-            "2005]\r\n\r\n"
-            " - \r\n"
-            "Chiave precedente: [ -  -  - ]  Nuova chiave: [A123-30 - 2005 - 0 - 2007]\r\n\r\n"
-            "\r\n");
+  ASSERT_NO_FATAL_FAILURE(attendiReportChiavi(
+      nome, "12/A",
+      "10 - Vecchio\r\n"
+      "Chiave precedente: [A123-10 - 2004 - 1 - 2005]  Nuova chiave: [A123-10 - 2005 - 0 - "
+      "2007]\r\n\r\n"
+      "11 - Altro\r\n"
+      "Chiave precedente: [A123-11 - 2004 - 1 - 2005]  Nuova chiave: [A123-11 - 2005 - 0 - "
+      "2005]\r\n\r\n"
+      " - \r\n"
+      "Chiave precedente: [ -  -  - ]  Nuova chiave: [A123-30 - 2005 - 0 - 2007]\r\n\r\n"
+      "\r\n"));
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].title, "Apprendistato 2007");
   EXPECT_NE(rt.messages[0].text.find(nome), std::string::npos);
-  EXPECT_EQ(righe(db.connessione, "SELECT IdAttivita, AnnGest, GrupOpe, Operatore FROM Corsi "
-                                  "ORDER BY IdAttivita"),
+  EXPECT_EQ(righe("SELECT IdAttivita, AnnGest, GrupOpe, Operatore FROM Corsi "
+                  "ORDER BY IdAttivita"),
             (Righe{{"10", "2007", "A", "123"}, {"11", "2005", "A", "123"},
                    {"30", "2007", "A", "123"}}));
 }
@@ -138,14 +107,11 @@ TEST_F(CaricaAttivitaNonCapofila, FailureLeavesTableAndFileAsTheyWereWithoutRetr
   stato().gRigaComando = "DEBUG";
   memorizza(10, "2005", "A123-10", "Vecchio");
   const Righe prima = tutte();
-  scriviFile({Attivita("1", "A123-1"), Attivita("2", "A123-2").con(3, "due")});
+  scriviFile({attivita("1", "A123-1"), attivita("2", "A123-2").con(3, "due")});
 
   EXPECT_FALSE(carica());
 
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].title, "Errore");
-  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
-  EXPECT_EQ(rt.messages[0].text.rfind("Errore 3421\r\n", 0), 0u) << rt.messages[0].text;
+  EXPECT_TRUE(prova::unSoloErrore(rt, 3421));
   EXPECT_EQ(tutte(), prima);
   EXPECT_TRUE(fs::exists(file()));
 }

@@ -21,7 +21,6 @@ class FrmListPratDalServer : public MondoListaPratiche {
  protected:
   void SetUp() override {
     MondoListaPratiche::SetUp();
-    esegui("INSERT INTO Direttiva (CodDiret, AnnGest) VALUES (13, '2007')");
     fixtureFile("operatori/A_1234/listapratiche.txt",
                 "#13#,#2007#,#2007/0047#\r\n\r\n#9#,#2010#,#2010/123#\r\nEOF\r\n");
     fixtureFile("pratiche/2007-0047/datipratiche.txt",
@@ -40,20 +39,11 @@ TEST_F(FrmListPratDalServer, TheChosenDossierIsDownloadedLoadedAndTheWindowClose
   dossiers::MostraFrmListPrat();
 
   EXPECT_EQ(righeLista, (std::vector<std::string>{"13 - 2007 - 2007/0047", " 9 - 2010 - 2010/123"}));
-  const std::vector<std::string> corpi = corpiAlPonte();
-  ASSERT_EQ(corpi.size(), 2u);
-  EXPECT_EQ(corpi[0], servizi + "listapratiche.jsp?gruppo=A&codice=1234&morna_id=" + token(corpi[0]));
-  EXPECT_EQ(corpi[1], servizi +
-                          "datipratiche.jsp?gruppo=A&codice=1234&email=ente@valmora.it"
-                          "&pratica=2007/0047&vers=365&morna_id=" +
-                          token(corpi[1]));
-  EXPECT_EQ(token(corpi[1]).size(), 10u);  // a token of the identity page, asked again
+  ASSERT_NO_FATAL_FAILURE(attendiListaEScarico("listapratiche.jsp", "2007/0047"));
 
   EXPECT_EQ(attivitaCaricate(), (Righe{{"1", "2007/0047"}, {"2", "2007/0047"}}));
-  const forms::RecordedMessage* fine = messaggio("Rilascio pratiche");
-  ASSERT_NE(fine, nullptr);
-  EXPECT_EQ(fine->text, "Pratica acquisita correttamente.");
-  EXPECT_EQ(fine->icon, Icon::Information);
+  ASSERT_NO_FATAL_FAILURE(attendiAcquisita());
+  EXPECT_EQ(messaggio("Rilascio pratiche")->icon, Icon::Information);
   EXPECT_FALSE(rimastaAperta);
   EXPECT_FALSE(fs::exists(cartella / "tmpFiles.txt"));
   EXPECT_FALSE(fs::exists(cartella / "tmpFiles.tx1"));
@@ -132,19 +122,13 @@ TEST_F(FrmListPratDalServer, WithoutAChosenDossierScaricaDoesNothing) {
 
 TEST_F(FrmListPratDalServer, TheTestServerIsAskedBeforeAMissingTokenStopsTheList) {
   avvia();
-  // An identity page that answers no token.
-  writeBytes(cartella / "Vordan.INI",
-             "[CONNESSIONE]\r\nMORNA=" + servizi + "nessuna_pagina.jsp\r\n");
-  stato().gRigaComando = "DEBUG";
+  identitaSenzaToken();
   rt.queueInput("p");
   confermaCredenziali();
   dossiers::MostraFrmListPrat();
 
   EXPECT_EQ(rt.inputs.size(), 1u);
-  const forms::RecordedMessage* autenticazione = messaggio("Autenticazione");
-  ASSERT_NE(autenticazione, nullptr);
-  EXPECT_EQ(autenticazione->text, "Autenticazione non riuscita");
-  EXPECT_TRUE(corpiAlPonte().empty());
+  attendiAutenticazioneNonRiuscita();
 }
 
 }  // namespace

@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "../tools/standin/server_in_prova.h"
-#include "base_dati_core.h"
-#include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "dossiers/aggiorna_dati_corsi.h"
 #include "dossiers/frm_list_prat_aggiorna.h"
+#include "mondo_server.h"
 #include "platform/forms/form.h"
 
 namespace vordan::testing {
@@ -79,15 +77,12 @@ std::string risposta(const std::optional<std::vector<std::string>>& percorsi,
   return testo + "EOF\r\n";
 }
 
-class AggiornaDatiCorsi : public ConBaseDati {
+class AggiornaDatiCorsi : public MondoServer {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    rt.runEventLoop = true;  // the requests really wait for the stand-in server
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "1234";
+    MondoServer::SetUp();
     esegui("INSERT INTO Direttiva (CodDiret, AnnGest, TipoAttRendiconto) VALUES (5, '2008', 'F')");
-    fs::create_directories(cartella / "fixture" / "pratiche");
+    fs::create_directories(fixture() / "pratiche");
   }
 
   // An activity of a dossier, with its relationship type and path code (Null when nullopt).
@@ -100,18 +95,12 @@ class AggiornaDatiCorsi : public ConBaseDati {
         {id, pratica, tipoRapporto, codPercorso});
   }
   void rispondi(const std::string& pratica, const std::string& testo) {
-    const fs::path dossier = cartella / "fixture" / "pratiche" / pratica;
-    fs::create_directories(dossier);
-    writeBytes(dossier / "aggiornadaticorsi.txt", testo);
+    fixtureFile("pratiche/" + pratica + "/aggiornadaticorsi.txt", testo);
   }
   void avvia() {
-    server.emplace(std::vector<std::string>{"--fixture", (cartella / "fixture").string()});
-    const std::string radice = server->indirizzo() + "/fp/procedure/TM5800/";
-    writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nAGGIORNADatiCorsi=" + radice +
-                                            "aggiornadaticorsi.jsp\r\nSERVIZIOPONTE=" + radice +
-                                            "servizioponte.jsp\r\n");
-    fileINI().setNomeFile("Vordan.INI");
-    stato().gIndirizzoServer = server->indirizzo();
+    const std::string radice = avviaServer();
+    scriviINI("[CONNESSIONE]\r\nAGGIORNADatiCorsi=" + radice + "aggiornadaticorsi.jsp\r\n"
+              "SERVIZIOPONTE=" + radice + "servizioponte.jsp\r\n");
   }
 
   // Opens the window on these lists and presses "Scarica".
@@ -134,12 +123,20 @@ class AggiornaDatiCorsi : public ConBaseDati {
     EXPECT_EQ(rt.messages.back().icon, Icon::Information);
     EXPECT_TRUE(chiusa);
   }
+  // The refresh's outcome is the only message.
+  void soloEsito(const std::string& atteso) const {
+    ASSERT_EQ(rt.messages.size(), 1u);
+    esito(atteso);
+  }
   static Righe corsi() {
     return righe("SELECT IdAttivita, CodPercorso, TipoRapporto, CodiceCup, IdOperazione, "
                  "denOperazione FROM Corsi ORDER BY IdAttivita");
   }
+  // A row of corsi() that nothing has filled.
+  static std::vector<std::string> vuota(const std::string& id) {
+    return {id, "NULL", "NULL", "NULL", "NULL", "NULL"};
+  }
 
-  std::optional<standin::prova::ServerInProva> server;
   int elencate = -1;
   bool chiusa = false;
 };
@@ -151,11 +148,10 @@ TEST_F(AggiornaDatiCorsi, BothListsEmptySucceedAtOnceThenMarkEmptyRelationshipTy
   attivita(4, "Y", "");         // no activity of Y has a type
   aggiorna({}, {});
   EXPECT_EQ(elencate, 0);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  esito(Riuscito);
+  soloEsito(Riuscito);
   EXPECT_EQ(corsi(), (Righe{{"1", "2", "AB", "NULL", "NULL", "NULL"},
                             {"2", "0", "ZZ", "NULL", "NULL", "NULL"},
-                            {"3", "NULL", "NULL", "NULL", "NULL", "NULL"},
+                            vuota("3"),
                             {"4", "NULL", "", "NULL", "NULL", "NULL"}}));
 }
 
@@ -169,12 +165,10 @@ TEST_F(AggiornaDatiCorsi, TheRepliesGoIntoCorsiUntilTheThirdLacksItsCUPFile) {
   avvia();
   aggiorna({"P1", "P2", "P3", "P4"}, {"ignored"});
   EXPECT_EQ(elencate, 4);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  esito(NonRiuscito);
+  soloEsito(NonRiuscito);
   EXPECT_EQ(corsi(), (Righe{{"1", "3", "AP", "CUP0000000001", "77", "Operazione uno"},
                             {"2", "4", "DI", "CUP2", "78", "Operazione due"},
-                            {"3", "NULL", "NULL", "NULL", "NULL", "NULL"},
-                            {"4", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
+                            vuota("3"), vuota("4")}));
   EXPECT_EQ(stato().gCorpoRichiesta,
             server->indirizzo() +
                 "/fp/procedure/TM5800/aggiornadaticorsi.jsp?gruppo=A&codice=1234&pratica=P3&vers=365");
@@ -191,8 +185,7 @@ TEST_F(AggiornaDatiCorsi, AFileLeftByAnEarlierReplyIsNeverTakenForThisOne) {
   avvia();
   aggiorna({"P1"});
   esito(NonRiuscito);
-  EXPECT_EQ(corsi(), (Righe{{"1", "NULL", "NULL", "NULL", "NULL", "NULL"},
-                            {"9", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
+  EXPECT_EQ(corsi(), (Righe{vuota("1"), vuota("9")}));
 }
 
 TEST_F(AggiornaDatiCorsi, OnlyTheFirst201DossiersAreListedAndRefreshed) {
@@ -203,8 +196,7 @@ TEST_F(AggiornaDatiCorsi, OnlyTheFirst201DossiersAreListedAndRefreshed) {
   avvia();
   aggiorna({}, pratiche);
   EXPECT_EQ(elencate, 201);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  esito(Riuscito);
+  soloEsito(Riuscito);
   EXPECT_EQ(stato().gCorpoRichiesta.substr(stato().gCorpoRichiesta.find("pratica=")),
             "pratica=D201&vers=365");
 }
@@ -225,7 +217,7 @@ TEST_F(AggiornaDatiCorsi, ErroreInAnyCaseIsTheServersErrorText) {
     EXPECT_EQ(rt.messages[0].title, "Errore restituito dal Server");
     EXPECT_NE(rt.messages[0].text.find(parola), std::string::npos);
     esito(NonRiuscito);
-    EXPECT_EQ(corsi(), (Righe{{"1", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(corsi(), (Righe{vuota("1")}));
   }
 }
 
@@ -244,8 +236,7 @@ TEST_F(AggiornaDatiCorsi, AFieldThatIsNoNumberFailsItsDossierWholeAndKeepsTheEar
             "\"1 or 1=1\"");
   esito(NonRiuscito);
   EXPECT_EQ(corsi(), (Righe{{"1", "3", "AP", "NULL", "NULL", "NULL"},
-                            {"2", "NULL", "NULL", "NULL", "NULL", "NULL"},
-                            {"3", "NULL", "NULL", "NULL", "NULL", "NULL"}}));
+                            vuota("2"), vuota("3")}));
 }
 
 }  // namespace

@@ -14,14 +14,12 @@ namespace vordan::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::Righe;
-using forms::Icon;
 
 class FrmListPratNonIntestDalServer : public MondoListaPratiche {
  protected:
   void SetUp() override {
     MondoListaPratiche::SetUp();
-    esegui("INSERT INTO Direttiva (CodDiret, AnnGest, GestioneCommittenti) VALUES (13, '2007', 'S')");
+    esegui("UPDATE Direttiva SET GestioneCommittenti = 'S'");
     esegui("INSERT INTO VociSpesaDirettiva (CodVoceSpesa, CodDocumento, AnnoGestione, "
            "CostoIndirettoFunzionamento) VALUES ('F', 13, '2007', 'S')");
     fixtureFile("operatori/A_1234/non_intest_listapratiche.txt", "#13#,#2007#,#2007/0203#\r\nEOF\r\n");
@@ -42,21 +40,13 @@ TEST_F(FrmListPratNonIntestDalServer, OnlyTheOperatorsActivitiesOfTheLeadsDossie
   dossiers::MostraFrmListPratNonIntest();
 
   EXPECT_EQ(righeLista, (std::vector<std::string>{"13 - 2007 - 2007/0203"}));
-  const std::vector<std::string> corpi = corpiAlPonte();
-  ASSERT_EQ(corpi.size(), 2u);  // no client-company request, though the directive has them
-  EXPECT_EQ(corpi[0], servizi + "non_intest_listapratiche.jsp?gruppo=A&codice=1234&morna_id=" +
-                          token(corpi[0]));
-  EXPECT_EQ(corpi[1], servizi +
-                          "datipratiche.jsp?gruppo=A&codice=1234&email=ente@valmora.it"
-                          "&pratica=2007/0203&vers=365&morna_id=" +
-                          token(corpi[1]));
-  EXPECT_EQ(token(corpi[1]).size(), 10u);
+  // No client-company request, though the directive has them.
+  ASSERT_NO_FATAL_FAILURE(attendiListaEScarico("non_intest_listapratiche.jsp", "2007/0203"));
 
-  EXPECT_EQ(righe("SELECT IdAttivita, CodiceCUP FROM Corsi"), (Righe{{"1", "NULL"}}));
+  EXPECT_EQ(righe("SELECT IdAttivita, CodiceCUP FROM Corsi"),
+            (database::prova::Righe{{"1", "NULL"}}));
   EXPECT_TRUE(fs::exists(cartella / "CodiceCUP.txt"));  // not this window's to load
-  const forms::RecordedMessage* fine = messaggio("Rilascio pratiche");
-  ASSERT_NE(fine, nullptr);
-  EXPECT_EQ(fine->text, "Pratica acquisita correttamente.");
+  ASSERT_NO_FATAL_FAILURE(attendiAcquisita());
   EXPECT_FALSE(rimastaAperta);
   EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", "FrmListPratNonIntest"}));
 }
@@ -71,7 +61,7 @@ TEST_F(FrmListPratNonIntestDalServer, AReplyWithERROREAnywhereIsRefused) {
   const forms::RecordedMessage* errore = messaggio("AGGIORNAMENTO DB");
   ASSERT_NE(errore, nullptr);
   EXPECT_EQ(errore->text, "ERRORE nella riga#\r\n\r\nEOF\r\n");
-  EXPECT_EQ(errore->icon, Icon::Critical);
+  EXPECT_EQ(errore->icon, forms::Icon::Critical);
   EXPECT_EQ(messaggio("Rilascio pratiche"), nullptr);
   EXPECT_TRUE(righe("SELECT * FROM Corsi").empty());
   EXPECT_FALSE(fs::exists(cartella / "corsi.txt"));
@@ -80,17 +70,12 @@ TEST_F(FrmListPratNonIntestDalServer, AReplyWithERROREAnywhereIsRefused) {
 
 TEST_F(FrmListPratNonIntestDalServer, AMissingTokenStopsTheListBeforeAnyTestServerIsAsked) {
   avvia();
-  writeBytes(cartella / "Vordan.INI",
-             "[CONNESSIONE]\r\nMORNA=" + servizi + "nessuna_pagina.jsp\r\n");
-  stato().gRigaComando = "DEBUG";
+  identitaSenzaToken();
   confermaCredenziali();
   dossiers::MostraFrmListPratNonIntest();
 
   EXPECT_TRUE(rt.inputs.empty());
-  const forms::RecordedMessage* autenticazione = messaggio("Autenticazione");
-  ASSERT_NE(autenticazione, nullptr);
-  EXPECT_EQ(autenticazione->text, "Autenticazione non riuscita");
-  EXPECT_TRUE(corpiAlPonte().empty());
+  attendiAutenticazioneNonRiuscita();
 }
 
 }  // namespace

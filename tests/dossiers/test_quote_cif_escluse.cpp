@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "base_dati_prova.h"
-#include "cartella_temporanea.h"
-#include "core/stato_globale.h"
+#include "mondo_caricatore.h"
 
 namespace vordan::dossiers {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::BaseDatiProva;
 
-class QuoteCIFEscluse : public testing::ProgrammaDiProva {
+class QuoteCIFEscluse : public prova::MondoCaricatore {
  protected:
   // A double that lists `elenco`, leaves `attivita` as the direct-training activities, and
   // records each step as it runs, with the messages among them.
@@ -33,7 +30,7 @@ class QuoteCIFEscluse : public testing::ProgrammaDiProva {
         },
         [&] { passi.push_back("elimina corsi esclusi"); },
         [&] { passi.push_back("elimina attivita elencate"); }};
-    ControllaQuoteParteCIF(db.connessione, doppio);
+    ControllaQuoteParteCIF(c(), doppio);
   }
 
   std::vector<fs::path> reports() const {
@@ -43,7 +40,6 @@ class QuoteCIFEscluse : public testing::ProgrammaDiProva {
     return trovati;
   }
 
-  BaseDatiProva db;
   std::vector<std::string> passi;
 };
 

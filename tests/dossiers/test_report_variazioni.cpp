@@ -17,7 +17,9 @@ using prova::Righe;
 
 class ReportVariazioni : public prova::MondoPartner {
  protected:
-  static void registraRitirato(long id, const std::string& codFiscale, const std::string& nome) {
+  // A partner of the activity that an earlier download withdrew and recorded for a check.
+  static void partnerRitirato(long id, const std::string& codFiscale, const std::string& nome) {
+    partner(id, codFiscale, nome);
     if (!db::tableExists(connessione(), "CorsiPartnerDaControllare"))
       db::createTable(connessione(), database::tabellaLavoro("CorsiPartnerDaControllare"));
     esegui("INSERT INTO CorsiPartnerDaControllare (IdAttivita, CodFiscale, Denominazione) "
@@ -40,14 +42,10 @@ TEST_F(ReportVariazioni, TheStartUpCheckListsEachDocumentOncePerDossier) {
   attivita(10, "P1");
   attivita(11, "P1");
   attivita(20, "P2");
-  partner(10, "CFA", "Alfa");
-  partner(11, "CFA", "Alfa");
-  partner(20, "CFA", "Alfa");
-  partner(11, "CFX", "Ics");
-  registraRitirato(10, "CFA", "Alfa");
-  registraRitirato(11, "CFA", "Alfa");
-  registraRitirato(20, "CFA", "Alfa");
-  registraRitirato(11, "CFX", "Ics");
+  partnerRitirato(10, "CFA", "Alfa");
+  partnerRitirato(11, "CFA", "Alfa");
+  partnerRitirato(20, "CFA", "Alfa");
+  partnerRitirato(11, "CFX", "Ics");
   documento("000001", "CFA", "Alfa", "F/1", "Fornitore");
   quota("000001", 10, "B", 1);
   quota("000001", 11, "B", 1);
@@ -89,9 +87,8 @@ TEST_F(ReportVariazioni, TheStartUpCheckListsEachDocumentOncePerDossier) {
 // pair is removed everywhere, and the old report goes.
 TEST_F(ReportVariazioni, ACorrectedDocumentDropsOutAndTheOldReportIsRemoved) {
   attivita(10, "P1");
-  partner(10, "CFA", "Alfa");
+  partnerRitirato(10, "CFA", "Alfa");
   partner(10, "CFN", "Nuovo");
-  registraRitirato(10, "CFA", "Alfa");
   documento("000001", "CFN", "Nuovo");
   quota("000001", 10);
   scrivi("variazionipartnerP1.TXT", {"vecchio"});
@@ -107,8 +104,7 @@ TEST_F(ReportVariazioni, ACorrectedDocumentDropsOutAndTheOldReportIsRemoved) {
 // replaced is reported, stays as it was, and the list is still answered.
 TEST_F(ReportVariazioni, AReportFileThatCannotBeWrittenStillGivesTheList) {
   attivita(10, "P1");
-  partner(10, "CFA", "Alfa");
-  registraRitirato(10, "CFA", "Alfa");
+  partnerRitirato(10, "CFA", "Alfa");
   documento("000001", "CFA", "Alfa");
   quota("000001", 10);
   const fs::path report = scrivi("VariazioniPartnerP1.txt", {"bloccato"});

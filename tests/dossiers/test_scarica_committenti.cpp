@@ -5,15 +5,13 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "../tools/standin/server_in_prova.h"
-#include "base_dati_core.h"
 #include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "dossiers/scarica_committenti.h"
+#include "mondo_server.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
 #include "server/gestore_trasferimento.h"
@@ -47,13 +45,10 @@ std::string pacchetto(const std::string& senza = "") {
   return testo + "EOF\r\n";
 }
 
-class ScaricoCommittenti : public ConBaseDati {
+class ScaricoCommittenti : public MondoServer {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    rt.runEventLoop = true;  // the request really waits for the stand-in server
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "1234";
+    MondoServer::SetUp();
     esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1234, 'Ente')");
     esegui("INSERT INTO Direttiva (CodDiret, AnnGest, TipoAttRendiconto) VALUES (5, '2001', 'F')");
     esegui(
@@ -69,16 +64,10 @@ class ScaricoCommittenti : public ConBaseDati {
            "('2001/0047', 5, '2001')");
   }
 
-  void avvia(const std::string& risposta, std::vector<std::string> altri = {}) {
-    const fs::path dossier = cartella / "fixture" / "pratiche" / "2001-0047";
-    fs::create_directories(dossier);
-    writeBytes(dossier / "daticommittenti.txt", risposta);
-    altri.insert(altri.begin(), {"--fixture", (cartella / "fixture").string()});
-    server.emplace(altri);
-    writeBytes(cartella / "Vordan.INI", "[Versione320]\r\nDATICOMMITTENTI=" + server->indirizzo() +
-                                            "/fp/procedure/TM5800/daticommittenti.jsp\r\n");
-    fileINI().setNomeFile("Vordan.INI");
-    stato().gIndirizzoServer = server->indirizzo();
+  void avvia(const std::string& risposta, const std::vector<std::string>& opzioni = {}) {
+    fixtureFile("pratiche/2001-0047/daticommittenti.txt", risposta);
+    const std::string servizi = avviaServer(opzioni);
+    scriviINI("[Versione320]\r\nDATICOMMITTENTI=" + servizi + "daticommittenti.jsp\r\n");
   }
 
   bool scarica() {
@@ -112,7 +101,6 @@ class ScaricoCommittenti : public ConBaseDati {
     EXPECT_FALSE(presente("AziendeCorsi.txt"));
   }
 
-  std::optional<standin::prova::ServerInProva> server;
   StatoRichiesta richiesta;
 };
 

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "base_dati_prova.h"
-#include "cartella_temporanea.h"
-#include "core/stato_globale.h"
+#include "mondo_caricatore.h"
 
 namespace vordan::dossiers {
 namespace {
 
 namespace fs = std::filesystem;
-using database::prova::BaseDatiProva;
-using database::prova::Righe;
-using database::prova::righe;
+using prova::Righe;
 
 constexpr const char* kTitolo = "Installazione/Aggiornamento tabelle di decodifica";
 
@@ -31,10 +27,8 @@ bool finisceCon(const std::string& testo, const std::string& fine) {
   return testo.size() >= fine.size() && testo.compare(testo.size() - fine.size(), fine.size(), fine) == 0;
 }
 
-class TabelleScarico : public testing::ProgrammaDiProva {
+class TabelleScarico : public prova::MondoCaricatore {
  protected:
-  db::Connection& c() { return db.connessione; }
-
   void scrivi(const std::string& nome, const std::vector<std::string>& righeFile) {
     std::string testo;
     for (const auto& r : righeFile) testo += r + "\r\n";
@@ -48,11 +42,9 @@ class TabelleScarico : public testing::ProgrammaDiProva {
   }
 
   Righe vociSpesaDirettiva() {
-    return righe(c(), "SELECT * FROM VociSpesaDirettiva ORDER BY CodVoceSpesa");
+    return righe("SELECT * FROM VociSpesaDirettiva ORDER BY CodVoceSpesa");
   }
-  Righe vociSpesa() { return righe(c(), "SELECT * FROM VociSpesa ORDER BY CodVoceSpesa"); }
-
-  BaseDatiProva db;
+  Righe vociSpesa() { return righe("SELECT * FROM VociSpesa ORDER BY CodVoceSpesa"); }
 };
 
 TEST_F(TabelleScarico, UpdateTrimsFieldsFindsKeysByTheirTrimmedTextAndKeepsOtherColumns) {
@@ -68,10 +60,10 @@ TEST_F(TabelleScarico, UpdateTrimsFieldsFindsKeysByTheirTrimmedTextAndKeepsOther
 
   EXPECT_TRUE(carica());
 
-  EXPECT_EQ(righe(c(), "SELECT * FROM SottoVociSpesa ORDER BY CodVoceSpesa"),
+  EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa ORDER BY CodVoceSpesa"),
             (Righe{{"a", "1", "Nuova", "Nota nuova", "N", "S"},
                    {"b", "2", "null", "NULL", "NULL", "NULL"}}));
-  EXPECT_EQ(righe(c(), "SELECT CodComune, Denominazione FROM Comuni"),
+  EXPECT_EQ(righe("SELECT CodComune, Denominazione FROM Comuni"),
             (Righe{{"A'1", "Nuovo"}}));
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_TRUE(caricato("SottoVociSpesa.txt") && caricato("Comuni.txt"));
@@ -105,8 +97,8 @@ TEST_F(TabelleScarico, FailedTableEndsTheLoadAndLeavesItForTheNextDownload) {
   EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
   EXPECT_EQ(vociSpesaDirettiva(), (Righe{{"a", "5", "2005", "S"}}));
   EXPECT_EQ(vociSpesa(), (Righe{{"q", "Voce Q"}}));
-  EXPECT_EQ(righe(c(), "SELECT * FROM SottoVociSpesa"), (Righe{{"q", "1", "Sotto", "", "", "NULL"}}));
-  EXPECT_EQ(righe(c(), "SELECT * FROM DirettiveMultiOp"), (Righe{{"13", "2005"}}));
+  EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa"), (Righe{{"q", "1", "Sotto", "", "", "NULL"}}));
+  EXPECT_EQ(righe("SELECT * FROM DirettiveMultiOp"), (Righe{{"13", "2005"}}));
   EXPECT_TRUE(caricato("SottoVociSpesa.txt") && caricato("direttivemultiop.txt"));
   EXPECT_TRUE(presente("VociSpesaDirettiva.txt"));
   EXPECT_TRUE(presente("installa.tab"));
@@ -162,7 +154,7 @@ TEST_F(TabelleScarico, EmptyFileAsksWithoutIconAndNoStillEndsTheProgram) {
                                        "Windows) ?");
     EXPECT_EQ(rt.messages[0].icon, forms::Icon::None);
     EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::YesNo);
-    EXPECT_EQ(righe(c(), "SELECT CodPag FROM ModPag").size(),
+    EXPECT_EQ(righe("SELECT CodPag FROM ModPag").size(),
               risposta == forms::Answer::Yes ? 0u : 1u);
     EXPECT_EQ(caricato("ModPag.txt"), risposta == forms::Answer::Yes);
     EXPECT_EQ(presente("ModPag.txt"), risposta == forms::Answer::No);
@@ -183,7 +175,7 @@ TEST_F(TabelleScarico, DebugOffersResumeAndCancelEndsTheLoadOnly) {
   EXPECT_TRUE(carica());
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
-  EXPECT_EQ(righe(c(), "SELECT * FROM TipoGiustif"), (Righe{{"1", "Fattura"}}));
+  EXPECT_EQ(righe("SELECT * FROM TipoGiustif"), (Righe{{"1", "Fattura"}}));
 
   // Cancel on a file that stays bad: the load ends, the program goes on.
   rt.onMessage = nullptr;

@@ -10,18 +10,13 @@
 namespace vordan::dossiers {
 namespace {
 
-using forms::Icon;
 namespace fs = std::filesystem;
 using prova::Righe;
 
-// Dossier 12/2004 holds activities 10 and 11, dossier P2 activity 20.
-class ControlloDeleghe : public prova::MondoPartner {
+class ControlloDeleghe : public prova::ControlloVariazioni {
  protected:
   void SetUp() override {
-    MondoPartner::SetUp();
-    attivita(10, "12/2004");
-    attivita(11, "12/2004");
-    attivita(20, "P2");
+    ControlloVariazioni::SetUp();
     voceDelega(10, "B", 5);
     voceDelega(10, "C", 1);
     voceDelega(11, "B", 2);
@@ -36,9 +31,11 @@ class ControlloDeleghe : public prova::MondoPartner {
     quota("000003", 20, "B", 5, "S");  // another dossier
   }
 
-  bool controlla() { return ControllaVariazioniDeleghe(connessione(), programma(), "12/2004"); }
+  bool controlla() override {
+    return ControllaVariazioniDeleghe(connessione(), programma(), "12/2004");
+  }
 
-  Righe stato() {
+  Righe stato() override {
     Righe tutto = vociDelega();
     for (auto& r : quoteDelegate()) tutto.push_back(r);
     return tutto;
@@ -75,20 +72,12 @@ TEST_F(ControlloDeleghe, AWithdrawnSubItemRevokesTheDelegatedSharesAndReportsThe
                                     {"000002", "10", "C", "1", "N"},
                                     {"000002", "11", "B", "2", "N"},
                                     {"000003", "20", "B", "5", "S"}}));
-  EXPECT_EQ(leggi("VariazioniDeleghe12-2004.txt"), kReport);
   EXPECT_TRUE(fs::exists(nelProgramma("CAR/CorsiVociDelega.car")));
   EXPECT_FALSE(fs::exists(nelProgramma("CorsiVociDelega.txt")));
-
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].title, "Controllo Variazioni Partner");
-  EXPECT_EQ(rt.messages[0].icon, Icon::Information);
-  const std::string kElenco(kReport, std::string(kReport).size() - 2);
-  EXPECT_EQ(rt.messages[0].text,
-            "La situazione delle Voci di Spesa Delegabili è variata.\r\n"
-            "Le quote parte delegate per le quali non è più prevista la delega sono state "
-            "aggiornate\r\n"
-            "(L'elenco delle variazioni è stato salvato all'interno del file\r\n" +
-                (programma() / "VariazioniDeleghe12-2004.txt").string() + " )\r\n\r\n" + kElenco);
+  attendiVariazioni("VariazioniDeleghe12-2004.txt", kReport,
+                    "La situazione delle Voci di Spesa Delegabili è variata.\r\n"
+                    "Le quote parte delegate per le quali non è più prevista la delega sono "
+                    "state aggiornate\r\n");
 }
 
 TEST_F(ControlloDeleghe, NoDelegatedShareLosingItsSubItemRevokesNothing) {
@@ -120,12 +109,7 @@ TEST_F(ControlloDeleghe, ARepeatedLoadOfTheSameFileLeavesTheSameDatabase) {
 // The good first line alone would withdraw sub-item C1 and so revoke two shares: a file that
 // cannot be loaded whole must revoke nothing and leave every row as it was.
 TEST_F(ControlloDeleghe, ARefusedFileRevokesNothingAndNamesItsLine) {
-  struct Caso {
-    const char* nome;
-    std::string riga;
-    long errore;
-  };
-  const std::vector<Caso> casi{
+  const std::vector<prova::RigaRifiutata> casi{
       {"missing sub-item", "#10#,#C#", 3001},
       {"empty item letter", "#10#,##,#1#", 3001},
       {"item letter of two characters", "#10#,#CC#,#1#", 3163},
@@ -136,34 +120,17 @@ TEST_F(ControlloDeleghe, ARefusedFileRevokesNothingAndNamesItsLine) {
       {"unclosed field", "#10#,#C#,#1", 6},
   };
   const Righe prima = stato();
-  for (const Caso& caso : casi) {
+  for (const prova::RigaRifiutata& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    rt.clearRecord();
-    fs::remove_all(nelProgramma("CAR"));
-    scrivi("CorsiVociDelega.txt", {"#10#,#B#,#5#", caso.riga});
-
-    EXPECT_FALSE(controlla());
-
-    EXPECT_EQ(stato(), prima);
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].title, "Errore");
-    EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
-    const std::string& testo = rt.messages[0].text;
-    EXPECT_EQ(testo.rfind("Errore " + std::to_string(caso.errore) + "\r\n", 0), 0u) << testo;
-    EXPECT_NE(testo.find("\r\nRiga 2: " + caso.riga), std::string::npos) << testo;
-    EXPECT_TRUE(fs::exists(nelProgramma("CAR/CorsiVociDelega.bad")));
+    ASSERT_NO_FATAL_FAILURE(attendiRifiuto(caso, "CorsiVociDelega", "#10#,#B#,#5#", prima));
     EXPECT_FALSE(fs::exists(nelProgramma("VariazioniDeleghe12-2004.txt")));
   }
 }
 
 TEST_F(ControlloDeleghe, AMissingFileRevokesNothing) {
-  EXPECT_FALSE(controlla());
-  EXPECT_EQ(stato(), (Righe{{"10", "B", "5"}, {"10", "C", "1"}, {"11", "B", "2"},
+  attendiFileMancante(Righe{{"10", "B", "5"}, {"10", "C", "1"}, {"11", "B", "2"},
                             {"20", "B", "5"}, kQuoteIniziali[0], kQuoteIniziali[1],
-                            kQuoteIniziali[2], kQuoteIniziali[3], kQuoteIniziali[4]}));
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text.rfind("Errore 53\r\n", 0), 0u);
-  EXPECT_FALSE(fs::exists(nelProgramma("CAR")));
+                            kQuoteIniziali[2], kQuoteIniziali[3], kQuoteIniziali[4]});
 }
 
 }  // namespace

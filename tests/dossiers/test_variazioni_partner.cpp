@@ -10,18 +10,13 @@
 namespace vordan::dossiers {
 namespace {
 
-using forms::Icon;
 namespace fs = std::filesystem;
 using prova::Righe;
 
-// Dossier 12/2004 holds activities 10 and 11, dossier P2 activity 20.
-class ControlloPartner : public prova::MondoPartner {
+class ControlloPartner : public prova::ControlloVariazioni {
  protected:
   void SetUp() override {
-    MondoPartner::SetUp();
-    attivita(10, "12/2004");
-    attivita(11, "12/2004");
-    attivita(20, "P2");
+    ControlloVariazioni::SetUp();
     partner(10, "CFA", "Alfa");
     partner(10, "CFB", "Beta");
     partner(10, "CFD", "Delta");
@@ -39,10 +34,11 @@ class ControlloPartner : public prova::MondoPartner {
     quota("000003", 11);
   }
 
-  bool controlla() { return ControllaVariazioniPartner(connessione(), programma(), "12/2004"); }
+  bool controlla() override {
+    return ControllaVariazioniPartner(connessione(), programma(), "12/2004");
+  }
 
-  // Everything the control may change.
-  Righe stato() {
+  Righe stato() override {
     Righe tutto = partnerRegistrati();
     for (auto& r : partnerDaControllare()) tutto.push_back(r);
     for (auto& r : partnerDocumenti()) tutto.push_back(r);
@@ -91,22 +87,15 @@ TEST_F(ControlloPartner, KeepsAPartnerStillUsedByADocumentAndReportsIt) {
             (Righe{{"000001", "CFA", "Alfa"}, {"000002", "CFB", "Beta"}, {"000003", "", ""}}));
   EXPECT_EQ(righe("SELECT COUNT(*) FROM CorsiPartnerDaCancellare"), (Righe{{"0"}}));
 
-  EXPECT_EQ(leggi("VariazioniPartner12-2004.txt"), kReport);
   EXPECT_TRUE(fs::exists(nelProgramma("CAR/CorsiPartner.car")));
   EXPECT_FALSE(fs::exists(nelProgramma("corsipartner.TXT")));
-
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].title, "Controllo Variazioni Partner");
-  EXPECT_EQ(rt.messages[0].icon, Icon::Information);
-  const std::string kElenco(kReport, std::string(kReport).size() - 2);
-  EXPECT_EQ(rt.messages[0].text,
-            "La situazione dei Partner è variata.\r\n"
-            "Non è stato possibile rimuovere i Partner non più presenti in quanto questi sono "
-            "stati collegati ad almeno un Giustificativo per cui esistono quote parte.\r\n"
-            "E' necessario correggere la situazione modificando il Partner sui giustificativi "
-            "sotto elencati.\r\n"
-            "(L'elenco delle variazioni è stato salvato all'interno del file\r\n" +
-                (programma() / "VariazioniPartner12-2004.txt").string() + " )\r\n\r\n" + kElenco);
+  attendiVariazioni(
+      "VariazioniPartner12-2004.txt", kReport,
+      "La situazione dei Partner è variata.\r\n"
+      "Non è stato possibile rimuovere i Partner non più presenti in quanto questi sono "
+      "stati collegati ad almeno un Giustificativo per cui esistono quote parte.\r\n"
+      "E' necessario correggere la situazione modificando il Partner sui giustificativi "
+      "sotto elencati.\r\n");
 }
 
 TEST_F(ControlloPartner, NothingLeftToCorrectGivesNoMessageAndRemovesTheOldReport) {
@@ -153,12 +142,7 @@ TEST_F(ControlloPartner, APairSentAgainLeavesTheWithdrawnList) {
 // first line alone would withdraw every other partner of the dossier): every table stays
 // as the previous download left it, the line refused is named, the file is set apart.
 TEST_F(ControlloPartner, ARefusedFileChangesNothingAndNamesItsLine) {
-  struct Caso {
-    const char* nome;
-    std::string riga;
-    long errore;
-  };
-  const std::vector<Caso> casi{
+  const std::vector<prova::RigaRifiutata> casi{
       {"missing name", "#11#,#CFB#", 3001},
       {"missing fiscal code", "#11#", 3001},
       {"empty fiscal code", "#11#,##,#Beta#", 3001},
@@ -176,22 +160,10 @@ TEST_F(ControlloPartner, ARefusedFileChangesNothingAndNamesItsLine) {
   primoScarico();
   scrivi("VariazioniPartner12-2004.txt", {"precedente"});
   const Righe prima = stato();
-  for (const Caso& caso : casi) {
+  for (const prova::RigaRifiutata& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    rt.clearRecord();
-    fs::remove_all(nelProgramma("CAR"));
-    scrivi("CorsiPartner.txt", {"#10#,#CFE#,#Epsilon Nuovo#", caso.riga});
-
-    EXPECT_FALSE(controlla());
-
-    EXPECT_EQ(stato(), prima);
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].title, "Errore");
-    EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
-    const std::string& testo = rt.messages[0].text;
-    EXPECT_EQ(testo.rfind("Errore " + std::to_string(caso.errore) + "\r\n", 0), 0u) << testo;
-    EXPECT_NE(testo.find("\r\nRiga 2: " + caso.riga), std::string::npos) << testo;
-    EXPECT_TRUE(fs::exists(nelProgramma("CAR/CorsiPartner.bad")));
+    ASSERT_NO_FATAL_FAILURE(
+        attendiRifiuto(caso, "CorsiPartner", "#10#,#CFE#,#Epsilon Nuovo#", prima));
     EXPECT_FALSE(fs::exists(nelProgramma("CAR/CorsiPartner.car")));
     EXPECT_EQ(leggi("VariazioniPartner12-2004.txt"), "precedente\r\n");
   }
@@ -199,12 +171,7 @@ TEST_F(ControlloPartner, ARefusedFileChangesNothingAndNamesItsLine) {
 
 TEST_F(ControlloPartner, AMissingFileRemovesNoPartner) {
   primoScarico();
-  const Righe prima = stato();
-  EXPECT_FALSE(controlla());
-  EXPECT_EQ(stato(), prima);
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text.rfind("Errore 53\r\n", 0), 0u);
-  EXPECT_FALSE(fs::exists(nelProgramma("CAR")));
+  attendiFileMancante(stato());
 }
 
 }  // namespace
