@@ -10,6 +10,8 @@
 #   attendi_finestra PATTERN [rispondi]   waits for the focused window of that name
 #   foto FILE                     the focused window into docs/FILE
 #   installa_operatore_demo       a first installation typed as a user types it
+#   attendi_menu_scarico          the download menu that follows it
+#   attendi_cornice               the main frame (CORNICE) at the end of the start-up
 prepara_strumenti_schermo() {
   local missing=() p SUDO=""
   for p in xvfb xauth x11-apps imagemagick xdotool; do
@@ -101,9 +103,8 @@ foto() {
 }
 
 # Types what a user types into the windows of a first installation: group A, code 1234, an
-# e-mail address, regime F; then waits for the main frame, which CORNICE names (the help
-# that a first installation opens is moved out of the way). With FOTO_INSTALLAZIONE=1 each
-# dialog is photographed on the way.
+# e-mail address, regime F. With FOTO_INSTALLAZIONE=1 each dialog is photographed on the
+# way.
 scrivi() { xdotool type --delay 40 "$1"; }
 foto_installazione() { [ "${FOTO_INSTALLAZIONE:-0}" != 1 ] || foto "$1"; }
 CORNICE=""
@@ -131,7 +132,19 @@ installa_operatore_demo() {
   attendi_finestra 'Installazione Applicativo - A\.1234'
   foto_installazione frm-nreg.png
   xdotool key Return
+}
 
+# After a first installation: the download menu the start-up opens on a database with no
+# activity (its version check answered), until the menu has the focus.
+attendi_menu_scarico() {
+  attendi_finestra 'Controllo della versione' rispondi
+  xdotool key Return
+  attendi_finestra 'Selezionare il tipo di pratica' rispondi
+}
+
+# The main frame, once the start-up is over; CORNICE names it. The help that a first
+# installation opens is moved out of the way.
+attendi_cornice() {
   attendi_finestra 'Guida in linea' rispondi
   xdotool getwindowfocus windowmove 1400 0
   CORNICE=""

@@ -137,7 +137,8 @@ FinestraListaPratiche::FinestraListaPratiche(db::Connection& connessione, Modulo
   setMinimumWidth(480);
   auto* layout = new QVBoxLayout(this);
 
-  // The pictures of the form: the program ships none, they keep their names and room.
+  // The pictures of the form: the program ships none, so they keep their names but take no
+  // room (the pointer over the background is the form's own).
   auto* Image4 = newLabel(this, "Image4");
   Image4->setMouseTracking(true);
   auto* Image3 = newLabel(this, "Image3");
@@ -147,6 +148,7 @@ FinestraListaPratiche::FinestraListaPratiche(db::Connection& connessione, Modulo
   intestazione->addWidget(Label7, 1);
   layout->addLayout(intestazione);
   layout->addWidget(Image4);
+  for (QLabel* vuota : {Image3, Image4, Label7}) vuota->hide();
 
   layout->addWidget(newLabel(this, "Label9", "Selezionare la pratica da scaricare:"));
   lstPratiche_ = newControl<QListWidget>(this, "lstPratiche");

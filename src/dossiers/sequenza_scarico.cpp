@@ -209,8 +209,11 @@ std::vector<std::string> CaricaPraticaScaricata(db::Connection& connessione,
   passi.caricaFile(PassoForfait, "OperForfaitCIF.txt",
                    [&](const fs::path& f) { return CaricaOperForfaitCIF(connessione, f); });
   passiPartnerDelegheDirettive(passi, connessione, numPratica, ModuloScarico::Intestatario);
-  // It reports its own failure and answers the list read so far.
-  stato().gTipoAttRendiconto = LeggiTipoAttRendiconto();
+  // The working dossier's activity types; on a first download there is no working dossier
+  // yet (the settings step below makes one), and reading them would only report that no
+  // directive was found. The read reports its own failure and answers the list read so far.
+  if (stato().gCodDiret != 0 && !stato().gAnnGest.empty())
+    stato().gTipoAttRendiconto = LeggiTipoAttRendiconto();
 
   if (committentiDovuti(passi, chiave)) {
     const PraticaCommittenti pratica{chiave.numPratica, chiave.annGest, chiave.codDiret};
