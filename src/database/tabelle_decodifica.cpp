@@ -103,8 +103,14 @@ bool CaricaTabelleDecodifica(db::Connection& connessione, const fs::path& cartel
   for (const TabellaDecodifica& t : elenco) {
     const fs::path file = fileNellaCartella(cartella, t.file);
     if (!AggiornaTabella(connessione, file, t.tabella, t.numeroCampi, t.chiavi, modo,
-                         avanzamento, regole))
+                         avanzamento, regole)) {
+      // A download sets the refused file aside and takes the marker: left in place, the
+      // start-up would load the same file again and end the program on it at every start.
+      // The next download brings its files and its marker afresh.
+      SpostaFile(file, caricati / fs::path(t.fileSpostato).replace_extension(".bad"));
+      rimuoviMarcatore(installa ? *installa : *aggiorna);
       return false;
+    }
     SpostaFile(file, caricati / t.fileSpostato);
   }
   rimuoviMarcatore(installa ? *installa : *aggiorna);

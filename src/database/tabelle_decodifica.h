@@ -70,7 +70,7 @@ struct RegoleCaricamento {
   // The download's side: the empty-file question without an icon, the failure worded for
   // a load that goes on with the download, "resume solo in debug" to try again under
   // DEBUG, and a failed table ends the load (the loader answers false) instead of the
-  // program.
+  // program: its file goes to TabDecodCar as .bad and the marker is taken away.
   bool scarico = false;
 };
 

@@ -209,8 +209,8 @@ bool continuaConFileVuoto(const fs::path& file, const RegoleCaricamento& regole)
 std::string esitoPerIlSeguito(std::string_view tabella, const RegoleCaricamento& regole) {
   if (!regole.scarico) return {};
   return "\r\nLa tabella " + std::string(tabella) +
-         " non è stata modificata: il caricamento delle tabelle di decodifica sarà ripetuto "
-         "al prossimo avvio o scarico.";
+         " non è stata modificata e il suo file è stato scartato: le tabelle di decodifica "
+         "saranno aggiornate al prossimo scarico.";
 }
 
 void segnalaErrore(const RuntimeError& errore, std::string_view tabella, long long record,

@@ -74,7 +74,7 @@ TEST_F(TabelleScarico, UpdateTrimsFieldsFindsKeysByTheirTrimmedTextAndKeepsOther
 // The download loads the expense items per directive last: a failure there leaves the
 // sub-items and the multi-operator directives, which come before it, loaded. The failed
 // table keeps its rows and its file, the marker stays, and the next download finishes.
-TEST_F(TabelleScarico, FailedTableEndsTheLoadAndLeavesItForTheNextDownload) {
+TEST_F(TabelleScarico, FailedTableEndsTheLoadAndIsSetAsideUntilTheNextDownload) {
   c().execute("INSERT INTO VociSpesaDirettiva VALUES ('a', 5, '2005', 'S')");
   scrivi("installa.tab", {});
   scrivi("VociSpesa.txt", {"#q#,#Voce Q#"});
@@ -90,8 +90,9 @@ TEST_F(TabelleScarico, FailedTableEndsTheLoadAndLeavesItForTheNextDownload) {
   EXPECT_TRUE(finisceCon(testo,
                          "\r\ndurante l'aggiornamento della tabella VociSpesaDirettiva, record 2."
                          "\n\rImpossibile continuare.\r\n"
-                         "La tabella VociSpesaDirettiva non è stata modificata: il caricamento "
-                         "delle tabelle di decodifica sarà ripetuto al prossimo avvio o scarico."))
+                         "La tabella VociSpesaDirettiva non è stata modificata e il suo file è "
+                         "stato scartato: le tabelle di decodifica saranno aggiornate al "
+                         "prossimo scarico."))
       << testo;
   EXPECT_EQ(rt.messages[0].title, kTitolo);
   EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
@@ -100,12 +101,15 @@ TEST_F(TabelleScarico, FailedTableEndsTheLoadAndLeavesItForTheNextDownload) {
   EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa"), (Righe{{"q", "1", "Sotto", "", "", "NULL"}}));
   EXPECT_EQ(righe("SELECT * FROM DirettiveMultiOp"), (Righe{{"13", "2005"}}));
   EXPECT_TRUE(caricato("SottoVociSpesa.txt") && caricato("direttivemultiop.txt"));
-  EXPECT_TRUE(presente("VociSpesaDirettiva.txt"));
-  EXPECT_TRUE(presente("installa.tab"));
+  // Nothing is left for the start-up to trip over at every start.
+  EXPECT_FALSE(presente("VociSpesaDirettiva.txt"));
+  EXPECT_TRUE(caricato("VociSpesaDirettiva.bad"));
+  EXPECT_FALSE(presente("installa.tab"));
   EXPECT_FALSE(rt.hourglass());
 
-  // The next download, with the file put right, loads what was left and takes the marker.
+  // The next download, with the file put right, loads it and takes its marker.
   rt.clearRecord();
+  scrivi("installa.tab", {});
   scrivi("VociSpesaDirettiva.txt", {"#q#,#5#,#2005#,#N#"});
   EXPECT_TRUE(carica());
   EXPECT_TRUE(rt.messages.empty());
@@ -186,7 +190,8 @@ TEST_F(TabelleScarico, DebugOffersResumeAndCancelEndsTheLoadOnly) {
   rt.queueAnswer(forms::Answer::Cancel);
   EXPECT_FALSE(carica());
   EXPECT_EQ(rt.messages.size(), 2u);
-  EXPECT_TRUE(presente("aggiorna.tab") && presente("TipoGiustif.txt"));
+  EXPECT_FALSE(presente("aggiorna.tab") || presente("TipoGiustif.txt"));
+  EXPECT_TRUE(caricato("TipoGiustif.bad"));
 }
 
 // A table file that cannot be moved into TabDecodCar (a file of that name is in the way):
