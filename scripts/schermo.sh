@@ -7,6 +7,7 @@
 #                                 (default 99) and exports DISPLAY; XVFB_PID names it
 #   ferma_schermo                 stops it
 #   avvia_vordan_su_schermo B D   the stand-in services, the display and Vordan on folder D
+#   avvia_nuova_installazione_su_schermo B N   the same on a fresh demo folder B/N
 #   attendi_finestra PATTERN [rispondi]   waits for the focused window of that name
 #   foto FILE                     the focused window into docs/FILE
 #   installa_operatore_demo       a first installation typed as a user types it
@@ -68,6 +69,20 @@ avvia_vordan_su_schermo() {
   XDG_CONFIG_HOME="$demo/config" "$build_dir/src/app/vordan/vordan" --cartella "$demo" \
     >"$VORDAN_LOG" 2>&1 &
   VORDAN_PID=$!
+}
+
+# A fresh demo folder BUILD_DIR/NAME, as a new installation leaves it, and Vordan started
+# on it (DEMO names the folder).
+#   avvia_nuova_installazione_su_schermo BUILD_DIR NAME
+DEMO=""
+avvia_nuova_installazione_su_schermo() {
+  local build_dir="$1"
+  DEMO="$build_dir/$2"
+  rm -rf "$DEMO"
+  source scripts/demo.sh
+  prepara_cartella_demo "$build_dir" "$DEMO"
+  DEMO="$(cd "$DEMO" && pwd)"
+  avvia_vordan_su_schermo "$build_dir" "$DEMO"
 }
 
 ferma_vordan_su_schermo() {

@@ -14,13 +14,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 source scripts/schermo.sh
 prepara_schermo_e_programma "$BUILD_DIR"
 
-DEMO="$BUILD_DIR/screenshot-installazione"
-rm -rf "$DEMO"
-source scripts/demo.sh
-prepara_cartella_demo "$BUILD_DIR" "$DEMO"
-DEMO="$(cd "$DEMO" && pwd)"
-
-avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
+avvia_nuova_installazione_su_schermo "$BUILD_DIR" screenshot-installazione
 
 FOTO_INSTALLAZIONE=1 installa_operatore_demo
 # The database has no dossier yet: the start-up opens the download menu, left with "Esci".

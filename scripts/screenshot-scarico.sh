@@ -12,13 +12,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 source scripts/schermo.sh
 prepara_schermo_e_programma "$BUILD_DIR"
 
-DEMO="$BUILD_DIR/screenshot-scarico"
-rm -rf "$DEMO"
-source scripts/demo.sh
-prepara_cartella_demo "$BUILD_DIR" "$DEMO"
-DEMO="$(cd "$DEMO" && pwd)"
-
-avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
+avvia_nuova_installazione_su_schermo "$BUILD_DIR" screenshot-scarico
 installa_operatore_demo
 attendi_menu_scarico
 foto tipo-scarico-pratica.png
@@ -29,10 +23,10 @@ attendi_finestra '^Pratovel 2001$'
 scrivi demo; xdotool key Return
 attendi_finestra '^Scarico pratiche$'
 LISTA="$(xdotool getwindowfocus)"
-xdotool mousemove --window "$LISTA" 90 106 click 1
+xdotool mousemove --window "$LISTA" 90 66 click 1
 sleep 0.5
 foto frm-list-prat.png
-xdotool mousemove --window "$LISTA" 327 386 click 1
+xdotool mousemove --window "$LISTA" 327 346 click 1
 attendi_finestra '^Rilascio pratiche$'
 xdotool key Return
 

@@ -1,6 +1,7 @@
 // The activities loader. The whole file goes in one transaction: a dossier half loaded
 // would leave activities of two management years side by side, so a failure keeps Corsi,
-// the file and the dossier key as they were and nothing is reported.
+// the file and the dossier key as they were and no report is written; the message names
+// the refused line.
 #include "dossiers/carica_attivita.h"
 
 #include <array>
@@ -12,7 +13,9 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "database/schema.h"
+#include "dossiers/righe_scaricate.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
@@ -95,6 +98,8 @@ class ScritturaCorsi {
     }
     inserisci_.emplace(connessione.prepare("INSERT INTO Corsi (" + elenco + ") VALUES (" +
                                            segnaposti + ")"));
+    direttiva_.emplace(
+        connessione.prepare("SELECT 1 FROM Direttiva WHERE CodDiret = ?1 AND AnnGest = ?2"));
     riscrivi_.emplace(connessione.prepare("UPDATE Corsi SET " + assegnazioni +
                                           " WHERE IdAttivita = ?" +
                                           std::to_string(kCampiCorsi + 1)));
@@ -110,6 +115,18 @@ class ScritturaCorsi {
                             cerca_.column(3), cerca_.column(4), cerca_.column(5)};
     cerca_.reset();
     return riga;
+  }
+
+  // An activity names its directive and year; one the reference tables do not hold would
+  // leave a dossier that no window can work on (its rules are the directive's), so the
+  // line is refused like any other the table cannot take.
+  void verificaDirettiva(const CampiRecord& campi) {
+    direttiva_->reset();
+    direttiva_->bind(1, valore(campi, kCodDiret), tipi_[kCodDiret]);
+    direttiva_->bind(2, valore(campi, kAnnGest), tipi_[kAnnGest]);
+    const bool trovata = direttiva_->step();
+    direttiva_->reset();
+    if (!trovata) throw db::makeError(db::errors::RelatedRecordRequired, "Direttiva");
   }
 
   void scrivi(const CampiRecord& campi, bool esistente) {
@@ -134,7 +151,7 @@ class ScritturaCorsi {
   }
 
   db::Statement cerca_;
-  std::optional<db::Statement> inserisci_, riscrivi_;
+  std::optional<db::Statement> inserisci_, riscrivi_, direttiva_;
   std::array<db::JetType, kCampiCorsi> tipi_{};
 };
 
@@ -177,26 +194,35 @@ EsitoCaricamento caricaFile(db::Connection& connessione, const fs::path& file,
   ScritturaCorsi scrittura(connessione);
   text::TextReader lettore(file);
   CampiRecord campi;
+  long numero = 0;
   while (!lettore.eof()) {
     const std::string testo = lettore.readLine();
+    ++numero;
     const std::string_view riga = text::trimBlanks(testo);
     // A blank line carries no activity (a file closed by an empty line).
     if (riga.empty()) continue;
-    ScomponiRecord(riga, campi);
-    if (variante.accetta && !variante.accetta(campi)) continue;
-    const std::optional<RigaPrecedente> precedente = scrittura.cerca(campi[kIdAttivita]);
-    if (!esito.variazione && apreVariazione(precedente, campi)) {
-      esito.variazione = true;
-      esito.numPraticaReport = campi[kNumPratica];
-      esito.testoReport = intestazioneReport(campi[kNumPratica]);
+    try {
+      ScomponiRecord(riga, campi);
+      if (variante.accetta && !variante.accetta(campi)) continue;
+      const std::optional<RigaPrecedente> precedente = scrittura.cerca(campi[kIdAttivita]);
+      if (!esito.variazione && apreVariazione(precedente, campi)) {
+        esito.variazione = true;
+        esito.numPraticaReport = campi[kNumPratica];
+        esito.testoReport = intestazioneReport(campi[kNumPratica]);
+      }
+      if (esito.variazione) esito.testoReport += righeReport(precedente, campi);
+      std::optional<ChiavePratica> chiave;
+      if (conChiave)
+        chiave = ChiavePratica{primi(campi[kNumPratica], 20), primi(campi[kAnnGest], 4),
+                               inByte(campi[kCodDiret])};
+      scrittura.scrivi(campi, precedente.has_value());
+      // After the write, which tells a directive that is no number from one that is unknown.
+      scrittura.verificaDirettiva(campi);
+      if (chiave) esito.ultima = chiave;
+    } catch (const RuntimeError& errore) {
+      // The message names the refused line, so that the file can be put right.
+      RilanciaConRiga(errore, RigaScaricata{numero, std::string(riga), {}});
     }
-    if (esito.variazione) esito.testoReport += righeReport(precedente, campi);
-    std::optional<ChiavePratica> chiave;
-    if (conChiave)
-      chiave = ChiavePratica{primi(campi[kNumPratica], 20), primi(campi[kAnnGest], 4),
-                             inByte(campi[kCodDiret])};
-    scrittura.scrivi(campi, precedente.has_value());
-    if (chiave) esito.ultima = chiave;
   }
   transazione.commit();
   return esito;

@@ -30,7 +30,8 @@ std::string NomeReportVariazioneChiavi(const std::string& numPratica);
 // Loads `file` into Corsi in one transaction, then deletes the file. On success `chiave`
 // takes the key of the file's last activity (an empty file leaves it as it was); when a key
 // change was found the report is written beside the file and the user is told where.
-// Any failure is shown as "Errore <n>" with its description: Corsi, the file and `chiave`
+// Any failure is shown as "Errore <n>" with its description (a refused line's, followed by
+// "Riga <number>: <text>"): Corsi, the file and `chiave`
 // stay as they were and no report is written. Under "DEBUG" the user may load the file
 // again. Answers whether the file was loaded; the download goes on with its next step
 // either way.

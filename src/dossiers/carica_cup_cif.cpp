@@ -13,6 +13,7 @@
 #include "core/errore_intercettato.h"
 #include "core/record.h"
 #include "core/sposta_file.h"
+#include "dossiers/righe_scaricate.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
@@ -32,13 +33,32 @@ void segnalaErrore() {
                 forms::Buttons::OK, forms::Icon::Critical, "Errore");
 }
 
+// One line of the file: its number (from 1), its trimmed text and its fields.
+struct RecordLetto {
+  long numero = 0;
+  std::string testo;
+  CampiRecord campi;
+};
+
+// A failure on a line raised again naming it, so that the file can be put right.
+template <class Passo>
+void sullaRiga(const RecordLetto& record, Passo passo) {
+  try {
+    passo();
+  } catch (const RuntimeError& errore) {
+    RilanciaConRiga(errore, RigaScaricata{record.numero, record.testo, {}});
+  }
+}
+
 // Every line of the file, trimmed and parsed; a missing file raises 53.
-std::vector<CampiRecord> leggiRecord(const fs::path& file) {
-  std::vector<CampiRecord> record;
+std::vector<RecordLetto> leggiRecord(const fs::path& file) {
+  std::vector<RecordLetto> record;
   text::TextReader lettore(file);
   while (!lettore.eof()) {
-    record.emplace_back();
-    ScomponiRecord(text::trimBlanks(lettore.readLine()), record.back());
+    RecordLetto& letto = record.emplace_back();
+    letto.numero = static_cast<long>(record.size());
+    letto.testo = std::string(text::trimBlanks(lettore.readLine()));
+    sullaRiga(letto, [&] { ScomponiRecord(letto.testo, letto.campi); });
   }
   return record;
 }
@@ -56,21 +76,24 @@ std::int64_t chiaveAttivita(std::string_view campo) {
   return valore;
 }
 
-void scriviCodiciCUP(db::Connection& connessione, const std::vector<CampiRecord>& record) {
+void scriviCodiciCUP(db::Connection& connessione, const std::vector<RecordLetto>& record) {
   db::Transaction transazione(connessione);
   // The database converts the operation id as a Long and refuses what does not fit the
   // columns (an empty id, a CUP code longer than 15 characters).
   auto aggiorna = connessione.prepare(
       "UPDATE Corsi SET IdOperazione = ?2, denOperazione = ?3, CodiceCUP = ?4 "
       "WHERE IdAttivita = ?1");
-  for (const CampiRecord& campi : record) {
-    aggiorna.reset();
-    aggiorna.bind(1, Variant(chiaveAttivita(campi[0])));
-    aggiorna.bind(2, Variant(campi[2]), db::JetType::Long);
-    aggiorna.bind(3, Variant(campi[3]));
-    aggiorna.bind(4, Variant(campi[4]));
-    while (aggiorna.step()) {
-    }
+  for (const RecordLetto& letto : record) {
+    sullaRiga(letto, [&] {
+      const CampiRecord& campi = letto.campi;
+      aggiorna.reset();
+      aggiorna.bind(1, Variant(chiaveAttivita(campi[0])));
+      aggiorna.bind(2, Variant(campi[2]), db::JetType::Long);
+      aggiorna.bind(3, Variant(campi[3]));
+      aggiorna.bind(4, Variant(campi[4]));
+      while (aggiorna.step()) {
+      }
+    });
   }
   transazione.commit();
 }
@@ -90,22 +113,24 @@ RigaOperatore primaRigaOperatore(db::Connection& connessione) {
 // Applies the choices in turn to the first row of Operatore; the number of lines whose
 // choice differs from the stored one. The row is read only when a line carries a choice,
 // so a file without one never needs an operator.
-int applicaSceltaCIF(db::Connection& connessione, const std::vector<CampiRecord>& record) {
+int applicaSceltaCIF(db::Connection& connessione, const std::vector<RecordLetto>& record) {
   db::Transaction transazione(connessione);
   std::optional<RigaOperatore> riga;
   int incoerenze = 0;
-  for (const CampiRecord& campi : record) {
-    const std::string& scelta = campi[2];
+  for (const RecordLetto& letto : record) {
+    const std::string& scelta = letto.campi[2];
     if (scelta.empty()) continue;
-    if (!riga) riga = primaRigaOperatore(connessione);
-    if (riga->scelta.empty()) {
-      connessione.execute(
-          "UPDATE Operatore SET ForfaitCIF = ?1 WHERE GrupOpe = ?2 AND Operatore = ?3",
-          {scelta, riga->gruppo, riga->operatore});
-      riga->scelta = scelta;
-    } else if (scelta != riga->scelta) {
-      ++incoerenze;
-    }
+    sullaRiga(letto, [&] {
+      if (!riga) riga = primaRigaOperatore(connessione);
+      if (riga->scelta.empty()) {
+        connessione.execute(
+            "UPDATE Operatore SET ForfaitCIF = ?1 WHERE GrupOpe = ?2 AND Operatore = ?3",
+            {scelta, riga->gruppo, riga->operatore});
+        riga->scelta = scelta;
+      } else if (scelta != riga->scelta) {
+        ++incoerenze;
+      }
+    });
   }
   transazione.commit();
   return incoerenze;
@@ -147,8 +172,8 @@ namespace {
 
 // The lines the loader applies: all of them, or the first only (a file without any line
 // then fails as a read past its end).
-std::vector<CampiRecord> righeSceltaCIF(const fs::path& file, RigheSceltaCIF righe) {
-  std::vector<CampiRecord> record = leggiRecord(file);
+std::vector<RecordLetto> righeSceltaCIF(const fs::path& file, RigheSceltaCIF righe) {
+  std::vector<RecordLetto> record = leggiRecord(file);
   if (righe == RigheSceltaCIF::Prima) {
     if (record.empty()) raise(errors::InputPastEndOfFile);
     record.resize(1);

@@ -2,7 +2,8 @@
 // The two small files of a dossier download that complete the activities just loaded:
 // CodiceCUP.txt (operation and CUP code of each activity) and OperForfaitCIF.txt (the
 // operator's flat-rate CIF choice). Each loader reports its own failure with a message
-// and answers whether its file was loaded; the download goes on with its next step
+// (a refused line named after the description: "Riga <number>: <text>") and answers
+// whether its file was loaded; the download goes on with its next step
 // whatever happened.
 #include <filesystem>
 

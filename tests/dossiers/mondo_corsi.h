@@ -32,6 +32,16 @@ struct Attivita {
 
 class MondoCorsi : public MondoCaricatore {
  protected:
+  // The directives the lines name: an activity of a directive the reference tables lack is
+  // refused.
+  void SetUp() override {
+    MondoCaricatore::SetUp();
+    for (int codDiret : {4, 12, 13})
+      for (int anno = 2004; anno <= 2008; ++anno)
+        c().execute("INSERT INTO Direttiva (CodDiret, AnnGest) VALUES (?1, ?2)",
+                    {Variant(codDiret), Variant(std::to_string(anno))});
+  }
+
   std::filesystem::path file() const { return cartella / "corsi.txt"; }
 
   // The lines, each ended by CR LF, then `coda`.

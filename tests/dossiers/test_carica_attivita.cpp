@@ -159,6 +159,7 @@ TEST_F(CaricaAttivita, FailureLeavesTableFileAndKeyAsTheyWere) {
   const std::vector<Caso> casi{
       {"directive above a byte", attivita("5").con(9, "300"), 6},
       {"directive not a number", attivita("5").con(9, "tredici"), 13},
+      {"directive the reference tables lack", attivita("5").con(9, "77"), 3201},
       {"activity not a number", attivita("abc"), 3421},
       {"no activity", attivita(""), 3421},
       {"progressive longer than its column", attivita("5").con(6, std::string(12, '9')), 3163},
