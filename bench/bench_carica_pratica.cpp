@@ -49,6 +49,8 @@ class Pratica {
     connessione.open(cartella_ / "Quinterell.mdb", vordan::PasswordBaseDati);
     vordan::stato().gCartellaProgramma = cartella_.string() + "/";
     vordan::forms::setRunTime(&rt_);
+    // The directive the activities name, as the reference tables of a download bring it.
+    connessione.execute("INSERT INTO Direttiva (CodDiret, AnnGest) VALUES (9, '2001')");
 
     std::ofstream corsi(cartella_ / "originali" / "corsi.txt", std::ios::binary);
     std::ofstream partner(cartella_ / "originali" / "CorsiPartner.txt", std::ios::binary);
@@ -99,22 +101,25 @@ void misuraCaricamento(benchmark::State& state, long righePerAttivita, Carica ca
     state.PauseTiming();
     pratica.prepara();
     state.ResumeTiming();
-    carica(pratica);
+    // A load that failed would time its message, not the load.
+    if (!carica(pratica)) {
+      state.SkipWithError("il caricamento non è riuscito");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * righePerAttivita);
 }
 
-void caricaCorsi(Pratica& pratica) {
+bool caricaCorsi(Pratica& pratica) {
   vordan::dossiers::ChiavePratica chiave;
-  benchmark::DoNotOptimize(
-      vordan::dossiers::CaricaCorsi(pratica.connessione, pratica.cartella() / "corsi.txt", chiave));
+  return vordan::dossiers::CaricaCorsi(pratica.connessione, pratica.cartella() / "corsi.txt",
+                                       chiave);
 }
 
 void BM_CaricaPratica(benchmark::State& state) {
   misuraCaricamento(state, 1 + kPartnerPerAttivita, [](Pratica& pratica) {
-    caricaCorsi(pratica);
-    benchmark::DoNotOptimize(vordan::dossiers::ControllaVariazioniPartner(
-        pratica.connessione, pratica.cartella(), kPratica));
+    return caricaCorsi(pratica) && vordan::dossiers::ControllaVariazioniPartner(
+                                       pratica.connessione, pratica.cartella(), kPratica);
   });
 }
 BENCHMARK(BM_CaricaPratica)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -140,7 +145,7 @@ void inserisciRighe(const fs::path& file, vordan::db::Statement& inserimento, Va
 
 // The baseline: the same lines read and split, the same rows inserted, one transaction, no
 // lookups, no conversions beyond the database's own.
-void inserisciGrezzo(Pratica& pratica) {
+bool inserisciGrezzo(Pratica& pratica) {
   vordan::db::Transaction transazione(pratica.connessione);
   auto corsi = pratica.connessione.prepare(
       "INSERT INTO Corsi (IdAttivita, TipoAttivita, IdCorsoPadre, IdCorsoPrincipale, GrupOpe, "
@@ -161,6 +166,7 @@ void inserisciGrezzo(Pratica& pratica) {
                                                Variant(campi[2])};
                  });
   transazione.commit();
+  return true;
 }
 
 void BM_InserimentoGrezzo(benchmark::State& state) {
