@@ -1,0 +1,47 @@
+#pragma once
+// (placeholder) The generations of the database structure: every structure step of the
+// ladder, and what each adds to or changes in the tables, columns, indexes and stored
+// queries of the current schema. The steps and the builder of older databases read this
+// one definition.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/definitions.h"
+
+namespace vordan::database {
+
+// The structure steps after the 2.6.0 structure, in the order the ladder runs them.
+enum class PassoStruttura {
+  DB310,          // head-office shares, staging tables, per-workstation subtotals
+  DB320,          // accounting regime
+  DB330,          // auditor
+  Direttiva,      // directive columns
+  SottoVoci,      // sub-item columns
+  PartnerDelega,  // partners and delegations, with the 3.4.5 null fill
+  DB332,          // wider codes of Corsi
+  DB334,          // printed final statement
+  DB351,          // CIF choice tables
+  DB353,          // installation version
+  DB355,          // admissibility of documents
+  DB356,          // path code and certification of activities
+  CorsiCUP,       // CUP data of activities
+  Corrente,       // after the last step: the current structure
+};
+
+// What a step does to one object of the schema.
+struct SegnoStruttura {
+  enum class Oggetto { Tabella, Colonna, Indice, Query, Relazione };
+  PassoStruttura passo;
+  Oggetto oggetto;
+  std::string tabella;  // the table (Tabella, Colonna, Indice), the query (Query), the relation
+  std::string nome;     // the column or index; empty otherwise
+  // Set when the step changes an object that existed before it: its definition before.
+  std::optional<db::ColumnDef> colonnaPrima;
+  std::optional<std::string> sqlPrima;
+};
+
+// Every mark, of every step.
+const std::vector<SegnoStruttura>& segniStruttura();
+
+}  // namespace vordan::database

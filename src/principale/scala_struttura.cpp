@@ -1,0 +1,1 @@
+#include "principale/scala_struttura.h"

@@ -1,0 +1,2 @@
+#pragma once
+// (placeholder) The structure ladder of the start-up.

@@ -1,0 +1,2 @@
+#pragma once
+// (placeholder) Databases as older versions of the program wrote them.
