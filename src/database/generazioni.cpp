@@ -1,6 +1,7 @@
 #include "database/generazioni.h"
 
 #include "database/generazioni_gruppi.h"
+#include "database/queries.h"
 
 namespace vordan::database {
 
@@ -15,5 +16,7 @@ const std::vector<SegnoStruttura>& segniStruttura() {
   }();
   return segni;
 }
+
+std::string TestoQueryDopo(std::string_view nome, PassoStruttura) { return query(nome).sql; }
 
 }  // namespace vordan::database

@@ -5,6 +5,7 @@
 // one definition.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/definitions.h"
@@ -38,10 +39,16 @@ struct SegnoStruttura {
   std::string nome;     // the column or index; empty otherwise
   // Set when the step changes an object that existed before it: its definition before.
   std::optional<db::ColumnDef> colonnaPrima;
+  std::optional<db::IndexDef> indicePrima;
   std::optional<std::string> sqlPrima;
 };
 
 // Every mark, of every step.
 const std::vector<SegnoStruttura>& segniStruttura();
+
+// The text of a stored query as the step `passo` leaves it (the generation a step installs
+// when it replaces the query's SQL): the text before the next step that changes it, or
+// the current text.
+std::string TestoQueryDopo(std::string_view nome, PassoStruttura passo);
 
 }  // namespace vordan::database
