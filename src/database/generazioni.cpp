@@ -1,11 +1,11 @@
 #include "database/generazioni.h"
 
 #include "database/generazioni_gruppi.h"
-#include "database/queries.h"
+#include "database/generazioni_query.h"
 
 namespace vordan::database {
 
-const std::vector<SegnoStruttura>& segniStruttura() {
+const std::vector<SegnoStruttura>& segniTabelle() {
   static const std::vector<SegnoStruttura> segni = [] {
     std::vector<SegnoStruttura> tutti;
     for (auto gruppo : {segniStruttura260_310, segniStruttura310_334, segniStruttura34xCUP}) {
@@ -17,6 +17,18 @@ const std::vector<SegnoStruttura>& segniStruttura() {
   return segni;
 }
 
-std::string TestoQueryDopo(std::string_view nome, PassoStruttura) { return query(nome).sql; }
+const std::vector<SegnoStruttura>& segniStruttura() {
+  static const std::vector<SegnoStruttura> segni = [] {
+    std::vector<SegnoStruttura> tutti = segniTabelle();
+    std::vector<SegnoStruttura> query = segniQuery(tutti);
+    tutti.insert(tutti.end(), query.begin(), query.end());
+    return tutti;
+  }();
+  return segni;
+}
+
+std::string TestoQueryDopo(std::string_view nome, PassoStruttura passo) {
+  return QueryDopo(nome, passo).sql;
+}
 
 }  // namespace vordan::database

@@ -1,5 +1,5 @@
 #pragma once
-// (placeholder) The generations of the database structure: every structure step of the
+// The generations of the database structure: every structure step of the
 // ladder, and what each adds to or changes in the tables, columns, indexes and stored
 // queries of the current schema. The steps and the builder of older databases read this
 // one definition.
@@ -50,5 +50,14 @@ const std::vector<SegnoStruttura>& segniStruttura();
 // when it replaces the query's SQL): the text before the next step that changes it, or
 // the current text.
 std::string TestoQueryDopo(std::string_view nome, PassoStruttura passo);
+
+// The whole stored query (name, column names, text) as the step `passo` leaves it: what a
+// step hands to db::replaceQuery. Throws std::out_of_range for a query unknown to the
+// current schema or one that does not exist yet after `passo`.
+db::QueryDef QueryDopo(std::string_view nome, PassoStruttura passo);
+
+// The stored query as it stood before step `passo` ran (for DB310: the generation every
+// database the ladder meets carries); nullopt when it did not exist yet.
+std::optional<db::QueryDef> QueryPrima(std::string_view nome, PassoStruttura passo);
 
 }  // namespace vordan::database

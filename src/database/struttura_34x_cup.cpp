@@ -1,17 +1,261 @@
-#include "database/generazioni_gruppi.h"
 #include "database/struttura_34x_cup.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/errore_intercettato.h"
+#include "database/generazioni_gruppi.h"
+#include "database/passo_struttura.h"
+#include "platform/db/connection.h"
+#include "platform/db/structure.h"
+#include "platform/forms/runtime.h"
 
 namespace vordan::database {
 
-std::vector<SegnoStruttura> segniStruttura34xCUP() { return {}; }
+using namespace struttura34x;
 
-bool AggiornaStrutturaDirettiva(db::Connection&) { return true; }
-bool AggiornaStrutturaSottoVoci(db::Connection&) { return true; }
-bool AggiornaStrutturaPartnerDelega(db::Connection&) { return true; }
-bool AggiornaStrutturaDB351(db::Connection&) { return true; }
-bool AggiornaStrutturaDB353(db::Connection&) { return true; }
-bool AggiornaStrutturaDB355(db::Connection&) { return true; }
-bool AggiornaStrutturaDB356(db::Connection&) { return true; }
-bool AggiornaStrutturaCorsiCUP(db::Connection&) { return true; }
+namespace {
+
+struct ColonnaPasso {
+  const char* tabella;
+  const char* colonna;
+};
+
+// The columns of each step in the order the step adds them. The same lists give the marks
+// of the steps, so what a step adds and what an older database lacks cannot drift apart.
+const std::vector<ColonnaPasso> kColonneDirettiva = {
+    {"Direttiva", "Decentrato"},           {"Direttiva", "StrutturaProgetto"},
+    {"Direttiva", "RAmmesso"},             {"Direttiva", "Autocertificato"},
+    {"Direttiva", "RilevaAssunzioni"},     {"Direttiva", "GestioneCommittenti"},
+    {"Direttiva", "ObbligoChiusura"},      {"Direttiva", "ObbligoGiustificativi"},
+    {"Direttiva", "TotContrConsuntivo"},   {"Direttiva", "TotContrRiconosciuto"},
+    {"Direttiva", "TipoAttRendiconto"},    {"Direttiva", "DecurtazioneAllievi"}};
+
+const std::vector<ColonnaPasso> kColonneSottoVoci = {{"Direttiva", "ObbligoFineCorso"},
+                                                     {"Direttiva", "AssocMacrovoci"},
+                                                     {"SottoVociSpesa", "AssocVoceSpesa"}};
+
+// The partner step adds these before it creates the partner and delegation tables...
+const std::vector<ColonnaPasso> kColonnePartnerPrima = {{"Direttiva", "FlagForfaitCIF"},
+                                                        {"ElencoGiustif", "PartnerCodFiscale"},
+                                                        {"ElencoGiustif", "PartnerDenom"},
+                                                        {"GiustifCorsi", "QPdelegata"}};
+// ... and these after them.
+const std::vector<ColonnaPasso> kColonnePartnerDopo = {
+    {"Operatore", "ForfaitCIF"},
+    {"SottoVociSpesa", "Delega"},
+    {"ElencoGiustif_PROVVI", "PartnerCodFiscale"},
+    {"ElencoGiustif_PROVVI", "PartnerDenom"},
+    {"GiustifCorsi_PROVVI", "QPdelegata"},
+    {"NoteAccredito_PROVVI", "PartnerCodFiscale"},
+    {"NoteAccredito_PROVVI", "PartnerDenom"}};
+
+const std::vector<ColonnaPasso> kColonneDB353 = {{"Installazione", "Versione"}};
+
+const std::vector<ColonnaPasso> kColonneDB355 = {{"ElencoGiustif", "Ammissibile"},
+                                                 {"ElencoGiustif", "AmmissibileNote"},
+                                                 {"ElencoGiustif", "Verificato"}};
+
+const std::vector<ColonnaPasso> kColonneDB356 = {
+    {"Corsi", "CodPercorso"}, {"Corsi", "TipoRapporto"}, {"Corsi", "Certificato633"}};
+
+const std::vector<ColonnaPasso> kColonneCorsiCUP = {{"Corsi", "TipoPOR"},
+                                                    {"Corsi", "IdOperazione"},
+                                                    {"Corsi", "CodiceCUP"},
+                                                    {"Corsi", "denOperazione"}};
+
+// The stored queries the partner and 3.5.5 steps write again, in this order.
+const std::vector<const char*> kQueryGiustificativi = {"QryTipoGiustificativi", "QryRiepilogo",
+                                                       "QryRiepilogoR"};
+
+// The activities with their site show every column of Corsi, as a select of all the
+// columns of a table did: the steps that add columns to Corsi show them there too.
+constexpr const char* kQueryCorsi = "QryCorsiComp";
+
+void aggiungiColonne(db::Connection& connessione, const std::vector<ColonnaPasso>& colonne) {
+  for (const auto& c : colonne) aggiungiColonnaCorrente(connessione, c.tabella, c.colonna);
+}
+
+void impostaVersione(db::Connection& connessione, int versione) {
+  connessione.execute("UPDATE Installazione SET Versione = ?1", {Variant(versione)});
+}
+
+// The summary query over the work copy is always made again. A failure of its own is
+// reported here and does not stop the step: the query is made again at the next print.
+void creaQryRiepilogoAssoc(db::Connection& connessione) {
+  try {
+    db::Transaction transazione(connessione);
+    impostaGenerazioneQuery(connessione, "QryRiepilogoAssoc", PassoStruttura::PartnerDelega);
+    transazione.commit();
+  } catch (const std::exception&) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Errore in Crea_QryRiepilogoAssoc - " + std::to_string(errore.numero) +
+                  " - " + errore.descrizione);
+  }
+}
+
+// The message naming a table; the three directive-family steps all name Direttiva, whichever
+// table they were changing.
+TrappolaPasso trappolaTabella(const char* tabella) {
+  return {[tabella](const ErroreIntercettato& e) { return messaggioErroreTabella(e, tabella); },
+          true};
+}
+
+TrappolaPasso trappolaVersione() {
+  return {[](const ErroreIntercettato& e) {
+            return std::to_string(e.numero) + " - " + e.descrizione;
+          },
+          false};
+}
+
+void segniColonne(std::vector<SegnoStruttura>& segni, PassoStruttura passo,
+                  const std::vector<ColonnaPasso>& colonne) {
+  for (const auto& c : colonne)
+    segni.push_back({passo, SegnoStruttura::Oggetto::Colonna, c.tabella, c.colonna, {}, {}, {}});
+}
+
+void segnoTabella(std::vector<SegnoStruttura>& segni, PassoStruttura passo, const char* tabella) {
+  segni.push_back({passo, SegnoStruttura::Oggetto::Tabella, tabella, {}, {}, {}, {}});
+}
+
+}  // namespace
+
+std::vector<SegnoStruttura> segniStruttura34xCUP() {
+  std::vector<SegnoStruttura> segni;
+  segniColonne(segni, PassoStruttura::Direttiva, kColonneDirettiva);
+  segniColonne(segni, PassoStruttura::SottoVoci, kColonneSottoVoci);
+  segnoTabella(segni, PassoStruttura::PartnerDelega, "GiustifCorsiAssoc");
+  segniColonne(segni, PassoStruttura::PartnerDelega, kColonnePartnerPrima);
+  segnoTabella(segni, PassoStruttura::PartnerDelega, "CorsiPartner");
+  segnoTabella(segni, PassoStruttura::PartnerDelega, "CorsiVociDelega");
+  segniColonne(segni, PassoStruttura::PartnerDelega, kColonnePartnerDopo);
+  segnoTabella(segni, PassoStruttura::DB351, "ConvenzioneSceltaCIFAnnualita");
+  segnoTabella(segni, PassoStruttura::DB351, "VariazioneSceltaCIFAnnualita");
+  segniColonne(segni, PassoStruttura::DB353, kColonneDB353);
+  segniColonne(segni, PassoStruttura::DB355, kColonneDB355);
+  segnoTabella(segni, PassoStruttura::DB355, "PraticheATS");
+  segniColonne(segni, PassoStruttura::DB356, kColonneDB356);
+  segniColonne(segni, PassoStruttura::CorsiCUP, kColonneCorsiCUP);
+  return segni;
+}
+
+void AggiornaValoriNull345(db::Connection& connessione) {
+  connessione.execute(
+      "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = '' "
+      "WHERE PartnerCodFiscale IS NULL");
+  connessione.execute(
+      "UPDATE GiustifCorsi SET QPdelegata = 'N' WHERE QPdelegata IS NULL OR QPdelegata = ''");
+}
+
+void CreaTabellaGiustifCorsiAssoc(db::Connection& connessione) {
+  // Its rows are a print's work copy: nothing of them is kept.
+  if (db::tableExists(connessione, "GiustifCorsiAssoc"))
+    db::dropTable(connessione, "GiustifCorsiAssoc");
+  creaTabellaSeManca(connessione, "GiustifCorsiAssoc");
+  creaQryRiepilogoAssoc(connessione);
+}
+
+void CreaTabellaCorsiPartner(db::Connection& connessione) {
+  creaTabellaSeManca(connessione, "CorsiPartner");
+}
+
+void CreaTabellaCorsiVociDelega(db::Connection& connessione) {
+  creaTabellaSeManca(connessione, "CorsiVociDelega");
+}
+
+void CreaTabellaConvenzioneSceltaCIF(db::Connection& connessione) {
+  creaTabellaSeManca(connessione, "ConvenzioneSceltaCIFAnnualita");
+}
+
+void CreaTabellaVariazioneSceltaCIF(db::Connection& connessione) {
+  creaTabellaSeManca(connessione, "VariazioneSceltaCIFAnnualita");
+}
+
+void CreaTabellaPraticheATS(db::Connection& connessione) {
+  creaTabellaSeManca(connessione, "PraticheATS");
+}
+
+bool AggiornaStrutturaDirettiva(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione, [&] { aggiungiColonne(connessione, kColonneDirettiva); },
+      trappolaTabella("Direttiva"));
+}
+
+bool AggiornaStrutturaSottoVoci(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione, [&] { aggiungiColonne(connessione, kColonneSottoVoci); },
+      trappolaTabella("Direttiva"));
+}
+
+bool AggiornaStrutturaPartnerDelega(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        CreaTabellaGiustifCorsiAssoc(connessione);
+        aggiungiColonne(connessione, kColonnePartnerPrima);
+        CreaTabellaCorsiPartner(connessione);
+        CreaTabellaCorsiVociDelega(connessione);
+        aggiungiColonne(connessione, kColonnePartnerDopo);
+        for (const char* nome : kQueryGiustificativi)
+          impostaGenerazioneQuery(connessione, nome, PassoStruttura::PartnerDelega);
+        AggiornaValoriNull345(connessione);
+      },
+      trappolaTabella("Direttiva"));
+}
+
+bool AggiornaStrutturaDB351(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        CreaTabellaConvenzioneSceltaCIF(connessione);
+        CreaTabellaVariazioneSceltaCIF(connessione);
+      },
+      trappolaVersione());
+}
+
+bool AggiornaStrutturaDB353(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        aggiungiColonne(connessione, kColonneDB353);
+        impostaVersione(connessione, 353);
+      },
+      trappolaVersione());
+}
+
+bool AggiornaStrutturaDB355(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        aggiungiColonne(connessione, kColonneDB355);
+        for (const char* nome : kQueryGiustificativi)
+          impostaGenerazioneQuery(connessione, nome, PassoStruttura::DB355);
+        CreaTabellaPraticheATS(connessione);
+        impostaVersione(connessione, 355);
+      },
+      trappolaTabella("ElencoGiustif"));
+}
+
+bool AggiornaStrutturaDB356(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        aggiungiColonne(connessione, kColonneDB356);
+        impostaGenerazioneQuery(connessione, kQueryCorsi, PassoStruttura::DB356);
+        impostaVersione(connessione, 356);
+      },
+      trappolaTabella("Corsi"));
+}
+
+bool AggiornaStrutturaCorsiCUP(db::Connection& connessione) {
+  return eseguiPassoStruttura(
+      connessione,
+      [&] {
+        aggiungiColonne(connessione, kColonneCorsiCUP);
+        impostaGenerazioneQuery(connessione, kQueryCorsi, PassoStruttura::CorsiCUP);
+      },
+      trappolaTabella("Corsi"));
+}
 
 }  // namespace vordan::database

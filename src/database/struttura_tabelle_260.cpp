@@ -1,0 +1,155 @@
+// The 2.6.0 table steps: payment modes, the site-activity relation, the import staging tables
+// and the columns of the documents that imports and credit notes need.
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "database/nomi.h"
+#include "database/schema.h"
+#include "database/struttura_260_310.h"
+#include "database/struttura_260_310_aiuti.h"
+#include "database/tabelle_decodifica_struttura.h"
+#include "platform/db/connection.h"
+#include "platform/db/structure.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan::database {
+
+using namespace struttura260;
+
+namespace {
+
+constexpr const char* kRelazioneSediAttivita = "ComponentiCorsi";
+
+void anomalia(const std::string& testo) {
+  forms::MsgBox("ANOMALIA: " + testo + " Contattare il servizio di assistenza Brenvo riportando questo messaggio.",
+                forms::Buttons::OK, forms::Icon::Critical, "Vordan");
+}
+
+const db::RelationDef& relazioneCorrente(std::string_view nome) {
+  const auto& tutte = relazioniCorrenti();
+  return *std::find_if(tutte.begin(), tutte.end(), [&](const db::RelationDef& r) { return stessoNome(r.name, nome); });
+}
+
+// The older form of the relation enforced integrity with cascades; the current one only
+// documents the join, so an activity whose site is unknown is kept.
+void verificaRelazioneSediAttivita(db::Connection& connessione) {
+  const std::vector<db::RelationDef> relazioni = db::listRelations(connessione);
+  const auto trovata = std::find_if(relazioni.begin(), relazioni.end(), [](const db::RelationDef& r) {
+    return stessoNome(r.name, kRelazioneSediAttivita);
+  });
+  if (trovata == relazioni.end()) {
+    anomalia("relazione ComponentiCorsi non trovata.");
+    return;
+  }
+  const db::RelationDef& corrente = relazioneCorrente(kRelazioneSediAttivita);
+  if (trovata->enforced == corrente.enforced) return;
+  if (trovata->enforced && trovata->cascadeDelete && trovata->cascadeUpdate) {
+    db::Transaction transazione(connessione);
+    db::dropRelation(connessione, trovata->name);
+    db::createRelation(connessione, corrente);
+    transazione.commit();
+    return;
+  }
+  anomalia("relazione ComponentiCorsi con attributi non previsti.");
+}
+
+// An inner join of the sites drops the shares of every activity whose site is unknown.
+bool uneSediInInterno(const std::string& testo) {
+  return testo.find("Componenti INNER JOIN Corsi") != std::string::npos ||
+         testo.find("INNER JOIN Componenti ") != std::string::npos;
+}
+
+void verificaQuerySediAttivita(db::Connection& connessione, const std::string& nome) {
+  const std::vector<db::QueryDef> queries = db::listQueries(connessione);
+  const auto trovata = std::find_if(queries.begin(), queries.end(),
+                                    [&](const db::QueryDef& q) { return stessoNome(q.name, nome); });
+  if (trovata == queries.end()) {
+    anomalia("query " + nome + " non trovata.");
+    return;
+  }
+  if (uneSediInInterno(trovata->sql))
+    impostaQuerySenzaRegredire(connessione, generazioneQuery(nome, testoQueryPrimaDel310(nome)));
+}
+
+void creaTabellaCorrenteSeManca(db::Connection& connessione, std::string_view nome) {
+  if (!db::tableExists(connessione, nome)) db::createTable(connessione, tabella(nome));
+}
+
+// The columns of a document that an import fills with the key the file gives it, that a
+// credit note fills with its invoice, and the running-cost flag; in the table's order.
+constexpr const char* kColonneDocumento260[] = {
+    "GrupOpe_UT",     "Operatore_UT",      "ProgrGiustificativo_UT",     "NumFatturaAcc",
+    "DataFatturaAcc", "CodFiscFatturaAcc", "CostoIndirettoFunzionamento"};
+
+constexpr int kDescrizioneSottoVocePrima = 100;
+
+void creaTabelleAppoggio(db::Connection& connessione) {
+  creaTabellaCorrenteSeManca(connessione, "ElencoGiustif_PROVVI");
+  creaTabellaCorrenteSeManca(connessione, "GiustifCorsi_PROVVI");
+  if (!db::tableExists(connessione, "VociSpesaDirettiva")) CreaTabellaVociSpesaDirettiva(connessione);
+  for (const char* colonna : kColonneDocumento260) aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna);
+  creaTabellaCorrenteSeManca(connessione, "NoteAccredito_PROVVI");
+  creaTabellaCorrenteSeManca(connessione, "SommaVociCorsi");
+  impostaQuerySenzaRegredire(connessione, generazioneQuery("QryRiepilogo", testoQueryPrimaDel310("QryRiepilogo")));
+  const std::vector<db::ColumnDef> sottoVoci = db::listColumns(connessione, "SottoVociSpesa");
+  const auto descrizione = std::find_if(sottoVoci.begin(), sottoVoci.end(),
+                                        [](const db::ColumnDef& c) { return stessoNome(c.name, "Descrizione"); });
+  if (descrizione != sottoVoci.end() && descrizione->type == db::JetType::Text &&
+      descrizione->size == kDescrizioneSottoVocePrima)
+    db::resizeColumn(connessione, "SottoVociSpesa", "Descrizione", colonna("SottoVociSpesa", "Descrizione").size);
+  connessione.execute("UPDATE GiustifCorsi SET CodVoceSpesa = LOWER(CodVoceSpesa)");
+}
+
+}  // namespace
+
+bool CreaTabellaModPag(db::Connection& connessione) {
+  if (db::tableExists(connessione, "ModPag")) return true;
+  db::Transaction transazione(connessione);
+  db::createTable(connessione, tabella("ModPag"));
+  if (!db::columnExists(connessione, "ElencoGiustif", "CodPag")) {
+    aggiungiColonnaCorrente(connessione, "ElencoGiustif", "CodPag");
+    aggiungiColonnaCorrente(connessione, "ElencoGiustif", "AltroPag");
+  }
+  for (const char* nome : {"QryTipoGiustificativi", "QryRiepilogoR"})
+    impostaQuerySenzaRegredire(connessione, generazioneQuery(nome, testoQueryPrimaDel310(nome)));
+  transazione.commit();
+  return db::tableExists(connessione, "ModPag");
+}
+
+void VerificaComponentiCorsi(db::Connection& connessione) {
+  verificaRelazioneSediAttivita(connessione);
+  verificaQuerySediAttivita(connessione, "QryCorsiComp");
+  verificaQuerySediAttivita(connessione, "QryRiepilogoR");
+}
+
+void AggiornaTabelleDB260(db::Connection& connessione) {
+  if (!CreaTabellaModPag(connessione))
+    forms::MsgBox(
+        "Errore durante l'aggiornamento del DB, creazione tabella delle Modalità di Pagamento.\r\n"
+        "Impossibile continuare.\r\n"
+        "Contattare il servizio di assistenza del Brenvo riportando questo messaggio.",
+        forms::Buttons::OK, forms::Icon::Critical, "Aggiornamento DB");
+  CreaTabellaDirettiveMultiOp(connessione);
+  AggiornaCampoProgrAttivita(connessione);
+  VerificaComponentiCorsi(connessione);
+}
+
+bool CreaTabelleAppoggioDB260(db::Connection& connessione) {
+  try {
+    db::Transaction transazione(connessione);
+    creaTabelleAppoggio(connessione);
+    transazione.commit();
+    return true;
+  } catch (const forms::EndProgram&) {
+    throw;
+  } catch (...) {
+    forms::MsgBox(
+        "Si è verificato un errore durante l'aggiornamento della base dati."
+        "Contattare il servizio di assistenza riportando questo messaggio.");
+    return false;
+  }
+}
+
+}  // namespace vordan::database
