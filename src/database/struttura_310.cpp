@@ -7,9 +7,9 @@
 #include "core/stato_globale.h"
 #include "database/generazioni.h"
 #include "database/nomi.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_310_334.h"
-#include "database/struttura_passi.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 
@@ -18,6 +18,17 @@ namespace vordan::database {
 namespace {
 
 constexpr PassoStruttura kPasso = PassoStruttura::DB310;
+
+// The rows already there keep Null in the new columns.
+void aggiungiColonna(db::Connection& connessione, std::string_view tabella, std::string_view colonna) {
+  passi::aggiungiColonnaCorrente(connessione, tabella, colonna, passi::RigheEsistenti::Null);
+}
+
+void sostituisciQuery(db::Connection& connessione, std::string_view nome) {
+  passi::impostaGenerazioneQuery(connessione, nome, kPasso, passi::ScritturaQuery::Sostituisce);
+}
+
+const passi::TrappolaPasso kTrappola{passi::avvisoErroreAvvio, passi::RipresaInDebug::Nessuna};
 
 // A table as this step leaves it: the current definition less the columns later steps
 // add, with the keys those steps replace as they were before.
@@ -66,34 +77,35 @@ void creaTabelleSede(db::Connection& connessione) {
 }  // namespace
 
 bool AggiungiCampiDB310(db::Connection& connessione) {
-  return passi::eseguiInTransazione(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         // Each column that is missing is added, whatever the others: a table left with some
         // of them by an earlier run is completed.
-        passi::aggiungiColonnaCorrente(connessione, "ElencoGiustif", "DocumentoVidimato");
+        aggiungiColonna(connessione, "ElencoGiustif", "DocumentoVidimato");
         for (const char* c : {"RiconosciutoQuotaParte", "TotDocumentiCif", "TXconR1"})
-          passi::aggiungiColonnaCorrente(connessione, "GiustifCorsi", c);
-        passi::impostaQuery(connessione, "QryTipoGiustificativi", kPasso);
+          aggiungiColonna(connessione, "GiustifCorsi", c);
+        sostituisciQuery(connessione, "QryTipoGiustificativi");
         for (const char* c :
              {"SommaRiconosciuto", "TotDocVid", "TotGenerale", "TotGenRiconosciuto"})
-          passi::aggiungiColonnaCorrente(connessione, "SommaVociCorsi", c);
-        passi::impostaQuery(connessione, "QryRiepilogo", kPasso);
-        passi::impostaQuery(connessione, "QryRiepilogoR", kPasso);
+          aggiungiColonna(connessione, "SommaVociCorsi", c);
+        sostituisciQuery(connessione, "QryRiepilogo");
+        sostituisciQuery(connessione, "QryRiepilogoR");
       },
-      passi::messaggioErroreAvvio);
+      kTrappola);
 }
 
 bool CreaQueryDB310(db::Connection& connessione) {
-  return passi::eseguiInTransazione(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         creaTabelleSede(connessione);
-        passi::creaQuerySeManca(connessione, "QryRiepilogoCIFSede", kPasso);
-        passi::impostaQuery(connessione, "QryRiepilogo", kPasso);
-        passi::impostaQuery(connessione, "QryRiepilogoR", kPasso);
+        passi::impostaGenerazioneQuery(connessione, "QryRiepilogoCIFSede", kPasso,
+                                       passi::ScritturaQuery::CreaSeManca);
+        sostituisciQuery(connessione, "QryRiepilogo");
+        sostituisciQuery(connessione, "QryRiepilogoR");
       },
-      passi::messaggioErroreAvvio);
+      kTrappola);
 }
 
 }  // namespace vordan::database

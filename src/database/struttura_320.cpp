@@ -8,9 +8,9 @@
 #include "core/stato_globale.h"
 #include "database/generazioni.h"
 #include "database/nomi.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_310_334.h"
-#include "database/struttura_passi.h"
 #include "database/tabelle_decodifica_struttura.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
@@ -43,7 +43,12 @@ const db::RelationDef& relazioneCorrente(std::string_view nome) {
 }
 
 void aggiungiAnnualitaCif(db::Connection& connessione, std::string_view tabella) {
-  passi::aggiungiColonnaCorrente(connessione, tabella, "AnnualitaCif");
+  // The rows keep Null until the step gives them their year.
+  passi::aggiungiColonnaCorrente(connessione, tabella, "AnnualitaCif", passi::RigheEsistenti::Null);
+}
+
+void sostituisciQuery(db::Connection& connessione, std::string_view nome) {
+  passi::impostaGenerazioneQuery(connessione, nome, kPasso, passi::ScritturaQuery::Sostituisce);
 }
 
 void annualitaSede(db::Connection& connessione) {
@@ -79,7 +84,7 @@ bool operatorePresente(db::Connection& connessione) {
 void strutturaDB320(db::Connection& connessione) {
   // The probe of the ladder: present means the step has run, so it is not added twice.
   db::addColumn(connessione, "Operatore", colonna("Operatore", "RegimeContabile"),
-                passi::ordinaleCorrente(connessione, "Operatore", "RegimeContabile"));
+                passi::posizioneColonnaCorrente(connessione, "Operatore", "RegimeContabile"));
   for (const char* t : {"ElencoGiustif_PROVVI", "GiustifCorsi_PROVVI", "GiustifSede_PROVVI"})
     aggiungiAnnualitaCif(connessione, t);
   forms::DoEvents();
@@ -92,10 +97,11 @@ void strutturaDB320(db::Connection& connessione) {
   annualitaQuote(connessione);
   db::createRelation(connessione, relazioneCorrente("ElencoGiustifGiustifCorsi"));
   forms::DoEvents();
-  passi::impostaQuery(connessione, "QryTipoGiustificativi", kPasso);
-  passi::aggiungiColonnaCorrente(connessione, "SubTotaliQP", "TotaleAnnualita");
+  sostituisciQuery(connessione, "QryTipoGiustificativi");
+  passi::aggiungiColonnaCorrente(connessione, "SubTotaliQP", "TotaleAnnualita",
+                                 passi::RigheEsistenti::Null);
   for (const char* q : {"QryRiepilogoCIFSede", "QryRiepilogo", "QryRiepilogoR"})
-    passi::impostaQuery(connessione, q, kPasso);
+    sostituisciQuery(connessione, q);
   passi::creaTabellaCorrente(connessione, "AziendeCorsi");
   passi::creaTabellaCorrente(connessione, "ScaricoAziendeCorsi");
   forms::DoEvents();
@@ -110,7 +116,7 @@ bool AggiornaStrutturaDB320(db::Connection& connessione) {
 bool AggiornaStrutturaDB320ConRegime(db::Connection& connessione,
                                      const DomandaRegimeContabile& chiediRegime) {
   std::string regime;
-  const bool fatto = passi::eseguiInTransazione(
+  const bool fatto = passi::eseguiPassoStruttura(
       connessione,
       [&] {
         strutturaDB320(connessione);
@@ -121,9 +127,7 @@ bool AggiornaStrutturaDB320ConRegime(db::Connection& connessione,
         }
         CreaTabellaRegimeContabile(connessione);
       },
-      [](long numero, const std::string& descrizione) {
-        forms::MsgBox(std::to_string(numero) + " - " + descrizione);
-      });
+      {passi::avvisoNumeroDescrizione, passi::RipresaInDebug::Nessuna});
   if (fatto && !regime.empty()) stato().gRegimeContabile = regime;
   return fatto;
 }

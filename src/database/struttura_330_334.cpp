@@ -5,10 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/errore_intercettato.h"
 #include "database/nomi.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_310_334.h"
-#include "database/struttura_passi.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
@@ -17,20 +18,18 @@ namespace vordan::database {
 
 namespace {
 
-void messaggioErrorePasso(long numero, const std::string& descrizione) {
-  forms::MsgBox(std::to_string(numero) + " - " + descrizione);
-}
+const passi::TrappolaPasso kTrappola{passi::avvisoNumeroDescrizione, passi::RipresaInDebug::Nessuna};
 
 // A lock flag of the cost shares. The shares that exist get the empty text: no dossier
 // counts as locked because of the new column.
 bool aggiungiBloccoQuote(db::Connection& connessione, const char* colonna) {
-  return passi::eseguiInTransazione(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
-        if (passi::aggiungiColonnaCorrente(connessione, "GiustifCorsi", colonna))
-          connessione.execute(std::string("UPDATE GiustifCorsi SET ") + colonna + " = ''");
+        passi::aggiungiColonnaCorrente(connessione, "GiustifCorsi", colonna,
+                                       passi::RigheEsistenti::TestoPredefinito);
       },
-      messaggioErrorePasso);
+      kTrappola);
 }
 
 // The programme codes, table by table, in the order they are widened.
@@ -75,7 +74,7 @@ bool AggiornaStrutturaDB334(db::Connection& connessione) {
 bool AggiornaStrutturaDB332(db::Connection& connessione) {
   std::string tabellaInCorso;
   std::string campoInCorso;
-  return passi::eseguiInTransazione(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         // Relations and keys go first and come back last, as the current schema has them;
@@ -100,17 +99,15 @@ bool AggiornaStrutturaDB332(db::Connection& connessione) {
           for (const char* nome : kRelazioniCodici)
             if (stessoNome(r.name, nome)) db::createRelation(connessione, r);
       },
-      [&](long numero, const std::string& descrizione) {
-        if (campoInCorso.empty()) {
-          passi::messaggioErroreAvvio(numero, descrizione);
-          return;
-        }
-        forms::MsgBox("Errore in aggiornamento tabella " + tabellaInCorso +
-                          ", modifica del campo '" + campoInCorso +
-                          "'. Impossibile continuare. Contattare il servizio di assistenza "
-                          "Brenvo riportando questo messaggio.",
-                      forms::Buttons::OK, forms::Icon::Critical, "TM5800");
-      });
+      {[&](const ErroreIntercettato& errore) {
+         if (campoInCorso.empty()) return passi::avvisoErroreAvvio(errore);
+         return passi::AvvisoErrore{"Errore in aggiornamento tabella " + tabellaInCorso +
+                                        ", modifica del campo '" + campoInCorso +
+                                        "'. Impossibile continuare. Contattare il servizio di "
+                                        "assistenza Brenvo riportando questo messaggio.",
+                                    forms::Icon::Critical, "TM5800"};
+       },
+       passi::RipresaInDebug::Nessuna});
 }
 
 }  // namespace vordan::database

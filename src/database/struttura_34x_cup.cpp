@@ -1,19 +1,16 @@
 #include "database/struttura_34x_cup.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "core/errore_intercettato.h"
 #include "database/generazioni_gruppi.h"
-#include "database/passo_struttura.h"
+#include "database/passi_comuni.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan::database {
-
-using namespace struttura34x;
 
 namespace {
 
@@ -74,7 +71,15 @@ const std::vector<const char*> kQueryGiustificativi = {"QryTipoGiustificativi", 
 constexpr const char* kQueryCorsi = "QryCorsiComp";
 
 void aggiungiColonne(db::Connection& connessione, const std::vector<ColonnaPasso>& colonne) {
-  for (const auto& c : colonne) aggiungiColonnaCorrente(connessione, c.tabella, c.colonna);
+  for (const auto& c : colonne)
+    passi::aggiungiColonnaCorrente(connessione, c.tabella, c.colonna,
+                                   passi::RigheEsistenti::TestoPredefinito);
+}
+
+// A stored query the step writes: made again when the database has lost it, so the forms
+// that read it keep working.
+void scriviQuery(db::Connection& connessione, std::string_view nome, PassoStruttura passo) {
+  passi::impostaGenerazioneQuery(connessione, nome, passo, passi::ScritturaQuery::CreaOSostituisce);
 }
 
 void impostaVersione(db::Connection& connessione, int versione) {
@@ -84,29 +89,33 @@ void impostaVersione(db::Connection& connessione, int versione) {
 // The summary query over the work copy is always made again. A failure of its own is
 // reported here and does not stop the step: the query is made again at the next print.
 void creaQryRiepilogoAssoc(db::Connection& connessione) {
-  try {
-    db::Transaction transazione(connessione);
-    impostaGenerazioneQuery(connessione, "QryRiepilogoAssoc", PassoStruttura::PartnerDelega);
-    transazione.commit();
-  } catch (const std::exception&) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore in Crea_QryRiepilogoAssoc - " + std::to_string(errore.numero) +
-                  " - " + errore.descrizione);
-  }
+  passi::eseguiPassoStruttura(
+      connessione,
+      [&] {
+        scriviQuery(connessione, "QryRiepilogoAssoc", PassoStruttura::PartnerDelega);
+      },
+      {[](const ErroreIntercettato& errore) {
+         return passi::AvvisoErrore{"Errore in Crea_QryRiepilogoAssoc - " +
+                                        std::to_string(errore.numero) + " - " + errore.descrizione,
+                                    forms::Icon::None,
+                                    {}};
+       },
+       passi::RipresaInDebug::Nessuna});
 }
 
 // The message naming a table; the three directive-family steps all name Direttiva, whichever
 // table they were changing.
-TrappolaPasso trappolaTabella(const char* tabella) {
-  return {[tabella](const ErroreIntercettato& e) { return messaggioErroreTabella(e, tabella); },
-          true};
+passi::TrappolaPasso trappolaTabella(const char* tabella) {
+  return {[tabella](const ErroreIntercettato& e) {
+            return passi::AvvisoErrore{passi::messaggioErroreTabella(e, tabella),
+                                       forms::Icon::None,
+                                       {}};
+          },
+          passi::RipresaInDebug::ChiedeResume};
 }
 
-TrappolaPasso trappolaVersione() {
-  return {[](const ErroreIntercettato& e) {
-            return std::to_string(e.numero) + " - " + e.descrizione;
-          },
-          false};
+passi::TrappolaPasso trappolaVersione() {
+  return {passi::avvisoNumeroDescrizione, passi::RipresaInDebug::NelMessaggio};
 }
 
 void segniColonne(std::vector<SegnoStruttura>& segni, PassoStruttura passo,
@@ -152,44 +161,44 @@ void CreaTabellaGiustifCorsiAssoc(db::Connection& connessione) {
   // Its rows are a print's work copy: nothing of them is kept.
   if (db::tableExists(connessione, "GiustifCorsiAssoc"))
     db::dropTable(connessione, "GiustifCorsiAssoc");
-  creaTabellaSeManca(connessione, "GiustifCorsiAssoc");
+  passi::creaTabellaCorrente(connessione, "GiustifCorsiAssoc");
   creaQryRiepilogoAssoc(connessione);
 }
 
 void CreaTabellaCorsiPartner(db::Connection& connessione) {
-  creaTabellaSeManca(connessione, "CorsiPartner");
+  passi::creaTabellaCorrente(connessione, "CorsiPartner");
 }
 
 void CreaTabellaCorsiVociDelega(db::Connection& connessione) {
-  creaTabellaSeManca(connessione, "CorsiVociDelega");
+  passi::creaTabellaCorrente(connessione, "CorsiVociDelega");
 }
 
 void CreaTabellaConvenzioneSceltaCIF(db::Connection& connessione) {
-  creaTabellaSeManca(connessione, "ConvenzioneSceltaCIFAnnualita");
+  passi::creaTabellaCorrente(connessione, "ConvenzioneSceltaCIFAnnualita");
 }
 
 void CreaTabellaVariazioneSceltaCIF(db::Connection& connessione) {
-  creaTabellaSeManca(connessione, "VariazioneSceltaCIFAnnualita");
+  passi::creaTabellaCorrente(connessione, "VariazioneSceltaCIFAnnualita");
 }
 
 void CreaTabellaPraticheATS(db::Connection& connessione) {
-  creaTabellaSeManca(connessione, "PraticheATS");
+  passi::creaTabellaCorrente(connessione, "PraticheATS");
 }
 
 bool AggiornaStrutturaDirettiva(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione, [&] { aggiungiColonne(connessione, kColonneDirettiva); },
       trappolaTabella("Direttiva"));
 }
 
 bool AggiornaStrutturaSottoVoci(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione, [&] { aggiungiColonne(connessione, kColonneSottoVoci); },
       trappolaTabella("Direttiva"));
 }
 
 bool AggiornaStrutturaPartnerDelega(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         CreaTabellaGiustifCorsiAssoc(connessione);
@@ -198,14 +207,14 @@ bool AggiornaStrutturaPartnerDelega(db::Connection& connessione) {
         CreaTabellaCorsiVociDelega(connessione);
         aggiungiColonne(connessione, kColonnePartnerDopo);
         for (const char* nome : kQueryGiustificativi)
-          impostaGenerazioneQuery(connessione, nome, PassoStruttura::PartnerDelega);
+          scriviQuery(connessione, nome, PassoStruttura::PartnerDelega);
         AggiornaValoriNull345(connessione);
       },
       trappolaTabella("Direttiva"));
 }
 
 bool AggiornaStrutturaDB351(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         CreaTabellaConvenzioneSceltaCIF(connessione);
@@ -215,7 +224,7 @@ bool AggiornaStrutturaDB351(db::Connection& connessione) {
 }
 
 bool AggiornaStrutturaDB353(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         aggiungiColonne(connessione, kColonneDB353);
@@ -225,12 +234,12 @@ bool AggiornaStrutturaDB353(db::Connection& connessione) {
 }
 
 bool AggiornaStrutturaDB355(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         aggiungiColonne(connessione, kColonneDB355);
         for (const char* nome : kQueryGiustificativi)
-          impostaGenerazioneQuery(connessione, nome, PassoStruttura::DB355);
+          scriviQuery(connessione, nome, PassoStruttura::DB355);
         CreaTabellaPraticheATS(connessione);
         impostaVersione(connessione, 355);
       },
@@ -238,22 +247,22 @@ bool AggiornaStrutturaDB355(db::Connection& connessione) {
 }
 
 bool AggiornaStrutturaDB356(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         aggiungiColonne(connessione, kColonneDB356);
-        impostaGenerazioneQuery(connessione, kQueryCorsi, PassoStruttura::DB356);
+        scriviQuery(connessione, kQueryCorsi, PassoStruttura::DB356);
         impostaVersione(connessione, 356);
       },
       trappolaTabella("Corsi"));
 }
 
 bool AggiornaStrutturaCorsiCUP(db::Connection& connessione) {
-  return eseguiPassoStruttura(
+  return passi::eseguiPassoStruttura(
       connessione,
       [&] {
         aggiungiColonne(connessione, kColonneCorsiCUP);
-        impostaGenerazioneQuery(connessione, kQueryCorsi, PassoStruttura::CorsiCUP);
+        scriviQuery(connessione, kQueryCorsi, PassoStruttura::CorsiCUP);
       },
       trappolaTabella("Corsi"));
 }

@@ -4,22 +4,20 @@
 
 #include "core/connessioni.h"
 #include "database/generazioni.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_260_310.h"
-#include "database/struttura_260_310_aiuti.h"
 #include "database/struttura_310_334.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 
 namespace vordan::database {
 
-using namespace struttura260;
-
 namespace {
 
 void impostaGenerazione310(db::Connection& connessione, std::string_view nome) {
-  impostaQuerySenzaRegredire(connessione,
-                             generazioneQuery(nome, TestoQueryDopo(nome, PassoStruttura::DB310)));
+  passi::impostaQuerySenzaRegredire(
+      connessione, passi::generazioneQuery(nome, TestoQueryDopo(nome, PassoStruttura::DB310)));
 }
 
 // The compaction cannot run inside a transaction nor while the step's own connection holds
@@ -39,7 +37,8 @@ void RicreaSubTotaliQP(db::Connection& connessione) {
   // nothing, and the new key could not hold the rows of every workstation mixed together.
   connessione.execute("DELETE FROM SubTotaliQP");
   if (db::columnExists(connessione, "SubTotaliQP", "IdPostazione")) return;
-  aggiungiColonnaCorrente(connessione, "SubTotaliQP", "IdPostazione");
+  passi::aggiungiColonnaCorrente(connessione, "SubTotaliQP", "IdPostazione",
+                                 passi::RigheEsistenti::TestoPredefinito);
   for (const db::IndexDef& indice : tabella("SubTotaliQP").indexes)
     if (indice.primary) db::setPrimaryKey(connessione, "SubTotaliQP", indice.columns, indice.name);
 }
@@ -47,7 +46,7 @@ void RicreaSubTotaliQP(db::Connection& connessione) {
 void AggiungiContatoreGiustifSede(db::Connection& connessione) {
   if (db::columnExists(connessione, "GiustifSede", "Contatore")) return;
   db::addCounter(connessione, "GiustifSede", "Contatore",
-                 posizioneColonnaCorrente(connessione, "GiustifSede", "Contatore"));
+                 passi::posizioneColonnaCorrente(connessione, "GiustifSede", "Contatore"));
 }
 
 void AggiungiPostazioneDB310(db::Connection& connessione) {

@@ -1,22 +1,19 @@
 // The 2.6.0 table steps: payment modes, the site-activity relation, the import staging tables
 // and the columns of the documents that imports and credit notes need.
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "database/nomi.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_260_310.h"
-#include "database/struttura_260_310_aiuti.h"
 #include "database/tabelle_decodifica_struttura.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan::database {
-
-using namespace struttura260;
 
 namespace {
 
@@ -55,6 +52,13 @@ void verificaRelazioneSediAttivita(db::Connection& connessione) {
   anomalia("relazione ComponentiCorsi con attributi non previsti.");
 }
 
+// The 2.6.0 repairs give a stored query the text it had before 3.1.0, never an older one
+// than the database holds.
+void impostaQueryPrimaDel310(db::Connection& connessione, const std::string& nome) {
+  passi::impostaQuerySenzaRegredire(connessione,
+                                    passi::generazioneQuery(nome, passi::testoQueryPrimaDel310(nome)));
+}
+
 // An inner join of the sites drops the shares of every activity whose site is unknown.
 bool uneSediInInterno(const std::string& testo) {
   return testo.find("Componenti INNER JOIN Corsi") != std::string::npos ||
@@ -70,11 +74,7 @@ void verificaQuerySediAttivita(db::Connection& connessione, const std::string& n
     return;
   }
   if (uneSediInInterno(trovata->sql))
-    impostaQuerySenzaRegredire(connessione, generazioneQuery(nome, testoQueryPrimaDel310(nome)));
-}
-
-void creaTabellaCorrenteSeManca(db::Connection& connessione, std::string_view nome) {
-  if (!db::tableExists(connessione, nome)) db::createTable(connessione, tabella(nome));
+    impostaQueryPrimaDel310(connessione, nome);
 }
 
 // The columns of a document that an import fills with the key the file gives it, that a
@@ -86,13 +86,15 @@ constexpr const char* kColonneDocumento260[] = {
 constexpr int kDescrizioneSottoVocePrima = 100;
 
 void creaTabelleAppoggio(db::Connection& connessione) {
-  creaTabellaCorrenteSeManca(connessione, "ElencoGiustif_PROVVI");
-  creaTabellaCorrenteSeManca(connessione, "GiustifCorsi_PROVVI");
+  passi::creaTabellaCorrente(connessione, "ElencoGiustif_PROVVI");
+  passi::creaTabellaCorrente(connessione, "GiustifCorsi_PROVVI");
   if (!db::tableExists(connessione, "VociSpesaDirettiva")) CreaTabellaVociSpesaDirettiva(connessione);
-  for (const char* colonna : kColonneDocumento260) aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna);
-  creaTabellaCorrenteSeManca(connessione, "NoteAccredito_PROVVI");
-  creaTabellaCorrenteSeManca(connessione, "SommaVociCorsi");
-  impostaQuerySenzaRegredire(connessione, generazioneQuery("QryRiepilogo", testoQueryPrimaDel310("QryRiepilogo")));
+  for (const char* colonna : kColonneDocumento260)
+    passi::aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna,
+                                   passi::RigheEsistenti::TestoPredefinito);
+  passi::creaTabellaCorrente(connessione, "NoteAccredito_PROVVI");
+  passi::creaTabellaCorrente(connessione, "SommaVociCorsi");
+  impostaQueryPrimaDel310(connessione, "QryRiepilogo");
   const std::vector<db::ColumnDef> sottoVoci = db::listColumns(connessione, "SottoVociSpesa");
   const auto descrizione = std::find_if(sottoVoci.begin(), sottoVoci.end(),
                                         [](const db::ColumnDef& c) { return stessoNome(c.name, "Descrizione"); });
@@ -109,11 +111,11 @@ bool CreaTabellaModPag(db::Connection& connessione) {
   db::Transaction transazione(connessione);
   db::createTable(connessione, tabella("ModPag"));
   if (!db::columnExists(connessione, "ElencoGiustif", "CodPag")) {
-    aggiungiColonnaCorrente(connessione, "ElencoGiustif", "CodPag");
-    aggiungiColonnaCorrente(connessione, "ElencoGiustif", "AltroPag");
+    for (const char* colonna : {"CodPag", "AltroPag"})
+      passi::aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna,
+                                     passi::RigheEsistenti::TestoPredefinito);
   }
-  for (const char* nome : {"QryTipoGiustificativi", "QryRiepilogoR"})
-    impostaQuerySenzaRegredire(connessione, generazioneQuery(nome, testoQueryPrimaDel310(nome)));
+  for (const char* nome : {"QryTipoGiustificativi", "QryRiepilogoR"}) impostaQueryPrimaDel310(connessione, nome);
   transazione.commit();
   return db::tableExists(connessione, "ModPag");
 }
@@ -137,19 +139,16 @@ void AggiornaTabelleDB260(db::Connection& connessione) {
 }
 
 bool CreaTabelleAppoggioDB260(db::Connection& connessione) {
-  try {
-    db::Transaction transazione(connessione);
-    creaTabelleAppoggio(connessione);
-    transazione.commit();
-    return true;
-  } catch (const forms::EndProgram&) {
-    throw;
-  } catch (...) {
-    forms::MsgBox(
-        "Si è verificato un errore durante l'aggiornamento della base dati."
-        "Contattare il servizio di assistenza riportando questo messaggio.");
-    return false;
-  }
+  return passi::eseguiPassoStruttura(
+      connessione, [&] { creaTabelleAppoggio(connessione); },
+      {[](const ErroreIntercettato&) {
+         return passi::AvvisoErrore{
+             "Si è verificato un errore durante l'aggiornamento della base dati."
+             "Contattare il servizio di assistenza riportando questo messaggio.",
+             forms::Icon::None,
+             {}};
+       },
+       passi::RipresaInDebug::Nessuna});
 }
 
 }  // namespace vordan::database

@@ -15,7 +15,7 @@
 #include "database/queries.h"
 #include "database/schema.h"
 #include "database/struttura_260_310.h"
-#include "database/struttura_260_310_aiuti.h"
+#include "database/passi_comuni.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
@@ -24,7 +24,7 @@ namespace vordan::database {
 namespace {
 
 using prova::righe;
-using struttura260::impostaQuerySenzaRegredire;
+using passi::impostaQuerySenzaRegredire;
 using prova::Righe;
 
 std::string descriviColonna(const db::ColumnDef& c) {
