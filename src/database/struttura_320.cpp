@@ -127,7 +127,7 @@ bool AggiornaStrutturaDB320ConRegime(db::Connection& connessione,
         }
         CreaTabellaRegimeContabile(connessione);
       },
-      {passi::avvisoNumeroDescrizione, passi::RipresaInDebug::Nessuna});
+      {passi::avvisoNumeroDescrizione, passi::RipresaInDebug::ChiedeResume});
   if (fatto && !regime.empty()) stato().gRegimeContabile = regime;
   return fatto;
 }

@@ -18,7 +18,8 @@ namespace vordan::database {
 
 namespace {
 
-const passi::TrappolaPasso kTrappola{passi::avvisoNumeroDescrizione, passi::RipresaInDebug::Nessuna};
+const passi::TrappolaPasso kTrappola{passi::avvisoNumeroDescrizione,
+                                     passi::RipresaInDebug::ChiedeResume};
 
 // A lock flag of the cost shares. The shares that exist get the empty text: no dossier
 // counts as locked because of the new column.

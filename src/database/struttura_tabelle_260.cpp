@@ -148,7 +148,7 @@ bool CreaTabelleAppoggioDB260(db::Connection& connessione) {
              forms::Icon::None,
              {}};
        },
-       passi::RipresaInDebug::Nessuna});
+       passi::RipresaInDebug::ChiedeResume});
 }
 
 }  // namespace vordan::database

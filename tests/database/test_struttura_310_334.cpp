@@ -240,6 +240,31 @@ TEST_F(Struttura320, AFailureLeavesTheDatabaseAsItWas) {
   }
 }
 
+// Under "DEBUG" the developer may run the failed step again, as often as needed, or give
+// it up: the database is then as it was.
+TEST_F(Struttura320, UnderDebugAFailedStepMayBeRunAgainOrGivenUp) {
+  stato().gRigaComando = "DEBUG";
+  prova::BaseDatiProva prima;
+  togliPasso(prima.connessione, PassoStruttura::DB320);
+  db::dropQuery(prima.connessione, "QryRiepilogoR");
+  const std::string struttura = descriviTutto(prima.connessione);
+  rt.clearRecord();
+  // Each message takes an answer: the error, then RESUME (run it again), the error again,
+  // then RESUME (give up).
+  for (const forms::Answer risposta :
+       {forms::Answer::OK, forms::Answer::OK, forms::Answer::OK, forms::Answer::Cancel})
+    rt.queueAnswer(risposta);
+
+  EXPECT_FALSE(
+      AggiornaStrutturaDB320ConRegime(prima.connessione, [] { return std::string("S"); }));
+
+  std::vector<std::string> testi;
+  for (const auto& m : rt.messages) testi.push_back(m.text.substr(0, 7));
+  const std::string errore = std::to_string(db::errors::ItemNotFound) + " - ";
+  EXPECT_EQ(testi, (std::vector<std::string>{errore, "RESUME", errore, "RESUME"}));
+  EXPECT_EQ(descriviTutto(prima.connessione), struttura);
+}
+
 // The program ended while the regime question was open: no 3.2.0 database without its
 // regime is left behind, the next start runs the step again.
 TEST_F(Struttura320, EndingAtTheRegimeQuestionLeavesTheStepToTheNextStart) {
