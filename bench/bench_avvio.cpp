@@ -2,7 +2,6 @@
 // 10,000 expense documents and 50,000 cost shares and a restored working dossier.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <string>
 
 #include "core/cartella_programma.h"
@@ -90,12 +89,3 @@ void BM_AvvioFinoAllaCornice(benchmark::State& state) {
 BENCHMARK(BM_AvvioFinoAllaCornice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,7 +4,6 @@
 // quarter and the whole, show whether the cost grows with the rows alone.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -203,12 +202,3 @@ BENCHMARK(BM_ScalaDa30)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_CopiaGrezza)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base_dati_precedente.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
 #include "core/stato_globale.h"
@@ -20,26 +21,10 @@
 namespace vordan::database {
 namespace {
 
+using prova::DescriviTabella;
 using prova::righe;
 using prova::Righe;
 using Oggetto = SegnoStruttura::Oggetto;
-
-std::string descriviTabella(db::Connection& c, const std::string& tabella) {
-  std::string testo = tabella + ":";
-  for (const auto& col : db::listColumns(c, tabella))
-    testo += " " + col.name + "/" + std::to_string(static_cast<int>(col.type)) + "/" +
-             std::to_string(col.size) + (col.required ? "/req" : "") + "/" +
-             col.defaultValue.value_or("-");
-  auto indici = db::listIndexes(c, tabella);
-  std::sort(indici.begin(), indici.end(),
-            [](const db::IndexDef& a, const db::IndexDef& b) { return a.name < b.name; });
-  for (const auto& i : indici) {
-    testo += " [" + i.name + (i.primary ? " primary" : "") + (i.unique ? " unique" : "");
-    for (const auto& col : i.columns) testo += " " + col;
-    testo += "]";
-  }
-  return testo;
-}
 
 std::string descriviRelazioni(db::Connection& c) {
   auto relazioni = db::listRelations(c);
@@ -60,7 +45,7 @@ std::string descriviTutto(db::Connection& c) {
   auto tabelle = db::listTables(c);
   std::sort(tabelle.begin(), tabelle.end());
   std::string testo;
-  for (const auto& t : tabelle) testo += descriviTabella(c, t) + "\n";
+  for (const auto& t : tabelle) testo += DescriviTabella(c, t) + "\n";
   return testo + descriviRelazioni(c);
 }
 
@@ -341,9 +326,9 @@ TEST_F(Struttura310_334, Db332LeavesACodeOfAnotherSizeAsItIs) {
   });
   ASSERT_NE(codMisura, colonne.end());
   EXPECT_EQ(codMisura->size, 5);
-  EXPECT_EQ(descriviTabella(c(), "Azione"), [&] {
+  EXPECT_EQ(DescriviTabella(c(), "Azione"), [&] {
     prova::BaseDatiProva corrente;
-    return descriviTabella(corrente.connessione, "Azione");
+    return DescriviTabella(corrente.connessione, "Azione");
   }());
 }
 

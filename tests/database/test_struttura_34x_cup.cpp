@@ -23,28 +23,15 @@ namespace vordan::database {
 namespace {
 
 using forms::Answer;
+using prova::DescriviTabella;
 using prova::righe;
 using prova::Righe;
 
 using Passo = std::function<bool(db::Connection&)>;
 
-std::string descriviTabella(db::Connection& c, const std::string& tabella) {
-  std::string testo = tabella + ":";
-  for (const auto& col : db::listColumns(c, tabella))
-    testo += " " + col.name + "/" + std::to_string(static_cast<int>(col.type)) + "/" +
-             std::to_string(col.size) + (col.required ? "/req" : "") + "/" +
-             col.defaultValue.value_or("-");
-  for (const auto& i : db::listIndexes(c, tabella)) {
-    testo += " [" + i.name + (i.primary ? " primary" : "") + (i.unique ? " unique" : "");
-    for (const auto& col : i.columns) testo += " " + col;
-    testo += "]";
-  }
-  return testo;
-}
-
 std::string descriviTutto(db::Connection& c) {
   std::string testo;
-  for (const auto& t : db::listTables(c)) testo += descriviTabella(c, t) + "\n";
+  for (const auto& t : db::listTables(c)) testo += DescriviTabella(c, t) + "\n";
   return testo;
 }
 
@@ -129,12 +116,12 @@ TEST_F(Struttura34xCUP, OgniPassoLasciaLaStrutturaCorrenteETieneLeColonneDellUte
 
     EXPECT_TRUE(rt.messages.empty());
     for (const auto& t : tabelleDelPasso(caso.passo)) {
-      std::string atteso = descriviTabella(c(), t);
+      std::string atteso = DescriviTabella(c(), t);
       if (modificate.count(t)) atteso.insert(atteso.find(" [") == std::string::npos
                                                  ? atteso.size()
                                                  : atteso.find(" ["),
                                              " NotaUtente/9/20/-");
-      EXPECT_EQ(descriviTabella(v, t), atteso);
+      EXPECT_EQ(DescriviTabella(v, t), atteso);
     }
   }
 }
@@ -187,7 +174,7 @@ TEST_F(Struttura34xCUP, PartnerCompletaIDatiESvuotaLaCopiaDiLavoro) {
   EXPECT_EQ(righe(c(), "SELECT QPdelegata FROM GiustifCorsi_PROVVI"), (Righe{{""}}));
   EXPECT_EQ(righe(c(), "SELECT ForfaitCIF FROM Operatore"), (Righe{{""}}));
   EXPECT_TRUE(righe(c(), "SELECT * FROM GiustifCorsiAssoc").empty());
-  EXPECT_EQ(descriviTabella(c(), "corsipartner"), "corsipartner: Altro/9/5/-");
+  EXPECT_EQ(DescriviTabella(c(), "corsipartner"), "corsipartner: Altro/9/5/-");
   EXPECT_TRUE(db::tableExists(c(), "CorsiVociDelega"));
   // The queries that show the new columns read.
   for (const char* q : {"QryTipoGiustificativi", "QryRiepilogo", "QryRiepilogoR",

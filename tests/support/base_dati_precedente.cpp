@@ -298,4 +298,22 @@ void RiempiBaseDatiPrecedente(db::Connection& connessione, PassoStruttura primaD
   transazione.commit();
 }
 
+std::string DescriviTabella(db::Connection& connessione, const std::string& tabella) {
+  std::string testo = tabella + ":";
+  for (const auto& col : db::listColumns(connessione, tabella))
+    testo += " " + col.name + "/" + std::to_string(static_cast<int>(col.type)) + "/" +
+             std::to_string(col.size) + (col.required ? "/req" : "") + "/" +
+             col.defaultValue.value_or("-");
+  auto indici = db::listIndexes(connessione, tabella);
+  std::sort(indici.begin(), indici.end(),
+            [](const db::IndexDef& a, const db::IndexDef& b) { return a.name < b.name; });
+  for (const auto& indice : indici) {
+    testo += " [" + indice.name + (indice.primary ? " primary" : "") +
+             (indice.unique ? " unique" : "");
+    for (const auto& col : indice.columns) testo += " " + col;
+    testo += "]";
+  }
+  return testo;
+}
+
 }  // namespace vordan::database::prova

@@ -41,6 +41,10 @@ std::map<std::string, std::string> OggettiStruttura(db::Connection& connessione)
 // The same as one text, an object a line in the order of the keys, for one EXPECT_EQ.
 std::string DescriviStruttura(db::Connection& connessione);
 
+// One table on one line: its columns in order with type, size, requiredness and default,
+// then its indexes by name with their columns.
+std::string DescriviTabella(db::Connection& connessione, const std::string& tabella);
+
 // A small data set: two expense items with a sub-item each, an operator with a site, a
 // dossier of two activities, the CIF pool document "000000" and an invoice, their cost
 // shares on the activities and a head-office share, each row with the columns the database
