@@ -103,10 +103,12 @@ void eseguiRiga(const Riga& riga, const PassiStruttura::Passo& passo,
 }
 
 // The safety copy of the steps that take one. A copy of this version's name already
-// there was taken before an upgrade that did not finish (or by the step just before, in
-// this start): it holds the database as it was before any of them and is kept, rather
-// than replaced with a database that is already half-way.
-void copiaDiSicurezzaPrimaDelPasso() {
+// there was taken before an upgrade that did not finish: it holds the database as it was
+// before any step and is kept, rather than replaced with a database that is already
+// half-way. Within one start the copy is taken once, before the first step that wants one.
+void copiaDiSicurezzaPrimaDelPasso(bool& presa) {
+  if (presa) return;
+  presa = true;
   const std::string& percorso = stato().gPercorsoDB;
   // Named as Crea_DB_Backup names its copy.
   const std::string copia = percorso + "_" + versione::Timbro;
@@ -265,10 +267,10 @@ void gradiniDa353(const PassiStruttura& passi) {
   // Both columns are probed, whichever is missing.
   const bool senzaPercorso = manca(passi, "CodPercorso", "Corsi");
   const bool senzaCertificato = manca(passi, "Certificato633", "Corsi");
-  if (senzaPercorso || senzaCertificato)
-    eseguiRiga(riga, passi.aggiornaStrutturaDB356, copiaDiSicurezzaPrimaDelPasso);
-  if (manca(passi, "denOperazione", "Corsi"))
-    eseguiRiga(riga, passi.aggiornaStrutturaCorsiCUP, copiaDiSicurezzaPrimaDelPasso);
+  bool copiaPresa = false;
+  const auto copia = [&copiaPresa] { copiaDiSicurezzaPrimaDelPasso(copiaPresa); };
+  if (senzaPercorso || senzaCertificato) eseguiRiga(riga, passi.aggiornaStrutturaDB356, copia);
+  if (manca(passi, "denOperazione", "Corsi")) eseguiRiga(riga, passi.aggiornaStrutturaCorsiCUP, copia);
 }
 
 // --- The stages between the rows.

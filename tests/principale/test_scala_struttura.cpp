@@ -293,13 +293,14 @@ TEST_F(ScalaStrutturaProva, TheSafetyCopyOfTheLaterStepsIsTakenOnceAndKept) {
   EXPECT_EQ(std::count(testi.begin(), testi.end(),
                        "E' stata creata una copia di back up della base dati (" + copia() + ")"),
             1);
+  // The second step of the start takes no copy of its own and says nothing about it.
   EXPECT_EQ(std::count_if(testi.begin(), testi.end(),
                           [&](const std::string& t) {
                             return t.rfind("E' già presente una copia di back up della base dati (" +
                                                copia() + ")",
                                            0) == 0;
                           }),
-            1);
+            0);
   db::Connection copiata;
   copiata.open(copia(), PasswordBaseDati);
   EXPECT_EQ(copiata.scalar("SELECT Denominazione FROM Operatore").asString(), "Ente");
