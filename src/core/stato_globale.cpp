@@ -29,4 +29,7 @@ db::Connection& databaseDAO() {
 
 void resetStato() { stato() = StatoGlobale{}; }
 
+StatoCerca& statoCerca() { return stato().cerca; }
+void resetStatoCerca() { stato().cerca = StatoCerca{}; }
+
 }  // namespace vordan

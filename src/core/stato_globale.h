@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/stato_cerca.h"
+
 namespace vordan {
 
 class cFileINI;
@@ -100,6 +102,9 @@ struct StatoGlobale {
   // Start-up lists.
   std::vector<std::string> gPraticheSenzaPercorso;
   std::vector<std::string> gPraticheCorsi;
+
+  // The document picker's exchange with its callers and the document editor.
+  StatoCerca cerca;
 };
 
 StatoGlobale& stato();

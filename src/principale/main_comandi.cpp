@@ -9,6 +9,7 @@
 #include "core/frm_opzioni.h"
 #include "principale/form_in_attesa.h"
 #include "principale/selezion.h"
+#include "documents/cerca_da_main.h"
 #include "dossiers/tipo_scarico_pratica.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
@@ -126,7 +127,7 @@ void cmdSelezion() {
 void cmdGiustificativi() {
   AvvisoSenzaObbligoGiustificativi();
   if (!SceltaCIFEffettuata()) return;
-  MostraFormInAttesa("CercaDaMain");
+  documents::MostraCercaDaMain();
 }
 
 void cmdQP() {

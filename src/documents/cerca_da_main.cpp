@@ -1,0 +1,470 @@
+#include "documents/cerca_da_main.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/aiuto.h"
+#include "core/filtri_input.h"
+#include "core/filtri_input_qt.h"
+#include "core/resoconti.h"
+#include "core/stato_globale.h"
+#include "documents/finestra_cerca_da_main.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/trim.h"
+
+namespace vordan::documents {
+
+namespace {
+
+ApriFatture& apriFatture() {
+  static ApriFatture apri;
+  return apri;
+}
+
+constexpr long kArgomentoAiuto = 30000;
+
+}  // namespace
+
+void impostaApriFatture(ApriFatture apri) { apriFatture() = std::move(apri); }
+
+void ApriEditorFatture(RichiestaFatture& richiesta) {
+  if (apriFatture()) apriFatture()(richiesta);
+}
+
+std::string& progrGiustificativoCorrente() {
+  static std::string progr;
+  return progr;
+}
+
+// The grid's rows as a table model: the register can hold tens of thousands of documents,
+// so the cells are read from the rows when shown rather than copied into items.
+class ModelloRegistro : public QAbstractTableModel {
+ public:
+  explicit ModelloRegistro(const std::vector<RigaRegistro>& righe) : righe_(righe) {}
+  void ricarica() {
+    beginResetModel();
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& genitore = {}) const override {
+    return genitore.isValid() ? 0 : static_cast<int>(righe_.size());
+  }
+  int columnCount(const QModelIndex& genitore = {}) const override {
+    return genitore.isValid() ? 0 : static_cast<int>(ColonneGriglia().size());
+  }
+  QVariant data(const QModelIndex& indice, int ruolo) const override {
+    if (ruolo != Qt::DisplayRole || !indice.isValid()) return {};
+    return forms::toQt(righe_[static_cast<std::size_t>(indice.row())].celle[static_cast<std::size_t>(indice.column())]);
+  }
+  QVariant headerData(int sezione, Qt::Orientation verso, int ruolo) const override {
+    if (ruolo != Qt::DisplayRole || verso != Qt::Horizontal) return {};
+    return QString::fromUtf8(ColonneGriglia()[static_cast<std::size_t>(sezione)].intestazione);
+  }
+
+ private:
+  const std::vector<RigaRegistro>& righe_;
+};
+
+CercaDaMain::CercaDaMain(db::Connection& connessione, QWidget* genitore)
+    : FormConAiuto("CercaDaMain", kArgomentoAiuto, genitore), c_(connessione),
+      modello_(std::make_unique<ModelloRegistro>(righe_)) {
+  costruisci();
+}
+
+CercaDaMain::~CercaDaMain() = default;
+
+void CercaDaMain::costruisci() {
+  setWindowTitle(QString::fromUtf8("Giustificativi di spesa"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(forms::newLabel(this, "Label2", "Elenco dei giustificativi di spesa per tipologia di documento"));
+
+  auto* filtri = new QGridLayout;
+  filtri->addWidget(forms::newLabel(this, "Label1", "Tipo Giustificativo"), 0, 0);
+  cmb_fattura_ = forms::newComboBox(this, "cmb_fattura");
+  filtri->addWidget(cmb_fattura_, 0, 1);
+  filtri->addWidget(forms::newLabel(this, "Label3", "Filtra per Partner"), 1, 0);
+  cmbPartner_ = forms::newComboBox(this, "cmbPartner");
+  filtri->addWidget(cmbPartner_, 1, 1);
+  layout->addLayout(filtri);
+
+  auto* viste = new QHBoxLayout;
+  optTutti_ = forms::newOption(this, "optTutti", "Tutti");
+  optTutti_->setToolTip(QString::fromUtf8("Visualizza tutti i giustificativi (anche i Costi Indiretti di funzionamento)."));
+  optCIF_ = forms::newOption(this, "optCIF", "Solo CIF");
+  optCIF_->setToolTip(QString::fromUtf8("Visualizza solo i Costi Indiretti di Funzionamento "));
+  optNonCIF_ = forms::newOption(this, "optNonCIF", "Solo non CIF");
+  optNonCIF_->setToolTip(
+      QString::fromUtf8("Visualizza solo i giustificativi che NON sono Costi Indiretti di Funzionamento "));
+  optNONammessiPratica_ = forms::newOption(this, "optNONammessiPratica",
+                                           "Solo Non Ammissibli               (per la pratica selezionata)");
+  optNONammessiPratica_->setToolTip(
+      QString::fromUtf8("Visualizza solo i giustificativi NON ammissibili collegati alla pratica selezionata"));
+  optNONammessiTutti_ = forms::newOption(this, "optNONammessiTutti", "Non Ammissibli (tutti)");
+  optNONammessiTutti_->setToolTip(
+      QString::fromUtf8("Visualizza solo i giustificativi NON ammissibili (su tutte le pratiche)"));
+  for (QRadioButton* opzione : {optTutti_, optCIF_, optNonCIF_, optNONammessiPratica_, optNONammessiTutti_})
+    viste->addWidget(opzione);
+  layout->addLayout(viste);
+  layout->addWidget(forms::newLabel(this, "Label4",
+                                    "(Il filtro 'tipo giustificativo' viene ignorato per le opzioni Non-Ammissibili)"));
+
+  grdGiustif_ = forms::newControl<QTableView>(this, "grdGiustif");
+  grdGiustif_->setModel(modello_.get());
+  grdGiustif_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdGiustif_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdGiustif_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int colonna = 0; colonna < 4; ++colonna) grdGiustif_->setColumnHidden(colonna, true);
+  for (int colonna : {5, 7, 8}) grdGiustif_->setColumnWidth(colonna, 220);
+  layout->addWidget(grdGiustif_, 1);
+  lblNessunGiust_ = forms::newLabel(this, "lblNessunGiust", "Nessun Giustificativo per il tipo documento selezionato");
+  lblNessunGiust_->hide();
+  layout->addWidget(lblNessunGiust_);
+
+  auto* ricerca = new QHBoxLayout;
+  Label34_ = forms::newLabel(this, "Label34", "Stringa di ricerca");
+  txt_cerca_ = forms::newTextBox(this, "txt_cerca");
+  applicaFiltroTasto(*txt_cerca_, FiltraTastoDescrittivo);
+  auto* cmdCerca2 = forms::newButton(this, "cmdCerca2", "Trova...");
+  cmdCercaSucc_ = forms::newButton(this, "cmdCercaSucc", "Trova Succ.");
+  for (QWidget* w : std::initializer_list<QWidget*>{Label34_, txt_cerca_, cmdCerca2, cmdCercaSucc_})
+    ricerca->addWidget(w);
+  layout->addLayout(ricerca);
+
+  auto* comandi = new QHBoxLayout;
+  auto* cmd_Nuovo = forms::newButton(this, "cmd_Nuovo", "Nuovo Giustificativo");
+  auto* Cmd_Modifica = forms::newButton(this, "Cmd_Modifica", "Modifica Giustificativo");
+  auto* Cmd_Cancella = forms::newButton(this, "Cmd_Cancella", "Elimina Giustificativo");
+  auto* cmdAiuto = forms::newButton(this, "cmdAiuto", "?");
+  auto* cmdEsci2 = forms::newButton(this, "cmdEsci2", "OK");
+  // The office-check download and the export come with their own commands; until then
+  // their buttons are shown disabled.
+  auto* cmdScaricaAmmissibili = forms::newButton(this, "cmdScaricaAmmissibili", "Esiti Controlli in uffico");
+  auto* cmdEsportaXLS = forms::newButton(this, "cmdEsportaXLS", "Esporta NON amm. su XLS");
+  cmdScaricaAmmissibili->setEnabled(false);
+  cmdEsportaXLS->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmd_Nuovo, Cmd_Modifica, Cmd_Cancella, cmdScaricaAmmissibili,
+                                                    cmdEsportaXLS, cmdAiuto, cmdEsci2})
+    comandi->addWidget(w);
+  layout->addLayout(comandi);
+  LblInf2_ = forms::newLabel(this, "LblInf2");
+  PrgBar_ = forms::newControl<QProgressBar>(this, "PrgBar");
+  PrgBar_->hide();
+  layout->addWidget(LblInf2_);
+  layout->addWidget(PrgBar_);
+
+  connect(cmb_fattura_, &QComboBox::currentIndexChanged, this, [this] { CaricaGrigliaGiustificativi(); });
+  connect(cmbPartner_, &QComboBox::currentIndexChanged, this, [this] { cliccaPartner(); });
+  connect(optTutti_, &QRadioButton::clicked, this, [this] { cliccaVista(true); });
+  connect(optCIF_, &QRadioButton::clicked, this, [this] { cliccaVista(true); });
+  connect(optNonCIF_, &QRadioButton::clicked, this, [this] { cliccaVista(true); });
+  connect(optNONammessiPratica_, &QRadioButton::clicked, this, [this] { cliccaVista(false); });
+  connect(optNONammessiTutti_, &QRadioButton::clicked, this, [this] { cliccaVista(false); });
+  connect(txt_cerca_, &QLineEdit::returnPressed, this, [this] {
+    if (!text::trimBlanks(forms::fromQt(txt_cerca_->text())).empty()) trova();
+  });
+  connect(cmdCerca2, &QPushButton::clicked, this, [this] { trova(); });
+  connect(cmdCercaSucc_, &QPushButton::clicked, this, [this] { trovaSuccessivo(); });
+  connect(cmd_Nuovo, &QPushButton::clicked, this, [this] { nuovo(); });
+  connect(Cmd_Modifica, &QPushButton::clicked, this, [this] { modifica(); });
+  connect(Cmd_Cancella, &QPushButton::clicked, this, [this] { cancella(); });
+  connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(kArgomentoAiuto); });
+  connect(cmdEsci2, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void CercaDaMain::onLoad() {
+  primaAttivazione_ = true;
+  canale_ = {};
+  {
+    const QSignalBlocker blocco(cmb_fattura_);
+    cmb_fattura_->clear();
+  }
+  optTutti_->setChecked(true);
+  criteri_ = {};
+  righe_.clear();
+  modello_->ricarica();
+  CaricaComboPartner();
+}
+
+void CercaDaMain::CaricaComboPartner() {
+  const QSignalBlocker blocco(cmbPartner_);
+  cmbPartner_->clear();
+  for (const std::string& voce : VociPartner(c_, stato().gNumPratica)) cmbPartner_->addItem(forms::toQt(voce));
+  cmbPartner_->setCurrentIndex(0);
+}
+
+void CercaDaMain::onActivate() {
+  bool appenaCaricata = false;
+  if (primaAttivazione_) {
+    primaAttivazione_ = false;
+    {
+      const QSignalBlocker blocco(cmb_fattura_);
+      cmb_fattura_->clear();
+      for (const std::string& voce : VociTipoGiustificativo(c_)) cmb_fattura_->addItem(forms::toQt(voce));
+    }
+    const int tipo = TipoIniziale(c_, stato().gGrupOpe, stato().gOperatore);
+    const int indice = tipo >= 1 && tipo <= cmb_fattura_->count() ? tipo - 1 : 0;
+    if (cmb_fattura_->count() > 0) selezionaTipo(indice);
+    appenaCaricata = true;
+  }
+  if (canale_.esito == "FATTURE") {
+    const int indice = cmb_fattura_->findText(forms::toQt(canale_.tipoGiustifSalvato));
+    if (indice >= 0) selezionaTipo(indice);
+    posizionaSu(progrGiustificativoCorrente());
+    canale_.esito.clear();
+    return;
+  }
+  // A return from the editor without a save, or any other activation: the list as the
+  // database has it now, with its filter.
+  if (!appenaCaricata && cmb_fattura_->count() > 0 && CodiceTipoDellaVoce(forms::fromQt(cmb_fattura_->currentText())) != 0)
+    mostraRighe(criteri_);
+  posizionaSu(progrGiustificativoCorrente());
+  cmb_fattura_->setFocus();
+}
+
+void CercaDaMain::onUnload(bool& cancel) {
+  (void)cancel;
+  righe_.clear();
+  modello_->ricarica();
+}
+
+void CercaDaMain::selezionaTipo(int indice) {
+  if (cmb_fattura_->currentIndex() == indice)
+    CaricaGrigliaGiustificativi();
+  else
+    cmb_fattura_->setCurrentIndex(indice);  // its change reloads the grid
+}
+
+CriteriRegistro CercaDaMain::criteriVista() const {
+  CriteriRegistro criteri;
+  if (optCIF_->isChecked())
+    criteri.vista = VistaRegistro::SoloCIF;
+  else if (optNonCIF_->isChecked())
+    criteri.vista = VistaRegistro::SoloNonCIF;
+  else if (optNONammessiPratica_->isChecked())
+    criteri.vista = VistaRegistro::NonAmmessiPratica;
+  else if (optNONammessiTutti_->isChecked())
+    criteri.vista = VistaRegistro::NonAmmessiTutti;
+  criteri.grupOpe = stato().gGrupOpe;
+  criteri.operatore = stato().gOperatore;
+  criteri.tipo = CodiceTipoDellaVoce(forms::fromQt(cmb_fattura_->currentText()));
+  criteri.numPratica = stato().gNumPratica;
+  return criteri;
+}
+
+void CercaDaMain::CaricaGrigliaGiustificativi() {
+  const CriteriRegistro criteri = criteriVista();
+  if (criteri.tipo == 0) return;
+  mostraRighe(criteri);
+  aggiornaVisibilita();
+}
+
+void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
+  criteri_ = criteri;
+  righe_ = LeggiRegistro(c_, criteri_);
+  modello_->ricarica();
+  grdGiustif_->setCurrentIndex({});
+}
+
+void CercaDaMain::aggiornaVisibilita() {
+  const bool vuota = righe_.empty();
+  Label34_->setEnabled(!vuota);
+  txt_cerca_->setEnabled(!vuota);
+  grdGiustif_->setVisible(!vuota);
+  lblNessunGiust_->setVisible(vuota);
+}
+
+int CercaDaMain::rigaCorrente() const {
+  const QModelIndex indice = grdGiustif_->currentIndex();
+  return indice.isValid() ? indice.row() : -1;
+}
+
+void CercaDaMain::selezionaRiga(int riga) {
+  if (riga < 0 || riga >= static_cast<int>(righe_.size()))
+    grdGiustif_->setCurrentIndex({});
+  else
+    grdGiustif_->setCurrentIndex(modello_->index(riga, 4));
+}
+
+void CercaDaMain::posizionaSu(const std::string& progr) {
+  for (std::size_t i = 0; i < righe_.size(); ++i)
+    if (righe_[i].progrGiustificativo == progr) return selezionaRiga(static_cast<int>(i));
+  selezionaRiga(-1);
+}
+
+void CercaDaMain::posizionaSuChiave(const ChiaveDocumento& chiave) {
+  for (std::size_t i = 0; i < righe_.size(); ++i) {
+    const RigaRegistro& r = righe_[i];
+    if (ChiaveDocumento{r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif} == chiave)
+      return selezionaRiga(static_cast<int>(i));
+  }
+  selezionaRiga(-1);
+}
+
+std::optional<ChiaveDocumento> CercaDaMain::selezione() const {
+  const int riga = rigaCorrente();
+  if (riga < 0) return std::nullopt;
+  const RigaRegistro& r = righe_[static_cast<std::size_t>(riga)];
+  if (r.grupOpe.empty()) return std::nullopt;
+  return ChiaveDocumento{r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif};
+}
+
+void CercaDaMain::cliccaVista(bool tipoVincolato) {
+  cmb_fattura_->setStyleSheet(tipoVincolato ? QString() : QStringLiteral("QComboBox { background: black; }"));
+  CaricaGrigliaGiustificativi();
+}
+
+void CercaDaMain::cliccaPartner() {
+  if (cmbPartner_->count() <= 1 || criteri_.tipo == 0) return;
+  CriteriRegistro criteri = criteri_;
+  criteri.colonnaRicerca.clear();
+  criteri.testoRicerca.clear();
+  criteri.partner = CodiceFiscaleDellaVoce(forms::fromQt(cmbPartner_->currentText()));
+  mostraRighe(criteri);
+}
+
+void CercaDaMain::trova() {
+  const std::string testo(text::trimBlanks(forms::fromQt(txt_cerca_->text())));
+  if (testo.empty()) {
+    forms::MsgBox("Inserire un parametro di ricerca!", forms::Buttons::OK, forms::Icon::Exclamation, "ERRORE");
+    return;
+  }
+  std::string trovata;
+  {
+    forms::ScopedHourglass clessidra;
+    campoRicerca_.clear();
+    CriteriRegistro criteri = criteri_;
+    criteri.partner.clear();
+    criteri.colonnaRicerca.clear();
+    trovata = PrimaColonnaTrovata(c_, criteri, testo);
+    if (trovata != "NumFattura" && stato().gRigaComando == "DEBUG") forms::MsgBox("ricerca per data non disponibile");
+    if (!trovata.empty()) {
+      criteri.colonnaRicerca = trovata;
+      criteri.testoRicerca = testo;
+      mostraRighe(criteri);
+    }
+  }
+  if (!trovata.empty()) {
+    campoRicerca_ = trovata;
+    cmdCercaSucc_->setEnabled(true);
+    return;
+  }
+  forms::MsgBox("Nessun giustificativo trovato ", forms::Buttons::OK, forms::Icon::None, "Trova Giustificativo");
+  CaricaGrigliaGiustificativi();
+}
+
+void CercaDaMain::trovaSuccessivo() {
+  const std::string testo(text::trimBlanks(forms::fromQt(txt_cerca_->text())));
+  if (testo.empty()) return;
+  bool trovato = false;
+  {
+    forms::ScopedHourglass clessidra;
+    if (!campoRicerca_.empty()) {
+      CriteriRegistro criteri = criteri_;
+      criteri.partner.clear();
+      criteri.colonnaRicerca = campoRicerca_;
+      criteri.testoRicerca = testo;
+      // A search that finds nothing leaves the list as it was.
+      if (ContaRighe(c_, criteri) > 0) {
+        mostraRighe(criteri);
+        trovato = true;
+      }
+    }
+  }
+  if (!trovato)
+    forms::MsgBox("Nessun'altra corrispondenza trovata.", forms::Buttons::OK, forms::Icon::None,
+                  "Trova Giustificativo successivo");
+}
+
+void CercaDaMain::nuovo() {
+  const StatoGlobale& s = stato();
+  if (s.gRevisoreRichiesto || s.gConsuntivoStampato || s.gR1Stampato) {
+    forms::MsgBox("Per la pratica " + s.gNumPratica +
+                  "\r\nè già avvenuta la Richiesta del Revisore.\r\nNon è possibile inserire nuovi giustificativi e o "
+                  "quote parte.");
+    return;
+  }
+  canale_ = {};
+  canale_.nuovo = true;
+  canale_.tipoGiustif = forms::fromQt(cmb_fattura_->currentText());
+  progrGiustificativoCorrente().clear();
+  ApriEditorFatture(canale_);
+}
+
+void CercaDaMain::modifica() {
+  if (righe_.empty()) {
+    forms::MsgBox("Attenzione: per il tipo documento selezionato non è presente alcun giustificativo da modificare. ",
+                  forms::Buttons::OK, forms::Icon::Critical, "Modifica Giustificativo");
+    return;
+  }
+  const auto scelto = selezione();
+  if (!scelto) {
+    forms::MsgBox("Attenzione: selezionare un giustificativo dall'elenco.", forms::Buttons::OK, forms::Icon::Critical,
+                  "Modifica Giustificativo");
+    return;
+  }
+  progrGiustificativoCorrente() = scelto->progrGiustificativo;
+  const StatoGlobale& s = stato();
+  if (s.gConsuntivoStampato || s.gR1Stampato)
+    forms::MsgBox(
+        "Per la pratica è già avvenuta la stampa dei dati di consuntivo.\r\nNon è possibile apportare modifiche al "
+        "giustificativo selezionato.");
+  else if (s.gRevisoreRichiesto)
+    forms::MsgBox(
+        "Per la pratica è già avvenuta la richiesta del Revisore.\r\nSarà possibile unicamente inserire/modificare la "
+        "data di quietanza.");
+  canale_ = {};
+  canale_.nuovo = false;
+  canale_.progrGiustificativo = scelto->progrGiustificativo;
+  canale_.grupOpe = scelto->grupOpe;
+  canale_.operatore = scelto->operatore;
+  canale_.annualitaCif = scelto->annualitaCif;
+  canale_.tipoGiustif = forms::fromQt(cmb_fattura_->currentText());
+  ApriEditorFatture(canale_);
+}
+
+void CercaDaMain::cancella() {
+  if (righe_.empty()) {
+    forms::MsgBox(kListaVuotaCancella, forms::Buttons::OK, forms::Icon::Critical, kTitoloCancella);
+    return;
+  }
+  const auto scelto = selezione();
+  if (!scelto) {
+    forms::MsgBox(kNessunaSelezioneCancella, forms::Buttons::OK, forms::Icon::Critical, kTitoloCancella);
+    return;
+  }
+  if (auto rifiuto = MotivoRifiuto(c_, *scelto)) {
+    forms::MsgBox(rifiuto->testo, forms::Buttons::OK, forms::Icon::Critical, rifiuto->titolo);
+    return;
+  }
+  if (forms::MsgBox(kConfermaCancella, forms::Buttons::YesNo, forms::Icon::None, "Giustificativi") != forms::Answer::Yes)
+    return;
+  std::vector<ChiaveDocumento> chiavi;
+  chiavi.reserve(righe_.size());
+  for (const RigaRegistro& r : righe_) chiavi.push_back({r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif});
+  const auto vicino = VicinoDopoEliminazione(chiavi, static_cast<std::size_t>(rigaCorrente()));
+  const Eliminazione esito = EliminaDocumento(c_, *scelto);
+  if (esito.esito != EsitoEliminazione::Eliminato)
+    forms::MsgBox(esito.rifiuto.testo, forms::Buttons::OK, forms::Icon::Critical, esito.rifiuto.titolo);
+  if (esito.esito == EsitoEliminazione::Rifiutato) return;
+  mostraRighe(criteri_);
+  if (vicino) posizionaSuChiave(*vicino);
+  aggiornaVisibilita();
+}
+
+void MostraCercaDaMain() {
+  CercaDaMain finestra(connessione());
+  forms::runTime().showModal(finestra);
+}
+
+}  // namespace vordan::documents

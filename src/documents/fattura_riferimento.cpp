@@ -1,0 +1,128 @@
+// The reference invoice of a credit note: the reads behind the editor's frame.
+#include "documents/fattura_riferimento.h"
+
+#include <cmath>
+
+#include "core/conversioni.h"
+#include "core/resoconti.h"
+#include "dossiers/cerca_partner.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/iso_date.h"
+#include "platform/db/statement.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/format.h"
+
+namespace vordan::documents {
+
+namespace {
+
+// The date as the database keeps it, or nothing when the value is no date: a Date (the
+// stored reference), or the reference box's text, which is a date only as dd/mm/yyyy.
+std::optional<std::string> dataIso(const Variant& data) {
+  if (data.isDate()) {
+    const Date giorno{std::floor(data.asDate().serial)};
+    return db::toIsoText(giorno).substr(0, 10);
+  }
+  if (!data.isString()) return std::nullopt;
+  const std::string& testo = data.asString();
+  if (testo.size() != 10 || testo[2] != '/' || testo[5] != '/') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
+    if (testo[i] < '0' || testo[i] > '9') return std::nullopt;
+  }
+  const auto giorno = Date::fromParts(std::stoi(testo.substr(6, 4)), std::stoi(testo.substr(3, 2)),
+                                      std::stoi(testo.substr(0, 2)));
+  if (!giorno) return std::nullopt;
+  return db::toIsoText(*giorno);
+}
+
+void segnalaChiaveNonTrovata(const std::string& numero, const Variant& data,
+                             const std::string& codFiscale, long numeroErrore,
+                             const std::string& descrizione) {
+  forms::runTime().message(
+      "Si è verificato un errore nella individuazione della fattura di riferimento\n" + numero +
+          " - " + ConvertiInTesto(data, "str") + " - " + codFiscale + "\n" +
+          std::to_string(numeroErrore) + " - " + descrizione +
+          "\n\nL'applicativo verrà terminato. Contattare l'assistenza riportando questo "
+          "messaggio.",
+      forms::Buttons::OK, forms::Icon::Information, "RecuperaChiaveFR");
+}
+
+}  // namespace
+
+std::optional<FatturaRiferimento> LeggiFatturaRiferimento(db::Connection& connessione,
+                                                          const std::string& grupOpe,
+                                                          const std::string& operatore,
+                                                          const std::string& chiave) {
+  if (chiave.empty()) return std::nullopt;
+  auto domanda = connessione.prepare(
+      "SELECT NumFattura, Data, ImportoTotaleEuro, Riferimento_CodFisc FROM ElencoGiustif "
+      "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 LIMIT 1");
+  domanda.bindAll({Variant(grupOpe), Variant(operatore), Variant(chiave)});
+  if (!domanda.step()) return std::nullopt;
+  FatturaRiferimento fattura;
+  fattura.numFattura = ConvertiInTesto(domanda.column(0), "str");
+  fattura.data = ConvertiInTestoPerTipo(domanda.column(1), "date");
+  fattura.importoTotaleEuro = ConvertiInTesto(domanda.column(2), "str");
+  fattura.codFiscale = ConvertiInTesto(domanda.column(3), "str");
+  fattura.partnerCodFiscale = dossiers::LeggiPartnerCodFiscale(connessione, chiave);
+  fattura.partnerDenom = dossiers::LeggiPartnerDenom(connessione, chiave);
+  return fattura;
+}
+
+std::optional<std::string> CercaChiaveFatturaRif(db::Connection& connessione,
+                                                 const std::string& grupOpe,
+                                                 const std::string& operatore,
+                                                 const std::string& numero, const Variant& data,
+                                                 const std::string& codFiscale) {
+  const auto giorno = dataIso(data);
+  if (!giorno) return std::nullopt;
+  const Variant chiave = connessione.scalar(
+      "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2 "
+      "AND TipoGiustif = 1 AND NumFattura = ?3 AND date(Data) = ?4 "
+      "AND Riferimento_CodFisc = ?5 LIMIT 1",
+      {Variant(grupOpe), Variant(operatore), Variant(numero), Variant(*giorno),
+       Variant(codFiscale)});
+  if (chiave.isNull()) return std::nullopt;
+  return ConvertiInTesto(chiave, "str");
+}
+
+std::string RecuperaChiaveFR(db::Connection& connessione, const std::string& grupOpe,
+                             const std::string& operatore, const std::string& numero,
+                             const Variant& data, const std::string& codFiscale) {
+  long numeroErrore = db::errors::NoCurrentRecord;
+  std::string descrizione = db::makeError(numeroErrore).description();
+  try {
+    if (auto chiave = CercaChiaveFatturaRif(connessione, grupOpe, operatore, numero, data,
+                                            codFiscale)) {
+      return *chiave;
+    }
+  } catch (const RuntimeError& errore) {
+    numeroErrore = errore.number();
+    descrizione = errore.description();
+  }
+  segnalaChiaveNonTrovata(numero, data, codFiscale, numeroErrore, descrizione);
+  if (!ModalitaDebug()) forms::runTime().endProgram();
+  return {};
+}
+
+std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::string& chiave) {
+  return ConvertiInTesto(
+      connessione.scalar("SELECT CostoIndirettoFunzionamento FROM ElencoGiustif "
+                         "WHERE ProgrGiustificativo = ?1 LIMIT 1",
+                         {Variant(chiave)}),
+      "str");
+}
+
+EsitoSceltaFattura ApplicaSceltaFattura(db::Connection& connessione,
+                                        const std::string& chiaveMostrata,
+                                        const std::string& chiaveScelta) {
+  EsitoSceltaFattura esito;
+  if (chiaveScelta.empty()) return esito;
+  esito.cambia = true;
+  esito.costoIndiretto = LeggiCostoIndirettoGiustif(connessione, chiaveScelta) == "S";
+  if (chiaveScelta != chiaveMostrata) esito.nuovaChiave = chiaveScelta;
+  return esito;
+}
+
+}  // namespace vordan::documents

@@ -1,0 +1,224 @@
+#include "documents/registro_documenti.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "core/conversioni.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/text/format.h"
+#include "platform/text/trim.h"
+
+namespace vordan::documents {
+
+namespace {
+
+// The operator is a number in the table: bound as one, so that "7" and 7 meet.
+Variant numeroOperatore(const std::string& operatore) {
+  const std::string_view testo = text::trimBlanks(operatore);
+  if (testo.empty()) return Variant(std::string());
+  for (char ch : testo)
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return Variant(std::string(testo));
+  return Variant(static_cast<std::int64_t>(std::stoll(std::string(testo))));
+}
+
+bool colonnaDiRicerca(std::string_view colonna) {
+  for (const std::string& nota : ColonneRicerca())
+    if (nota == colonna) return true;
+  return false;
+}
+
+std::string testoCella(const Variant& valore, std::string_view campo) {
+  if (valore.isNull() || valore.isEmpty()) return {};
+  const std::string nome(campo);
+  const bool importo = nome.find("Tot") != std::string::npos || nome.find("Oneri") != std::string::npos ||
+                       nome.find("Parziale") != std::string::npos;
+  if (importo && valore.isNumber()) {
+    const bool euro = nome.size() > 4 && nome.compare(nome.size() - 4, 4, "Euro") == 0;
+    return text::Format(valore.number(), euro ? "###,##0.00" : "###,###,###,##0");
+  }
+  return ConvertiInTesto(valore, "str");
+}
+
+}  // namespace
+
+const std::vector<std::string>& ColonneRicerca() {
+  static const std::vector<std::string> colonne = {"NumFattura", "Riferimento", "Riferimento_CodFisc",
+                                                   "Descrizione"};
+  return colonne;
+}
+
+std::string ModelloContiene(std::string_view testo) {
+  std::string modello = "%";
+  for (char ch : testo) {
+    if (ch == '\\' || ch == '%' || ch == '_') modello += '\\';
+    modello += ch;
+  }
+  modello += '%';
+  return modello;
+}
+
+IstruzioneSql SqlRegistro(const CriteriRegistro& criteri) {
+  IstruzioneSql istruzione;
+  istruzione.sql = "SELECT * FROM ElencoGiustif WHERE ";
+  auto& p = istruzione.parametri;
+  switch (criteri.vista) {
+    case VistaRegistro::Tutti:
+    case VistaRegistro::SoloCIF:
+    case VistaRegistro::SoloNonCIF:
+      istruzione.sql += "GrupOpe = ? AND Operatore = ? AND TipoGiustif = ?";
+      p = {criteri.grupOpe, numeroOperatore(criteri.operatore), static_cast<std::int64_t>(criteri.tipo)};
+      // "Solo non CIF" keeps rows whose flag is set and not "S", as the view always did.
+      if (criteri.vista == VistaRegistro::SoloNonCIF) istruzione.sql += " AND CostoIndirettoFunzionamento <> 'S'";
+      if (criteri.vista == VistaRegistro::SoloCIF) istruzione.sql += " AND CostoIndirettoFunzionamento = 'S'";
+      break;
+    case VistaRegistro::NonAmmessiPratica:
+      istruzione.sql +=
+          "Ammissibile = 'N' AND ProgrGiustificativo IN (SELECT ProgrGiustificativo FROM GiustifCorsi"
+          " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?))";
+      p = {criteri.numPratica};
+      break;
+    case VistaRegistro::NonAmmessiTutti:
+      istruzione.sql +=
+          "Ammissibile = 'N' AND ProgrGiustificativo IN (SELECT DISTINCT ProgrGiustificativo FROM GiustifCorsi)";
+      break;
+  }
+  if (!criteri.colonnaRicerca.empty() && colonnaDiRicerca(criteri.colonnaRicerca)) {
+    istruzione.sql += " AND " + criteri.colonnaRicerca + " LIKE ? ESCAPE '\\'";
+    p.emplace_back(ModelloContiene(criteri.testoRicerca));
+  } else if (!criteri.partner.empty()) {
+    istruzione.sql += " AND PartnerCodFiscale = ?";
+    p.emplace_back(criteri.partner);
+  }
+  istruzione.sql += " ORDER BY ProgrGiustificativo";
+  return istruzione;
+}
+
+long ContaRighe(db::Connection& c, const CriteriRegistro& criteri) {
+  const IstruzioneSql istruzione = SqlRegistro(criteri);
+  return static_cast<long>(c.scalar("SELECT COUNT(*) FROM (" + istruzione.sql + ")", istruzione.parametri).number());
+}
+
+std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo) {
+  criteri.partner.clear();
+  criteri.colonnaRicerca.clear();
+  const std::string cercato(text::trimBlanks(testo));
+  if (cercato.empty()) return {};
+  // One pass over the view answers for every column at once.
+  const IstruzioneSql vista = SqlRegistro(criteri);
+  std::string sql = "SELECT ";
+  std::vector<Variant> parametri;
+  for (const std::string& colonna : ColonneRicerca()) {
+    if (!parametri.empty()) sql += ", ";
+    sql += "MAX(" + colonna + " LIKE ? ESCAPE '\\')";
+    parametri.emplace_back(ModelloContiene(cercato));
+  }
+  sql += " FROM (" + vista.sql + ")";
+  parametri.insert(parametri.end(), vista.parametri.begin(), vista.parametri.end());
+  db::Statement trovate = c.prepare(sql);
+  trovate.bindAll(parametri);
+  if (!trovate.step()) return {};
+  for (std::size_t i = 0; i < ColonneRicerca().size(); ++i) {
+    const Variant trovata = trovate.column(static_cast<int>(i));
+    if (!trovata.isNull() && !trovata.isEmpty() && trovata.number() != 0) return ColonneRicerca()[i];
+  }
+  return {};
+}
+
+std::vector<std::string> VociTipoGiustificativo(db::Connection& c) {
+  std::vector<std::string> voci;
+  db::Statement tipi = c.prepare("SELECT CodTipo, Descr FROM TipoGiustif ORDER BY CodTipo");
+  while (tipi.step())
+    voci.push_back(ConvertiInTesto(tipi.column(0), "num") + " - " + ConvertiInTesto(tipi.column(1), "str"));
+  return voci;
+}
+
+int CodiceTipoDellaVoce(std::string_view voce) {
+  const std::string_view codice = text::trimBlanks(voce.substr(0, 2));
+  if (codice.empty()) return 0;
+  int valore = 0;
+  for (char ch : codice) {
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return 0;
+    valore = valore * 10 + (ch - '0');
+  }
+  return valore;
+}
+
+int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore) {
+  const Variant tipo = c.scalar(
+      "SELECT MIN(TipoGiustif) FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL",
+      {grupOpe, numeroOperatore(operatore)});
+  return tipo.isNull() || tipo.isEmpty() ? 0 : static_cast<int>(tipo.number());
+}
+
+const char* const kNessunPartner = "Non sono presenti partner collegati a corsi della pratica selezionata.";
+
+std::vector<std::string> VociPartner(db::Connection& c, const std::string& numPratica) {
+  std::vector<std::string> voci = {""};
+  db::Statement partner = c.prepare(
+      "SELECT CodFiscale, Denominazione FROM CorsiPartner WHERE IdAttivita IN"
+      " (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?) GROUP BY CodFiscale, Denominazione"
+      " ORDER BY Denominazione");
+  partner.bindAll({numPratica});
+  while (partner.step())
+    voci.push_back(ConvertiInTesto(partner.column(0), "str") + " - " + ConvertiInTesto(partner.column(1), "str"));
+  if (voci.size() == 1) voci = {kNessunPartner};
+  return voci;
+}
+
+std::string CodiceFiscaleDellaVoce(std::string_view voce) {
+  const std::string_view pulita = text::trimBlanks(voce);
+  return std::string(text::trimBlanks(pulita.substr(0, pulita.find(' '))));
+}
+
+const std::vector<ColonnaGriglia>& ColonneGriglia() {
+  static const std::vector<ColonnaGriglia> colonne = {
+      {"GrupOpe", "GrupOpe"},
+      {"Operatore", "Operatore"},
+      {"ProgrGiustificativo", "ProgrGiustificativo"},
+      {"TipoGiustif", "TipoGiustif"},
+      {"NumFattura", "Num. Fattura"},
+      {"Descrizione", "Descrizione"},
+      {"Data", "Data"},
+      {"Riferimento_CodFisc", "Cod. Fisc. o P.IVA Riferimento"},
+      {"Riferimento", "Riferimento"},
+      {"DataQuietanza", "Data Quietanza"},
+      {"ImponibileTot", "ImponibileTot"},
+      {"ImponibileTotEuro", "ImponibileTotEuro"},
+      {"IVATot", "IVATot"},
+      {"IVATotEuro", "IVATotEuro"},
+      {"AltriOneri", "AltriOneri"},
+      {"AltriOneriEuro", "AltriOneriEuro"},
+      {"ImportoTotale", "Importo Totale L."},
+      {"ImportoTotaleEuro", "Importo Totale E."},
+      {"ImportoParziale", "ImportoParziale"},
+      {"ImportoParzialeEuro", "ImportoParzialeEuro"},
+  };
+  return colonne;
+}
+
+std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri) {
+  const IstruzioneSql istruzione = SqlRegistro(criteri);
+  // Only the grid's columns and the key: the other fields of the table are not shown.
+  std::string campi = "AnnualitaCif";
+  for (const ColonnaGriglia& colonna : ColonneGriglia()) campi += std::string(", ") + colonna.campo;
+  db::Statement righe = c.prepare("SELECT " + campi + istruzione.sql.substr(std::string("SELECT *").size()));
+  righe.bindAll(istruzione.parametri);
+  std::vector<RigaRegistro> registro;
+  const auto& colonne = ColonneGriglia();
+  while (righe.step()) {
+    RigaRegistro riga;
+    riga.annualitaCif = ConvertiInTesto(righe.column(0), "str");
+    riga.celle.reserve(colonne.size());
+    for (std::size_t i = 0; i < colonne.size(); ++i)
+      riga.celle.push_back(testoCella(righe.column(static_cast<int>(i) + 1), colonne[i].campo));
+    riga.grupOpe = riga.celle[0];
+    riga.operatore = riga.celle[1];
+    riga.progrGiustificativo = riga.celle[2];
+    registro.push_back(std::move(riga));
+  }
+  return registro;
+}
+
+}  // namespace vordan::documents

@@ -1,0 +1,88 @@
+#pragma once
+// The register of expense documents as plain functions: the statement of each view with
+// its partner filter or search, the type and partner lists, the type shown first, and the
+// rows of a view ready for the grid. The register's window calls these; tests call them
+// on a database of their own.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/variant.h"
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::documents {
+
+enum class VistaRegistro { Tutti, SoloCIF, SoloNonCIF, NonAmmessiPratica, NonAmmessiTutti };
+
+// What picks the rows of the register. `partner` (a tax code) and `colonnaRicerca` with
+// `testoRicerca` narrow the view; both empty show it whole. The search text is taken as
+// the user typed it: quotes, "%", "*" and "_" are matched as themselves.
+struct CriteriRegistro {
+  VistaRegistro vista = VistaRegistro::Tutti;
+  std::string grupOpe;
+  std::string operatore;
+  int tipo = 0;            // the type code of the type-bound views
+  std::string numPratica;  // the working dossier of the non-admissible view of the dossier
+  std::string partner;
+  std::string colonnaRicerca;  // NumFattura, Riferimento, Riferimento_CodFisc, Descrizione
+  std::string testoRicerca;
+};
+
+struct IstruzioneSql {
+  std::string sql;
+  std::vector<Variant> parametri;
+};
+
+// The statement of the register's rows ("SELECT * FROM ElencoGiustif ..." ordered by
+// number). Only program constants go into the text; every value is a parameter.
+IstruzioneSql SqlRegistro(const CriteriRegistro& criteri);
+
+// The LIKE pattern (with ESCAPE '\') that finds `testo` anywhere in a column.
+std::string ModelloContiene(std::string_view testo);
+
+// The columns a search tries, in order; the first that finds rows wins.
+const std::vector<std::string>& ColonneRicerca();
+
+// The column of the first match of the trimmed `testo` in the view (partner filter
+// dropped), "" when no column has it.
+std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo);
+
+// How many rows the criteria give.
+long ContaRighe(db::Connection& c, const CriteriRegistro& criteri);
+
+// The type list: "1 - Fattura" and so on, in code order.
+std::vector<std::string> VociTipoGiustificativo(db::Connection& c);
+// The type code of an entry: its first two characters, trimmed; 0 when they are no code.
+int CodiceTipoDellaVoce(std::string_view voce);
+// The lowest type of the operator's typed documents; 0 when the operator has none.
+int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore);
+
+// The partner list of the working dossier: an empty entry, then "CodFiscale - Denominazione"
+// of each partner of its activities by name; with no partner, the single notice entry.
+std::vector<std::string> VociPartner(db::Connection& c, const std::string& numPratica);
+extern const char* const kNessunPartner;
+// The tax code of a partner entry: the text before its first blank.
+std::string CodiceFiscaleDellaVoce(std::string_view voce);
+
+// One document of the register, with its key and the grid's texts.
+struct RigaRegistro {
+  std::string grupOpe;
+  std::string operatore;
+  std::string progrGiustificativo;
+  std::string annualitaCif;
+  std::vector<std::string> celle;  // the grid's columns, shown as the user reads them
+};
+
+// The grid's columns: field name and caption.
+struct ColonnaGriglia {
+  const char* campo;
+  const char* intestazione;
+};
+const std::vector<ColonnaGriglia>& ColonneGriglia();
+
+std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri);
+
+}  // namespace vordan::documents
