@@ -1,22 +1,11 @@
 // The invoice picker: its list and searches, and the window over them.
 #include "documents/elenco_fatture.h"
 
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
 #include "core/aiuto.h"
 #include "core/conversioni.h"
-#include "core/filtri_input.h"
-#include "core/filtri_input_qt.h"
 #include "documents/ricerca_testo.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
-#include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/format.h"
@@ -83,53 +72,17 @@ ElencoFatture::ElencoFatture(db::Connection& connessione, ChiamanteElencoFatture
     : FormConAiuto("ElencoFatture", AiutoFinestra, genitore),
       connessione_(connessione),
       chiamante_(chiamante) {
-  using namespace forms;
-  setWindowTitle(toQt("Elenco Fatture"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(newLabel(this, "lblElenco", "Elenco delle Fatture"));
-  grdGiustif_ = newControl<QTableWidget>(this, "grdGiustif");
-  grdGiustif_->setColumnCount(9);
-  grdGiustif_->setHorizontalHeaderLabels(
-      {toQt("Num. Documento"), toQt("Data"), toQt("Riferimento"), toQt("Descrizione"),
-       toQt("ID Giustificativo"), toQt("Cod.Fisc. / P.IVA Rifer."), toQt("Data Quietanza"),
-       toQt("Importo Totale"), toQt("Importo Rimanente")});
-  grdGiustif_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdGiustif_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdGiustif_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(grdGiustif_);
-
-  auto* ricerca = newGroupBox(this, "frameRicerca", "Ricerca");
-  auto* layoutRicerca = new QVBoxLayout(ricerca);
-  const char* nomi[2] = {"txt_cerca(0)", "txt_cerca(1)"};
-  const char* etichette[2] = {"Num. Fattura", "Riferimento"};
-  auto* cerca = newButton(ricerca, "cmdCerca2", "Trova...");
-  auto* successiva = newButton(ricerca, "cmdCercaSucc", "Trova Succ.");
-  for (int i = 0; i < 2; ++i) {
-    layoutRicerca->addWidget(
-        newLabel(ricerca, std::string("lblCerca") + char('0' + i), etichette[i]));
-    txtCerca_[i] = newTextBox(ricerca, nomi[i]);
-    applicaFiltroTasto(*txtCerca_[i], FiltraTastoDescrittivo);
-    QLineEdit* box = txtCerca_[i];
-    connect(box, &QLineEdit::returnPressed, this, [box, cerca] {
-      if (!box->text().isEmpty()) cerca->click();
-    });
-    layoutRicerca->addWidget(box);
-  }
-  layoutRicerca->addWidget(cerca);
-  layoutRicerca->addWidget(successiva);
-  layout->addWidget(ricerca);
-  connect(cerca, &QPushButton::clicked, this, [this] { trova(); });
-  connect(successiva, &QPushButton::clicked, this, [this] { trovaSuccessiva(); });
-
-  auto* confermaBtn = newButton(this, "cmdEsci2(1)", "Conferma");
-  auto* annulla = newButton(this, "cmdEsci2(0)", "Annulla");
-  auto* aiuto = newButton(this, "cmdAiuto", "?");
-  layout->addWidget(confermaBtn);
-  layout->addWidget(annulla);
-  layout->addWidget(aiuto);
-  connect(confermaBtn, &QPushButton::clicked, this, [this] { conferma(); });
-  connect(annulla, &QPushButton::clicked, this, [this] { unload(); });
-  connect(aiuto, &QPushButton::clicked, this, [] { MostraAiuto(AiutoPulsante); });
+  controlli_.crea(*this,
+                  {"Elenco Fatture",
+                   "Elenco delle Fatture",
+                   {"Num. Documento", "Data", "Riferimento", "Descrizione", "ID Giustificativo",
+                    "Cod.Fisc. / P.IVA Rifer.", "Data Quietanza", "Importo Totale",
+                    "Importo Rimanente"},
+                   false,
+                   {"Num. Fattura", "Riferimento"},
+                   true},
+                  {[this] { trova(); }, [this] { trovaSuccessiva(); }, [this] { conferma(); },
+                   [] { MostraAiuto(AiutoPulsante); }});
 }
 
 void ElencoFatture::onLoad() { forms::runTime().setHourglass(false); }
@@ -138,47 +91,36 @@ void ElencoFatture::onActivate() { ResettaGriglia(); }
 
 void ElencoFatture::ResettaGriglia() {
   elenco_ = CaricaFatture(connessione_);
-  visibili_.clear();
-  for (std::size_t i = 0; i < elenco_.size(); ++i) visibili_.push_back(i);
-  mostraRighe();
+  mostraRighe(TuttePosizioni(elenco_.size()));
 }
 
-void ElencoFatture::mostraRighe() {
-  grdGiustif_->setRowCount(static_cast<int>(visibili_.size()));
-  for (std::size_t riga = 0; riga < visibili_.size(); ++riga) {
-    const Fattura& f = elenco_[visibili_[riga]];
-    const std::string celle[9] = {f.numFattura,
-                                  f.data,
-                                  f.riferimento,
-                                  f.descrizione,
-                                  f.progrGiustificativo,
-                                  f.codFiscale,
-                                  f.dataQuietanza,
-                                  text::Format(f.importoTotaleEuro, "###,##0.00"),
-                                  text::Format(f.importoRimanenteEuro, "###,##0.00")};
-    for (int colonna = 0; colonna < 9; ++colonna) {
-      grdGiustif_->setItem(static_cast<int>(riga), colonna,
-                           new QTableWidgetItem(forms::toQt(celle[colonna])));
-    }
-  }
-  if (!visibili_.empty()) grdGiustif_->setCurrentCell(0, 0);
+void ElencoFatture::mostraRighe(std::vector<std::size_t> posizioni) {
+  controlli_.mostra(std::move(posizioni), [this](std::size_t posizione) {
+    const Fattura& f = elenco_[posizione];
+    return std::vector<std::string>{f.numFattura,
+                                    f.data,
+                                    f.riferimento,
+                                    f.descrizione,
+                                    f.progrGiustificativo,
+                                    f.codFiscale,
+                                    f.dataQuietanza,
+                                    text::Format(f.importoTotaleEuro, "###,##0.00"),
+                                    text::Format(f.importoRimanenteEuro, "###,##0.00")};
+  });
 }
 
 std::optional<CriterioFattura> ElencoFatture::criterio() const {
-  return CriterioRicercaFattura(forms::fromQt(txtCerca_[0]->text()),
-                                forms::fromQt(txtCerca_[1]->text()));
+  return CriterioRicercaFattura(controlli_.testoRicerca(0), controlli_.testoRicerca(1));
 }
 
 void ElencoFatture::trova() {
   forms::ScopedHourglass clessidra;
   const auto cerca = criterio();
-  if (cerca && !visibili_.empty()) {
-    const int corrente = grdGiustif_->currentRow();
+  if (cerca && !controlli_.visibili().empty()) {
     const auto trovata =
-        TrovaFattura(elenco_, visibili_, corrente < 0 ? 0 : static_cast<std::size_t>(corrente),
-                     *cerca);
+        TrovaFattura(elenco_, controlli_.visibili(), controlli_.rigaCorrente(), *cerca);
     if (trovata) {
-      grdGiustif_->setCurrentCell(static_cast<int>(*trovata), 0);
+      controlli_.selezionaRiga(*trovata);
       return;
     }
   }
@@ -186,8 +128,7 @@ void ElencoFatture::trova() {
   forms::runTime().message("Nessuna Fattura trovata ", forms::Buttons::OK, forms::Icon::None,
                            "Trova Fattura");
   ResettaGriglia();
-  txtCerca_[0]->clear();
-  txtCerca_[1]->clear();
+  controlli_.svuotaRicerca();
 }
 
 void ElencoFatture::trovaSuccessiva() {
@@ -198,9 +139,8 @@ void ElencoFatture::trovaSuccessiva() {
     for (std::size_t i = 0; i < elenco_.size(); ++i) {
       if (SoddisfaCriterio(elenco_[i], *cerca)) trovate.push_back(i);
     }
-    visibili_ = std::move(trovate);
-    mostraRighe();
-    if (!visibili_.empty()) return;
+    mostraRighe(std::move(trovate));
+    if (!controlli_.visibili().empty()) return;
   }
   clessidra.off();
   forms::runTime().message("Nessun'altra corrispondenza trovata.", forms::Buttons::OK,
@@ -208,7 +148,7 @@ void ElencoFatture::trovaSuccessiva() {
 }
 
 void ElencoFatture::conferma() {
-  if (visibili_.empty()) {
+  if (controlli_.visibili().empty()) {
     forms::runTime().message("Nessuna Fattura ancora disponibile in base dati",
                              forms::Buttons::OK, forms::Icon::Information, "Elenco Fatture");
     unload();
@@ -223,8 +163,7 @@ void ElencoFatture::conferma() {
                       "Modifica Selezione") == forms::Answer::Yes;
   }
   if (sostituisci) {
-    const int riga = grdGiustif_->currentRow() < 0 ? 0 : grdGiustif_->currentRow();
-    chiamante_.fatturaScelta(elenco_[visibili_[static_cast<std::size_t>(riga)]].progrGiustificativo);
+    chiamante_.fatturaScelta(elenco_[controlli_.posizioneScelta()].progrGiustificativo);
   }
   unload();
 }

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "core/form_con_aiuto.h"
-
-class QLineEdit;
-class QTableWidget;
+#include "documents/finestra_elenco.h"
 
 namespace vordan::db {
 class Connection;
@@ -73,7 +71,7 @@ class ElencoFatture : public FormConAiuto {
   void onActivate() override;
 
  private:
-  void mostraRighe();
+  void mostraRighe(std::vector<std::size_t> posizioni);
   std::optional<CriterioFattura> criterio() const;
   void trova();
   void trovaSuccessiva();
@@ -82,9 +80,7 @@ class ElencoFatture : public FormConAiuto {
   db::Connection& connessione_;
   ChiamanteElencoFatture& chiamante_;
   std::vector<Fattura> elenco_;
-  std::vector<std::size_t> visibili_;
-  QTableWidget* grdGiustif_;
-  QLineEdit* txtCerca_[2];
+  ControlliElenco controlli_;
 };
 
 }  // namespace vordan::documents

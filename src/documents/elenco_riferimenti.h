@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/finestra_elenco.h"
 #include "platform/forms/form.h"
-
-class QLineEdit;
-class QTableWidget;
 
 namespace vordan::db {
 class Connection;
@@ -53,16 +51,14 @@ class ElencoRiferimenti : public forms::Form {
   void onActivate() override;
 
  private:
-  void mostraRighe();
+  void mostraRighe(std::vector<std::size_t> posizioni);
   void trova();
   void conferma();
 
   db::Connection& connessione_;
   DestinatarioRiferimento& destinatario_;
   std::vector<Riferimento> elenco_;
-  std::vector<std::size_t> visibili_;
-  QTableWidget* grdGiustif_;
-  QLineEdit* txtCerca_[2];
+  ControlliElenco controlli_;
 };
 
 }  // namespace vordan::documents

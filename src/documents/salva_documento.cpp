@@ -1,6 +1,8 @@
 #include "documents/salva_documento.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "cif/documenti_cif.h"
 #include "core/controlli_campo.h"
@@ -292,26 +294,30 @@ Passo ControllaTettoNotaAccredito(db::Connection& c, const Documento& nota,
   return Passo::fermo("txtImponibileTotEuro");
 }
 
+namespace {
+
+// The sum of one share column over the rows of `tabella` that split document `d` (0 when
+// there are none). Both names are fixed by the callers; the document's key is bound.
+double sommaQuote(db::Connection& c, const Documento& d, std::string_view colonna,
+                  std::string_view tabella) {
+  const std::string sql = "SELECT SUM(" + std::string(colonna) + ") FROM " +
+                          std::string(tabella) +
+                          " WHERE GrupOpe=?1 AND Operatore=?2 AND ProgrGiustificativo=?3";
+  return numero(c.scalar(sql, {d.GrupOpe, d.Operatore, d.ProgrGiustificativo}));
+}
+
+}  // namespace
+
 double QuoteParteEuro(db::Connection& c, const Documento& d) {
-  return text::RoundHalfAway(
-      numero(c.scalar("SELECT SUM(QuotaParteEuro) FROM GiustifCorsi WHERE GrupOpe=?1"
-                      " AND Operatore=?2 AND ProgrGiustificativo=?3",
-                      {d.GrupOpe, d.Operatore, d.ProgrGiustificativo})),
-      2);
+  return text::RoundHalfAway(sommaQuote(c, d, "QuotaParteEuro", "GiustifCorsi"), 2);
 }
 
 double QuoteParteLire(db::Connection& c, const Documento& d) {
-  return numero(c.scalar("SELECT SUM(QuotaParte) FROM GiustifCorsi WHERE GrupOpe=?1"
-                         " AND Operatore=?2 AND ProgrGiustificativo=?3",
-                         {d.GrupOpe, d.Operatore, d.ProgrGiustificativo}));
+  return sommaQuote(c, d, "QuotaParte", "GiustifCorsi");
 }
 
 double QuoteSedeEuro(db::Connection& c, const Documento& d) {
-  return text::RoundHalfAway(
-      numero(c.scalar("SELECT SUM(QuotaParteEuro) FROM GiustifSede WHERE GrupOpe=?1"
-                      " AND Operatore=?2 AND ProgrGiustificativo=?3",
-                      {d.GrupOpe, d.Operatore, d.ProgrGiustificativo})),
-      2);
+  return text::RoundHalfAway(sommaQuote(c, d, "QuotaParteEuro", "GiustifSede"), 2);
 }
 
 Passo ControllaMinimoQuoteParte(db::Connection& c, const Documento& d) {
