@@ -31,8 +31,12 @@ void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::
   CopiaSostituendo(origine, destinazione);
 }
 
+std::string NomeCopiaVersione(const std::string& percorso) {
+  return percorso + "_" + versione::Timbro;
+}
+
 bool Crea_DB_Backup(const std::string& percorso) {
-  const std::string copia = percorso + "_" + versione::Timbro;
+  const std::string copia = NomeCopiaVersione(percorso);
   bool chiusa = false;
   try {
     connessione().close();

@@ -13,6 +13,8 @@ namespace vordan {
 // was made and the connection reopened; a reopening that fails after a failed copy raises
 // its error to the caller.
 bool Crea_DB_Backup(const std::string& percorso);
+// The name of that copy.
+std::string NomeCopiaVersione(const std::string& percorso);
 
 // Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
 // the version stamp + ".MDB" and names the copy in a message; a failure shows its

@@ -255,19 +255,6 @@ void avvisaVariazione(const fs::path& cartella, const std::string& nome) {
                 forms::Buttons::OK, forms::Icon::Information, "Apprendistato 2007");
 }
 
-void segnalaErrore(const RuntimeError& errore) {
-  forms::MsgBox("Errore " + std::to_string(errore.number()) + std::string(kCrLf) +
-                    errore.description(),
-                forms::Buttons::OK, forms::Icon::Critical, "Errore");
-}
-
-// The developer may load the file again after a failure, or give up, as often as needed.
-bool ripeti() {
-  return ModalitaDebug() &&
-         forms::MsgBox("resume", forms::Buttons::OKCancel, forms::Icon::None, "Errore") ==
-             forms::Answer::OK;
-}
-
 }  // namespace
 
 std::string NomeReportVariazioneChiavi(const std::string& numPratica) {
@@ -291,10 +278,11 @@ bool CaricaFileCorsi(db::Connection& connessione, const fs::path& file,
       scriviReport(cartella, nome, esito.testoReport);
       avvisaVariazione(cartella, nome);
       return true;
-    } catch (const RuntimeError& errore) {
-      segnalaErrore(errore);
+    } catch (const RuntimeError&) {
+      SegnalaErroreCaricamento();
     }
-    if (!variante.ripetiInDebug || !ripeti()) return false;
+    // The developer may load the file again after a failure, or give up.
+    if (!variante.ripetiInDebug || !RiprovaCaricamento()) return false;
   }
 }
 

@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void segnalaErrore() {
-  const ErroreIntercettato errore = erroreCorrente();
-  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                forms::Buttons::OK, forms::Icon::Critical, "Errore");
-}
-
 // One line of the file: its number (from 1), its trimmed text and its fields.
 struct RecordLetto {
   long numero = 0;
@@ -150,7 +144,7 @@ void scarta(const fs::path& file, const fs::path& cartellaCar) {
   try {
     SpostaFile(file, cartellaCar / "OperForfaitCIF.bad");
   } catch (const std::exception&) {
-    segnalaErrore();
+    SegnalaErroreCaricamento();
   }
 }
 
@@ -163,7 +157,7 @@ bool CaricaCodiceCUP(db::Connection& connessione, const fs::path& file) {
     if (!fs::remove(file, ec) && ec) raise(errors::PermissionDenied);
     return true;
   } catch (const std::exception&) {
-    segnalaErrore();
+    SegnalaErroreCaricamento();
     return false;
   }
 }
@@ -189,7 +183,7 @@ bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file, Rig
   try {
     incoerenze = applicaSceltaCIF(connessione, righeSceltaCIF(file, righe));
   } catch (const std::exception&) {
-    segnalaErrore();
+    SegnalaErroreCaricamento();
     scarta(file, cartellaCar);
     return false;
   }
@@ -198,7 +192,7 @@ bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file, Rig
     SpostaFile(file, cartellaCar / "OperForfaitCIF.car");
     return true;
   } catch (const std::exception&) {
-    segnalaErrore();
+    SegnalaErroreCaricamento();
     scarta(file, cartellaCar);
     return false;
   }

@@ -132,14 +132,19 @@ void messaggioCommittentiMancanti() {
 
 // The steps after the closing message have no message left to name them in: a failure of
 // theirs is told on its own.
+// Inside a catch block: the trapped error, under the download's title.
+void segnalaErroreRilascio() {
+  const ErroreIntercettato errore = erroreCorrente();
+  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
+                Buttons::OK, Icon::Critical, TitoloRilascio);
+}
+
 template <class Passo>
 void dopoLaChiusura(Passo passo) {
   try {
     passo();
   } catch (const std::exception&) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                  Buttons::OK, Icon::Critical, TitoloRilascio);
+    segnalaErroreRilascio();
   }
 }
 
@@ -221,9 +226,7 @@ std::vector<std::string> CaricaPraticaScaricata(db::Connection& connessione,
     try {
       scaricati = finestra.scaricaCommittenti && finestra.scaricaCommittenti(pratica);
     } catch (const std::exception&) {
-      const ErroreIntercettato errore = erroreCorrente();
-      forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                    Buttons::OK, Icon::Critical, TitoloRilascio);
+      segnalaErroreRilascio();
     }
     if (!scaricati) {
       messaggioCommittentiMancanti();

@@ -24,7 +24,6 @@
 #include "principale/avviso_partner.h"
 #include "principale/servizi_attesi.h"
 #include "server/installa_aggiorna.h"
-#include "versione.h"
 
 namespace vordan {
 namespace fs = std::filesystem;
@@ -110,8 +109,7 @@ void copiaDiSicurezzaPrimaDelPasso(bool& presa) {
   if (presa) return;
   presa = true;
   const std::string& percorso = stato().gPercorsoDB;
-  // Named as Crea_DB_Backup names its copy.
-  const std::string copia = percorso + "_" + versione::Timbro;
+  const std::string copia = NomeCopiaVersione(percorso);
   std::error_code ec;
   if (fs::exists(copia, ec)) {
     forms::MsgBox("E' già presente una copia di back up della base dati (" + copia +
