@@ -56,6 +56,7 @@ struct StatoGlobale {
   std::string gDataDetermina;
   std::string gTipoAttRendiconto;
   std::string gVoceSpesaCIF;
+  std::string gCodVoceSpesa;  // the item chosen for a new cost share
   std::string gRegimeContabile;
   std::string gValuta;
   std::string gAnnualitaCIF;
@@ -81,6 +82,10 @@ struct StatoGlobale {
   bool gSelezioneDaRendiconto = false;
   bool gRicaricaCriteri = false;
   bool gPrimaAttivazioneSelezion = false;  // the dossier choice is not yet activated
+  std::string gPartnerCodFiscale;        // the partner of the document being charged
+  bool gAggiornaIntestazione = false;    // the activity picker rebuilds its list
+  long gIdAttivitaScelta = -1;           // the activity last confirmed in the picker
+  long gIdCorsoPadre = -1;               // the parent course the parent-course view shows
 
   // Server requests.
   std::string gServizioURL;

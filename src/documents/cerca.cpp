@@ -15,6 +15,7 @@
 #include "core/filtri_input_qt.h"
 #include "core/stato_globale.h"
 #include "core/stato_globale.h"
+#include "documents/fatture.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -35,7 +36,10 @@ const char* const kTitoloFinestra = "Elenco Giustificativi";
 }  // namespace
 
 std::function<void()>& Cerca::mostraFatture() {
-  static std::function<void()> mostra = [] {};
+  static std::function<void()> mostra = [] {
+    Fatture editor(vordan::connessione());
+    forms::runTime().showModal(editor);
+  };
   return mostra;
 }
 

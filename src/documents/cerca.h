@@ -27,8 +27,8 @@ class Cerca : public FormConAiuto {
   explicit Cerca(ChiamanteRendiconCIF& chiamante, QWidget* genitore = nullptr);
   explicit Cerca(ChiamanteRendiconR& chiamante, QWidget* genitore = nullptr);
 
-  // Shows the document editor modally, once the hand-off variables are written. The
-  // editor's window comes with its own work; until it is installed nothing is shown.
+  // Shows the document editor modally, once the hand-off variables are written; tests
+  // put a double in its place.
   static std::function<void()>& mostraFatture();
 
   // The documents the grid shows, by number, in order.

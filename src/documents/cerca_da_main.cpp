@@ -18,6 +18,7 @@
 #include "core/filtri_input_qt.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "documents/fatture.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
@@ -40,7 +41,12 @@ constexpr long kArgomentoAiuto = 30000;
 void impostaApriFatture(ApriFatture apri) { apriFatture() = std::move(apri); }
 
 void ApriEditorFatture(RichiestaFatture& richiesta) {
-  if (apriFatture()) apriFatture()(richiesta);
+  if (apriFatture()) {
+    apriFatture()(richiesta);
+    return;
+  }
+  Fatture editor(connessione(), richiesta);
+  forms::runTime().showModal(editor);
 }
 
 std::string& progrGiustificativoCorrente() {
@@ -116,8 +122,9 @@ void CercaDaMain::costruisci() {
   for (QRadioButton* opzione : {optTutti_, optCIF_, optNonCIF_, optNONammessiPratica_, optNONammessiTutti_})
     viste->addWidget(opzione);
   layout->addLayout(viste);
-  layout->addWidget(forms::newLabel(this, "Label4",
-                                    "(Il filtro 'tipo giustificativo' viene ignorato per le opzioni Non-Ammissibili)"));
+  auto* Label4 = forms::newLabel(this, "Label4",
+                                 "(Il filtro 'tipo giustificativo' viene ignorato per le opzioni Non-Ammissibili)");
+  layout->addWidget(Label4);
 
   grdGiustif_ = forms::newControl<QTableView>(this, "grdGiustif");
   grdGiustif_->setModel(modello_.get());
@@ -147,16 +154,17 @@ void CercaDaMain::costruisci() {
   auto* Cmd_Cancella = forms::newButton(this, "Cmd_Cancella", "Elimina Giustificativo");
   auto* cmdAiuto = forms::newButton(this, "cmdAiuto", "?");
   auto* cmdEsci2 = forms::newButton(this, "cmdEsci2", "OK");
-  // The office-check download and the export come with their own commands; until then
-  // their buttons are shown disabled.
+  // The office-check download, the export and their two views are created hidden, and the
+  // register opens without them.
   auto* cmdScaricaAmmissibili = forms::newButton(this, "cmdScaricaAmmissibili", "Esiti Controlli in uffico");
   auto* cmdEsportaXLS = forms::newButton(this, "cmdEsportaXLS", "Esporta NON amm. su XLS");
-  cmdScaricaAmmissibili->setEnabled(false);
-  cmdEsportaXLS->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{cmd_Nuovo, Cmd_Modifica, Cmd_Cancella, cmdScaricaAmmissibili,
                                                     cmdEsportaXLS, cmdAiuto, cmdEsci2})
     comandi->addWidget(w);
   layout->addLayout(comandi);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdScaricaAmmissibili, cmdEsportaXLS, optNONammessiPratica_,
+                                                    optNONammessiTutti_, Label4})
+    w->hide();
   LblInf2_ = forms::newLabel(this, "LblInf2");
   PrgBar_ = forms::newControl<QProgressBar>(this, "PrgBar");
   PrgBar_->hide();

@@ -23,8 +23,8 @@ struct RichiestaFatture {
   std::string tipoGiustifSalvato;   // its type entry
 };
 
-// The editor's entry point. Until the editor is bound, the default shows nothing and
-// leaves the outcome empty (as a cancelled editor would).
+// The editor's entry point: by default the editor shown modally with the request; tests
+// bind a double.
 using ApriFatture = std::function<void(RichiestaFatture&)>;
 void impostaApriFatture(ApriFatture apri);  // an empty one restores the default
 void ApriEditorFatture(RichiestaFatture& richiesta);

@@ -14,6 +14,7 @@
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
+#include "shares/sel_metodo_imp.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
@@ -140,7 +141,7 @@ void cmdQP() {
     return;
   }
   stato().gChiamanteSelCorsoQP = "MAIN";
-  MostraFormInAttesa("SelMetodoImp");
+  shares::MostraSelMetodoImp();
 }
 
 void cmdCIFsedeOrg() {

@@ -23,6 +23,7 @@
 #include "core/aiuto.h"
 #include "core/errore_intercettato.h"
 #include "principale/form_in_attesa.h"
+#include "reports/codici_cup.h"
 #include "principale/selezione_pratica.h"
 #include "principale/servizi_attesi.h"
 #include "core/stato_globale.h"
@@ -339,7 +340,7 @@ void Selezion::cmdConfer_Click() {
 // applied first. The window stays open, also when the dossier was refused.
 void Selezion::cmdCUP_Click() {
   if (testo(cmbNumPratica_) != stato().gNumPratica) ApplicaSelezione();
-  MostraFormInAttesa("frmCodiciCUP");
+  reports::MostraCodiciCUP();
 }
 
 SceltaPratica Selezion::sceltaCorrente() const {

@@ -1,0 +1,369 @@
+// The share shown one at a time on the activity form: painting and emptying the frame,
+// the record buttons, the twin lire/euro boxes, cancel, the summary panel, the share list
+// and the subtotals it rebuilds for this workstation.
+#include <QCheckBox>
+#include <QEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <stdexcept>
+
+#include "cif/idoneita_cif.h"
+#include "core/conversioni.h"
+#include "core/errore_intercettato.h"
+#include "core/filtri_input.h"
+#include "core/filtri_input_qt.h"
+#include "core/fatti_pratica.h"
+#include "core/resoconti.h"
+#include "core/stato_cerca.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/convert.h"
+#include "platform/text/format.h"
+#include "platform/text/runtime_error.h"
+#include "shares/rendicon_form.h"
+
+namespace vordan::shares {
+
+using namespace text;
+
+namespace {
+
+constexpr double LirePerEuro = 1936.27;
+
+void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
+std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
+std::string sicuro(const Variant& v) { return ConvertiInTesto(v, "str"); }
+// A column painted without the null-safe conversion: Null is run-time error 94.
+std::string grezzo(const Variant& v) {
+  if (v.isNull()) raise(94);
+  return CStr(v);
+}
+
+}  // namespace
+
+void Rendicon::AggiornaDati() {
+  if (rset_Quote.vuoto()) return;
+  if (rset_Quote.eof()) {
+    lblNumRecord->clear();
+    return;
+  }
+  try {
+    const RigheQuote& q = rset_Quote;
+    Variant descr = q.campo("QryTipoGiustificativi.Descrizione");
+    if (descr.isNull()) descr = q.campo("Descrizione");
+    scrivi(txtNumFattura, sicuro(q.campo("NumFattura")));
+    scrivi(txt_Giustif, grezzo(descr));
+    scrivi(txt_TipoGiustif, sicuro(q.campo("Descr")));
+    scrivi(MaskData, sicuro(q.campo("Data")));
+    scrivi(txtRiferimento_CodFisc, sicuro(q.campo("Riferimento_CodFisc")));
+    scrivi(txt_Fornitore, sicuro(q.campo("Riferimento")));
+    scrivi(txt_importo, grezzo(q.campo("QuotaParte")));
+    scrivi(txt_importoEuro, Format(CDbl(q.campo("QuotaParteEuro")), "###,###,##0.00"));
+    scrivi(txt_PartnerCF, sicuro(q.campo("PartnerCodFiscale")));
+    scrivi(txt_PartnerDenom, sicuro(q.campo("PartnerDenom")));
+    if (optCIFsi->isChecked() && stato().gAnnualitaCIF == "0000") {
+      const long id = statoCerca().gIdAttivita;
+      double base = SommaCostiDiretti(id);
+      if (base > 0) base = Round(base * 0.2, 2);
+      const double rimanente = base - LeggiQuotaForfait(id);
+      scrivi(txt_QuotaRimanenteEuro, numberText(rimanente, ','));
+      scrivi(txt_QuotaRimanente, numberText(Round(rimanente * LirePerEuro, 0), ','));
+    } else {
+      scrivi(txt_QuotaRimanente, grezzo(q.campo("ImportoParziale")));
+      scrivi(txt_QuotaRimanenteEuro,
+             Format(CDbl(q.campo("ImportoParzialeEuro")), "###,###,##0.00"));
+    }
+    scrivi(txtFlagCif, grezzo(q.campo("CostoIndirettoFunzionamento")));
+    scrivi(txtCodTipoGiustif, sicuro(q.campo("TipoGiustif")));
+    scrivi(txtProgrGiustificativo, grezzo(q.campo("ProgrGiustificativo")));
+    scrivi(txtCodGiustificativo, grezzo(q.campo("CodGiustificativo")));
+    scrivi(txtImportoTot, grezzo(q.campo("ImportoTotale")));
+    lblNumRecord->setText(forms::toQt("Num.Rec " + std::to_string(q.posizione() + 1) + " di " +
+                                      std::to_string(q.conta())));
+    const std::string quietanza = sicuro(q.campo("DataQuietanza"));
+    maskDataQuietanza->setVisible(!quietanza.empty());
+    scrivi(maskDataQuietanza, quietanza);
+    impostaStatoQuietanza();
+    ChkQPdelegata->setChecked(sicuro(q.campo("QPdelegata")) == "S");
+  } catch (const std::exception&) {
+    // The frame stays partly painted; the list goes back to its first share.
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox(errore.descrizione + std::to_string(errore.numero) + "AggiornaDati_Err");
+    rset_Quote.primo();
+  }
+}
+
+void Rendicon::AzzeraCampi() {
+  lblNumRecord->clear();
+  for (QLineEdit* b : {txtNumFattura, txt_Giustif, txt_TipoGiustif, MaskData,
+                       txtRiferimento_CodFisc, txt_Fornitore, txt_importo, txt_importoEuro,
+                       txt_QuotaRimanente, txt_QuotaRimanenteEuro, txtFlagCif, txtCodTipoGiustif,
+                       txtProgrGiustificativo, txtCodGiustificativo, txtImportoTot})
+    b->clear();
+  ChkQPdelegata->setChecked(false);
+  txt_PartnerCF->clear();
+  txt_PartnerDenom->clear();
+}
+
+void Rendicon::ImpostaNavigazione(bool abilita) {
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(abilita);
+}
+
+void Rendicon::SpostaRecord(const std::string& direzione) {
+  if (rset_Quote.vuoto()) return;
+  if (direzione == "Primo") rset_Quote.primo();
+  if (direzione == "Ultimo") rset_Quote.ultimo();
+  if (direzione == "Precedente") rset_Quote.precedente();
+  if (direzione == "Successivo") {
+    if (rset_Quote.eof())
+      rset_Quote.ultimo();
+    else if (rset_Quote.posizione() < rset_Quote.conta() - 1)
+      rset_Quote.successivo();
+  }
+  AggiornaDati();
+}
+
+void Rendicon::impostaLayoutTipo() {
+  const bool fattura = letto(txtCodTipoGiustif) == "1";
+  lblNumFattura->setVisible(fattura);
+  txtNumFattura->setVisible(fattura);
+}
+
+void Rendicon::impostaStatoQuietanza() {
+  const bool pagato = !letto(maskDataQuietanza).empty();
+  maskDataQuietanza->setVisible(pagato);
+  lblStato->setText(forms::toQt(pagato ? "Giustificativo quietanzato in data"
+                                       : "Giustificativo non quietanzato"));
+  lblStato->show();
+}
+
+// Each box of a pair: the one of the working currency is the master, its twin only shows
+// the converted value, so writing one box never loops back.
+void Rendicon::cambioImporto(QLineEdit* box, QLineEdit* gemello, const char* maschera,
+                             bool lire) {
+  if (aggiornandoImporti_) return;
+  aggiornandoImporti_ = true;
+  const std::string valuta = stato().gValuta;
+  const std::string t = letto(box);
+  const auto n = parseNumber(t);
+  if (lire) {
+    if (t != "0") scrivi(box, n ? Format(*n, maschera) : std::string());
+    if (valuta == "LIRE" && gemello != nullptr)
+      scrivi(gemello, n ? Format(*n / LirePerEuro, "###,##0.00") : std::string());
+  } else if (valuta == "EURO" && gemello != nullptr) {
+    scrivi(gemello, n ? Format(*n * LirePerEuro, "###,###,###,##0") : std::string());
+  } else if (!t.empty()) {
+    scrivi(box, n ? Format(*n, maschera) : std::string());
+  }
+  aggiornandoImporti_ = false;
+}
+
+void Rendicon::collegaImporti() {
+  applicaFiltroTasto(*txt_importo, FiltraTastoNumerico);
+  applicaFiltroTasto(*txt_importoEuro, FiltraTastoDecimale);
+  txt_importoEuro->installEventFilter(this);
+  connect(txt_importo, &QLineEdit::textChanged, this,
+          [this] { cambioImporto(txt_importo, txt_importoEuro, "##,###,###,###", true); });
+  connect(txt_importoEuro, &QLineEdit::textChanged, this,
+          [this] { cambioImporto(txt_importoEuro, txt_importo, "###,##0.00", false); });
+  connect(txt_QuotaRimanente, &QLineEdit::textChanged, this, [this] {
+    cambioImporto(txt_QuotaRimanente, txt_QuotaRimanenteEuro, "###,###,###,###", true);
+  });
+  connect(txt_QuotaRimanenteEuro, &QLineEdit::textChanged, this, [this] {
+    cambioImporto(txt_QuotaRimanenteEuro, txt_QuotaRimanente, "###,##0.00", false);
+  });
+  // The total's euro twin follows the formatted lire text, so a total of 0 (which the
+  // mask empties) leaves both boxes empty.
+  connect(txt_Tot, &QLineEdit::textChanged, this, [this] {
+    if (aggiornandoImporti_) return;
+    aggiornandoImporti_ = true;
+    const auto n = parseNumber(letto(txt_Tot));
+    scrivi(txt_Tot, n ? Format(*n, "###,###,###,###") : std::string());
+    const auto formattato = parseNumber(letto(txt_Tot));
+    scrivi(txt_TotEuro,
+           formattato ? Format(*formattato / LirePerEuro, "###,##0.00") : std::string());
+    aggiornandoImporti_ = false;
+  });
+}
+
+void Rendicon::AggiornaImportiEuro() {
+  if (letto(txt_importo).empty() || stato().gValuta != "EURO") return;
+  // The euro boxes are the masters: repainting them refreshes the lire twins.
+  const std::string euro = letto(txt_importoEuro), rim = letto(txt_QuotaRimanenteEuro);
+  txt_importoEuro->clear();
+  scrivi(txt_importoEuro, euro);
+  txt_QuotaRimanenteEuro->clear();
+  scrivi(txt_QuotaRimanenteEuro, rim);
+}
+
+void Rendicon::cmd_Annulla_Click() {
+  StatoGlobale& s = stato();
+  if (s.gEsitoScelta != "ANNULLA") {
+    if (forms::MsgBox("Confermi l'annullamento dell'operazione?", forms::Buttons::YesNo,
+                      forms::Icon::None, "Quote Parte") != forms::Answer::Yes)
+      return;
+    if (ModoForm == "Inserzione" || ModoForm == "InserzioneCIF" ||
+        ModoForm == "InserzioneCIF a Forfait")
+      AzzeraCampi();
+    else if (ModoForm == "Modifica")
+      AggiornaDati();
+    else if (ModoForm == "Navigazione")
+      MsgDebug("Non dovrei passare di qua.");
+  }
+  AbilitaOpzioniCIF();
+  if (ModoForm == "InserzioneCIF" || ModoForm == "InserzioneCIF a Forfait") {
+    cmbCorsiBox->setEnabled(true);
+    CmbVocediSpesa->setEnabled(true);
+    cmbSottoVocediSpesa->setEnabled(true);
+    txt_Giustif->clear();
+    InserimentoInCorso = false;
+    RipristinaPulsanti();
+  } else if (ModoForm == "Inserzione") {
+    CmbVocediSpesa->setCurrentText(forms::toQt(VoceSalvata));
+    cmbSottoVocediSpesa->setCurrentText(forms::toQt(SottoVoceSalvata));
+    if (CodQuotaSalvata != "nessuno") {
+      const auto cod = parseNumber(CodQuotaSalvata);
+      if (cod) rset_Quote.trova(static_cast<long>(*cod));
+      AggiornaDati();
+    } else {
+      MaskData->clear();
+      lblStato->hide();
+      maskDataQuietanza->hide();
+    }
+    InserimentoInCorso = false;
+    RipristinaPulsanti();
+  } else if (ModoForm == "Modifica") {
+    RipristinaPulsanti();
+  }
+  AggiornaImportiEuro();
+}
+
+void Rendicon::Cmd_Visualiz_Click() {
+  attesa(true);
+  IniCmbDelega();
+  FiltroDelega.clear();
+  MostraSubTotali();
+  CaricaRiepilogo();
+  const auto cod = parseNumber(letto(txtCodGiustificativo));
+  CodQuotaCorrente = cod ? static_cast<long>(*cod) : 0;
+  if (CodQuotaCorrente != 0) rset_Riepilogo.trova(CodQuotaCorrente);
+  attesa(false);
+  Fr_Riepilogo->show();
+}
+
+// Leaving the euro box in euro mode: a number gets its two decimals, anything else is
+// refused and the focus goes back.
+bool Rendicon::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (oggetto == txt_importoEuro && evento->type() == QEvent::FocusOut &&
+      stato().gValuta == "EURO" && !letto(txt_importoEuro).empty())
+    esceImportoEuro();
+  return FormConAiuto::eventFilter(oggetto, evento);
+}
+
+void Rendicon::esceImportoEuro() {
+  const auto n = parseNumber(letto(txt_importoEuro));
+  if (n) {
+    scrivi(txt_importoEuro, Format(*n, "###,##0.00"));
+    return;
+  }
+  forms::MsgBox("Formato dell'importo non valido", forms::Buttons::OK, forms::Icon::Critical,
+                "Importo in Euro");
+  txt_importoEuro->setFocus();
+}
+
+std::string Rendicon::leggiDataQuietanzaCIF() const {
+  const std::string anno = stato().gAnnualitaCIF;
+  const Variant v = connessione().scalar(
+      "SELECT DataQuietanza FROM ElencoGiustif WHERE ProgrGiustificativo = '000000' "
+      "AND AnnualitaCif = ?1",
+      {anno});
+  if (anno == "0000") return {};
+  return ConvertiInTesto(v, "str");
+}
+
+void Rendicon::CaricaQuoteVoce() {
+  if (MantieniPosizione)
+    MantieniPosizione = false;
+  else
+    CodQuotaCorrente = 0;
+  std::string sql =
+      "SELECT * FROM QryRiepilogo WHERE IdAttivita = ?1 AND CodVoceSpesa = ?2 "
+      "AND CodSottoVoceSpesa = ?3";
+  const auto sottovoce = parseNumber(CodSottoVoce);
+  std::vector<Variant> p = {statoCerca().gIdAttivita, CodVoce,
+                            sottovoce ? Variant(*sottovoce) : Variant(Null{})};
+  if (optCIFsi->isChecked()) {
+    sql += " AND AnnualitaCif = ?4";
+    p.emplace_back(stato().gAnnualitaCIF);
+  }
+  rset_Quote.apri(connessione(), sql + " ORDER BY CodGiustificativo", p);
+  if (rset_Quote.vuoto()) {
+    AzzeraCampi();
+    lblNumFattura->hide();
+    txtNumFattura->hide();
+    lblStato->hide();
+    maskDataQuietanza->hide();
+  } else {
+    if (CodQuotaCorrente != 0) {
+      if (!rset_Quote.trova(CodQuotaCorrente)) rset_Quote.primo();
+    } else {
+      CodQuotaCorrente = static_cast<long>(rset_Quote.campo("CodGiustificativo").number());
+    }
+    AggiornaDati();
+    lblStato->show();
+  }
+  AggiornaImportiEuro();
+}
+
+void Rendicon::CaricaRiepilogo() {
+  std::string sql = "SELECT * FROM QryRiepilogo WHERE IdAttivita = ?1";
+  std::vector<Variant> p = {statoCerca().gIdAttivita};
+  if (!FiltroDelega.empty()) {
+    sql += " AND QPdelegata = ?2";
+    p.emplace_back(FiltroDelega);
+  }
+  rset_Riepilogo.apri(connessione(),
+                      sql + " ORDER BY CodVoceSpesa, CodSottoVoceSpesa, CodGiustificativo", p);
+  GridRiepilogo->clear();
+  GridRiepilogo->setRowCount(rset_Riepilogo.conta());
+  const char* colonne[] = {"CodVoceSpesa", "CodSottoVoceSpesa", "ProgrGiustificativo",
+                           "QuotaParteEuro", "QPdelegata"};
+  GridRiepilogo->setColumnCount(5);
+  for (int r = 0; r < rset_Riepilogo.conta(); ++r)
+    for (int c = 0; c < 5; ++c) {
+      const auto& riga = rset_Riepilogo.righe()[static_cast<std::size_t>(r)];
+      auto it = riga.find(colonne[c]);
+      GridRiepilogo->setItem(r, c, new QTableWidgetItem(forms::toQt(
+                                       it == riga.end() ? "" : sicuro(it->second))));
+    }
+  MostraSubTotali();
+}
+
+void Rendicon::MostraSubTotali() {
+  const long id = statoCerca().gIdAttivita;
+  const std::string& postazione = stato().gPostazione;
+  RicostruisciSubTotali(connessione(), id, postazione);
+  rset_SubTotali = LeggiSubTotali(connessione(), postazione);
+  dbGridSubTotali->clear();
+  dbGridSubTotali->setColumnCount(5);
+  dbGridSubTotali->setRowCount(static_cast<int>(rset_SubTotali.size()));
+  for (int r = 0; r < static_cast<int>(rset_SubTotali.size()); ++r) {
+    const SubTotaleQP& s = rset_SubTotali[static_cast<std::size_t>(r)];
+    const std::string celle[] = {s.CodVoceSpesa, std::to_string(s.CodSottoVoceSpesa),
+                                 s.Descrizione, Format(s.SubTotaleQP, "###,###,###,##0"),
+                                 Format(s.SubTotaleQPEuro, "###,##0.00")};
+    for (int c = 0; c < 5; ++c)
+      dbGridSubTotali->setItem(r, c, new QTableWidgetItem(forms::toQt(celle[c])));
+  }
+  scrivi(txt_Tot, numberText(SommaQuoteAttivitaLire(connessione(), id), ','));
+}
+
+}  // namespace vordan::shares

@@ -1,0 +1,221 @@
+// What the form by document shows of its document's shares: the share of the chosen item
+// and sub-item, the summary, this workstation's subtotals and the total.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "core/connessioni.h"
+#include "core/conversioni.h"
+#include "core/stato_globale.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/format.h"
+#include "shares/rendicon_r_form.h"
+#include "shares/subtotali_documento.h"
+
+namespace vordan::shares {
+
+namespace {
+
+constexpr double kLirePerEuro = 1936.27;
+
+struct ColonnaRiepilogo {
+  const char* intestazione;
+  const char* campo;
+  int larghezza;  // pixels; 0 hides the column
+};
+
+// GridRiepilogo's 28 columns, in order; the return from the summary reads them by position.
+constexpr ColonnaRiepilogo kRiepilogo[] = {
+    {"GrupOpe", "GrupOpe", 0}, {"Operatore", "Operatore", 0},
+    {"ProgrGiustificativo", "ProgrGiustificativo", 0}, {"ImportoParziale", "ImportoParziale", 0},
+    {"ImportoParzialeEuro", "ImportoParzialeEuro", 0}, {"IdAttivita", "IdAttivita", 0},
+    {"TipoAttivita", "TipoAttivita", 0}, {"IdCorsoPadre", "IdCorsoPadre", 0},
+    {"IdCorsoPrincipale", "IdCorsoPrincipale", 0}, {"", "CodVoceSpesa", 16},
+    {"", "CodSottoVoceSpesa", 22}, {"CodSottoVoceSpesa", "SottoVociSpesa.Descrizione", 171},
+    {"Progr.Attivita", "ProgrAttivita", 72}, {"Anno Inizio", "AnnoInizio", 70},
+    {"Accorp", "ProgrAccorp", 46}, {"CodDiret", "CodDiret", 0}, {"AnnGest", "AnnGest", 0},
+    {"Componente", "Componente", 0}, {"Denominazione", "Denominazione", 0},
+    {"Denominazione", "DenCorso", 195}, {"NumPratica", "NumPratica", 0},
+    {"NumDetermina", "NumDetermina", 0}, {"DataDetermina", "DataDetermina", 0},
+    {"VociSpesa.Descrizione", "VociSpesa.Descrizione", 0},
+    {"CodGiustificativo", "CodGiustificativo", 0}, {"% di attribuzione ", "PercAttribuzione", 0},
+    {"Quota Parte L.", "QuotaParte", 0}, {"Quota Parte E.", "QuotaParteEuro", 95}};
+
+void scrivi(QLineEdit* box, const std::string& testo) { box->setText(forms::toQt(testo)); }
+void scrivi(QLabel* l, const std::string& testo) { l->setText(forms::toQt(testo)); }
+
+std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
+
+std::string formato(const Variant& v, const char* maschera) {
+  return v.isNull() ? std::string() : text::Format(v, maschera);
+}
+
+// A sub-item code that is not a number (an empty list) matches no share.
+Variant codiceSottovoce(const std::string& codice) {
+  char* fine = nullptr;
+  const long n = std::strtol(codice.c_str(), &fine, 10);
+  if (codice.empty() || *fine != '\0') return Null{};
+  return Variant(n);
+}
+
+void preparaGriglia(QTableWidget* g, int righe, int colonne) {
+  g->clearContents();
+  g->setColumnCount(colonne);
+  g->setRowCount(righe);
+}
+
+}  // namespace
+
+void RendiconR::CaricaQuoteVoce() {
+  const auto filtro = FiltroDaStato(lblProgrGiustificativo());
+  std::vector<Variant> parametri = filtro.parametri();
+  parametri.emplace_back(CodVoce);
+  parametri.push_back(codiceSottovoce(CodSottoVoce));
+  rset_Quote.chiudi();
+  rset_Quote.apri(connessione(),
+                  "SELECT * FROM QryRiepilogoR WHERE " + filtro.condizione() +
+                      " AND CodVoceSpesa = ?9 AND CodSottoVoceSpesa = ?10 ORDER BY CodGiustificativo",
+                  parametri);
+  if (rset_Quote.vuoto())
+    AzzeraCampi();
+  else
+    AggiornaDati();
+  AggiornaImportiEuro();
+}
+
+void RendiconR::AggiornaDati() {
+  if (rset_Quote.eof()) return;
+  const Variant lire = rset_Quote.campo("QuotaParte");
+  // A share of no lire stays the plain "0" the box was given.
+  scrivi(txt_importo, !lire.isNull() && lire.number() == 0 ? std::string("0")
+                                                            : formato(lire, "##,###,###,###"));
+  scrivi(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,###,##0.00"));
+  scrivi(txt_QuotaRimanente, formato(rset_Quote.campo("ImportoParziale"), "###,###,###,###"));
+  scrivi(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,###,##0.00"));
+  scrivi(txtCodGiustificativo, testo(rset_Quote.campo("CodGiustificativo")));
+  scrivi(lblProgrAttivita, testo(rset_Quote.campo("ProgrAttivita")));
+  scrivi(lblAnnoInizio, testo(rset_Quote.campo("AnnoInizio")));
+  scrivi(lblAccorp, testo(rset_Quote.campo("ProgrAccorp")));
+  scrivi(lblCompo, testo(rset_Quote.campo("Componente")));
+  scrivi(lblDenCompo, testo(rset_Quote.campo("Denominazione")));
+  scrivi(lblQualiCap, testo(rset_Quote.campo("DenCorso")));
+  scrivi(lblIdAttivita, testo(rset_Quote.campo("IdAttivita")));
+  const Variant id = rset_Quote.campo("IdAttivita");
+  if (!id.isNull()) statoCerca().gIdAttivita = static_cast<long>(id.number());
+  scrivi(lblNumRecord, "Num.Rec " + std::to_string(rset_Quote.posizione() + 1) + " di " +
+                           std::to_string(rset_Quote.conta()));
+  ChkQPdelegata->setChecked(testo(rset_Quote.campo("QPdelegata")) == "S");
+}
+
+void RendiconR::AzzeraCampi() {
+  lblNumRecord->clear();
+  for (QLineEdit* b : {txt_importo, txt_importoEuro, txt_QuotaRimanente, txt_QuotaRimanenteEuro,
+                       txtCodGiustificativo})
+    b->clear();
+  for (QLabel* l : {lblProgrAttivita, lblAnnoInizio, lblAccorp, lblCompo, lblDenCompo, lblQualiCap,
+                    lblIdAttivita})
+    l->clear();
+  ChkQPdelegata->setChecked(false);
+}
+
+void RendiconR::CaricaRiepilogo() {
+  const auto filtro = FiltroDaStato(lblProgrGiustificativo());
+  rset_Riepilogo.chiudi();
+  rset_Riepilogo.apri(connessione(),
+                      "SELECT * FROM QryRiepilogoR WHERE " + filtro.condizione() +
+                          " ORDER BY CodVoceSpesa, CodSottoVoceSpesa, CodGiustificativo",
+                      filtro.parametri());
+  MostraSubTotali();
+}
+
+void RendiconR::MostraSubTotali() {
+  const auto filtro = FiltroDaStato(lblProgrGiustificativo());
+  const std::string& postazione = stato().gPostazione;
+  RicostruisciSubTotaliDocumento(connessione(), filtro, postazione);
+  rset_SubTotali = LeggiSubTotali(connessione(), postazione);
+  riempiGrigliaSubTotali();
+  riempiGrigliaRiepilogo();
+  scriviTotale(SommaQuoteGiustificativo(connessione(), filtro));
+}
+
+void RendiconR::riempiGrigliaRiepilogo() {
+  constexpr int colonne = static_cast<int>(std::size(kRiepilogo));
+  preparaGriglia(GridRiepilogo, rset_Riepilogo.conta(), colonne);
+  for (int c = 0; c < colonne; ++c) {
+    GridRiepilogo->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(kRiepilogo[c].intestazione)));
+    GridRiepilogo->setColumnHidden(c, kRiepilogo[c].larghezza == 0);
+    if (kRiepilogo[c].larghezza > 0) GridRiepilogo->setColumnWidth(c, kRiepilogo[c].larghezza);
+  }
+  const auto& righe = rset_Riepilogo.righe();
+  for (std::size_t r = 0; r < righe.size(); ++r)
+    for (int c = 0; c < colonne; ++c) {
+      const auto trovato = righe[r].find(kRiepilogo[c].campo);
+      const Variant v = trovato == righe[r].end() ? Variant(Null{}) : trovato->second;
+      const std::string campo = kRiepilogo[c].campo;
+      const std::string t = campo == "QuotaParteEuro" ? formato(v, "###,##0.00")
+                            : campo == "QuotaParte"   ? (v.isNull() ? "" : "L. " + formato(v, "#.##"))
+                                                      : testo(v);
+      GridRiepilogo->setItem(static_cast<int>(r), c, new QTableWidgetItem(forms::toQt(t)));
+    }
+}
+
+void RendiconR::riempiGrigliaSubTotali() {
+  preparaGriglia(dbGridSubTotali, static_cast<int>(rset_SubTotali.size()), 5);
+  const char* intestazioni[] = {"", "", "Sotto-Voce di Spesa", "Totale L.", "Totale E."};
+  for (int c = 0; c < 5; ++c)
+    dbGridSubTotali->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(intestazioni[c])));
+  dbGridSubTotali->setColumnHidden(3, true);
+  for (std::size_t r = 0; r < rset_SubTotali.size(); ++r) {
+    const auto& s = rset_SubTotali[r];
+    const std::string celle[] = {s.CodVoceSpesa, std::to_string(s.CodSottoVoceSpesa), s.Descrizione,
+                                 "L. " + text::Format(s.SubTotaleQP, "#.##"),
+                                 text::Format(s.SubTotaleQPEuro, "###,##0.00")};
+    for (int c = 0; c < 5; ++c)
+      dbGridSubTotali->setItem(static_cast<int>(r), c, new QTableWidgetItem(forms::toQt(celle[c])));
+  }
+}
+
+// The lire total in its box and its euro twin, converted from the lire: a total of no lire
+// leaves both boxes empty.
+void RendiconR::scriviTotale(double lire) {
+  const std::string testoLire = text::Format(lire, "###,###,###,###");
+  scrivi(txt_Tot, testoLire);
+  scrivi(txt_TotEuro, testoLire.empty() ? std::string() : text::Format(lire / kLirePerEuro, "###,##0.00"));
+}
+
+void RendiconR::AggiornaImportiEuro() {
+  if (txt_importo->text().isEmpty() || stato().gValuta != "EURO") return;
+  // The boxes already hold their formatted texts; the euro ones are made consistent with
+  // the stored euro values, which AggiornaDati wrote.
+  if (!rset_Quote.eof()) {
+    scrivi(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,##0.00"));
+    scrivi(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,##0.00"));
+  }
+}
+
+void RendiconR::Cmd_Visualiz_Click() {
+  {
+    forms::ScopedHourglass clessidra;
+    Panel_Attesa->show();
+    forms::DoEvents();
+    MostraSubTotali();
+    CaricaRiepilogo();
+    const std::string cod = forms::fromQt(txtCodGiustificativo->text());
+    if (!cod.empty()) {
+      rset_Riepilogo.primo();
+      try {
+        if (rset_Riepilogo.trova(std::stol(cod)))
+          GridRiepilogo->setCurrentCell(rset_Riepilogo.posizione(), 12);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  Panel_Attesa->hide();
+  Fr_Riepilogo->show();
+}
+
+}  // namespace vordan::shares

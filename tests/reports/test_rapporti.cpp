@@ -1,0 +1,1 @@
+// The test sources are listed in CMakeLists.txt, one file per window or rule.
