@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
 #include "core/filtri_input.h"
 #include "core/filtri_input_qt.h"
@@ -69,6 +71,11 @@ class FocusData final : public QObject {
     const std::string dopo = testoDataAlFocus(mostrato, statoCerca().gNuovoGiustificativo,
                                               ripristino_.ripristina, ripristino_.dataCaricata);
     if (dopo != mostrato) box_->setText(QString::fromStdString(dopo));
+    // A click lands the caret where the mouse was, often past the mask's last place, where
+    // nothing can be typed: an empty date starts at its first place once the click is done.
+    QTimer::singleShot(0, box_, [box = QPointer<QLineEdit>(box_)] {
+      if (box && box->hasFocus() && box->text() == QStringLiteral("//")) box->setCursorPosition(0);
+    });
   }
 
   void esci() {

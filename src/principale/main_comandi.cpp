@@ -14,6 +14,7 @@
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
+#include "shares/apri_selezion.h"
 #include "shares/sel_metodo_imp.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
@@ -141,6 +142,8 @@ void cmdQP() {
     return;
   }
   stato().gChiamanteSelCorsoQP = "MAIN";
+  // The cost-share forms' criteria command opens the dossier choice, which lives here.
+  shares::ApriSelezion() = [] { MostraSelezion(); };
   shares::MostraSelMetodoImp();
 }
 

@@ -61,6 +61,7 @@ Rendicon::Rendicon() : FormConAiuto("Rendicon", ArgomentoAiutoRendicon) {
   costruisciQuota();
   principale->addWidget(Frame1);
   costruisciRiepilogo();
+  costruisciRitorna();
   principale->addWidget(Fr_Riepilogo);
   costruisciComandi();
   Panel_Attesa = forms::newLabel(this, "Panel_Attesa", "Estrazione dati in corso...");

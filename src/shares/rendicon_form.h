@@ -47,6 +47,7 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   std::string VoceCIF;
   int SottoVoceCIF = 31;
   double ImportoPrecedente = 0, ImportoPrecedenteEuro = 0;
+  double ImportoMassimoCIF = 0;
   struct Attivita {
     long IdAttivita = 0;
     std::string DenCorso;
@@ -84,6 +85,7 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   void cmdEsci_Click();
   void CmdForzatureDebug_Click();
   void cmd_Annulla_Click();
+  void cmd_ritorna_Click();
   void Cmd_Visualiz_Click();
   void SpostaRecord(const std::string& direzione);
 
@@ -96,7 +98,6 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   void cmbDelega_Click();
 
  protected:
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void onLoad() override;
   void onActivate() override;
   void onUnload(bool& cancel) override;
@@ -118,7 +119,16 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   void rimuoviQuotaCIFErrata();
   void impostaLayoutTipo();
   void impostaStatoQuietanza();
-  void cambioImporto(QLineEdit* box, QLineEdit* gemello, const char* maschera, bool lire);
+  // Pieces of the commands (rendicon_comandi.cpp and its siblings).
+  void costruisciRitorna();
+  bool vistaForfait() const;
+  void bloccaImportiPerValuta();
+  void disabilitaComandiModifica();
+  void spostaFuoco(const std::string& controllo);
+  void inserzioneCIF();
+  void inserzioneDocumento();
+  void mostraDisponibilitaCIF();
+  void chiudiRiepilogo();
 
  public:
   // Controls, named as the program names them.
@@ -194,6 +204,7 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   QPushButton* cmdGruppiSpesa = nullptr;
   QPushButton* cmdMaxImportoIndiretto = nullptr;
   QPushButton* CmdForzatureDebug = nullptr;
+  QPushButton* cmd_ritorna = nullptr;  // on the summary panel
 
  private:
   bool aggiornandoImporti_ = false;

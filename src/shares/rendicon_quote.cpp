@@ -2,7 +2,6 @@
 // the record buttons, the twin lire/euro boxes, cancel, the summary panel, the share list
 // and the subtotals it rebuilds for this workstation.
 #include <QCheckBox>
-#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,8 +15,6 @@
 #include "cif/idoneita_cif.h"
 #include "core/conversioni.h"
 #include "core/errore_intercettato.h"
-#include "core/filtri_input.h"
-#include "core/filtri_input_qt.h"
 #include "core/fatti_pratica.h"
 #include "core/resoconti.h"
 #include "core/stato_cerca.h"
@@ -28,6 +25,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 #include "platform/text/runtime_error.h"
+#include "shares/importi_quota.h"
 #include "shares/rendicon_form.h"
 
 namespace vordan::shares {
@@ -145,41 +143,9 @@ void Rendicon::impostaStatoQuietanza() {
   lblStato->show();
 }
 
-// Each box of a pair: the one of the working currency is the master, its twin only shows
-// the converted value, so writing one box never loops back.
-void Rendicon::cambioImporto(QLineEdit* box, QLineEdit* gemello, const char* maschera,
-                             bool lire) {
-  if (aggiornandoImporti_) return;
-  aggiornandoImporti_ = true;
-  const std::string valuta = stato().gValuta;
-  const std::string t = letto(box);
-  const auto n = parseNumber(t);
-  if (lire) {
-    if (t != "0") scrivi(box, n ? Format(*n, maschera) : std::string());
-    if (valuta == "LIRE" && gemello != nullptr)
-      scrivi(gemello, n ? Format(*n / LirePerEuro, "###,##0.00") : std::string());
-  } else if (valuta == "EURO" && gemello != nullptr) {
-    scrivi(gemello, n ? Format(*n * LirePerEuro, "###,###,###,##0") : std::string());
-  } else if (!t.empty()) {
-    scrivi(box, n ? Format(*n, maschera) : std::string());
-  }
-  aggiornandoImporti_ = false;
-}
-
 void Rendicon::collegaImporti() {
-  applicaFiltroTasto(*txt_importo, FiltraTastoNumerico);
-  applicaFiltroTasto(*txt_importoEuro, FiltraTastoDecimale);
-  txt_importoEuro->installEventFilter(this);
-  connect(txt_importo, &QLineEdit::textChanged, this,
-          [this] { cambioImporto(txt_importo, txt_importoEuro, "##,###,###,###", true); });
-  connect(txt_importoEuro, &QLineEdit::textChanged, this,
-          [this] { cambioImporto(txt_importoEuro, txt_importo, "###,##0.00", false); });
-  connect(txt_QuotaRimanente, &QLineEdit::textChanged, this, [this] {
-    cambioImporto(txt_QuotaRimanente, txt_QuotaRimanenteEuro, "###,###,###,###", true);
-  });
-  connect(txt_QuotaRimanenteEuro, &QLineEdit::textChanged, this, [this] {
-    cambioImporto(txt_QuotaRimanenteEuro, txt_QuotaRimanente, "###,##0.00", false);
-  });
+  CollegaImporti(*txt_importo, *txt_importoEuro, "##,###,###,###", true);
+  CollegaImporti(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro, "###,###,###,###");
   // The total's euro twin follows the formatted lire text, so a total of 0 (which the
   // mask empties) leaves both boxes empty.
   connect(txt_Tot, &QLineEdit::textChanged, this, [this] {
@@ -195,13 +161,9 @@ void Rendicon::collegaImporti() {
 }
 
 void Rendicon::AggiornaImportiEuro() {
-  if (letto(txt_importo).empty() || stato().gValuta != "EURO") return;
-  // The euro boxes are the masters: repainting them refreshes the lire twins.
-  const std::string euro = letto(txt_importoEuro), rim = letto(txt_QuotaRimanenteEuro);
-  txt_importoEuro->clear();
-  scrivi(txt_importoEuro, euro);
-  txt_QuotaRimanenteEuro->clear();
-  scrivi(txt_QuotaRimanenteEuro, rim);
+  if (letto(txt_importo).empty()) return;
+  RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
+  RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
 
 void Rendicon::cmd_Annulla_Click() {
@@ -260,24 +222,8 @@ void Rendicon::Cmd_Visualiz_Click() {
 }
 
 // Leaving the euro box in euro mode: a number gets its two decimals, anything else is
-// refused and the focus goes back.
-bool Rendicon::eventFilter(QObject* oggetto, QEvent* evento) {
-  if (oggetto == txt_importoEuro && evento->type() == QEvent::FocusOut &&
-      stato().gValuta == "EURO" && !letto(txt_importoEuro).empty())
-    esceImportoEuro();
-  return FormConAiuto::eventFilter(oggetto, evento);
-}
-
-void Rendicon::esceImportoEuro() {
-  const auto n = parseNumber(letto(txt_importoEuro));
-  if (n) {
-    scrivi(txt_importoEuro, Format(*n, "###,##0.00"));
-    return;
-  }
-  forms::MsgBox("Formato dell'importo non valido", forms::Buttons::OK, forms::Icon::Critical,
-                "Importo in Euro");
-  txt_importoEuro->setFocus();
-}
+// refused and the focus goes back (the shared check the box runs on losing the focus).
+void Rendicon::esceImportoEuro() { VerificaUscitaEuro(*txt_importoEuro); }
 
 std::string Rendicon::leggiDataQuietanzaCIF() const {
   const std::string anno = stato().gAnnualitaCIF;

@@ -41,11 +41,6 @@ void coloraSfondo(QLineEdit* box, const QColor& colore) {
 
 }  // namespace
 
-std::function<void()>& RendiconR::mostraSelezion() {
-  static std::function<void()> mostra;
-  return mostra;
-}
-
 std::string RendiconR::lblProgrGiustificativo() const { return forms::fromQt(lblProgrGiustificativo_->text()); }
 std::string RendiconR::lblCodTipo() const { return forms::fromQt(lblCodTipo_->text()); }
 std::string RendiconR::lblTipo() const { return forms::fromQt(lblTipo_->text()); }

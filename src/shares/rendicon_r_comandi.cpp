@@ -1,5 +1,5 @@
 // The commands of the form by document: Annulla, the criteria, help and exit. The save,
-// New, Modify, Delete and the return from the summary come with their own rules.
+// New, Modify, Delete and the return from the summary are in rendicon_r_quote.cpp.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 #include "core/stato_globale.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "shares/apri_selezion.h"
 #include "shares/rendicon_r_form.h"
 
 namespace vordan::shares {
@@ -47,7 +48,7 @@ void RendiconR::cmdSelezion_Click() {
   auto& s = stato();
   s.gChiamanteSelezion = "RENDICONR";
   s.gSelezioneDaRendiconto = true;
-  if (mostraSelezion()) mostraSelezion()();
+  if (ApriSelezion()) ApriSelezion()();
   // Whether a dossier was chosen or not, the next activation reloads the criteria.
   s.gRicaricaCriteri = true;
 }
@@ -62,12 +63,5 @@ void RendiconR::cmdEsci_Click() {
   PulisciSubTotaliQP();
   unload();
 }
-
-// Filled with the save and with New, Modify, Delete and the return from the summary.
-void RendiconR::cmd_salva_Click() {}
-void RendiconR::Cmd_Inserzione_Click() {}
-void RendiconR::Cmd_Modifica_Click() {}
-void RendiconR::Cmd_Cancella_Click() {}
-void RendiconR::cmd_ritorna_Click() {}
 
 }  // namespace vordan::shares

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/controls.h"
+#include "shares/importi_quota.h"
 #include "shares/rendicon_r_form.h"
 
 namespace vordan::shares {
@@ -133,6 +134,8 @@ void RendiconR::costruisciQuota(QWidget* genitore) {
   txt_QuotaRimanenteEuro->setReadOnly(true);
   g->addWidget(txt_QuotaRimanente, 4, 1);
   g->addWidget(txt_QuotaRimanenteEuro, 4, 2);
+  CollegaImporti(*txt_importo, *txt_importoEuro, "##,###,###,###", true);
+  CollegaImporti(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro, "###,###,###,###");
   g->addWidget(forms::newLabel(Fra_QuotaParte, "", "Chiave Quota Parte"), 5, 0);
   txtCodGiustificativo = forms::newTextBox(Fra_QuotaParte, "txtCodGiustificativo");
   txtCodGiustificativo->setReadOnly(true);

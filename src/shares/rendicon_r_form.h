@@ -30,10 +30,6 @@ class RendiconR : public FormConAiuto,
   explicit RendiconR(QWidget* genitore = nullptr);
   ~RendiconR() override;
 
-  // The dossier choice (Selezion) sits above this library: the program binds its modal
-  // show here. The default shows nothing, as a choice closed at once would.
-  static std::function<void()>& mostraSelezion();
-
   // The document picker's caller interface ("RENDICONR").
   std::string lblProgrGiustificativo() const override;
   std::string lblCodTipo() const override;
@@ -128,6 +124,8 @@ class RendiconR : public FormConAiuto,
   void riempiGrigliaRiepilogo();
   void riempiGrigliaSubTotali();
   void scriviTotale(double lire);
+  void entraInModifica();  // New and Modify: only Save and Annulla stay enabled
+  void sbloccaImporti();   // the amount box of the working currency is typed in
 };
 
 }  // namespace vordan::shares

@@ -13,6 +13,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/format.h"
+#include "shares/importi_quota.h"
 #include "shares/rendicon_r_form.h"
 #include "shares/subtotali_documento.h"
 
@@ -188,13 +189,9 @@ void RendiconR::scriviTotale(double lire) {
 }
 
 void RendiconR::AggiornaImportiEuro() {
-  if (txt_importo->text().isEmpty() || stato().gValuta != "EURO") return;
-  // The boxes already hold their formatted texts; the euro ones are made consistent with
-  // the stored euro values, which AggiornaDati wrote.
-  if (!rset_Quote.eof()) {
-    scrivi(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,##0.00"));
-    scrivi(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,##0.00"));
-  }
+  if (txt_importo->text().isEmpty()) return;
+  RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
+  RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
 
 void RendiconR::Cmd_Visualiz_Click() {

@@ -13,38 +13,17 @@
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
+#include "shares/messaggi_quota.h"
 #include "shares/tetto_forfait.h"
 
 namespace vordan::shares {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
-constexpr const char* FormatoEuro = "###,##0.00";
 
-constexpr const char* TitoloVerificaDati = "Verifica dati";
-constexpr const char* TitoloVerificaDatiD = "Verifica Dati";
-constexpr const char* MsgQuotaRimanente =
-    "Non è possibile specificare un importo superiore a quello indicato alla voce Quota "
-    "Rimanente.";
-constexpr const char* MsgImportoMancante = "Attenzione manca l'importo della quota parte .";
-constexpr const char* MsgImportoZero = "Attenzione l'importo della quota parte non può essere 0";
-constexpr const char* MsgNotaSenzaFattura =
-    "Attenzione non esiste una corrispondente quota parte della fattura di riferimento (su "
-    "queste attività e sottovoce di spesa).";
-constexpr const char* MsgNotaOltreFattura =
-    "Attenzione l'importo della corrispondente fattura di riferimento (su queste attività e "
-    "sottovoce di spesa) è inferiore.";
-constexpr const char* MsgSuperaCIF =
-    "L'importo della quota parte supera la disponibilità residua dell'insieme dei Costi "
-    "Indiretti di funzionamento\r\ncui il giustificativo appartiene. Non è possibile "
-    "specificare un importo superiore ad Euro ";
 constexpr const char* MsgAttivitaAssente =
     "L'attività selezionata non è più presente nella base dati: è stata eliminata da un "
     "altro utente. Chiudere la finestra e scegliere di nuovo l'attività.";
-constexpr const char* MsgDocumentoAssente =
-    "Il giustificativo selezionato non è più presente nella base dati: è stato eliminato "
-    "da un altro utente. Annullare l'operazione e scegliere di nuovo il giustificativo.";
 
 const char* controlloImporto(const DatiQuotaAttivita& d) {
   return d.valuta == "LIRE" ? "txt_importo" : "txt_importoEuro";
@@ -71,22 +50,6 @@ std::string messaggioDuplicato(const DatiQuotaAttivita& d) {
          ", esiste già una quota parte del giustificativo selezionato. Selezionare una "
          "sotto-voce di spesa diversa, oppure annullare l'operazione di inserimento e cambiare "
          "attività formativa o giustificativo";
-}
-
-// The invoice's share on this activity, item and sub-item, for a credit note.
-std::optional<double> quotaFatturaDellaNota(db::Connection& conn, const DatiQuotaAttivita& d) {
-  auto q = conn.prepare(
-      "SELECT GiustifCorsi.QuotaParteEuro FROM ElencoGiustif AS Nota"
-      " INNER JOIN ElencoGiustif AS Fattura ON Nota.CodFiscFatturaAcc = Fattura.Riferimento_CodFisc"
-      " AND Nota.DataFatturaAcc = Fattura.Data AND Nota.NumFatturaAcc = Fattura.NumFattura"
-      " INNER JOIN GiustifCorsi ON Fattura.ProgrGiustificativo = GiustifCorsi.ProgrGiustificativo"
-      " AND Fattura.Operatore = GiustifCorsi.Operatore AND Fattura.GrupOpe = GiustifCorsi.GrupOpe"
-      " WHERE GiustifCorsi.IdAttivita = ?1 AND GiustifCorsi.CodVoceSpesa = ?2"
-      " AND GiustifCorsi.CodSottoVoceSpesa = ?3 AND Nota.ProgrGiustificativo = ?4"
-      " ORDER BY GiustifCorsi.CodGiustificativo");
-  q.bindAll({d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo});
-  if (!q.step()) return std::nullopt;
-  return ConvertiInNumero(q.column(0));
 }
 
 // The current item is the indirect-cost item of the dossier's directive and year. A
@@ -247,7 +210,7 @@ EsitoQuota eseguiSalvataggio(db::Connection& conn, const DatiQuotaAttivita& d,
   }
   const auto euro = ImportoDaTesto(d.importoEuro);
   if (trimmed(d.codTipoGiustif) == "4") {
-    const auto quotaFattura = quotaFatturaDellaNota(conn, d);
+    const auto quotaFattura = QuotaFatturaDellaNota(conn, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
     if (!quotaFattura) return Rifiuto(MsgNotaSenzaFattura, TitoloVerificaDati);
     if (euro && *euro > *quotaFattura)
       return Rifiuto(MsgNotaOltreFattura, TitoloVerificaDatiD, "txt_importoEuro");
@@ -433,6 +396,26 @@ std::optional<double> ImportoDaTesto(const std::string& testo) {
   const std::string t = trimmed(testo);
   if (t.empty()) return std::nullopt;
   return text::parseNumber(t);
+}
+
+// The invoice's share on the activity, item and sub-item, for a credit note: the note is
+// paired with its invoice by number, date and supplier code.
+std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivita,
+                                            const std::string& codVoce,
+                                            const std::string& codSottoVoce,
+                                            const std::string& progrNota) {
+  auto q = conn.prepare(
+      "SELECT GiustifCorsi.QuotaParteEuro FROM ElencoGiustif AS Nota"
+      " INNER JOIN ElencoGiustif AS Fattura ON Nota.CodFiscFatturaAcc = Fattura.Riferimento_CodFisc"
+      " AND Nota.DataFatturaAcc = Fattura.Data AND Nota.NumFatturaAcc = Fattura.NumFattura"
+      " INNER JOIN GiustifCorsi ON Fattura.ProgrGiustificativo = GiustifCorsi.ProgrGiustificativo"
+      " AND Fattura.Operatore = GiustifCorsi.Operatore AND Fattura.GrupOpe = GiustifCorsi.GrupOpe"
+      " WHERE GiustifCorsi.IdAttivita = ?1 AND GiustifCorsi.CodVoceSpesa = ?2"
+      " AND GiustifCorsi.CodSottoVoceSpesa = ?3 AND Nota.ProgrGiustificativo = ?4"
+      " ORDER BY GiustifCorsi.CodGiustificativo");
+  q.bindAll({idAttivita, codVoce, codSottoVoce, progrNota});
+  if (!q.step()) return std::nullopt;
+  return ConvertiInNumero(q.column(0));
 }
 
 }  // namespace vordan::shares

@@ -113,6 +113,12 @@ std::optional<double> LeggiImportoQuotaEuro(db::Connection& conn, long codGiusti
 
 // The activity still exists in Corsi.
 bool EsisteAttivita(db::Connection& conn, long idAttivita);
+// A credit note's invoice share on the activity, item and sub-item (nothing when the
+// invoice has none there).
+std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivita,
+                                            const std::string& codVoce,
+                                            const std::string& codSottoVoce,
+                                            const std::string& progrNota);
 
 // An amount box's text as a number in the Italian format ("1.234,50"); nullopt when it is
 // empty or no number.

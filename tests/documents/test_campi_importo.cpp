@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 #include <string>
 
@@ -258,6 +259,28 @@ TEST_F(CampiEditor, DateBoxMaskAndRestore) {
   fuoco(data, QEvent::FocusOut);
   fuoco(data, QEvent::FocusIn);
   EXPECT_EQ(data.displayText().toStdString(), "__/__/____") << "restored only once";
+}
+
+// A user clicks into an empty date box wherever the mouse is, often past the last place of
+// its mask, and types the digits: they go in from the first place.
+TEST_F(CampiEditor, AClickPastTheMaskStillTypesTheDateFromItsFirstPlace) {
+  finestra.resize(400, 200);
+  data.setGeometry(0, 0, 300, 24);
+  finestra.show();
+  finestra.activateWindow();
+  data.setFocus(Qt::MouseFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(data.hasFocus());
+  const QPointF destra(290, 12);
+  QMouseEvent premi(QEvent::MouseButtonPress, destra, data.mapToGlobal(destra), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent rilascia(QEvent::MouseButtonRelease, destra, data.mapToGlobal(destra),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&data, &premi);
+  QCoreApplication::sendEvent(&data, &rilascia);
+  QCoreApplication::processEvents();
+  digita(data, "15102026");
+  EXPECT_EQ(data.displayText().toStdString(), "15/10/2026");
 }
 
 }  // namespace

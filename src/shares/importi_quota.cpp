@@ -1,0 +1,91 @@
+#include "shares/importi_quota.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+#include "core/filtri_input.h"
+#include "core/filtri_input_qt.h"
+#include "core/stato_globale.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/convert.h"
+#include "platform/text/format.h"
+
+namespace vordan::shares {
+
+namespace {
+
+constexpr double LirePerEuro = 1936.27;
+constexpr const char* MascheraEuro = "###,##0.00";
+
+std::string letto(const QLineEdit& b) { return forms::fromQt(b.text()); }
+std::optional<double> numero(const QLineEdit& b) { return text::parseNumber(letto(b)); }
+void scrivi(QLineEdit& b, const std::string& t) { b.setText(forms::toQt(t)); }
+
+const std::string& valuta() { return stato().gValuta; }
+
+void cambioLire(QLineEdit& lire, QLineEdit& euro, const char* maschera) {
+  if (letto(lire) != "0") FormattaImporto(lire, maschera);
+  if (valuta() != "LIRE") return;
+  const auto n = numero(lire);
+  scrivi(euro, n ? text::Format(*n / LirePerEuro, MascheraEuro) : std::string());
+}
+
+void cambioEuro(QLineEdit& lire, QLineEdit& euro) {
+  if (valuta() == "LIRE" && !letto(euro).empty()) FormattaImporto(euro, MascheraEuro);
+  if (valuta() != "EURO") return;
+  const auto n = numero(euro);
+  scrivi(lire, n ? text::Format(*n * LirePerEuro, "###,###,###,##0") : std::string());
+}
+
+// The check of the euro box when the focus leaves it; the box owns it.
+class UscitaEuro : public QObject {
+ public:
+  explicit UscitaEuro(QLineEdit& euro) : QObject(&euro), euro_(euro) {}
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (oggetto == &euro_ && evento->type() == QEvent::FocusOut) VerificaUscitaEuro(euro_);
+    return QObject::eventFilter(oggetto, evento);
+  }
+
+ private:
+  QLineEdit& euro_;
+};
+
+}  // namespace
+
+void CollegaImporti(QLineEdit& lire, QLineEdit& euro, const char* mascheraLire, bool digitabili) {
+  QObject::connect(&lire, &QLineEdit::textChanged, &lire,
+                   [&lire, &euro, mascheraLire] { cambioLire(lire, euro, mascheraLire); });
+  QObject::connect(&euro, &QLineEdit::textChanged, &euro,
+                   [&lire, &euro] { cambioEuro(lire, euro); });
+  if (!digitabili) return;
+  applicaFiltroTasto(lire, FiltraTastoNumerico);
+  applicaFiltroTasto(euro, FiltraTastoDecimale);
+  euro.installEventFilter(new UscitaEuro(euro));
+}
+
+void VerificaUscitaEuro(QLineEdit& euro) {
+  if (valuta() != "EURO" || letto(euro).empty()) return;
+  if (numero(euro)) {
+    FormattaImporto(euro, MascheraEuro);
+    return;
+  }
+  forms::MsgBox("Formato dell'importo non valido", forms::Buttons::OK, forms::Icon::Critical,
+                "Importo in Euro");
+  euro.setFocus();
+}
+
+void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro) {
+  if (valuta() != "EURO") return;
+  const auto n = numero(lire);
+  FormattaImporto(euro, MascheraEuro);
+  scrivi(lire, n ? text::numberText(*n, ',') : std::string());
+}
+
+}  // namespace vordan::shares

@@ -1,0 +1,27 @@
+#pragma once
+// The twin amount boxes of the cost-share forms: every amount is shown in lire and in
+// euro, converted at 1936.27 lire per euro. The box of the working currency (gValuta) is
+// the one typed in; its twin only shows the converted value, so a change never loops back.
+// A widget header: include it from the forms' sources only.
+class QLineEdit;
+
+namespace vordan::shares {
+
+// Binds a lire box and its euro twin: the lire box formats itself with `mascheraLire`
+// (a text of exactly "0" stays as it is) and, in lire mode, writes the euro twin; the euro
+// box formats itself with "###,##0.00" in lire mode and, in euro mode, writes the lire
+// twin. `digitabili` adds what the share's own pair has besides: the key filters (digits
+// for lire, decimals for euro) and the check of the euro box when it is left in euro mode.
+void CollegaImporti(QLineEdit& lire, QLineEdit& euro, const char* mascheraLire,
+                    bool digitabili = false);
+
+// Leaving the euro box in euro mode with some text: a number is formatted "###,##0.00";
+// anything else gets "Formato dell'importo non valido" and the focus back.
+void VerificaUscitaEuro(QLineEdit& euro);
+
+// Refreshes a pair in euro mode, as the forms do after painting a share: the euro box is
+// formatted again and the lire box takes back its own number (formatted by its mask).
+// Nothing happens in lire mode.
+void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro);
+
+}  // namespace vordan::shares
