@@ -11,6 +11,7 @@
 namespace vordan {
 
 bool LeggiFlagForfaitCIF(int CodDiret, const std::string& AnnGest) {
+  if (CodDiret == 0) return false;  // no directive chosen yet: nothing to ask
   const Variant obbligo = connessione().scalar(
       "SELECT CASE WHEN FlagForfaitCIF = 'S' THEN 1 ELSE 0 END FROM Direttiva"
       " WHERE CodDiret = ?1 AND AnnGest = ?2",
@@ -20,7 +21,9 @@ bool LeggiFlagForfaitCIF(int CodDiret, const std::string& AnnGest) {
                       " Non è stato possibile individuare il criterio di Obbligatorietà della "
                       "scelta della modalità di gestione dei CIF  ",
                   forms::Buttons::OK, forms::Icon::Information, "Dati Incompleti.");
-    return false;
+    // Unknown obligation: the safe side is to ask for the choice rather than let CIF
+    // shares of an unchecked mode be recorded.
+    return true;
   }
   return obbligo.number() != 0;
 }

@@ -23,11 +23,8 @@ void SalvaTestoSuFile(const std::string& lista, const std::string& cartella,
   const Date adesso = text::Now();
   const std::string nomeFile = lista + text::Format(adesso, "dd-mm-yyyy") + "-" +
                                text::Format(adesso, "hh-mm-ss") + ".txt";
-  {
-    text::TextWriter file(fs::path(percorsoCartella) / nomeFile);
-    file.printLine(testo);
-    file.close();
-  }
+  // Through the one atomic replace: a report of the same second is never cut short first.
+  text::writeAllText(fs::path(percorsoCartella) / nomeFile, testo + "\r\n");
   forms::MsgBox("Nella cartella \r\n" + percorsoCartella + "\r\nE' stato creato il file \r\n" +
                 nomeFile + "\r\n" + messaggio);
 }

@@ -71,7 +71,7 @@ void Cerca::costruisciControlli() {
   attivita->addWidget(forms::newLabel(frmAttivita, "Label5", "Attività formativa"));
   attivita->addWidget(forms::newLabel(
       frmAttivita, "lblCombo", "Progr. Attività - Anno di inizio - Accorp. - Denominazione"));
-  auto* shape = forms::newControl<QLabel>(frmAttivita, "Shape3");
+  auto* shape = forms::newControl<QFrame>(frmAttivita, "Shape3");
   shape->setFrameShape(QFrame::Box);
   auto* corso = new QHBoxLayout(shape);
   corso->addWidget(forms::newLabel(shape, "lblCorso"));

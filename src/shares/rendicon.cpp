@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,13 @@ QLineEdit* casella(QWidget* padre, const char* nome, bool visibile = true) {
   c->setVisible(visibile);
   return c;
 }
+
+// The caption beside a box of the share frame, tied to it so that the label names the box.
+QLabel* didascalia(QWidget* padre, const char* testo, QWidget* campo) {
+  QLabel* l = forms::newLabel(padre, "", testo);
+  l->setBuddy(campo);
+  return l;
+}
 }  // namespace
 
 Rendicon::Rendicon() : FormConAiuto("Rendicon", ArgomentoAiutoRendicon) {
@@ -59,15 +68,23 @@ Rendicon::Rendicon() : FormConAiuto("Rendicon", ArgomentoAiutoRendicon) {
   costruisciSelezione();
   principale->addWidget(Frame2);
   costruisciQuota();
-  principale->addWidget(Frame1);
   costruisciRiepilogo();
   costruisciRitorna();
-  principale->addWidget(Fr_Riepilogo);
+  // The summary opens over the share frame, as a panel of its own: the form keeps the
+  // height of one of the two and fits a 1024x768 screen.
+  auto* quotaORiepilogo = new QGridLayout;
+  quotaORiepilogo->addWidget(Frame1, 0, 0);
+  quotaORiepilogo->addWidget(Fr_Riepilogo, 0, 0);
+  Fr_Riepilogo->setAutoFillBackground(true);
+  Fr_Riepilogo->raise();
+  principale->addLayout(quotaORiepilogo, 1);
   costruisciComandi();
   Panel_Attesa = forms::newLabel(this, "Panel_Attesa", "Estrazione dati in corso...");
   Panel_Attesa->hide();
   principale->addWidget(Panel_Attesa);
   collegaImporti();
+  // Room for the selection, one share and the two command rows on a 1024x768 screen.
+  resize(1000, 720);
 }
 
 void Rendicon::costruisciSelezione() {
@@ -131,44 +148,60 @@ void Rendicon::costruisciSelezione() {
 void Rendicon::costruisciQuota() {
   Frame1 = forms::newGroupBox(this, "Frame1", " Quota Parte ");
   auto* g = new QGridLayout(Frame1);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
   lblNumRecord = forms::newLabel(Frame1, "lblNumRecord");
   g->addWidget(lblNumRecord, 0, 0, 1, 2);
-  g->addWidget(forms::newLabel(Frame1, "", "Tipo"), 1, 0);
   txt_TipoGiustif = casella(Frame1, "txt_TipoGiustif");
+  g->addWidget(didascalia(Frame1, "Tipo Giustificativo", txt_TipoGiustif), 1, 0);
   g->addWidget(txt_TipoGiustif, 1, 1);
   lblNumFattura = forms::newLabel(Frame1, "lblNumFattura", "Num. Fattura");
   txtNumFattura = casella(Frame1, "txtNumFattura");
+  lblNumFattura->setBuddy(txtNumFattura);
   g->addWidget(lblNumFattura, 1, 2);
   g->addWidget(txtNumFattura, 1, 3);
   Label7 = forms::newLabel(Frame1, "Label7", "Descrizione Giustificativo");
   txt_Giustif = casella(Frame1, "txt_Giustif");
+  Label7->setBuddy(txt_Giustif);
   g->addWidget(Label7, 2, 0);
   g->addWidget(txt_Giustif, 2, 1, 1, 3);
   MaskData = casella(Frame1, "MaskData");
   txtRiferimento_CodFisc = casella(Frame1, "txtRiferimento_CodFisc");
   txt_Fornitore = casella(Frame1, "txt_Fornitore");
-  g->addWidget(MaskData, 3, 0);
-  g->addWidget(txtRiferimento_CodFisc, 3, 1);
-  g->addWidget(txt_Fornitore, 3, 2, 1, 2);
+  g->addWidget(didascalia(Frame1, "del", MaskData), 3, 0);
+  g->addWidget(MaskData, 3, 1);
+  g->addWidget(didascalia(Frame1, "Cod. Fisc. o P.IVA", txtRiferimento_CodFisc), 3, 2);
+  g->addWidget(txtRiferimento_CodFisc, 3, 3);
+  g->addWidget(didascalia(Frame1, "Cognome/Nome o Denominazione", txt_Fornitore), 4, 0);
+  g->addWidget(txt_Fornitore, 4, 1, 1, 3);
   txt_PartnerCF = casella(Frame1, "txt_PartnerCF");
   txt_PartnerDenom = casella(Frame1, "txt_PartnerDenom");
-  g->addWidget(txt_PartnerCF, 4, 0);
-  g->addWidget(txt_PartnerDenom, 4, 1, 1, 3);
+  g->addWidget(didascalia(Frame1, "Partner: Partita Iva", txt_PartnerCF), 5, 0);
+  g->addWidget(txt_PartnerCF, 5, 1);
+  g->addWidget(didascalia(Frame1, "Denominazione", txt_PartnerDenom), 5, 2);
+  g->addWidget(txt_PartnerDenom, 5, 3);
   txt_importo = casella(Frame1, "txt_importo");
   txt_importoEuro = casella(Frame1, "txt_importoEuro");
   txt_QuotaRimanente = casella(Frame1, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = casella(Frame1, "txt_QuotaRimanenteEuro");
-  g->addWidget(txt_importo, 5, 0);
-  g->addWidget(txt_importoEuro, 5, 1);
-  g->addWidget(txt_QuotaRimanente, 5, 2);
-  g->addWidget(txt_QuotaRimanenteEuro, 5, 3);
+  g->addWidget(didascalia(Frame1, "Importo Quota Parte  L.", txt_importo), 6, 0);
+  g->addWidget(txt_importo, 6, 1);
+  g->addWidget(didascalia(Frame1, "E.", txt_importoEuro), 6, 2);
+  g->addWidget(txt_importoEuro, 6, 3);
+  g->addWidget(didascalia(Frame1, "Quota Rimanente  L.", txt_QuotaRimanente), 7, 0);
+  g->addWidget(txt_QuotaRimanente, 7, 1);
+  g->addWidget(didascalia(Frame1, "E.", txt_QuotaRimanenteEuro), 7, 2);
+  g->addWidget(txt_QuotaRimanenteEuro, 7, 3);
+  // lblStato names the payment date box: "Giustificativo quietanzato in data" or "non
+  // quietanzato" when the box is hidden.
   lblStato = forms::newLabel(Frame1, "lblStato");
   lblStato->hide();
   maskDataQuietanza = casella(Frame1, "maskDataQuietanza");
+  lblStato->setBuddy(maskDataQuietanza);
   ChkQPdelegata = forms::newCheckBox(Frame1, "ChkQPdelegata", "Quota parte delegata");
-  g->addWidget(lblStato, 6, 0, 1, 2);
-  g->addWidget(maskDataQuietanza, 6, 2);
-  g->addWidget(ChkQPdelegata, 6, 3);
+  g->addWidget(lblStato, 8, 0);
+  g->addWidget(maskDataQuietanza, 8, 1);
+  g->addWidget(ChkQPdelegata, 8, 3);
   // Hidden carriers the save and the layout read.
   txtFlagCif = casella(Frame1, "txtFlagCif", false);
   txtCodTipoGiustif = casella(Frame1, "txtCodTipoGiustif", false);
@@ -182,7 +215,7 @@ void Rendicon::costruisciQuota() {
   cmdNext = forms::newButton(Frame1, "cmdNext", "successivo >");
   cmdLast = forms::newButton(Frame1, "cmdLast", "ultimo >>");
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) nav->addWidget(b);
-  g->addLayout(nav, 7, 0, 1, 4);
+  g->addLayout(nav, 9, 0, 1, 4);
   connect(cmdFirst, &QPushButton::clicked, this, [this] { SpostaRecord("Primo"); });
   connect(cmdPrevious, &QPushButton::clicked, this, [this] { SpostaRecord("Precedente"); });
   connect(cmdNext, &QPushButton::clicked, this, [this] { SpostaRecord("Successivo"); });
@@ -212,41 +245,67 @@ void Rendicon::costruisciRiepilogo() {
   txt_TotEuro->setReadOnly(true);
   g->addWidget(txt_Tot, 4, 1);
   g->addWidget(txt_TotEuro, 4, 2);
+  for (QTableWidget* t : {GridRiepilogo, dbGridSubTotali}) {
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setStretchLastSection(true);
+  }
   connect(cmbDelega, qOverload<int>(&QComboBox::activated), this, [this] { cmbDelega_Click(); });
 }
 
 void Rendicon::costruisciComandi() {
-  auto* riga = new QHBoxLayout;
+  // Two rows: the commands on the share, then the side commands, so that every caption
+  // fits at 1024 pixels.
+  auto* quota = new QHBoxLayout;
+  auto* laterali = new QHBoxLayout;
   struct Comando {
     const char* nome;
     const char* testo;
+    QStyle::StandardPixmap icona;
+    QHBoxLayout* riga;
     QPushButton** campo;
     void (Rendicon::*azione)();
   };
   const Comando comandi[] = {
-      {"Cmd_Inserzione", "Nuovo", &Cmd_Inserzione, &Rendicon::Cmd_Inserzione_Click},
-      {"Cmd_Modifica", "Modifica", &Cmd_Modifica, &Rendicon::Cmd_Modifica_Click},
-      {"Cmd_Cancella", "Elimina", &Cmd_Cancella, &Rendicon::Cmd_Cancella_Click},
-      {"cmd_salva", "Salva", &cmd_salva, &Rendicon::cmd_salva_Click},
-      {"cmd_Annulla", "Annulla", &cmd_Annulla, &Rendicon::cmd_Annulla_Click},
-      {"Cmd_Visualiz", "Riepilogo Quote Parte", &Cmd_Visualiz, &Rendicon::Cmd_Visualiz_Click},
-      {"cmdMaxImportoIndiretto", "", &cmdMaxImportoIndiretto,
-       &Rendicon::cmdMaxImportoIndiretto_Click},
-      {"cmdGruppiSpesa", "", &cmdGruppiSpesa, &Rendicon::cmdGruppiSpesa_Click},
-      {"cmdSelezion", "", &cmdSelezion, &Rendicon::cmdSelezion_Click},
-      {"cmdAiuto", "?", &cmdAiuto, nullptr},
-      {"cmdEsci", "", &cmdEsci, &Rendicon::cmdEsci_Click},
-      {"CmdForzatureDebug", "DEBUG", &CmdForzatureDebug, &Rendicon::CmdForzatureDebug_Click},
+      {"Cmd_Inserzione", "Nuovo", QStyle::SP_FileIcon, quota, &Cmd_Inserzione,
+       &Rendicon::Cmd_Inserzione_Click},
+      {"Cmd_Modifica", "Modifica", QStyle::SP_FileDialogContentsView, quota, &Cmd_Modifica,
+       &Rendicon::Cmd_Modifica_Click},
+      {"Cmd_Cancella", "Elimina", QStyle::SP_TrashIcon, quota, &Cmd_Cancella,
+       &Rendicon::Cmd_Cancella_Click},
+      {"cmd_salva", "Salva", QStyle::SP_DialogSaveButton, quota, &cmd_salva,
+       &Rendicon::cmd_salva_Click},
+      {"cmd_Annulla", "Annulla", QStyle::SP_DialogCancelButton, quota, &cmd_Annulla,
+       &Rendicon::cmd_Annulla_Click},
+      {"Cmd_Visualiz", "Riepilogo Quote Parte", QStyle::SP_FileDialogListView, quota,
+       &Cmd_Visualiz, &Rendicon::Cmd_Visualiz_Click},
+      {"cmdMaxImportoIndiretto", "Calcola 20% Costi Diretti", QStyle::SP_BrowserReload,
+       laterali, &cmdMaxImportoIndiretto, &Rendicon::cmdMaxImportoIndiretto_Click},
+      {"cmdGruppiSpesa", "Raggruppamento voci spesa", QStyle::SP_FileDialogInfoView, laterali,
+       &cmdGruppiSpesa, &Rendicon::cmdGruppiSpesa_Click},
+      {"cmdSelezion", "Impostazione Criteri", QStyle::SP_FileDialogDetailedView, laterali,
+       &cmdSelezion, &Rendicon::cmdSelezion_Click},
+      {"cmdAiuto", "Guida", QStyle::SP_DialogHelpButton, laterali, &cmdAiuto, nullptr},
+      {"cmdEsci", "Esci", QStyle::SP_DialogCloseButton, laterali, &cmdEsci,
+       &Rendicon::cmdEsci_Click},
+      {"CmdForzatureDebug", "Forzature database", QStyle::SP_MessageBoxWarning, laterali,
+       &CmdForzatureDebug, &Rendicon::CmdForzatureDebug_Click},
   };
   for (const Comando& c : comandi) {
     *c.campo = forms::newButton(this, c.nome, c.testo);
     (*c.campo)->setAutoDefault(false);
-    riga->addWidget(*c.campo);
+    (*c.campo)->setIcon(style()->standardIcon(c.icona));
+    c.riga->addWidget(*c.campo);
     if (c.azione != nullptr)
       connect(*c.campo, &QPushButton::clicked, this, [this, a = c.azione] { (this->*a)(); });
   }
+  cmdAiuto->setToolTip(forms::toQt("Guida in linea di Vordan"));
   connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(ArgomentoAiutoRendicon); });
-  static_cast<QVBoxLayout*>(layout())->addLayout(riga);
+  auto* principale = static_cast<QVBoxLayout*>(layout());
+  principale->addLayout(quota);
+  principale->addLayout(laterali);
 }
 
 bool Rendicon::PraticaForfait() const {

@@ -10,7 +10,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "cif/idoneita_cif.h"
 #include "core/conversioni.h"
@@ -278,18 +280,43 @@ void Rendicon::CaricaRiepilogo() {
   }
   rset_Riepilogo.apri(connessione(),
                       sql + " ORDER BY CodVoceSpesa, CodSottoVoceSpesa, CodGiustificativo", p);
+  // The item code stays the first column: the return from the summary reads it to tell a
+  // share row from an empty one.
+  struct Colonna {
+    const char* campo;
+    const char* intestazione;
+  };
+  static constexpr Colonna colonne[] = {
+      {"CodVoceSpesa", ""},
+      {"CodSottoVoceSpesa", ""},
+      {"SottoVociSpesa.Descrizione", "Sotto-Voce di Spesa"},
+      {"ProgrGiustificativo", "N. Giustif."},
+      {"Descr", "Tipo Giustificativo"},
+      {"NumFattura", "Num. Fattura"},
+      {"Data", "del"},
+      {"Riferimento", "Cognome/Nome o Denominazione"},
+      {"QuotaParteEuro", "Quota Parte E."},
+      {"QPdelegata", "Delegata"},
+  };
+  constexpr int quante = static_cast<int>(std::size(colonne));
   GridRiepilogo->clear();
   GridRiepilogo->setRowCount(rset_Riepilogo.conta());
-  const char* colonne[] = {"CodVoceSpesa", "CodSottoVoceSpesa", "ProgrGiustificativo",
-                           "QuotaParteEuro", "QPdelegata"};
-  GridRiepilogo->setColumnCount(5);
+  GridRiepilogo->setColumnCount(quante);
+  for (int c = 0; c < quante; ++c)
+    GridRiepilogo->setHorizontalHeaderItem(c,
+                                           new QTableWidgetItem(forms::toQt(colonne[c].intestazione)));
   for (int r = 0; r < rset_Riepilogo.conta(); ++r)
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < quante; ++c) {
       const auto& riga = rset_Riepilogo.righe()[static_cast<std::size_t>(r)];
-      auto it = riga.find(colonne[c]);
-      GridRiepilogo->setItem(r, c, new QTableWidgetItem(forms::toQt(
-                                       it == riga.end() ? "" : sicuro(it->second))));
+      auto it = riga.find(colonne[c].campo);
+      std::string cella;
+      if (it != riga.end())
+        cella = std::string_view(colonne[c].campo) == "QuotaParteEuro"
+                    ? (it->second.isNull() ? std::string() : Format(it->second, "###,##0.00"))
+                    : sicuro(it->second);
+      GridRiepilogo->setItem(r, c, new QTableWidgetItem(forms::toQt(cella)));
     }
+  GridRiepilogo->resizeColumnsToContents();
   MostraSubTotali();
 }
 
@@ -309,6 +336,10 @@ void Rendicon::MostraSubTotali() {
     for (int c = 0; c < 5; ++c)
       dbGridSubTotali->setItem(r, c, new QTableWidgetItem(forms::toQt(celle[c])));
   }
+  const char* intestazioni[] = {"", "", "Sotto-Voce di Spesa", "Totale L.", "Totale E."};
+  for (int c = 0; c < 5; ++c)
+    dbGridSubTotali->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(intestazioni[c])));
+  dbGridSubTotali->resizeColumnsToContents();
   scrivi(txt_Tot, numberText(SommaQuoteAttivitaLire(connessione(), id), ','));
 }
 

@@ -3,12 +3,16 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "platform/forms/controls.h"
 #include "shares/importi_quota.h"
@@ -28,6 +32,13 @@ QLabel* etichetta(QWidget* genitore, QGridLayout* g, int riga, int colonna, cons
   return l;
 }
 
+// The caption beside a box, tied to it so that the label names the box.
+QLabel* didascalia(QWidget* genitore, const char* testo, QWidget* campo) {
+  QLabel* l = forms::newLabel(genitore, "", testo);
+  l->setBuddy(campo);
+  return l;
+}
+
 }  // namespace
 
 RendiconR::RendiconR(QWidget* genitore) : FormConAiuto("RendiconR", kArgomentoAiuto, genitore) {
@@ -43,9 +54,24 @@ RendiconR::RendiconR(QWidget* genitore) : FormConAiuto("RendiconR", kArgomentoAi
   costruisciComandi(this);
   Panel_Attesa = forms::newLabel(this, "Panel_Attesa", "Estrazione dati in corso...");
   Panel_Attesa->hide();
-  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w != Panel_Attesa) layout->addWidget(w);
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w == Panel_Attesa || w == Fr_Riepilogo) continue;
+    if (w != Fra_QuotaParte) {
+      layout->addWidget(w);
+      continue;
+    }
+    // The summary opens over the share frame, as a panel of its own: the form keeps the
+    // height of one of the two and fits a 1024x768 screen.
+    auto* quotaORiepilogo = new QGridLayout;
+    quotaORiepilogo->addWidget(Fra_QuotaParte, 0, 0);
+    quotaORiepilogo->addWidget(Fr_Riepilogo, 0, 0);
+    Fr_Riepilogo->setAutoFillBackground(true);
+    Fr_Riepilogo->raise();
+    layout->addLayout(quotaORiepilogo, 1);
+  }
   layout->addWidget(Panel_Attesa);
+  // Room for the document, one share and the commands on a 1024x768 screen.
+  resize(1000, 720);
 }
 
 RendiconR::~RendiconR() = default;
@@ -63,15 +89,16 @@ void RendiconR::costruisciCriteri(QWidget* genitore) {
 void RendiconR::costruisciIntestazione(QWidget* genitore) {
   auto* Frame2 = forms::newGroupBox(genitore, "Frame2", " Giustificativo di spesa ");
   auto* g = new QGridLayout(Frame2);
-  lblProgrGiustificativo_ = etichetta(Frame2, g, 0, 0, nullptr, "lblProgrGiustificativo");
+  lblProgrGiustificativo_ = etichetta(Frame2, g, 0, 0, "N. Giustificativo", "lblProgrGiustificativo");
   lblDescr_ = etichetta(Frame2, g, 0, 2, "Descrizione Giustificativo", "lblDescr");
-  lblCodTipo_ = etichetta(Frame2, g, 1, 0, nullptr, "lblCodTipo");
+  lblCodTipo_ = etichetta(Frame2, g, 1, 0, "Codice Tipo", "lblCodTipo");
   lblTipo_ = etichetta(Frame2, g, 1, 2, "Tipo Giustificativo", "lblTipo");
   lblNumFatturaVal = etichetta(Frame2, g, 2, 0, "Num. Fattura", "lblNumFatturaVal");
   lblData_ = etichetta(Frame2, g, 2, 2, "Del", "lblData");
-  LblRif = etichetta(Frame2, g, 3, 0, "Riferimento:", "LblRif");
-  g->addWidget(forms::newLabel(Frame2, "", "Cognome/Nome o Denom."), 3, 2);
-  lblRifCodFisc = etichetta(Frame2, g, 4, 0, "Cod.Fisc. o P.IVA", "lblRifCodFisc");
+  // The supplier's name and code sit beside their own captions under "Riferimento:".
+  g->addWidget(forms::newLabel(Frame2, "", "Riferimento:"), 3, 0);
+  LblRif = etichetta(Frame2, g, 3, 2, "Cognome/Nome o Denom.", "LblRif");
+  lblRifCodFisc = etichetta(Frame2, g, 4, 2, "Cod.Fisc. o P.IVA", "lblRifCodFisc");
   lblImporto = etichetta(Frame2, g, 5, 0, "Importo totale  L.", "lblImporto");
   lblImportoEuro = etichetta(Frame2, g, 5, 2, nullptr, "lblImportoEuro");
   Label14 = forms::newLabel(Frame2, "Label14");
@@ -79,6 +106,8 @@ void RendiconR::costruisciIntestazione(QWidget* genitore) {
   Shape12 = forms::newLabel(Frame2, "Shape12");
   Shape12->setFrameShape(QFrame::Box);
   auto* quietanza = new QHBoxLayout(Shape12);
+  // Thin margins: the frame is one text line high and the date must show inside it.
+  quietanza->setContentsMargins(4, 1, 4, 1);
   lblDataQ = forms::newLabel(Shape12, "lblDataQ");
   quietanza->addWidget(lblDataQ);
   g->addWidget(Shape12, 6, 1);
@@ -120,28 +149,30 @@ void RendiconR::costruisciQuota(QWidget* genitore) {
   g->addWidget(lblCompo, 1, 1);
   g->addWidget(Shape19, 1, 2);
   lblDenCompo = etichetta(Fra_QuotaParte, g, 1, 2, "Denom.", "lblDenCompo");
-  lblQualiCap = etichetta(Fra_QuotaParte, g, 2, 0, nullptr, "lblQualiCap");
-  lblIdAttivita = etichetta(Fra_QuotaParte, g, 2, 2, nullptr, "lblIdAttivita");
-  g->addWidget(forms::newLabel(Fra_QuotaParte, "", "Imp. Quota Parte"), 3, 0);
+  lblQualiCap = etichetta(Fra_QuotaParte, g, 2, 0, "Attività formativa", "lblQualiCap");
+  lblIdAttivita = etichetta(Fra_QuotaParte, g, 2, 2, "Id Attività", "lblIdAttivita");
   txt_importo = forms::newTextBox(Fra_QuotaParte, "txt_importo");
   txt_importoEuro = forms::newTextBox(Fra_QuotaParte, "txt_importoEuro");
+  g->addWidget(didascalia(Fra_QuotaParte, "Imp. Quota Parte  L.", txt_importo), 3, 0);
   g->addWidget(txt_importo, 3, 1);
-  g->addWidget(txt_importoEuro, 3, 2);
-  g->addWidget(forms::newLabel(Fra_QuotaParte, "", "Quota Rimanente"), 4, 0);
+  g->addWidget(didascalia(Fra_QuotaParte, "E.", txt_importoEuro), 3, 2);
+  g->addWidget(txt_importoEuro, 3, 3);
   txt_QuotaRimanente = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanenteEuro");
   txt_QuotaRimanente->setReadOnly(true);
   txt_QuotaRimanenteEuro->setReadOnly(true);
+  g->addWidget(didascalia(Fra_QuotaParte, "Quota Rimanente  L.", txt_QuotaRimanente), 4, 0);
   g->addWidget(txt_QuotaRimanente, 4, 1);
-  g->addWidget(txt_QuotaRimanenteEuro, 4, 2);
+  g->addWidget(didascalia(Fra_QuotaParte, "E.", txt_QuotaRimanenteEuro), 4, 2);
+  g->addWidget(txt_QuotaRimanenteEuro, 4, 3);
   CollegaImporti(*txt_importo, *txt_importoEuro, "##,###,###,###", true);
   CollegaImporti(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro, "###,###,###,###");
-  g->addWidget(forms::newLabel(Fra_QuotaParte, "", "Chiave Quota Parte"), 5, 0);
   txtCodGiustificativo = forms::newTextBox(Fra_QuotaParte, "txtCodGiustificativo");
   txtCodGiustificativo->setReadOnly(true);
+  g->addWidget(didascalia(Fra_QuotaParte, "Chiave Quota Parte", txtCodGiustificativo), 5, 0);
   g->addWidget(txtCodGiustificativo, 5, 1);
   ChkQPdelegata = forms::newCheckBox(Fra_QuotaParte, "ChkQPdelegata", "Quota parte Delegata");
-  g->addWidget(ChkQPdelegata, 5, 2);
+  g->addWidget(ChkQPdelegata, 5, 3);
   lblNumRecord = forms::newLabel(Fra_QuotaParte, "lblNumRecord");
   g->addWidget(lblNumRecord, 6, 0);
   // The record buttons exist for the commands that set their state; a document's shares
@@ -166,6 +197,8 @@ void RendiconR::costruisciRiepilogo(QWidget* genitore) {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setStretchLastSection(true);
   }
   auto* totali = new QHBoxLayout;
   totali->addWidget(forms::newLabel(
@@ -184,7 +217,14 @@ void RendiconR::costruisciRiepilogo(QWidget* genitore) {
 
 void RendiconR::costruisciComandi(QWidget* genitore) {
   auto* Frame3 = forms::newControl<QWidget>(genitore, "FrameComandi");
-  auto* h = new QHBoxLayout(Frame3);
+  // Two rows, the commands on the share and then the side commands, so that every caption
+  // fits at 1024 pixels.
+  auto* righe = new QVBoxLayout(Frame3);
+  righe->setContentsMargins(0, 0, 0, 0);
+  auto* quota = new QHBoxLayout;
+  auto* laterali = new QHBoxLayout;
+  righe->addLayout(quota);
+  righe->addLayout(laterali);
   struct Comando {
     const char* nome;
     const char* testo;
@@ -192,19 +232,32 @@ void RendiconR::costruisciComandi(QWidget* genitore) {
     void (RendiconR::*click)();
   };
   for (const Comando& c : std::initializer_list<Comando>{
-           {"Cmd_Inserzione", "      Nuova    Quota Parte", &Cmd_Inserzione, &RendiconR::Cmd_Inserzione_Click},
-           {"Cmd_Modifica", "    Modifica Quota Parte", &Cmd_Modifica, &RendiconR::Cmd_Modifica_Click},
-           {"Cmd_Cancella", "     Elimina  Quota Parte", &Cmd_Cancella, &RendiconR::Cmd_Cancella_Click},
-           {"cmd_salva", "      Salva     Quota Parte", &cmd_salva, &RendiconR::cmd_salva_Click},
+           {"Cmd_Inserzione", "Nuova Quota Parte", &Cmd_Inserzione, &RendiconR::Cmd_Inserzione_Click},
+           {"Cmd_Modifica", "Modifica Quota Parte", &Cmd_Modifica, &RendiconR::Cmd_Modifica_Click},
+           {"Cmd_Cancella", "Elimina Quota Parte", &Cmd_Cancella, &RendiconR::Cmd_Cancella_Click},
+           {"cmd_salva", "Salva Quota Parte", &cmd_salva, &RendiconR::cmd_salva_Click},
            {"cmd_Annulla", "Annulla", &cmd_Annulla, &RendiconR::cmd_Annulla_Click},
            {"Cmd_Visualiz", "Riepilogo Quote Parte", &Cmd_Visualiz, &RendiconR::Cmd_Visualiz_Click},
-           {"cmdSelezion", "", &cmdSelezion, &RendiconR::cmdSelezion_Click},
-           {"cmdAiuto", "", &cmdAiuto, &RendiconR::cmdAiuto_Click},
-           {"cmdEsci", "", &cmdEsci, &RendiconR::cmdEsci_Click}}) {
+           {"cmdSelezion", "Impostazione Criteri", &cmdSelezion, &RendiconR::cmdSelezion_Click},
+           {"cmdAiuto", "Guida", &cmdAiuto, &RendiconR::cmdAiuto_Click},
+           {"cmdEsci", "Esci", &cmdEsci, &RendiconR::cmdEsci_Click}}) {
     *c.pulsante = forms::newButton(Frame3, c.nome, c.testo);
-    h->addWidget(*c.pulsante);
+    (*c.pulsante)->setAutoDefault(false);
+    const bool laterale = c.pulsante == &cmdSelezion || c.pulsante == &cmdAiuto || c.pulsante == &cmdEsci;
+    (laterale ? laterali : quota)->addWidget(*c.pulsante);
     connect(*c.pulsante, &QPushButton::clicked, this, [this, click = c.click] { (this->*click)(); });
   }
+  const std::pair<QPushButton*, QStyle::StandardPixmap> icone[] = {
+      {Cmd_Inserzione, QStyle::SP_FileIcon},
+      {Cmd_Modifica, QStyle::SP_FileDialogContentsView},
+      {Cmd_Cancella, QStyle::SP_TrashIcon},
+      {cmd_salva, QStyle::SP_DialogSaveButton},
+      {cmd_Annulla, QStyle::SP_DialogCancelButton},
+      {Cmd_Visualiz, QStyle::SP_FileDialogListView},
+      {cmdSelezion, QStyle::SP_FileDialogDetailedView},
+      {cmdAiuto, QStyle::SP_DialogHelpButton},
+      {cmdEsci, QStyle::SP_DialogCloseButton}};
+  for (const auto& [pulsante, icona] : icone) pulsante->setIcon(style()->standardIcon(icona));
   cmdSelezion->setToolTip(forms::toQt(" Impostazione Criteri "));
   cmdAiuto->setToolTip(forms::toQt(" Aiuto "));
   cmdEsci->setToolTip(forms::toQt(" Esci "));
@@ -213,7 +266,7 @@ void RendiconR::costruisciComandi(QWidget* genitore) {
   lblEsci = forms::newLabel(Frame3, "lblEsci", " Esci ");
   for (QLabel* l : {lblImposta, lblAiuto, lblEsci}) {
     l->hide();
-    h->addWidget(l);
+    laterali->addWidget(l);
   }
   cmd_salva->setEnabled(false);
   cmd_Annulla->setEnabled(false);

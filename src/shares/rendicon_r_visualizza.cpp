@@ -26,7 +26,7 @@ constexpr double kLirePerEuro = 1936.27;
 struct ColonnaRiepilogo {
   const char* intestazione;
   const char* campo;
-  int larghezza;  // pixels; 0 hides the column
+  int larghezza;  // 0 hides the column; the shown ones are sized to their contents
 };
 
 // GridRiepilogo's 28 columns, in order; the return from the summary reads them by position.
@@ -149,7 +149,6 @@ void RendiconR::riempiGrigliaRiepilogo() {
   for (int c = 0; c < colonne; ++c) {
     GridRiepilogo->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(kRiepilogo[c].intestazione)));
     GridRiepilogo->setColumnHidden(c, kRiepilogo[c].larghezza == 0);
-    if (kRiepilogo[c].larghezza > 0) GridRiepilogo->setColumnWidth(c, kRiepilogo[c].larghezza);
   }
   const auto& righe = rset_Riepilogo.righe();
   for (std::size_t r = 0; r < righe.size(); ++r)
@@ -162,6 +161,8 @@ void RendiconR::riempiGrigliaRiepilogo() {
                                                       : testo(v);
       GridRiepilogo->setItem(static_cast<int>(r), c, new QTableWidgetItem(forms::toQt(t)));
     }
+  // The shown columns take the width of their captions and contents.
+  GridRiepilogo->resizeColumnsToContents();
 }
 
 void RendiconR::riempiGrigliaSubTotali() {
@@ -178,6 +179,7 @@ void RendiconR::riempiGrigliaSubTotali() {
     for (int c = 0; c < 5; ++c)
       dbGridSubTotali->setItem(static_cast<int>(r), c, new QTableWidgetItem(forms::toQt(celle[c])));
   }
+  dbGridSubTotali->resizeColumnsToContents();
 }
 
 // The lire total in its box and its euro twin, converted from the lire: a total of no lire

@@ -41,7 +41,11 @@ TEST_F(SceltaCIF, TheDirectiveFlagAsksForTheChoice) {
   }
   EXPECT_TRUE(rt.messages.empty());
 
-  EXPECT_FALSE(LeggiFlagForfaitCIF(9, "2008"));
+  EXPECT_FALSE(LeggiFlagForfaitCIF(0, "2008"));  // no directive: nothing read, nothing shown
+  EXPECT_TRUE(rt.messages.empty());
+
+  // A directive-year the database does not know is treated as asking for the choice.
+  EXPECT_TRUE(LeggiFlagForfaitCIF(9, "2008"));
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, MessaggioSenzaDirettiva);
   EXPECT_EQ(rt.messages[0].title, "Dati Incompleti.");
@@ -66,8 +70,12 @@ TEST_F(SceltaCIF, TheDossierChoiceIsReadOnlyWhereTheDirectiveAsksForIt) {
   }
   EXPECT_TRUE(rt.messages.empty());
 
-  // A directive-year the database does not know: its message, and no choice required.
-  EXPECT_EQ(LeggiSceltaForfaitPratica("P-S", 9, "2008"), "N");
+  EXPECT_EQ(LeggiSceltaForfaitPratica("P-S", 0, "2008"), "N");
+  EXPECT_TRUE(rt.messages.empty());
+
+  // A directive-year the database does not know: its message, then the dossier's own
+  // choice is read as for a directive that asks for one.
+  EXPECT_EQ(LeggiSceltaForfaitPratica("P-S", 9, "2008"), "S");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, MessaggioSenzaDirettiva);
 }
