@@ -124,7 +124,7 @@ TEST(ServerStandin, RichiesteSenzaDatiDannoTestoDiErrore) {
       {"versione.jsp", "applicativo=Altro&anno=2001"},
       {"daticommittenti.jsp", "gruppo=A&codice=1234&anno=2001&pratica=2001/9999"},
       {"daticommittenti.jsp", "gruppo=A&codice=1234&anno=2001&pratica=../../versione.txt"},
-      {"annogestionemax.jsp", "gruppo=A&codice=1234&anno=2001&pratica=2001/0047"},
+      {"annogestionemax.jsp", "gruppo=A&codice=9999&anno=2001&pratica=2001/0047"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.route + " " + caso.corpo);
