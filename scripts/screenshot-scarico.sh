@@ -4,7 +4,9 @@
 # operator's own dossiers are listed after the credentials, dossier 2001/0203 is downloaded
 # with its client companies; the other lead operator's list and the course-data refresh are
 # opened and left; the main window, the dossier choice showing the working dossier, and the
-# register of expense documents.
+# register of expense documents. Then an invoice is recorded through the document editor,
+# 600,00 of it goes to one activity on the form by activity and the remaining 620,00 to
+# another on the form by document.
 #   BUILD_DIR   build folder (default: build)
 #   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
 set -euo pipefail
@@ -75,3 +77,76 @@ attendi_finestra '^Pratovel( - .*)?$' rispondi
 xdotool mousemove --window "$CORNICE" 38 257 click 1
 attendi_finestra '^Giustificativi di spesa$' rispondi
 foto cerca-da-main.png
+REGISTRO="$(xdotool getwindowfocus)"
+
+# "Nuovo Giustificativo": the editor of a new invoice.
+xdotool mousemove --window "$REGISTRO" 75 171 click 1
+attendi_finestra '^NUOVO Giustificativo$'
+foto fatture-nuovo.png
+FATTURE="$(xdotool getwindowfocus)"
+campo() { xdotool mousemove --window "$FATTURE" "$1" "$2" click 1; sleep 0.2; scrivi "$3"; }
+campo 233 49 "F-2026/117"
+campo 482 49 "15102026"
+campo 357 77 "Aula e attrezzature del corso base"
+campo 363 134 "Formavest S.r.l."
+campo 363 162 "01234567890"
+campo 365 230 "1000"
+campo 365 258 "220"
+campo 365 286 "0"
+campo 348 342 "30102026"
+xdotool mousemove --window "$FATTURE" 357 77 click 1
+sleep 0.5
+foto fatture-compilato.png
+# "Conferma": the invoice is written and the register stands on it.
+xdotool mousemove --window "$FATTURE" 81 590 click 1
+attendi_finestra '^Giustificativi di spesa$'
+sleep 0.5
+foto cerca-da-main-con-fattura.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 559 247 click 1
+
+# "Rilevazione Spese (Quote Parte)": the method choice, then the form by activity.
+xdotool windowfocus "$CORNICE"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+xdotool mousemove --window "$CORNICE" 38 323 click 1
+attendi_finestra 'metodo di imputazione'
+foto sel-metodo-imp.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 176 113 click 1
+attendi_finestra 'imputazione dei giustificativi sulle attivit'
+foto rendicon.png
+RENDICON="$(xdotool getwindowfocus)"
+# "Nuovo": the document picker lists the operator's invoices.
+xdotool mousemove --window "$RENDICON" 94 666 click 1
+attendi_finestra '^Elenco Giustificativi$'
+foto cerca-rendicon.png
+# "Conferma": the invoice comes into the share frame; 600,00 of it goes to the activity.
+xdotool mousemove --window "$(xdotool getwindowfocus)" 474 422 click 1
+attendi_finestra 'imputazione dei giustificativi sulle attivit'
+xdotool mousemove --window "$RENDICON" 853 543 click 1
+scrivi "600"
+xdotool mousemove --window "$RENDICON" 608 666 click 1
+sleep 1
+foto rendicon-quota-salvata.png
+# "Esci", then the method by document.
+xdotool mousemove --window "$RENDICON" 940 696 click 1
+xdotool windowfocus "$CORNICE"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+xdotool mousemove --window "$CORNICE" 38 323 click 1
+attendi_finestra 'metodo di imputazione'
+xdotool mousemove --window "$(xdotool getwindowfocus)" 17 66 click 1
+xdotool mousemove --window "$(xdotool getwindowfocus)" 176 113 click 1
+attendi_finestra 'imputazione delle attivit'
+foto rendicon-r.png
+RENDICONR="$(xdotool getwindowfocus)"
+# "Nuova Quota Parte": the activity picker.
+xdotool mousemove --window "$RENDICONR" 89 666 click 1
+attendi_finestra '^Elenco Attivit'
+foto sel-corso-qp.png
+# The second activity takes the remaining 620,00 of the invoice.
+xdotool mousemove --window "$(xdotool getwindowfocus)" 400 155 click 1
+xdotool mousemove --window "$(xdotool getwindowfocus)" 256 328 click 1
+attendi_finestra 'imputazione delle attivit'
+xdotool mousemove --window "$RENDICONR" 747 529 click 1
+scrivi "620"
+xdotool mousemove --window "$RENDICONR" 580 666 click 1
+sleep 1
+foto rendicon-r-quota-salvata.png

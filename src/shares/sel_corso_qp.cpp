@@ -154,6 +154,9 @@ void SelCorsoQP::mostraRighe(std::vector<int> righe) {
     for (std::size_t c = 0; c < riga.size(); ++c)
       GrdCorsi_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(forms::toQt(riga[c])));
   }
+  // The codes are read whole: each shown column as wide as its widest cell or caption.
+  for (int c = 0; c < GrdCorsi_->columnCount(); ++c)
+    if (!GrdCorsi_->isColumnHidden(c)) GrdCorsi_->resizeColumnToContents(c);
   GrdCorsi_->setCurrentCell(-1, -1);
 }
 
