@@ -1,3 +1,6 @@
+#include "cif/prima_scelta_cif.h"
+#include "cif/servizi_cif.h"
+#include "server/morna.h"
 #include "dossiers/tipo_scarico_pratica.h"
 
 #include <QFrame>
@@ -127,10 +130,11 @@ void TipoScaricoPratica::onActivate() {
 }
 
 void TipoScaricoPratica::cmdSceltaGestioneCIF_Click() {
-  forms::MsgBox(
-      "La scelta della modalità di gestione dei CIF (forfetizzazione/non forfetizzazione) si "
-      "effettua dalla finestra di scelta della pratica di lavoro.",
-      Buttons::OK, Icon::Information, "Scelta della modalità di gestione dei CIF");
+  // The first choice asks the central archive on the menu's own transfer control.
+  const auto WebBrowser1 = NuovaPaginaIdentita();
+  cif::FinestraRichiesta finestra{cif::FinestraCif::TipoScaricoPratica, *Inet_, *WebBrowser1,
+                                  mRispostaMenu_};
+  cif::SceltaGestioneCIF(finestra);
 }
 
 void TipoScaricoPratica::CmdCompletaDatiCorso_Click() {

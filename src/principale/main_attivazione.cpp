@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "cif/allineamento_cif.h"
 #include "core/aiuto.h"
 #include "core/caratteri_utf8.h"
 #include "core/errore_intercettato.h"
@@ -15,7 +16,11 @@
 #include "principale/main_finestra.h"
 #include "dossiers/frm_list_prat.h"
 #include "principale/servizi_attesi.h"
+#include "server/controllo_trasferimento.h"
 #include "server/controllo_versione.h"
+#include "server/morna.h"
+#include "server/stato_richiesta.h"
+#include "platform/transfer/transfer_control.h"
 #include "core/stato_globale.h"
 #include "core/titolo_applicazione.h"
 #include "database/nomi.h"
@@ -132,16 +137,24 @@ void Main::avvisaPraticaPrecedenteVersione() {
 }
 
 void Main::passiCIF() {
-  const std::string sceltaCentrale = AggiornaTabellaSceltaPraticheCIF();
-  BypassControlloCIFSessione();
+  // The CIF requests of one activation share one transfer control and identity page.
+  const auto controllo = NuovoControlloTrasferimento();
+  const auto pagina = NuovaPaginaIdentita();
+  StatoRichiesta statoRichiesta;
+  cif::FinestraRichiesta richiesta{cif::FinestraCif::Main, *controllo, *pagina, statoRichiesta};
+  const cif::MostraAttesa attesa = [this](bool mostra) { MostraAttesa(mostra); };
+
+  const std::string sceltaCentrale = cif::AggiornaTabellaSceltaPraticheCIF(richiesta, attesa);
+  cif::BypassControlloCIFSessione();
+  // The filling, when it ran, has set the flag: no check and no version check in this run.
   if (!stato().gControlloCIFSessione) {
-    CtrlCentraleForfaitSessione();
+    cif::CtrlCentraleForfaitSessione(richiesta, attesa);
     // The version check has given its own messages when the program may not go on.
     if (!ControlloVerAvvio()) forms::runTime().endProgram();
     MostraAttesa(false);
     stato().gControlloCIFSessione = true;
   }
-  AllineaPraticheSenzaScelta(sceltaCentrale);
+  cif::AllineaPraticheSenzaScelta(richiesta, sceltaCentrale, attesa);
 }
 
 void Main::EvidenziaComando(const std::string& nome) {

@@ -266,6 +266,8 @@ void Selezion::selezionaSituazioneDiLavoro() {
   }
 }
 
+std::string Selezion::SceltaCIFAttuale() const { return testo(CmbSceltaGestioneCIF_); }
+
 void Selezion::mostraSceltaGestioneCIF() {
   riempi(CmbSceltaGestioneCIF_, VociSceltaGestioneCIF());
   {

@@ -32,6 +32,8 @@ class Selezion : public forms::Form {
   void Inet_StateChanged(int State, const ControlloInetSelezion& Inet);
   // The text of CmbSceltaGestioneCIF at the first activation.
   const std::string& SceltaCIFIniziale() const { return SceltaCIFIniziale_; }
+  // The text CmbSceltaGestioneCIF shows now.
+  std::string SceltaCIFAttuale() const;
 
  protected:
   void onLoad() override;

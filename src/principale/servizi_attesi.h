@@ -35,14 +35,8 @@ void ElencaPraticheDaSbloccare();
 
 // --- What the main window calls.
 
-// Indirect-cost management: the CIF steps of the main window's activation, in their order.
-// The one-time filling of the dossiers' CIF-choice table answers the operator's choice read
-// from the central archive ("" when it did not run); the alignment of the dossiers without
-// a valid choice reads it back.
-std::string AggiornaTabellaSceltaPraticheCIF();
-void BypassControlloCIFSessione();
-void CtrlCentraleForfaitSessione();
-void AllineaPraticheSenzaScelta(const std::string& sceltaCentrale);
+// Indirect-cost management: the CIF steps of the main window's activation are in
+// cif/allineamento_cif.h.
 
 // --- What the dossier choice calls.
 
