@@ -16,14 +16,23 @@ namespace {
 
 using Destinazione = ControlloReport::Destinazione;
 
-std::string messaggioErrore(const ErroreIntercettato& errore) {
+void impostaModello(ControlloReport& report, const std::string& nomeReport) {
+  report.fileReport = fileModelloReport(nomeReport).string();
+}
+
+void impostaPrimoFileDati(ControlloReport& report) {
+  if (report.fileDati.empty()) report.fileDati.resize(1);
+  report.fileDati.front() = stato().gPercorsoDB;
+}
+
+}  // namespace
+
+static std::string messaggioErrore(const ErroreIntercettato& errore) {
   const std::string numero = std::to_string(errore.numero);
   return numero + "   " + errore.descrizione + "  " + numero;
 }
 
-// Runs the steps of one print. A failure is shown and clears gStampaRiuscita; with
-// `riprova` the message asks whether to run the steps again (OK) or give up (Cancel).
-void eseguiStampa(const std::function<void()>& passi, bool riprova) {
+void EseguiStampa(const std::function<void()>& passi, bool riprova) {
   for (;;) {
     try {
       passi();
@@ -43,17 +52,6 @@ void eseguiStampa(const std::function<void()>& passi, bool riprova) {
   }
 }
 
-void impostaModello(ControlloReport& report, const std::string& nomeReport) {
-  report.fileReport = fileModelloReport(nomeReport).string();
-}
-
-void impostaPrimoFileDati(ControlloReport& report) {
-  if (report.fileDati.empty()) report.fileDati.resize(1);
-  report.fileDati.front() = stato().gPercorsoDB;
-}
-
-}  // namespace
-
 std::filesystem::path fileModelloReport(const std::string& nomeReport) {
   const std::filesystem::path cartella = cartellaRisorse("reports");
   const std::string nome = nomeReport + ".mustache";
@@ -64,7 +62,7 @@ std::filesystem::path fileModelloReport(const std::string& nomeReport) {
 void StampaReport(const std::string& nomeReport, const std::string& formulaSelezione,
                   ControlloReport& report) {
   if (!stato().gStampaRiuscita) return;
-  eseguiStampa(
+  EseguiStampa(
       [&] {
         report.destinazione = Destinazione::Stampante;
         report.formulaSelezione = formulaSelezione;
@@ -78,7 +76,7 @@ void StampaReport(const std::string& nomeReport, const std::string& formulaSelez
 void StampaReportPiuTabelle(const std::string& nomeReport, const std::string& formulaSelezione,
                             ControlloReport& report, int numeroFileDati) {
   if (!stato().gStampaRiuscita) return;
-  eseguiStampa(
+  EseguiStampa(
       [&] {
         report.destinazione = ModalitaDebug() ? Destinazione::Finestra : Destinazione::Stampante;
         report.formulaSelezione = formulaSelezione;
@@ -98,7 +96,7 @@ void StampaReportConParametri(const std::string& nomeReport,
                               const std::string& destinazione, bool conParametri) {
   if (!stato().gStampaRiuscita) return;
   const auto& parametri = stato().gParametriReport;
-  eseguiStampa(
+  EseguiStampa(
       [&] {
         report.destinazione = ModalitaDebug() || destinazione == "ANTEPRIMA"
                                   ? Destinazione::Finestra

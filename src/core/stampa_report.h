@@ -7,6 +7,7 @@
 // description ("53   Modello di stampa non trovato: ...  53") and sets gStampaRiuscita
 // False. The report reads its tables from gPercorsoDB.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/controllo_report.h"
@@ -29,6 +30,11 @@ void StampaReportPiuTabelle(const std::string& nomeReport, const std::string& fo
 void StampaReportConParametri(const std::string& nomeReport,
                               const std::string& formulaSelezione, ControlloReport& report,
                               const std::string& destinazione, bool conParametri);
+
+// Runs the steps of one print. A failure shows "<number>   <description>  <number>" and
+// clears gStampaRiuscita; with `riprova` the message asks whether to run the steps again
+// (OK) or give up (Cancel).
+void EseguiStampa(const std::function<void()>& passi, bool riprova);
 
 // The template of a report: <reports folder>/<name>.mustache (cartellaRisorse("reports")),
 // the name found without regard to case.

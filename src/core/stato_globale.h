@@ -69,6 +69,7 @@ struct StatoGlobale {
   bool gControlloCIFSessione = false;
   bool gPrimaInstallazione = false;
   std::string gAttivitaCIFEscluse;  // comma-separated IdAttivita that may not carry CIF
+  std::array<std::string, 11> gCriteriFiltro;  // head-office list: 0 expression, 1-8 criteria
 
   // The fields of the last record line parsed (slots 0 to 50).
   std::array<std::string, 51> gCampiRecord;

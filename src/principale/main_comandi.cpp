@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cif/frm_grafico.h"
 #include "cif/scelta_cif.h"
 #include "core/aiuto.h"
 #include "core/connessioni.h"
@@ -244,6 +245,6 @@ void cmdOpzioni() {
 
 void cmdHelp() { MostraAiuto(ArgomentoAiutoMain); }
 
-void cmdGrafico() { MostraFormInAttesa("Grafico"); }
+void cmdGrafico() { cif::MostraGraficoCIF(); }
 
 }  // namespace vordan::comandi

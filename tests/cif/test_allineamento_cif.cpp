@@ -3,6 +3,7 @@
 // central and the local choice (the anomaly list, the confirmed removal, the end), the
 // once-per-run check, and the repair of invalid per-dossier choices. A failed central read
 // (an error text, an HTML page, an empty or dropped reply) never becomes a stored choice.
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,6 +304,80 @@ TEST_F(AllineamentoCif, RepairStoresOnlyChoicesTheArchiveGave) {
     rt.clearRecord();
     cif::AllineaPraticheSenzaScelta(finestra(), "X", attesa());
     EXPECT_TRUE(rt.messages.empty());
+  }
+}
+
+// Under "DEBUG" only, and only while the check has not run, the developer may skip it.
+TEST_F(AllineamentoCif, TheDevelopersBypassIsAskedOnlyUnderDebugBeforeTheCheck) {
+  struct Caso {
+    const char* riga;
+    bool giaControllato;
+    forms::Answer risposta;
+    bool domanda;
+    bool controllatoDopo;
+  };
+  for (const Caso& caso : std::vector<Caso>{
+           {"DEBUG", false, forms::Answer::Yes, true, true},
+           {"DEBUG", false, forms::Answer::No, true, false},
+           {"DEBUG", true, forms::Answer::Yes, false, true},
+           {"debug", false, forms::Answer::Yes, false, false},
+           {"TEST", false, forms::Answer::Yes, false, false},
+           {"", false, forms::Answer::Yes, false, false},
+       }) {
+    SCOPED_TRACE(std::string(caso.riga) + (caso.giaControllato ? " checked" : "") +
+                 (caso.risposta == forms::Answer::Yes ? " Yes" : " No"));
+    rt.clearRecord();
+    stato().gRigaComando = caso.riga;
+    stato().gControlloCIFSessione = caso.giaControllato;
+    if (caso.domanda) rt.queueAnswer(caso.risposta);
+    cif::BypassControlloCIFSessione();
+    EXPECT_EQ(stato().gControlloCIFSessione, caso.controllatoDopo);
+    ASSERT_EQ(rt.messages.size(), caso.domanda ? 1u : 0u);
+    if (caso.domanda) {
+      EXPECT_EQ(rt.messages[0].text, "Vuoi BYPASSARE IL CONTROLLO CtrlCentraleForfaitSessione?");
+      EXPECT_EQ(rt.messages[0].title, "OPZIONI RISERVATE ALLA MODALITA' DEBUG");
+      EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::YesNo);
+    }
+  }
+}
+
+// No central choice for the dossier: the operator's flag is written for it ("F" for "S",
+// "R" for "N") and what the archive then gives back is stored. The stand-in's files do not
+// change on a write, so the archive takes the written choice as the write goes out.
+TEST_F(AllineamentoCif, RepairWritesTheOperatorsChoiceAndStoresWhatIsReadBack) {
+  esegui("INSERT INTO ConvenzioneSceltaCIFAnnualita (NumPratica, CodDiret, AnnGest, ForfaitCIF)"
+         " VALUES ('P1', 7, '2010', '')");
+  struct Caso {
+    std::string flag;
+    std::string scritta;
+    std::string scelta;
+  };
+  for (const Caso& caso : std::vector<Caso>{{"S", "F", "P1=S"}, {"N", "R", "P1=N"}}) {
+    SCOPED_TRACE(caso.flag);
+    esegui("UPDATE ConvenzioneSceltaCIFAnnualita SET ForfaitCIF = ''");
+    rt.clearRecord();
+    avvia();
+    risposta("LEGGISCELTACIFPRATICA_P1.txt", "X\r\n");
+    risposta("LEGGIFLAGSCELTACIF.txt", caso.flag + "\r\n");
+    risposta("SCRIVISCELTACIFPRATICA.txt", "OK\r\n");
+    std::string scrittura;
+    QTimer archivio;
+    QObject::connect(&archivio, &QTimer::timeout, [&] {
+      const std::string& corpo = stato().gCorpoRichiesta;
+      if (!scrittura.empty() || corpo.find("flagScelta=") == std::string::npos) return;
+      scrittura = corpo;
+      risposta("LEGGISCELTACIFPRATICA_P1.txt", caso.scritta + "\r\n");
+    });
+    archivio.start(0);
+
+    EXPECT_FALSE(terminaProgramma([&] { cif::AllineaPraticheSenzaScelta(finestra(), "", attesa()); }));
+
+    EXPECT_NE(scrittura.find("flagScelta=" + caso.scritta), std::string::npos) << scrittura;
+    EXPECT_NE(scrittura.find("pratica=P1"), std::string::npos) << scrittura;
+    EXPECT_EQ(scelteDossier(), caso.scelta);
+    const std::vector<std::string> mostrati = titoli();
+    EXPECT_EQ(std::count(mostrati.begin(), mostrati.end(), "Errore pratica P1"), 0);
+    server.reset();
   }
 }
 
