@@ -15,6 +15,10 @@
 namespace vordan::documents {
 namespace {
 
+// A box that loses the focus because it is being destroyed (its window closing while it
+// has the focus) is no longer a line edit by then: its leaving rules must not run.
+bool vivo(QObject* oggetto) { return qobject_cast<QLineEdit*>(oggetto) != nullptr; }
+
 std::string testo(const QLineEdit* box) { return box->text().toStdString(); }
 
 // Sets the text only when it changes, so a textChanged handler does not recurse.
@@ -33,7 +37,7 @@ class UscitaEuro final : public QObject {
   explicit UscitaEuro(QLineEdit* box) : QObject(box), box_(box) {}
 
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
-    if (oggetto == box_ && evento->type() == QEvent::FocusOut) esci();
+    if (oggetto == box_ && evento->type() == QEvent::FocusOut && vivo(oggetto)) esci();
     return QObject::eventFilter(oggetto, evento);
   }
 
@@ -60,7 +64,7 @@ class FocusData final : public QObject {
 
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
     if (oggetto == box_ && evento->type() == QEvent::FocusIn) entra();
-    if (oggetto == box_ && evento->type() == QEvent::FocusOut) esci();
+    if (oggetto == box_ && evento->type() == QEvent::FocusOut && vivo(oggetto)) esci();
     return QObject::eventFilter(oggetto, evento);
   }
 

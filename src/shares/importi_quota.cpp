@@ -49,7 +49,8 @@ class UscitaEuro : public QObject {
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
-    if (oggetto == &euro_ && evento->type() == QEvent::FocusOut) VerificaUscitaEuro(euro_);
+    if (oggetto == &euro_ && evento->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(oggetto))
+      VerificaUscitaEuro(euro_);
     return QObject::eventFilter(oggetto, evento);
   }
 
