@@ -12,8 +12,6 @@ namespace vordan::cif {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
-
 // gOperatore is the operator code as text; the table keeps it as a whole number. A code
 // that is not a number raises error 13 before anything is written.
 long long operatoreCorrente() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/conversioni.h"
 #include "cif/documenti_cif.h"
 #include "platform/db/connection.h"
 #include "platform/forms/hourglass.h"
@@ -16,7 +17,6 @@ namespace vordan::cif {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
 constexpr const char* FormatoEuro = "###,##0.00";
 constexpr const char* FormatoLire = "###,###,###,##0";
 constexpr const char* CRLF = "\r\n";
@@ -73,7 +73,7 @@ EsitoQuotaSede mostra(const Rifiuto& r) {
   if (r.esito.stato == EsitoQuotaSede::Stato::Rifiutato)
     forms::MsgBox(r.esito.messaggio, forms::Buttons::OK, r.icona, r.esito.titolo);
   else if (r.esito.stato == EsitoQuotaSede::Stato::Conflitto)
-    forms::MsgBox(MsgConflittoSede, forms::Buttons::OK, forms::Icon::None);
+    MostraConflittoSalvataggio();
   return r.esito;
 }
 
@@ -182,6 +182,16 @@ void scriviDocumento(db::Connection& conn, const std::string& grupOpe,
                {grupOpe, trimmed(operatore), progr, euro, lire});
 }
 
+// A remaining amount written as computed, or as 0 in both currencies when the share
+// would take it below nothing (`valore` is the figure that decides).
+void scriviRimanenza(db::Connection& conn, const DatiQuotaSede& d, double valore, double euro,
+                     double lire) {
+  if (valore >= 0)
+    scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, euro, lire);
+  else
+    scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, 0, 0);
+}
+
 // The number a value shows with "###,##0.00", read back: two decimals, a half away from 0.
 double alCentesimoMostrato(double valore) {
   return text::parseNumber(text::Format(valore, FormatoEuro)).value_or(0.0);
@@ -209,11 +219,7 @@ Rifiuto inserisci(db::Connection& conn, const DatiQuotaSede& d, const Importi& i
   const auto riga = leggiDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo);
   if (!riga || documentoCambiato(*riga, d)) return conflitto();
   const double r = riga->rimanenteEuro - imp.euro;
-  if (r >= 0)
-    scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, r,
-                    text::Round(r * LirePerEuro, 0));
-  else
-    scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, 0, 0);
+  scriviRimanenza(conn, d, r, r, text::Round(r * LirePerEuro, 0));
 
   conn.execute(
       "INSERT INTO GiustifSede (GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa,"
@@ -261,18 +267,10 @@ Rifiuto modifica(db::Connection& conn, const DatiQuotaSede& d, const Importi& im
   if (!riga || documentoCambiato(*riga, d)) return conflitto();
   if (lire) {
     const double x = riga->rimanenteLire + d.quotaIniziale - imp.lire;
-    if (x >= 0)
-      scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo,
-                      alCentesimoMostrato(x / LirePerEuro), x);
-    else
-      scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, 0, 0);
+    scriviRimanenza(conn, d, x, alCentesimoMostrato(x / LirePerEuro), x);
   } else {
     const double y = alCentesimoMostrato(riga->rimanenteEuro + d.quotaInizialeEuro - imp.euro);
-    if (y >= 0)
-      scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, y,
-                      text::Round(y * LirePerEuro, 2));
-    else
-      scriviDocumento(conn, d.grupOpe, d.operatore, d.progrGiustificativo, 0, 0);
+    scriviRimanenza(conn, d, y, y, text::Round(y * LirePerEuro, 2));
   }
   conn.execute(
       "UPDATE GiustifSede SET GrupOpe = ?2, Operatore = ?3, ProgrGiustificativo = ?4,"

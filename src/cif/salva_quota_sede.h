@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "core/resoconti.h"
+
 namespace vordan::db {
 class Connection;
 }
@@ -47,9 +49,7 @@ inline constexpr const char* MsgImportoSedeZero =  // R7
 inline constexpr const char* MsgSedeQuotaRimanente =  // R9
     "Non è possibile specificare un importo superiore a quello indicato alla voce Quota "
     "Rimanente.";
-inline constexpr const char* MsgConflittoSede =
-    "Si è verificato un errore in fase di salvataggio.\r\nIl record in oggetto è stato "
-    "modificato da un altro utente.\r\nPrendere visione delle variazioni.";
+inline constexpr const char* MsgConflittoSede = MsgConflittoSalvataggio;
 
 // Delete texts.
 inline constexpr const char* TitoloCancellaQuota = "Cancella Quota Parte";

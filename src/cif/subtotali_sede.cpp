@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "core/conversioni.h"
 #include "platform/db/connection.h"
 #include "platform/text/convert.h"
 
 namespace vordan::cif {
 
 namespace {
-
-constexpr double LirePerEuro = 1936.27;
 
 // The year's head-office shares as the summary lists them (their document, item, sub-item
 // and operator exist), each share once: the subtotal rows are not joined in, so shares are

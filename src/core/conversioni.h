@@ -10,6 +10,9 @@
 
 namespace vordan {
 
+// The fixed rate of the lira to the euro: every amount is kept in both currencies.
+inline constexpr double LirePerEuro = 1936.27;
+
 // Null gives ""; a Date gives dd/mm/yyyy whatever the kind; kind "num" gives the number
 // with "." decimals and no blanks, kind "str" the regional text of the value; any other
 // kind gives "". A value that cannot be converted gives "0" ("" for kind "str").

@@ -35,4 +35,6 @@ void MsgDebug(const std::string& testo) {
   if (ModalitaDebug()) forms::MsgBox("MODALITA' DEBUG:\r\n" + testo);
 }
 
+void MostraConflittoSalvataggio() { forms::MsgBox(MsgConflittoSalvataggio); }
+
 }  // namespace vordan

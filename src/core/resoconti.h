@@ -14,6 +14,13 @@ void SalvaTestoSuFile(const std::string& lista, const std::string& cartella,
 // Under the command line "DEBUG" only: "MODALITA' DEBUG:" and the text.
 void MsgDebug(const std::string& testo);
 
+// The three lines shown when a row changed on another workstation between its reading and
+// its writing (OK, no icon, the program's title): the user reopens to see the change.
+inline constexpr const char* MsgConflittoSalvataggio =
+    "Si è verificato un errore in fase di salvataggio.\r\nIl record in oggetto è stato "
+    "modificato da un altro utente.\r\nPrendere visione delle variazioni.";
+void MostraConflittoSalvataggio();
+
 // True when the program was started with the command line exactly "DEBUG".
 bool ModalitaDebug();
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversioni.h"
+
 namespace vordan::documents {
 
-inline constexpr double LirePerEuro = 1936.27;
 inline constexpr std::string_view FormatoEuro = "###,##0.00";
 inline constexpr std::string_view FormatoLire = "##,###,###,###";
 inline constexpr std::string_view FormatoTotaleLire = "###,###,###,###,##0";

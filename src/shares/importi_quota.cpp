@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/conversioni.h"
 #include "core/filtri_input.h"
 #include "core/filtri_input_qt.h"
 #include "core/stato_globale.h"
@@ -19,7 +20,6 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
 constexpr const char* MascheraEuro = "###,##0.00";
 
 std::string letto(const QLineEdit& b) { return forms::fromQt(b.text()); }

@@ -1,10 +1,10 @@
 #pragma once
 // The texts and figures both cost-share saves share: the rules are the same, and so are
 // their messages.
+#include "core/conversioni.h"
 
 namespace vordan::shares {
 
-inline constexpr double LirePerEuro = 1936.27;
 inline constexpr const char* FormatoEuro = "###,##0.00";
 inline constexpr const char* TitoloVerificaDati = "Verifica dati";
 inline constexpr const char* TitoloVerificaDatiD = "Verifica Dati";

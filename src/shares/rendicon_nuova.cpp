@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "cif/idoneita_cif.h"
+#include "core/conversioni.h"
 #include "core/resoconti.h"
 #include "core/stato_cerca.h"
 #include "core/stato_globale.h"
@@ -27,8 +28,6 @@
 namespace vordan::shares {
 
 namespace {
-
-constexpr double LirePerEuro = 1936.27;
 
 std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }

@@ -36,8 +36,6 @@ using namespace text;
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
-
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
 std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 std::string sicuro(const Variant& v) { return ConvertiInTesto(v, "str"); }

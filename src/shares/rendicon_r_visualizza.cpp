@@ -21,8 +21,6 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr double kLirePerEuro = 1936.27;
-
 struct ColonnaRiepilogo {
   const char* intestazione;
   const char* campo;
@@ -187,7 +185,7 @@ void RendiconR::riempiGrigliaSubTotali() {
 void RendiconR::scriviTotale(double lire) {
   const std::string testoLire = text::Format(lire, "###,###,###,###");
   scrivi(txt_Tot, testoLire);
-  scrivi(txt_TotEuro, testoLire.empty() ? std::string() : text::Format(lire / kLirePerEuro, "###,##0.00"));
+  scrivi(txt_TotEuro, testoLire.empty() ? std::string() : text::Format(lire / LirePerEuro, "###,##0.00"));
 }
 
 void RendiconR::AggiornaImportiEuro() {

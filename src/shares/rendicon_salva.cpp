@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "cif/documenti_cif.h"
+#include "core/conversioni.h"
 #include "cif/idoneita_cif.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_cerca.h"
@@ -24,8 +25,6 @@
 namespace vordan::shares {
 
 namespace {
-
-constexpr double LirePerEuro = 1936.27;
 
 std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }

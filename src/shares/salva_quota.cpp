@@ -20,7 +20,6 @@ namespace vordan::shares {
 
 namespace {
 
-
 constexpr const char* MsgAttivitaAssente =
     "L'attività selezionata non è più presente nella base dati: è stata eliminata da un "
     "altro utente. Chiudere la finestra e scegliere di nuovo l'attività.";
@@ -292,12 +291,6 @@ EsitoQuota Rifiuto(std::string messaggio, std::string titolo, std::string contro
 const EsitoQuota& MostraRifiuto(const EsitoQuota& esito) {
   forms::MsgBox(esito.messaggio, forms::Buttons::OK, forms::Icon::Critical, esito.titolo);
   return esito;
-}
-
-void MostraConflittoSalvataggio() {
-  forms::MsgBox(
-      "Si è verificato un errore in fase di salvataggio.\r\nIl record in oggetto è stato "
-      "modificato da un altro utente.\r\nPrendere visione delle variazioni.");
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/resoconti.h"
+
 #include "shares/esito_quota.h"
 
 namespace vordan::db {
@@ -123,8 +125,5 @@ std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivit
 // An amount box's text as a number in the Italian format ("1.234,50"); nullopt when it is
 // empty or no number.
 std::optional<double> ImportoDaTesto(const std::string& testo);
-
-// The three-line message of a row changed by another workstation (no icon, no title).
-void MostraConflittoSalvataggio();
 
 }  // namespace vordan::shares

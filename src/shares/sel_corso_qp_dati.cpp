@@ -15,8 +15,6 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr double kLirePerEuro = 1936.27;
-
 std::string comeTesto(const Variant& v) { return ConvertiInTesto(v, "str"); }
 
 }  // namespace
@@ -122,11 +120,11 @@ std::optional<RimanenzaTesti> LeggiRimanenzaDocumento(db::Connection& connession
   if (valuta == "LIRE") {
     const double lire = ConvertiInNumero(s.column(0));
     t.txt_QuotaRimanente = text::Format(lire, "###,###,###,##0");
-    t.txt_QuotaRimanenteEuro = text::Format(lire / kLirePerEuro, "###,##0.00");
+    t.txt_QuotaRimanenteEuro = text::Format(lire / LirePerEuro, "###,##0.00");
   } else {
     const double euro = ConvertiInNumero(s.column(1));
     t.txt_QuotaRimanenteEuro = text::Format(euro, "###,##0.00");
-    t.txt_QuotaRimanente = text::Format(euro * kLirePerEuro, "###,###,###,##0");
+    t.txt_QuotaRimanente = text::Format(euro * LirePerEuro, "###,###,###,##0");
   }
   return t;
 }

@@ -1,5 +1,6 @@
 #include "shares/subtotali_documento.h"
 
+#include "core/conversioni.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -9,8 +10,6 @@
 namespace vordan::shares {
 
 namespace {
-
-constexpr double kLirePerEuro = 1936.27;
 
 double numero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.number(); }
 
@@ -58,7 +57,7 @@ void RicostruisciSubTotaliDocumento(db::Connection& connessione, const FiltroDoc
     connessione.execute(
         "INSERT INTO SubTotaliQP (CodVoceSpesa, CodSottoVoceSpesa, IdPostazione, SubTotaleQP, "
         "SubTotaleQPEuro, TotaleAnnualita) VALUES (?1, ?2, ?3, ?4, ?5, 0)",
-        {g.voce, g.sottovoce, postazione, text::Round(g.euro * kLirePerEuro, 0), g.euro});
+        {g.voce, g.sottovoce, postazione, text::Round(g.euro * LirePerEuro, 0), g.euro});
   tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "shares/subtotali_qp.h"
 
+#include "core/conversioni.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/text/convert.h"
@@ -10,7 +11,6 @@ using namespace text;
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
 constexpr const char* NonNote = " AND (TipoGiustif <> 4 OR TipoGiustif IS NULL)";
 constexpr const char* SoloNote = " AND TipoGiustif = 4";
 

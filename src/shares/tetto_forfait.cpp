@@ -18,7 +18,6 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
 constexpr double QuotaTetto = 0.2;
 
 // A number as the user reads it: regional decimal separator, no fixed decimals.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../dossiers/inet_registrato.h"
 #include "../dossiers/mondo_server.h"
 #include "cif/servizi_cif.h"
 #include "platform/transfer/inet.h"
@@ -24,39 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using cif::FinestraCif;
 
-struct Inviata {
-  std::string indirizzo;
-  std::string corpo;
-};
-
-// An Inet that keeps what it is asked to post.
-class InetCif final : public transfer::TransferControl {
- public:
-  explicit InetCif(std::vector<Inviata>& registro) : registro_(registro) {}
-  void execute(const std::string& url, const std::string& method, const std::string& body,
-               const std::string& headerBlock) override {
-    registro_.push_back({url, body});
-    inet_.execute(url, method, body, headerBlock);
-  }
-  bool stillExecuting() const override { return inet_.stillExecuting(); }
-  long responseCode() const override { return inet_.responseCode(); }
-  std::string responseInfo() const override { return inet_.responseInfo(); }
-  std::string getChunk(std::size_t size) override { return inet_.getChunk(size); }
-  void setStateChanged(std::function<void(int)> handler) override {
-    inet_.setStateChanged(std::move(handler));
-  }
-  void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
-
- private:
-  std::vector<Inviata>& registro_;
-  transfer::Inet inet_;
-};
-
 class ServiziCif : public MondoServer {
  protected:
   void SetUp() override {
     MondoServer::SetUp();
-    impostaFabbricaControllo([this] { return std::make_unique<InetCif>(inviate); });
+    impostaFabbricaControllo([this] { return std::make_unique<InetRegistrato>(inviate); });
     StatoGlobale& s = stato();
     s.gAnnGest = "2001";
     s.gNumPratica = "2001/0047";
@@ -108,7 +81,7 @@ class ServiziCif : public MondoServer {
   // The bodies posted to `indirizzo`, each with its token replaced by "<T>" once checked.
   std::vector<std::string> corpiA(const std::string& indirizzo) const {
     std::vector<std::string> corpi;
-    for (const Inviata& r : inviate) {
+    for (const RichiestaInviata& r : inviate) {
       if (r.indirizzo != indirizzo) continue;
       std::string corpo = r.corpo;
       const auto token = corpo.find("&morna_id=");
@@ -127,7 +100,7 @@ class ServiziCif : public MondoServer {
 
   std::string servizi;
   std::string prova;
-  std::vector<Inviata> inviate;
+  std::vector<RichiestaInviata> inviate;
   std::vector<std::unique_ptr<Finestra>> finestre;
 };
 

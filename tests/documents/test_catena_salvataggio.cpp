@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base_dati_prova.h"
-#include "cartella_temporanea.h"
+#include "programma_con_connessione.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documents/catena_salvataggio.h"
@@ -23,22 +23,8 @@ using forms::Answer;
 using forms::Icon;
 using database::prova::Righe;
 
-class CatenaSalvataggio : public testing::ProgrammaDiProva {
+class CatenaSalvataggio : public testing::ProgrammaConConnessione {
  protected:
-  void SetUp() override {
-    ProgrammaDiProva::SetUp();
-    database::prova::copiaBaseDatiCorrente(cartella.path() / "Quinterell.mdb");
-    connessione().open(cartella.path() / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "123";
-  }
-  void TearDown() override {
-    connessione().close();
-    ProgrammaDiProva::TearDown();
-  }
-  db::Connection& c() { return connessione(); }
-  void esegui(const std::string& sql, const std::vector<Variant>& p = {}) { c().execute(sql, p); }
-  Righe righe(const std::string& sql) { return database::prova::righe(c(), sql); }
   Righe tutto() {
     return righe("SELECT * FROM ElencoGiustif ORDER BY Operatore, ProgrGiustificativo,"
                  " AnnualitaCif");

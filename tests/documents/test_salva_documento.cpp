@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base_dati_prova.h"
-#include "cartella_temporanea.h"
+#include "programma_con_connessione.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documents/salva_documento.h"
@@ -21,22 +21,8 @@ using forms::Icon;
 
 Date giorno(int a, int m, int g) { return *Date::fromParts(a, m, g); }
 
-class SalvaDocumento : public testing::ProgrammaDiProva {
+class SalvaDocumento : public testing::ProgrammaConConnessione {
  protected:
-  void SetUp() override {
-    ProgrammaDiProva::SetUp();
-    database::prova::copiaBaseDatiCorrente(cartella.path() / "Quinterell.mdb");
-    connessione().open(cartella.path() / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "123";
-  }
-  void TearDown() override {
-    connessione().close();
-    ProgrammaDiProva::TearDown();
-  }
-  db::Connection& c() { return connessione(); }
-  void esegui(const std::string& sql, const std::vector<Variant>& p = {}) { c().execute(sql, p); }
-  database::prova::Righe righe(const std::string& sql) { return database::prova::righe(c(), sql); }
 
   static Documento fattura(double imponibile = 1000, double iva = 200) {
     Documento d;

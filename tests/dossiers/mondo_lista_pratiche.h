@@ -14,40 +14,13 @@
 
 #include "comandi_form.h"
 #include "core/stato_globale.h"
+#include "inet_registrato.h"
 #include "mondo_server.h"
 #include "platform/transfer/inet.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
 
 namespace vordan::testing {
-
-struct RichiestaInviata {
-  std::string indirizzo;
-  std::string corpo;
-};
-
-// An Inet that keeps what it is asked to post.
-class InetRegistrato final : public transfer::TransferControl {
- public:
-  explicit InetRegistrato(std::vector<RichiestaInviata>& registro) : registro_(registro) {}
-  void execute(const std::string& url, const std::string& method, const std::string& body,
-               const std::string& headerBlock) override {
-    registro_.push_back({url, body});
-    inet_.execute(url, method, body, headerBlock);
-  }
-  bool stillExecuting() const override { return inet_.stillExecuting(); }
-  long responseCode() const override { return inet_.responseCode(); }
-  std::string responseInfo() const override { return inet_.responseInfo(); }
-  std::string getChunk(std::size_t size) override { return inet_.getChunk(size); }
-  void setStateChanged(std::function<void(int)> handler) override {
-    inet_.setStateChanged(std::move(handler));
-  }
-  void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
-
- private:
-  std::vector<RichiestaInviata>& registro_;
-  transfer::Inet inet_;
-};
 
 // One activity line of corsi.txt of directive 13, year 2007.
 inline std::string RigaAttivita(const std::string& id, const std::string& pratica,

@@ -9,34 +9,23 @@
 #include <vector>
 
 #include "base_dati_prova.h"
-#include "cartella_temporanea.h"
+#include "programma_con_connessione.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 
 namespace vordan::shares::prova {
 
-class QuoteProva : public testing::ProgrammaDiProva {
+class QuoteProva : public testing::ProgrammaConConnessione {
  protected:
   static constexpr long Attivita = 100;
 
   void SetUp() override {
-    ProgrammaDiProva::SetUp();
-    database::prova::copiaBaseDatiCorrente(cartella.path() / "Quinterell.mdb");
-    connessione().open(cartella.path() / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
-    stato().gGrupOpe = "A";
-    stato().gOperatore = "123";
+    ProgrammaConConnessione::SetUp();
     esegui("INSERT INTO Corsi (IdAttivita, NumPratica, CodDiret, AnnGest, ProgrAttivita,"
            " AnnoInizio, ProgrAccorp) VALUES (?1, 'P1', 7, '2010', 'C1', '2010', 0)",
            {Attivita});
   }
-  void TearDown() override {
-    connessione().close();
-    ProgrammaDiProva::TearDown();
-  }
-  db::Connection& c() { return connessione(); }
-  void esegui(const std::string& sql, const std::vector<Variant>& p = {}) { c().execute(sql, p); }
-  database::prova::Righe righe(const std::string& sql) { return database::prova::righe(c(), sql); }
   std::string uno(const std::string& sql) { return righe(sql).at(0).at(0); }
 
   // An ordinary document of A/123 with total and remaining amount in euro; paid unless said.
