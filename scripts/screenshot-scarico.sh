@@ -4,7 +4,8 @@
 # operator's own dossiers are listed after the credentials, dossier 2001/0203 is downloaded
 # with its client companies; the other lead operator's list and the course-data refresh are
 # opened and left; the main window, the dossier choice showing the working dossier, and the
-# register of expense documents. Then an invoice is recorded through the document editor,
+# register of expense documents. Then an invoice is recorded through the document editor
+# (and opened again, with its supplier picker and the dossier's CUP codes),
 # 600,00 of it goes to one activity on the form by activity and the remaining 620,00 to
 # another on the form by document.
 #   BUILD_DIR   build folder (default: build)
@@ -102,6 +103,29 @@ xdotool mousemove --window "$FATTURE" 81 590 click 1
 attendi_finestra '^Giustificativi di spesa$'
 sleep 0.5
 foto cerca-da-main-con-fattura.png
+# "Modifica Giustificativo": the stored invoice in the editor, its supplier picker and the
+# dossier's CUP codes; then "Annulla".
+xdotool mousemove --window "$REGISTRO" 216 247 click 1
+attendi_finestra '^MODIFICA Giustificativo$'
+foto fatture-modifica.png
+FATTURE="$(xdotool getwindowfocus)"
+xdotool mousemove --window "$FATTURE" 405 134 click 1
+sleep 2
+foto elenco-riferimenti.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 139 404 click 1
+sleep 1; xdotool key Return; sleep 1
+xdotool windowfocus "$FATTURE"
+attendi_finestra '^MODIFICA Giustificativo$'
+xdotool mousemove --window "$FATTURE" 404 493 click 1
+attendi_finestra '^CUP - Codice Unico Progetto$'
+foto codici-cup.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 1135 260 click 1
+sleep 1; xdotool windowfocus "$FATTURE"
+attendi_finestra '^MODIFICA Giustificativo$'
+xdotool mousemove --window "$FATTURE" 183 493 click 1
+sleep 1; xdotool key Return; sleep 1
+xdotool windowfocus "$REGISTRO"
+attendi_finestra '^Giustificativi di spesa$'
 xdotool mousemove --window "$(xdotool getwindowfocus)" 559 247 click 1
 
 # "Rilevazione Spese (Quote Parte)": the method choice, then the form by activity.
