@@ -83,6 +83,7 @@ struct StatoGlobale {
   bool gSelezioneDaRendiconto = false;
   bool gRicaricaCriteri = false;
   bool gPrimaAttivazioneSelezion = false;  // the dossier choice is not yet activated
+  bool gPrimaAttivazioneCIFSede = false;   // the head-office share window is not yet activated
   std::string gPartnerCodFiscale;        // the partner of the document being charged
   bool gAggiornaIntestazione = false;    // the activity picker rebuilds its list
   long gIdAttivitaScelta = -1;           // the activity last confirmed in the picker

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/chiamante_cerca.h"
+#include "core/chiamante_cerca.h"
 #include "platform/text/variant.h"
 
 namespace vordan {

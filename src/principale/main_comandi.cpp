@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cif/frm_grafico.h"
+#include "cif/rendicon_cif_sede.h"
 #include "cif/scelta_cif.h"
 #include "core/aiuto.h"
 #include "core/connessioni.h"
@@ -10,6 +11,7 @@
 #include "core/frm_opzioni.h"
 #include "principale/form_in_attesa.h"
 #include "principale/selezion.h"
+#include "documents/cerca.h"
 #include "documents/cerca_da_main.h"
 #include "dossiers/tipo_scarico_pratica.h"
 #include "principale/servizi_attesi.h"
@@ -162,7 +164,10 @@ void cmdCIFsedeOrg() {
   const StatoGlobale& s = stato();
   if (s.gSceltaForfaitPratica == "S" && LeggiFlagForfaitCIF(s.gCodDiret, s.gAnnGest))
     promemoriaCIFForfait();
-  MostraFormInAttesa("RendiconCIFsede");
+  cif::MostraRendiconCIFsede([](ChiamanteRendiconCIF& finestra) {
+    documents::Cerca cerca(finestra);
+    forms::runTime().showModal(cerca);
+  });
 }
 
 void cmdStampa() {

@@ -417,7 +417,7 @@ void Rendicon::PulsantiAbilitati() {
 
 std::string Rendicon::cmbCorsi() const { return forms::fromQt(cmbCorsiBox->currentText()); }
 
-void Rendicon::riceviDocumento(const documents::ControlliDocumentoScelto& v) {
+void Rendicon::riceviDocumento(const ControlliDocumentoScelto& v) {
   txtProgrGiustificativo->setText(forms::toQt(v.txtProgrGiustificativo));
   txt_TipoGiustif->setText(forms::toQt(v.txt_TipoGiustif));
   txtCodTipoGiustif->setText(forms::toQt(v.txtCodTipoGiustif));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/form_con_aiuto.h"
-#include "documents/chiamante_cerca.h"
+#include "core/chiamante_cerca.h"
 #include "shares/righe_quote.h"
 #include "shares/subtotali_qp.h"
 
@@ -24,13 +24,13 @@ class QTableWidget;
 
 namespace vordan::shares {
 
-class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
+class Rendicon : public FormConAiuto, public ChiamanteRendicon {
  public:
   Rendicon();
 
   // The document picker's caller interface.
   std::string cmbCorsi() const override;
-  void riceviDocumento(const documents::ControlliDocumentoScelto& valori) override;
+  void riceviDocumento(const ControlliDocumentoScelto& valori) override;
 
   // Form-level state, named as every part of the form names it.
   std::string ModoForm;
@@ -207,7 +207,6 @@ class Rendicon : public FormConAiuto, public documents::ChiamanteRendicon {
   QPushButton* cmd_ritorna = nullptr;  // on the summary panel
 
  private:
-  bool aggiornandoImporti_ = false;
 };
 
 }  // namespace vordan::shares

@@ -27,7 +27,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 #include "platform/text/runtime_error.h"
-#include "shares/importi_quota.h"
+#include "core/importi_quota.h"
 #include "shares/rendicon_form.h"
 
 namespace vordan::shares {
@@ -146,18 +146,7 @@ void Rendicon::impostaStatoQuietanza() {
 void Rendicon::collegaImporti() {
   CollegaImporti(*txt_importo, *txt_importoEuro, "##,###,###,###", true);
   CollegaImporti(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro, "###,###,###,###");
-  // The total's euro twin follows the formatted lire text, so a total of 0 (which the
-  // mask empties) leaves both boxes empty.
-  connect(txt_Tot, &QLineEdit::textChanged, this, [this] {
-    if (aggiornandoImporti_) return;
-    aggiornandoImporti_ = true;
-    const auto n = parseNumber(letto(txt_Tot));
-    scrivi(txt_Tot, n ? Format(*n, "###,###,###,###") : std::string());
-    const auto formattato = parseNumber(letto(txt_Tot));
-    scrivi(txt_TotEuro,
-           formattato ? Format(*formattato / LirePerEuro, "###,##0.00") : std::string());
-    aggiornandoImporti_ = false;
-  });
+  CollegaTotale(*txt_Tot, *txt_TotEuro);
 }
 
 void Rendicon::AggiornaImportiEuro() {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "platform/forms/controls.h"
-#include "shares/importi_quota.h"
+#include "core/importi_quota.h"
 #include "shares/rendicon_r_form.h"
 
 namespace vordan::shares {

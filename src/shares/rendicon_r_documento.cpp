@@ -117,7 +117,7 @@ void RendiconR::cmdSelGiustif_Click() {
   stato().gChiamanteCerca = "RENDICONR";
   {
     clessidra.off();
-    documents::Cerca picker(static_cast<documents::ChiamanteRendiconR&>(*this));
+    documents::Cerca picker(static_cast<ChiamanteRendiconR&>(*this));
     forms::runTime().showModal(picker);
     clessidra.on();
   }

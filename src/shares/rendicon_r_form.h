@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/form_con_aiuto.h"
-#include "documents/chiamante_cerca.h"
+#include "core/chiamante_cerca.h"
 #include "shares/righe_quote.h"
 #include "shares/sel_corso_qp.h"
 #include "shares/subtotali_qp.h"
@@ -24,7 +24,7 @@ class QWidget;
 namespace vordan::shares {
 
 class RendiconR : public FormConAiuto,
-                  public documents::ChiamanteRendiconR,
+                  public ChiamanteRendiconR,
                   public ChiamanteSelCorsoQP {
  public:
   explicit RendiconR(QWidget* genitore = nullptr);

@@ -13,7 +13,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/format.h"
-#include "shares/importi_quota.h"
+#include "core/importi_quota.h"
 #include "shares/rendicon_r_form.h"
 #include "shares/subtotali_documento.h"
 

@@ -16,7 +16,7 @@
 
 #include "comandi_form.h"
 #include "dati_rendicon.h"
-#include "shares/importi_quota.h"
+#include "core/importi_quota.h"
 #include "shares/rendicon_r_form.h"
 #include "shares/sel_corso_qp.h"
 
@@ -213,12 +213,12 @@ TEST_F(QuoteRendiconR, TwinAmountBoxesFollowTheWorkingCurrency) {
     prova::clicca(f, "Cmd_Modifica");
     prova::scrivi(f, "txt_importoEuro", "12,5");
     EXPECT_EQ(testo(f, "txt_importo"), "24.203");
-    shares::VerificaUscitaEuro(*f.txt_importoEuro);
+    VerificaUscitaEuro(*f.txt_importoEuro);
     EXPECT_EQ(testo(f, "txt_importoEuro"), "12,50");
     EXPECT_TRUE(rt.messages.empty());
     prova::scrivi(f, "txt_importoEuro", "12,a");
     EXPECT_EQ(testo(f, "txt_importo"), "");
-    shares::VerificaUscitaEuro(*f.txt_importoEuro);
+    VerificaUscitaEuro(*f.txt_importoEuro);
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text, "Formato dell'importo non valido");
     EXPECT_EQ(rt.messages[0].title, "Importo in Euro");

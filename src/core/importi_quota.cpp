@@ -1,9 +1,10 @@
-#include "shares/importi_quota.h"
+#include "core/importi_quota.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 
-namespace vordan::shares {
+namespace vordan {
 
 namespace {
 
@@ -71,6 +72,20 @@ void CollegaImporti(QLineEdit& lire, QLineEdit& euro, const char* mascheraLire, 
   euro.installEventFilter(new UscitaEuro(euro));
 }
 
+void CollegaTotale(QLineEdit& lire, QLineEdit& euro) {
+  // Writing the lire box back runs its own change again: the flag ends that second round.
+  auto inCorso = std::make_shared<bool>(false);
+  QObject::connect(&lire, &QLineEdit::textChanged, &lire, [&lire, &euro, inCorso] {
+    if (*inCorso) return;
+    *inCorso = true;
+    const auto n = numero(lire);
+    scrivi(lire, n ? text::Format(*n, "###,###,###,###") : std::string());
+    const auto formattato = numero(lire);
+    scrivi(euro, formattato ? text::Format(*formattato / LirePerEuro, MascheraEuro) : std::string());
+    *inCorso = false;
+  });
+}
+
 void VerificaUscitaEuro(QLineEdit& euro) {
   if (valuta() != "EURO" || letto(euro).empty()) return;
   if (numero(euro)) {
@@ -89,4 +104,4 @@ void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro) {
   scrivi(lire, n ? text::numberText(*n, ',') : std::string());
 }
 
-}  // namespace vordan::shares
+}  // namespace vordan

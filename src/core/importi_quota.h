@@ -5,7 +5,7 @@
 // A widget header: include it from the forms' sources only.
 class QLineEdit;
 
-namespace vordan::shares {
+namespace vordan {
 
 // Binds a lire box and its euro twin: the lire box formats itself with `mascheraLire`
 // (a text of exactly "0" stays as it is) and, in lire mode, writes the euro twin; the euro
@@ -14,6 +14,11 @@ namespace vordan::shares {
 // for lire, decimals for euro) and the check of the euro box when it is left in euro mode.
 void CollegaImporti(QLineEdit& lire, QLineEdit& euro, const char* mascheraLire,
                     bool digitabili = false);
+
+// Binds a total's lire box to its euro twin: the lire text is formatted
+// "###,###,###,###" whatever the working currency and the euro twin follows the formatted
+// text, so a total of 0 (which the mask empties) leaves both boxes empty.
+void CollegaTotale(QLineEdit& lire, QLineEdit& euro);
 
 // Leaving the euro box in euro mode with some text: a number is formatted "###,##0.00";
 // anything else gets "Formato dell'importo non valido" and the focus back.
@@ -24,4 +29,4 @@ void VerificaUscitaEuro(QLineEdit& euro);
 // Nothing happens in lire mode.
 void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro);
 
-}  // namespace vordan::shares
+}  // namespace vordan

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace vordan::documents {
+namespace vordan {
 
 // The controls the picker fills on confirmation, named as the caller names them. A value
 // left empty (std::nullopt) leaves its control untouched.
@@ -49,4 +49,4 @@ class ChiamanteRendiconR {
   virtual std::string lblTipo() const = 0;
 };
 
-}  // namespace vordan::documents
+}  // namespace vordan

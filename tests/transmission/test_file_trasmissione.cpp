@@ -1,0 +1,201 @@
+// The whole file of a dossier holding every record kind, in both layouts, against files
+// written by hand from the record layouts; and the failures of a run, which leave no file.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/record.h"
+#include "export_prova.h"
+#include "transmission/crea_file.h"
+#include "transmission/record_quote.h"
+
+namespace vordan::testing {
+namespace {
+
+using namespace transmission;
+
+class FileTrasmissione : public ExportProva {
+ protected:
+  void SetUp() override {
+    ExportProva::SetUp();
+    // A directive-year run by several operators: progressives name their operator.
+    esegui("UPDATE Corsi SET ProgrAttivita = 'A1234-7' WHERE IdAttivita = 100");
+    attivita(101, "B00012-010", "12/2008", "2007", 0);
+    attivita(200, "A1234-1", "P9");  // another dossier
+
+    Documento d1;
+    d1.progr = "000001";
+    d1.numFattura = "10/A";
+    d1.descrizione = "Docenza \"base\" 100%";
+    d1.riferimento = "Rossi & C.";
+    d1.quietanza = "2008-04-10";
+    d1.imponibile = 1000.0, d1.iva = 200.0, d1.altri = 0.0, d1.totale = 1200.0;
+    d1.codPag = 2, d1.altroPag = "Bonifico";
+    documento(d1);
+    quota("000001", 100, "b", 5, 500.5);
+    quota("000001", 101, "b", 5, 699.5, "S");
+    quota("000001", 200, "b", 5, 100.0);
+
+    Documento d2;
+    d2.progr = "000002", d2.tipo = 2, d2.numFattura = "C2", d2.descrizione = " spazi ";
+    d2.data = "2008-06-30", d2.riferimento = "Bianchi Anna", d2.codFisc = "BNCNNA70A41H501X";
+    d2.imponibile = 1234.5, d2.iva = 0.0, d2.altri = -12.3, d2.totale = 1222.2;
+    d2.partnerCf = "RSSMRA80A01H501U", d2.partnerDen = "Partner Uno";
+    documento(d2);
+    quota("000002", 100, "c", 2, 1222.2, Null{});
+
+    Documento nota;  // credit note of 000001
+    nota.progr = "000003", nota.tipo = 4, nota.numFattura = "NC1", nota.descrizione = "Nota";
+    nota.data = "2008-07-01", nota.riferimento = "Rossi & C.", nota.quietanza = "2008-07-02";
+    nota.imponibile = -100.0, nota.iva = -20.0, nota.altri = 0.0, nota.totale = -120.0;
+    nota.codPag = 1;
+    nota.numAcc = "10/A", nota.dataAcc = "2008-03-05", nota.codFiscAcc = "01234567890";
+    documento(nota);
+    quota("000003", 100, "b", 5, -120.0);
+
+    Documento cif;  // CIF document of the dossier, with a head-office share
+    cif.progr = "000004", cif.tipo = 3, cif.cif = "S", cif.numFattura = "AF9";
+    cif.descrizione = "Affitto sede", cif.data = "2008-09-15", cif.riferimento = "Affitti Srl";
+    cif.codFisc = "09876543210", cif.quietanza = "2008-09-30";
+    cif.imponibile = 300.0, cif.iva = 66.0, cif.altri = 0.0, cif.totale = 366.0;
+    cif.codPag = 3, cif.altroPag = "RID";
+    documento(cif);
+    quota("000004", 100, "e", 31, 366.0);
+    quotaSede("000004", "e", 5, 100.25);
+
+    Documento notaCif;  // CIF credit note of 000004
+    notaCif.progr = "000005", notaCif.tipo = 4, notaCif.cif = "S", notaCif.numFattura = "NC9";
+    notaCif.descrizione = "Storno affitto", notaCif.data = "2008-10-01";
+    notaCif.riferimento = "Affitti Srl", notaCif.codFisc = "09876543210";
+    notaCif.imponibile = -50.0, notaCif.iva = -11.0, notaCif.altri = 0.0, notaCif.totale = -61.0;
+    notaCif.numAcc = "AF9", notaCif.dataAcc = "2008-09-15", notaCif.codFiscAcc = "09876543210";
+    documento(notaCif);
+    quota("000005", 101, "e", 31, -61.0);
+    quotaSede("000005", "e", 5, -50.0);
+
+    Documento sede;  // head-office shares only: comes in with the dossier's CIF shares
+    sede.progr = "000006", sede.cif = "S", sede.numFattura = "X1", sede.descrizione = "Utenze";
+    sede.data = "2008-11-20", sede.riferimento = "Luce Spa", sede.codFisc = "11111111111";
+    sede.quietanza = "2008-12-01";
+    sede.imponibile = 80.0, sede.iva = 17.6, sede.altri = 0.0, sede.totale = 97.6;
+    sede.codPag = 2;
+    documento(sede);
+    quotaSede("000006", "q", 5, 80.0);
+
+    // The CIF pool of 2008 and the dossier's share of it.
+    esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+           " Descrizione, ImportoTotaleEuro) VALUES ('A', 1234, '000000', '2008',"
+           " 'Insieme dei C.I.F. 2008', 180.25)");
+    quota("000000", 100, "e", 31, 150.0, "N", "2008");
+  }
+
+  static ContestoExport contesto() { return {"mail@esempio.it", "N", true}; }
+  static std::string golden(const char* nome) {
+    return readBytes(std::filesystem::path(GOLDEN_TRASMISSIONE) / nome);
+  }
+};
+
+TEST_F(FileTrasmissione, OgniTipoDiRecordNeiDueLayout) {
+  const std::string completo = CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path());
+  ASSERT_EQ(completo, "Vordan_123_5_2008_12-2008_1.A1234");
+  EXPECT_EQ(readBytes(uscita / completo), golden("trasmissione.txt"));
+  const std::string ridotto = CreaFileProForma(connessione(), chiave(), contesto(), uscita.path());
+  ASSERT_EQ(ridotto, "UT_Vordan_123_5_2008_12-2008_2.A1234");
+  EXPECT_EQ(readBytes(uscita / ridotto), golden("proforma.txt"));
+  EXPECT_TRUE(rt.messages.empty());
+  EXPECT_EQ(tabelleLavoro(), 0);
+
+  // Every line splits back, by the program's own record parser, into its layout's fields.
+  const std::map<std::string, std::pair<std::size_t, std::size_t>> campi = {
+      {"Z", {8, 8}},   {"A", {7, 7}},   {"B", {21, 19}}, {"D", {24, 22}}, {"C", {18, 16}},
+      {"E", {21, 19}}, {"F", {24, 22}}, {"G", {10, 10}}, {"H", {10, 10}}};
+  for (const auto& [nome, ridotta] : {std::pair{completo, false}, std::pair{ridotto, true}}) {
+    const auto righe = righeFile(nome);
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+      CampiRecord c;
+      ScomponiRecord(righe[i], c);
+      const bool fine = i + 1 == righe.size();
+      const auto atteso = fine ? std::size_t{2}
+                               : (ridotta ? campi.at(c[0]).second : campi.at(c[0]).first);
+      // The last field of every record but the end is the installation number.
+      EXPECT_EQ(c[atteso - 1], fine ? "EOF" : "123") << nome << " riga " << i + 1;
+      for (std::size_t k = atteso; k < c.size(); ++k)
+        EXPECT_EQ(c[k], "") << nome << " riga " << i + 1 << " campo " << k;
+    }
+  }
+}
+
+TEST_F(FileTrasmissione, UnTestoConCancellettoOUnCarattereNonTrasmissibile) {
+  // "#" goes out unchanged: the administration's reader takes the line as it is.
+  esegui("UPDATE ElencoGiustif SET Descrizione = 'Rif. #12' WHERE ProgrGiustificativo = '000002'");
+  // U+20AC is in Windows-1252 (0x80); U+0141 is not and becomes "?".
+  esegui("UPDATE ElencoGiustif SET Riferimento = ?1 WHERE ProgrGiustificativo = '000004'",
+         {"\xE2\x82\xAC \xC5\x81\xC3\xB3" "d\xC5\xBA"});
+  const std::string nome = CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path());
+  ASSERT_FALSE(nome.empty());
+  const std::string byte = readBytes(uscita / nome);
+  EXPECT_NE(byte.find("#,#C2#,#Rif. #12#,#30/06/2008#,#"), std::string::npos);
+  EXPECT_NE(byte.find("#,#\x80 ?\xF3" "d?#,#09876543210#,#30/09/2008#"), std::string::npos);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].title, "Esportazione");
+  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Exclamation);
+  EXPECT_NE(rt.messages[0].text.find(MsgCaratteriSostituiti), std::string::npos);
+  EXPECT_NE(rt.messages[0].text.find("riga 13 (E A 1234 000004)"), std::string::npos)
+      << rt.messages[0].text;
+}
+
+// A run that fails after naming the file: the message, no file, no work table left, and
+// the number taken stays taken.
+class RunFallito : public FileTrasmissione {
+ protected:
+  void esportaEFallisce() {
+    EXPECT_EQ(CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path()), "");
+    EXPECT_TRUE(fileInUscita().empty());
+    EXPECT_EQ(tabelleLavoro(), 0);
+    EXPECT_EQ(numTrasm(), 1);
+    ASSERT_EQ(rt.messages.size(), 1u);
+  }
+};
+
+TEST_F(RunFallito, UnaDataOUnImportoMancanteNominaIlDocumento) {
+  for (const char* colonna : {"Data", "IVATotEuro"}) {
+    esegui("DELETE FROM Trasmessi");
+    rt.messages.clear();
+    esegui(std::string("UPDATE ElencoGiustif SET ") + colonna +
+           " = NULL WHERE ProgrGiustificativo = '000004'");
+    esportaEFallisce();
+    EXPECT_NE(rt.messages[0].text.find("Il giustificativo 000004 dell'operatore A1234"),
+              std::string::npos)
+        << rt.messages[0].text;
+    esegui("UPDATE ElencoGiustif SET Data = '2008-09-15', IVATotEuro = 66"
+           " WHERE ProgrGiustificativo = '000004'");
+  }
+}
+
+TEST_F(RunFallito, UnProgressivoAttivitaDellaFormaSbagliataFermaLExport) {
+  esegui("UPDATE Corsi SET ProgrAttivita = '15' WHERE IdAttivita = 101");
+  esportaEFallisce();
+  EXPECT_EQ(rt.messages[0].text, MsgProgrAttivitaNonValido);
+  EXPECT_EQ(rt.messages[0].title, "TM5800");
+  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+}
+
+TEST_F(RunFallito, UnErroreDiConversioneSiRiportaConNumeroEDescrizione) {
+  esegui("UPDATE Corsi SET ProgrAttivita = 'A1234' WHERE IdAttivita = 101");  // no "-"
+  esportaEFallisce();
+  EXPECT_EQ(rt.messages[0].text.rfind("5 - ", 0), 0u) << rt.messages[0].text;
+}
+
+TEST_F(FileTrasmissione, UnaPraticaEliminataNelFrattempoNonSiEsporta) {
+  esegui("DELETE FROM Corsi WHERE NumPratica = '12/2008'");
+  EXPECT_EQ(CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path()), "");
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            std::string(MsgPraticaAssente1) + "12/2008" + MsgPraticaAssente2);
+  EXPECT_EQ(numTrasm(), 0);
+  EXPECT_TRUE(fileInUscita().empty());
+  EXPECT_EQ(tabelleLavoro(), 0);
+}
+
+}  // namespace
+}  // namespace vordan::testing
