@@ -240,11 +240,11 @@ void RendiconCIFsede::costruisciRiepilogo() {
   Fr_Riepilogo = forms::newGroupBox(this, "Fr_Riepilogo",
                                     " Riepilogo Quote Parte CIF sulla Sede/Organismo");
   auto* g = new QGridLayout(Fr_Riepilogo);
-  GridRiepilogo = forms::newControl<QTableWidget>(Fr_Riepilogo, "GridRiepilogo");
+  GridRiepilogo = forms::newGrid(Fr_Riepilogo, "GridRiepilogo");
   g->addWidget(GridRiepilogo, 0, 0, 1, 5);
   g->addWidget(
       forms::newLabel(Fr_Riepilogo, "", "Totali Quote Parte per Sotto-Voce di spesa"), 1, 0, 1, 5);
-  dbGridSubTotali = forms::newControl<QTableWidget>(Fr_Riepilogo, "dbGridSubTotali");
+  dbGridSubTotali = forms::newGrid(Fr_Riepilogo, "dbGridSubTotali");
   g->addWidget(dbGridSubTotali, 2, 0, 1, 5);
   txt_Tot = casellaSola(Fr_Riepilogo, "txt_Tot");
   txt_TotEuro = casellaSola(Fr_Riepilogo, "txt_TotEuro");
@@ -267,9 +267,6 @@ void RendiconCIFsede::costruisciRiepilogo() {
   comandi->addWidget(cmd_ritorna);
   g->addLayout(comandi, 4, 0, 1, 5);
   for (QTableWidget* t : {GridRiepilogo, dbGridSubTotali}) {
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
   }
@@ -414,14 +411,7 @@ void RendiconCIFsede::onActivate() {
   }
   forms::runTime().setHourglass(false);
   Panel_Attesa->hide();
-  if (s.gFormRitorno == "CERCA") {
-    s.gFormRitorno.clear();
-    if (s.gEsitoScelta == "ANNULLA")
-      cmd_Annulla_Click();
-    else
-      txt_importo->clear();
-    s.gEsitoScelta.clear();
-  }
+  RitornoDalPicker("CERCA", *txt_importo, [this] { cmd_Annulla_Click(); });
 }
 
 void RendiconCIFsede::NascondiEtichette() {

@@ -104,4 +104,16 @@ void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro) {
   scrivi(lire, n ? text::numberText(*n, ',') : std::string());
 }
 
+void RitornoDalPicker(std::string_view picker, QLineEdit& importo,
+                      const std::function<void()>& annulla) {
+  StatoGlobale& s = stato();
+  if (s.gFormRitorno != picker) return;
+  s.gFormRitorno.clear();
+  if (s.gEsitoScelta == "ANNULLA")
+    annulla();
+  else
+    importo.clear();
+  s.gEsitoScelta.clear();
+}
+
 }  // namespace vordan

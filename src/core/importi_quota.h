@@ -3,6 +3,9 @@
 // euro, converted at 1936.27 lire per euro. The box of the working currency (gValuta) is
 // the one typed in; its twin only shows the converted value, so a change never loops back.
 // A widget header: include it from the forms' sources only.
+#include <functional>
+#include <string_view>
+
 class QLineEdit;
 
 namespace vordan {
@@ -28,5 +31,12 @@ void VerificaUscitaEuro(QLineEdit& euro);
 // formatted again and the lire box takes back its own number (formatted by its mask).
 // Nothing happens in lire mode.
 void RidisegnaImportiEuro(QLineEdit& lire, QLineEdit& euro);
+
+// A cost-share window activated again once its picker (`picker`, as the picker leaves it in
+// gFormRitorno) has closed: a cancelled choice runs the window's `annulla`, which then asks
+// nothing; a confirmed one empties the share's amount, to be typed afresh. Both hand-off
+// variables are emptied. Nothing happens when another window closed.
+void RitornoDalPicker(std::string_view picker, QLineEdit& importo,
+                      const std::function<void()>& annulla);
 
 }  // namespace vordan

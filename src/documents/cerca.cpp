@@ -82,10 +82,7 @@ void Cerca::costruisciControlli() {
   cmbFattura_ = forms::newComboBox(this, "cmb_fattura");
   pagina->addWidget(cmbFattura_);
   pagina->addWidget(forms::newLabel(this, "Label2", "Selezionare il giustificativo da imputare:"));
-  grdGiustif_ = forms::newControl<QTableWidget>(this, "grdGiustif");
-  grdGiustif_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdGiustif_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdGiustif_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdGiustif_ = forms::newGrid(this, "grdGiustif");
   pagina->addWidget(grdGiustif_, 1);
   auto* vuoto = forms::newLabel(this, "lblNessunGiust",
                                 "Nessun Giustificativo per il tipo documento selezionato");

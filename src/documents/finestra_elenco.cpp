@@ -30,14 +30,11 @@ void ControlliElenco::crea(forms::Form& finestra, const AspettoElenco& aspetto,
   finestra.setWindowTitle(toQt(aspetto.titolo));
   auto* layout = new QVBoxLayout(&finestra);
   layout->addWidget(newLabel(&finestra, "lblElenco", aspetto.didascalia));
-  griglia_ = newControl<QTableWidget>(&finestra, "grdGiustif");
+  griglia_ = newGrid(&finestra, "grdGiustif");
   griglia_->setColumnCount(static_cast<int>(aspetto.colonne.size()));
   QStringList intestazioni;
   for (const char* colonna : aspetto.colonne) intestazioni << toQt(colonna);
   griglia_->setHorizontalHeaderLabels(intestazioni);
-  griglia_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  griglia_->setSelectionMode(QAbstractItemView::SingleSelection);
-  griglia_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   if (aspetto.ultimaColonnaEstesa) griglia_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(griglia_);
 

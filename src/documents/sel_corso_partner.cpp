@@ -36,12 +36,9 @@ SelCorsoPartner::SelCorsoPartner(db::Connection& connessione, QWidget* genitore)
   layout->addWidget(newLabel(this, "lblAttivita", "Attività formativa"));
   cmbCorsi_ = newComboBox(this, "cmbCorsi");
   layout->addWidget(cmbCorsi_);
-  grdPartner_ = newControl<QTableWidget>(this, "GrdPartnerCorsi");
+  grdPartner_ = newGrid(this, "GrdPartnerCorsi");
   grdPartner_->setColumnCount(2);
   grdPartner_->setHorizontalHeaderLabels({toQt("CodFiscale"), toQt("Denominazione")});
-  grdPartner_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdPartner_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdPartner_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdPartner_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(grdPartner_);
   auto* nota1 = newLabel(this, "lblNota1",

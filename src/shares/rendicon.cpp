@@ -21,6 +21,7 @@
 #include "core/fatti_pratica.h"
 #include "core/resoconti.h"
 #include "core/stato_cerca.h"
+#include "core/importi_quota.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
@@ -231,11 +232,11 @@ void Rendicon::costruisciRiepilogo() {
   g->addWidget(forms::newLabel(Fr_Riepilogo, "", "filtra per"), 0, 0);
   cmbDelega = forms::newComboBox(Fr_Riepilogo, "cmbDelega");
   g->addWidget(cmbDelega, 0, 1);
-  GridRiepilogo = forms::newControl<QTableWidget>(Fr_Riepilogo, "GridRiepilogo");
+  GridRiepilogo = forms::newGrid(Fr_Riepilogo, "GridRiepilogo");
   g->addWidget(GridRiepilogo, 1, 0, 1, 4);
   g->addWidget(forms::newLabel(Fr_Riepilogo, "", "Totali Quote Parte per Sotto-Voce di spesa"),
                2, 0, 1, 4);
-  dbGridSubTotali = forms::newControl<QTableWidget>(Fr_Riepilogo, "dbGridSubTotali");
+  dbGridSubTotali = forms::newGrid(Fr_Riepilogo, "dbGridSubTotali");
   g->addWidget(dbGridSubTotali, 3, 0, 1, 4);
   g->addWidget(
       forms::newLabel(Fr_Riepilogo, "", "Totale Quote Parte sull'attività formativa"), 4, 0);
@@ -246,9 +247,6 @@ void Rendicon::costruisciRiepilogo() {
   g->addWidget(txt_Tot, 4, 1);
   g->addWidget(txt_TotEuro, 4, 2);
   for (QTableWidget* t : {GridRiepilogo, dbGridSubTotali}) {
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
   }
@@ -376,14 +374,7 @@ void Rendicon::onActivate() {
   }
   forms::runTime().setHourglass(false);
   Panel_Attesa->hide();
-  if (s.gFormRitorno == "CERCA") {
-    s.gFormRitorno.clear();
-    if (s.gEsitoScelta != "ANNULLA")
-      txt_importo->clear();
-    else
-      cmd_Annulla_Click();
-    s.gEsitoScelta.clear();
-  }
+  RitornoDalPicker("CERCA", *txt_importo, [this] { cmd_Annulla_Click(); });
 }
 
 void Rendicon::onUnload(bool& cancel) {

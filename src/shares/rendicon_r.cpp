@@ -12,6 +12,7 @@
 
 #include "core/connessioni.h"
 #include "core/resoconti.h"
+#include "core/importi_quota.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -131,14 +132,7 @@ void RendiconR::onActivate() {
   }
   forms::runTime().setHourglass(false);
   Panel_Attesa->hide();
-  if (s.gFormRitorno == "SELCORSOQP") {
-    s.gFormRitorno.clear();
-    if (s.gEsitoScelta == "ANNULLA")
-      cmd_Annulla_Click();
-    else
-      txt_importo->clear();
-    s.gEsitoScelta.clear();
-  }
+  RitornoDalPicker("SELCORSOQP", *txt_importo, [this] { cmd_Annulla_Click(); });
 }
 
 void RendiconR::PulsantiAbilitati() {

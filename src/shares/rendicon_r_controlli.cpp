@@ -188,15 +188,12 @@ void RendiconR::costruisciRiepilogo(QWidget* genitore) {
   Fr_Riepilogo = forms::newGroupBox(genitore, "Fr_Riepilogo",
                                     " Riepilogo Quote Parte del giustificativo selezionato ");
   auto* v = new QVBoxLayout(Fr_Riepilogo);
-  GridRiepilogo = forms::newControl<QTableWidget>(Fr_Riepilogo, "GridRiepilogo");
+  GridRiepilogo = forms::newGrid(Fr_Riepilogo, "GridRiepilogo");
   v->addWidget(GridRiepilogo);
   v->addWidget(forms::newLabel(Fr_Riepilogo, "", "Totali Quote Parte per Sotto-Voce di spesa"));
-  dbGridSubTotali = forms::newControl<QTableWidget>(Fr_Riepilogo, "dbGridSubTotali");
+  dbGridSubTotali = forms::newGrid(Fr_Riepilogo, "dbGridSubTotali");
   v->addWidget(dbGridSubTotali);
   for (QTableWidget* t : {GridRiepilogo, dbGridSubTotali}) {
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setStretchLastSection(true);
   }

@@ -65,11 +65,8 @@ void SelCorsoQP::costruisciControlli() {
   layout->addWidget(criteri);
   layout->addWidget(forms::newLabel(this, "Label1", "Selezionare l'attività formativa da imputare:"));
 
-  GrdCorsi_ = forms::newControl<QTableWidget>(this, "GrdCorsi");
+  GrdCorsi_ = forms::newGrid(this, "GrdCorsi");
   GrdCorsi_->setColumnCount(static_cast<int>(kGriglia.size()));
-  GrdCorsi_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GrdCorsi_->setSelectionMode(QAbstractItemView::SingleSelection);
-  GrdCorsi_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (std::size_t i = 0; i < kGriglia.size(); ++i) {
     const int c = static_cast<int>(i);
     GrdCorsi_->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(kGriglia[i].intestazione)));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 namespace vordan::forms {
 
@@ -58,6 +59,14 @@ QComboBox* newComboBox(QWidget* parent, std::string_view name) {
   auto* list = newControl<QComboBox>(parent, name);
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return list;
+}
+
+QTableWidget* newGrid(QWidget* parent, std::string_view name) {
+  auto* grid = newControl<QTableWidget>(parent, name);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  return grid;
 }
 
 }  // namespace vordan::forms

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QWidget;
 
 namespace vordan::forms {
@@ -38,5 +39,7 @@ QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view 
 QLineEdit* newTextBox(QWidget* parent, std::string_view name);
 // A drop-down list as wide as its longest entry.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
+// A grid that shows a list: the user selects one whole row at a time and edits nothing.
+QTableWidget* newGrid(QWidget* parent, std::string_view name);
 
 }  // namespace vordan::forms
