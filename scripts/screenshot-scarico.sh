@@ -7,7 +7,10 @@
 # register of expense documents. Then an invoice is recorded through the document editor
 # (and opened again, with its supplier picker and the dossier's CUP codes),
 # 600,00 of it goes to one activity on the form by activity and the remaining 620,00 to
-# another on the form by document.
+# another on the form by document. A second invoice, marked as an indirect running cost,
+# gives 1.200,00 to the head office's CIF shares of the year (the window, its document
+# picker, the saved share, the summary and the return). Last, the import/export menu and
+# the export of the working dossier into a folder typed in the folder browser.
 #   BUILD_DIR   build folder (default: build)
 #   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
 set -euo pipefail
@@ -174,3 +177,85 @@ scrivi "620"
 xdotool mousemove --window "$RENDICONR" 580 666 click 1
 sleep 1
 foto rendicon-r-quota-salvata.png
+# "Esci" of the form by document.
+xdotool mousemove --window "$RENDICONR" 828 696 click 1
+
+# A second invoice, usable as an indirect running cost, recorded through the register.
+xdotool windowfocus "$CORNICE"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+xdotool mousemove --window "$CORNICE" 38 257 click 1
+attendi_finestra '^Giustificativi di spesa$' rispondi
+REGISTRO="$(xdotool getwindowfocus)"
+xdotool mousemove --window "$REGISTRO" 75 349 click 1
+attendi_finestra '^NUOVO Giustificativo$'
+FATTURE="$(xdotool getwindowfocus)"
+campo() { xdotool mousemove --window "$FATTURE" "$1" "$2" click 1; sleep 0.2; scrivi "$3"; }
+campo 233 49 "F-2026/204"
+campo 482 49 "02112026"
+campo 357 77 "Canone di locazione della sede"
+campo 363 134 "Immobiliare Valmora S.p.A."
+campo 363 162 "09876543210"
+campo 365 230 "2500"
+campo 365 258 "550"
+campo 365 286 "0"
+campo 348 342 "10112026"
+xdotool mousemove --window "$FATTURE" 18 369 click 1
+sleep 0.5
+xdotool mousemove --window "$FATTURE" 81 590 click 1
+attendi_finestra '^Giustificativi di spesa$' rispondi
+sleep 1
+xdotool mousemove --window "$REGISTRO" 559 349 click 1
+
+# "Quote parte CIF di livello Sede Organismo": the head-office share window.
+xdotool windowfocus "$CORNICE"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+xdotool mousemove --window "$CORNICE" 38 389 click 1
+attendi_finestra 'Quote Parte CIF di livello Sede/Organismo' rispondi
+foto rendicon-cif-sede.png
+SEDE="$(xdotool getwindowfocus)"
+# "Nuova Quota Parte": the document picker lists the operator's paid indirect-cost documents.
+xdotool mousemove --window "$SEDE" 80 656 click 1
+attendi_finestra '^Elenco Giustificativi$'
+foto cerca-rendicon-cif.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 474 315 click 1
+attendi_finestra 'Quote Parte CIF di livello Sede/Organismo'
+
+# 1.200,00 of the rent goes to the head office's indirect costs of the year.
+xdotool mousemove --window "$SEDE" 897 450 click 1
+scrivi "1200"
+xdotool mousemove --window "$SEDE" 540 656 click 1
+sleep 1
+foto rendicon-cif-sede-quota-salvata.png
+# "Riepilogo/Stampa Quote Parte": the year's shares with this workstation's subtotals.
+xdotool mousemove --window "$SEDE" 808 656 click 1
+sleep 1
+foto rendicon-cif-sede-riepilogo.png
+# "Ritorna": back on the share chosen in the summary; then "Esci".
+xdotool mousemove --window "$SEDE" 1035 615 click 1
+sleep 1
+foto rendicon-cif-sede-ritorno.png
+xdotool mousemove --window "$SEDE" 1046 656 click 1
+
+# "Importazione / Esportazione dati": the menu, then the export of the working dossier.
+xdotool windowfocus "$CORNICE"
+attendi_finestra '^Pratovel( - .*)?$' rispondi
+xdotool mousemove --window "$CORNICE" 38 521 click 1
+attendi_finestra 'Importa / Esporta' rispondi
+foto importa-esporta.png
+MENU_IE="$(xdotool getwindowfocus)"
+xdotool mousemove --window "$MENU_IE" 40 85 click 1
+attendi_finestra 'Esportazione Giustificativi e Quote Parte'
+foto trasmis.png
+TRASMIS="$(xdotool getwindowfocus)"
+# "Avvia export": the destination folder typed into the folder browser.
+mkdir -p "$DEMO/esportazioni"
+xdotool mousemove --window "$TRASMIS" 28 129 click 1
+attendi_finestra 'Selezionare la cartella'
+xdotool key ctrl+a
+scrivi "$DEMO/esportazioni"
+xdotool key Return
+attendi_finestra '^Esportazione$'
+foto trasmis-esportato.png
+xdotool key Return
+# The transmission file is in the folder chosen.
+ls "$DEMO/esportazioni"/Vordan_*_21_2001_2001-0203_1.A1234 >/dev/null

@@ -143,16 +143,16 @@ void RendiconCIFsede::costruisciScelta() {
   MaskEdBoxDal->setMaximumWidth(70);
   MaskEdBoxAl->setMaximumWidth(110);
   g->addWidget(didascalia(Picture3, "Voce di Spesa", CmbVocediSpesa), 0, 0);
-  g->addWidget(CmbVocediSpesa, 0, 1, 1, 5);
+  g->addWidget(CmbVocediSpesa, 0, 1, 1, 6);
   g->addWidget(didascalia(Picture3, "Sotto-Voce di Spesa", cmbSottoVocediSpesa), 1, 0);
-  g->addWidget(cmbSottoVocediSpesa, 1, 1, 1, 5);
+  g->addWidget(cmbSottoVocediSpesa, 1, 1, 1, 6);
   g->addWidget(didascalia(Picture3, "Annualità CIF", cmbAnnualitaCIF), 2, 0);
   g->addWidget(cmbAnnualitaCIF, 2, 1);
   g->addWidget(didascalia(Picture3, "dal", MaskEdBoxDal), 2, 2);
   g->addWidget(MaskEdBoxDal, 2, 3);
   g->addWidget(didascalia(Picture3, "Al", MaskEdBoxAl), 2, 4);
   g->addWidget(MaskEdBoxAl, 2, 5);
-  g->setColumnStretch(1, 1);
+  g->setColumnStretch(6, 1);
   connect(CmbVocediSpesa, qOverload<int>(&QComboBox::activated), this,
           [this] { CmbVocediSpesa_Click(); });
   connect(cmbSottoVocediSpesa, qOverload<int>(&QComboBox::activated), this,
@@ -322,8 +322,14 @@ void RendiconCIFsede::costruisciComandi() {
   etichette->addStretch(1);
   lblAiuto = forms::newLabel(this, "lblAiuto", " Aiuto ");
   lblEsci = forms::newLabel(this, "lblEsci", " Esci ");
-  etichette->addWidget(lblAiuto);
-  etichette->addWidget(lblEsci);
+  // The captions keep their room while hidden, so that the commands above them never move
+  // under the mouse.
+  for (QLabel* l : {lblAiuto, lblEsci}) {
+    QSizePolicy p = l->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(p);
+    etichette->addWidget(l);
+  }
   auto* principale = static_cast<QVBoxLayout*>(layout());
   principale->addLayout(riga);
   principale->addLayout(etichette);

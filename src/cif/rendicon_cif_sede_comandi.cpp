@@ -229,6 +229,10 @@ void RendiconCIFsede::cmd_salva_Click() {
   const std::string k = "Contatore=" + std::to_string(esito.contatore);
   MsgDebug(k);
   LeggiCodiciVoce();
+  // The list reaches a share through this workstation's subtotal row of its item and
+  // sub-item: a first share there has none until the rows are rebuilt, and would not be
+  // shown at all.
+  AggiornaSubTotali();
   CaricaElencoQuote();
   if (inserimento) {
     // The list shows the new share alone until it is read again.

@@ -94,6 +94,9 @@ struct StatoGlobale {
   std::string gCorpoRichiesta;
   std::string gPercorsoServizio;  // the current service's path, for messages
 
+  // Export.
+  std::string gNomeFileEsportato;  // the last export's file, without folder; "" when none
+
   // User options and checks.
   bool gOptSottolinea = false;  // highlight options of the main window's command captions
   bool gOptAumenta = false;

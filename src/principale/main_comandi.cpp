@@ -9,11 +9,12 @@
 #include "core/connessioni.h"
 #include "core/fatti_pratica.h"
 #include "core/frm_opzioni.h"
-#include "principale/form_in_attesa.h"
+#include "core/form_in_attesa.h"
 #include "principale/selezion.h"
 #include "documents/cerca.h"
 #include "documents/cerca_da_main.h"
 #include "dossiers/tipo_scarico_pratica.h"
+#include "import/importa_esporta.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
@@ -189,7 +190,7 @@ void cmdImportaEsporta() {
   if (!NessunClientConnesso("La funzionalità è disponibile solo se non è connesso alcun 'CLIENT'."))
     return;
   // The import and the export leave the connection as they need it.
-  MostraFormInAttesa("ImportaEsporta");
+  import::MostraImportaEsporta();
 }
 
 void cmdBackup() {

@@ -225,6 +225,22 @@ TEST_F(FinestraSede, ANewShareThroughThePickerIsSavedAndShownAlone) {
   EXPECT_DOUBLE_EQ(rimanenteLire("000002"), 290440);  // 290440.5 to the even neighbour
 }
 
+TEST_F(FinestraSede, TheFirstShareOfAnItemIsShownOnceSaved) {
+  documento("000002", 250);
+  apri([&](RendiconCIFsede& f) {
+    sceglie(f.CmbVocediSpesa, "e - Funzionamento");
+    ASSERT_EQ(testo(f.lblNumRecord), "");
+    sceglieDocumento("000002", "3", "250,00");
+    prova::clicca(f, "Cmd_Inserzione");
+    prova::scrivi(f, "txt_importoEuro", "20");
+    prova::clicca(f, "cmd_salva");
+    EXPECT_TRUE(rt.messages.empty());
+    EXPECT_EQ(testo(f.lblNumRecord), "Num.Rec 1 di 1");
+    EXPECT_EQ(testo(f.txtProgrGiustificativo), "000002");
+    EXPECT_EQ(testo(f.txt_importoEuro), "20,00");
+  });
+}
+
 TEST_F(FinestraSede, SubItem31IsRefusedForANewShareAndNothingIsWritten) {
   documento("000002", 250);
   apri([&](RendiconCIFsede& f) {

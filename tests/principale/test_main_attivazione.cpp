@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/opzioni_evidenziazione.h"
-#include "principale/form_in_attesa.h"
+#include "core/form_in_attesa.h"
 #include "principale/main_finestra.h"
 #include "principale/mdi_main.h"
 #include "mondo_main.h"

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,19 @@ QComboBox* newComboBox(QWidget* parent, std::string_view name) {
   auto* list = newControl<QComboBox>(parent, name);
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   return list;
+}
+
+QPushButton* newPictureCommand(QWidget* parent, QGridLayout* grid, int row, std::string_view name,
+                               std::string_view labelName, std::string_view caption) {
+  auto* command = newButton(parent, name, "");
+  command->setFixedSize(36, 36);
+  command->setIconSize(QSize(24, 24));
+  auto* label = newLabel(parent, labelName, caption);
+  label->setBuddy(command);
+  grid->addWidget(command, row, 0);
+  grid->addWidget(label, row, 1);
+  grid->setColumnStretch(1, 1);
+  return command;
 }
 
 QTableWidget* newGrid(QWidget* parent, std::string_view name) {

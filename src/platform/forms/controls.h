@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,11 @@ QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view 
 QLineEdit* newTextBox(QWidget* parent, std::string_view name);
 // A drop-down list as wide as its longest entry.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
+// A command that shows a picture, with its caption as a label beside it: the command in
+// column 0 and the label (named `labelName`) in column 1 of row `row` of `grid`, both
+// children of `parent`. The caller gives the picture.
+QPushButton* newPictureCommand(QWidget* parent, QGridLayout* grid, int row, std::string_view name,
+                               std::string_view labelName, std::string_view caption);
 // A grid that shows a list: the user selects one whole row at a time and edits nothing.
 QTableWidget* newGrid(QWidget* parent, std::string_view name);
 

@@ -47,6 +47,7 @@ struct Inet::Impl {
   bool executing = false;
   bool receiving = false;
   bool certificateRefused = false;
+  bool headRequest = false;  // its reply announces a body it never sends
   long code = 0;
   std::string info;
   // The reply, held once: every piece Qt delivers is appended here and Qt's own buffer
@@ -79,10 +80,23 @@ struct Inet::Impl {
     }
   }
 
+  // The body length the headers announced; -1 when they announced none, or when the body
+  // came encoded (Qt then drops the length itself: it counted bytes that are no more).
+  qint64 announcedLength() const {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return -1;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+  }
+
   void finish() {
     takeAvailable();
-    const auto error = reply->error();
+    auto error = reply->error();
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A body shorter than announced is a dropped connection, whatever Qt says of it.
+    if (!detail::isTransferError(error, httpStatus) &&
+        detail::isCutShort(announcedLength(), body.size(), headRequest, httpStatus))
+      error = QNetworkReply::RemoteHostClosedError;
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->deleteLater();
     reply = nullptr;
@@ -138,6 +152,7 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
   const std::string bytes = text::toWindows1252(body);
   const QByteArray payload(bytes.data(), static_cast<qsizetype>(bytes.size()));
   const QByteArray verb = QByteArray::fromStdString(method).toUpper();
+  d.headRequest = verb == "HEAD";
   d.reply = verb == "GET" ? d.manager.get(request) : d.manager.sendCustomRequest(request, verb, payload);
 
   QNetworkReply* reply = d.reply;

@@ -13,6 +13,12 @@ bool isTransferError(E error, int httpStatus) {
   return !(httpStatus >= 400 && fromStatus);
 }
 
+bool isCutShort(qint64 announcedLength, qint64 received, bool headRequest, int httpStatus) {
+  const bool noBody = headRequest || (httpStatus >= 100 && httpStatus < 200) ||
+                      httpStatus == 204 || httpStatus == 304;
+  return !noBody && announcedLength >= 0 && received < announcedLength;
+}
+
 long errorCodeFor(E error, bool certificateRefused, bool timeoutSet) {
   switch (error) {
     case E::ConnectionRefusedError:

@@ -12,6 +12,15 @@ namespace vordan::transfer::detail {
 // page it delivered is then not the server's. `httpStatus` is 0 when none was received.
 bool isTransferError(QNetworkReply::NetworkError error, int httpStatus);
 
+// Whether a reply that Qt ended without an error was in fact cut short: its headers
+// announced `announcedLength` bytes of body (-1 when they announced none) and only
+// `received` arrived. Now and then Qt ends a reply whose connection dropped in the middle
+// of the body as a success, with the part it had read (most often when the reply reaches
+// the socket before Qt is done sending the request, and in a slow process); that part must
+// never pass for the server's reply. A reply that carries no body by its nature
+// (to HEAD, 1xx, 204, 304) may announce the length of one it does not send.
+bool isCutShort(qint64 announcedLength, qint64 received, bool headRequest, int httpStatus);
+
 // `certificateRefused`: the TLS handshake reported certificate errors; `timeoutSet`: a
 // request time-out was in force, so a cancellation is that time-out running out.
 long errorCodeFor(QNetworkReply::NetworkError error, bool certificateRefused, bool timeoutSet);

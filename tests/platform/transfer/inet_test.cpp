@@ -5,9 +5,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "local_server.h"
@@ -237,6 +243,102 @@ TEST(InetErrors, EachFailureEndsInStateElevenWithItsCode) {
     EXPECT_FALSE(inet.responseInfo().empty());
     EXPECT_EQ(inet.getChunk(1024), "") << "nothing of a broken reply is read";
   }
+}
+
+// Answers every connection at once, before it has read the request: headers announcing a
+// body of six bytes, three of them, and a moment later the connection closed with the
+// request unread, so the system resets it. The reply reaches the client while Qt is still
+// busy with the request, which is when Qt at times takes the part for the whole reply.
+class EarlyDropServer {
+ public:
+  EarlyDropServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "no listening socket";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~EarlyDropServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+  }
+  EarlyDropServer(const EarlyDropServer&) = delete;
+  EarlyDropServer& operator=(const EarlyDropServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/nreg"; }
+
+ private:
+  void serve() {
+    const std::string part =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 6\r\n\r\n104";
+    while (!stop_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) continue;
+      (void)!send(connection, part.data(), part.size(), MSG_NOSIGNAL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      close(connection);
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// However the drop falls against Qt's own steps, the part that came is never the reply: a
+// program would store "104" for a number the server never sent. Qt misreads such a drop in
+// only some of the requests, so the test makes many.
+TEST(InetErrors, AReplyCutShortIsNeverTakenForTheWholeReply) {
+  EarlyDropServer server;
+  for (int request = 0; request < 60; ++request) {
+    SCOPED_TRACE("request " + std::to_string(request));
+    Inet inet;
+    std::vector<int> states;
+    inet.setStateChanged([&](int state) { states.push_back(state); });
+    inet.execute(server.url(), "POST", "gruppo=A&codice=1234", HeaderBlock);
+    waitWhileExecuting(inet);
+    ASSERT_FALSE(states.empty());
+    ASSERT_EQ(states.back(), 11) << "taken for the reply: '" << inet.getChunk(1024) << "'";
+    EXPECT_EQ(inet.responseCode(), 12030);
+    EXPECT_EQ(inet.getChunk(1024), "");
+  }
+}
+
+// Cut short is a body below the length its headers announced; a reply that never carries a
+// body may announce one.
+TEST(InetErrors, OnlyABodyBelowTheAnnouncedLengthIsCutShort) {
+  struct Case {
+    const char* what;
+    qint64 announced;
+    qint64 received;
+    bool head;
+    int status;
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {"half the body", 6, 3, false, 200, true},
+      {"the whole body", 6, 6, false, 200, false},
+      {"no length announced", -1, 3, false, 200, false},
+      {"an error page cut short", 400, 120, false, 500, true},
+      {"the reply to HEAD", 6, 0, true, 200, false},
+      {"no content", 6, 0, false, 204, false},
+      {"not modified", 6, 0, false, 304, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(transfer::detail::isCutShort(c.announced, c.received, c.head, c.status), c.cutShort)
+        << c.what;
 }
 
 TEST(InetRequest, ASecondRequestWhileTheFirstRunsIsRefused) {

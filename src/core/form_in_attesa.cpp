@@ -1,4 +1,4 @@
-#include "principale/form_in_attesa.h"
+#include "core/form_in_attesa.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
