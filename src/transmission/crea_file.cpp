@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
+#include "platform/text/textfile.h"
 #include "platform/text/runtime_error.h"
 #include "transmission/errore_export.h"
 #include "transmission/file_export.h"
@@ -66,15 +67,6 @@ void scriviRecord(db::Connection& conn, FileExport& file, const ChiavePratica& c
   ScriviRecordFine(file);
 }
 
-long erroreFile(const std::error_code& ec) {
-  switch (ec.value()) {
-    case ENOENT: return errors::PathNotFound;
-    case EACCES:
-    case EPERM: return errors::PermissionDenied;
-    case ENOSPC: return errors::DiskFull;
-    default: return errors::PathFileAccess;
-  }
-}
 
 bool sovrascrittura(const std::filesystem::path& percorso) {
   std::error_code ec;
@@ -116,7 +108,7 @@ std::string CreaFileExport(db::Connection& conn, const ChiavePratica& chiave,
           avvisi = file.avvisi();
           return std::error_code();
         });
-    if (ec) raise(erroreFile(ec));
+    if (ec) text::raiseFileError(ec.value(), percorso, false);
     EliminaTabelleExport(conn);
     if (!avvisi.empty()) {
       std::string testo = std::string(MsgCaratteriSostituiti) + CRLF;

@@ -1,6 +1,7 @@
 #include "transmission/file_export.h"
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -10,18 +11,8 @@ namespace vordan::transmission {
 
 namespace {
 
-long erroreFile(int numeroErrno) {
-  switch (numeroErrno) {
-    case ENOENT: return errors::PathNotFound;
-    case EACCES:
-    case EPERM: return errors::PermissionDenied;
-    case ENOSPC: return errors::DiskFull;
-    case EIO: return errors::DeviceIOError;
-    default: return errors::PathFileAccess;
-  }
-}
 
-bool soloAscii(const std::string& testo) {
+bool soloAscii(std::string_view testo) {
   for (unsigned char c : testo)
     if (c >= 0x80) return false;
   return true;
@@ -32,9 +23,9 @@ constexpr std::size_t SogliaScrittura = 1 << 16;
 }  // namespace
 
 FileExport::FileExport(const std::filesystem::path& percorso, std::string numInstall)
-    : numInstall_(std::move(numInstall)) {
+    : percorso_(percorso), numInstall_(std::move(numInstall)) {
   file_ = std::fopen(percorso.c_str(), "wb");
-  if (!file_) raise(erroreFile(errno));
+  if (!file_) text::raiseFileError(errno, percorso_, false);
 }
 
 FileExport::~FileExport() {
@@ -42,19 +33,22 @@ FileExport::~FileExport() {
 }
 
 void FileExport::scriviRecord(const std::vector<std::string>& campi) {
-  const std::string riga = RecordCancelletto(campi);
   ++righe_;
-  if (soloAscii(riga)) {
-    buffer_ += riga;
-  } else {
+  // The line goes straight into the buffer; only a line with characters beyond ASCII is
+  // taken out again to be converted.
+  const std::size_t inizio = buffer_.size();
+  AccodaRecordCancelletto(buffer_, campi);
+  if (!soloAscii(std::string_view(buffer_).substr(inizio))) {
+    const std::string riga = buffer_.substr(inizio);
     const std::string byte = text::toWindows1252(riga);
     if (text::fromWindows1252(byte) != riga) annotaCaratteriPersi(campi);
+    buffer_.resize(inizio);
     buffer_ += byte;
   }
   buffer_ += "\r\n";
   if (buffer_.size() >= SogliaScrittura) {
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-      raise(erroreFile(errno));
+      text::raiseFileError(errno, percorso_, false);
     buffer_.clear();
   }
 }
@@ -72,8 +66,8 @@ void FileExport::chiudi() {
   const int errore = errno;
   buffer_.clear();
   const bool chiuso = std::fclose(f) == 0;
-  if (!scritto) raise(erroreFile(errore));
-  if (!chiuso) raise(erroreFile(errno));
+  if (!scritto) text::raiseFileError(errore, percorso_, false);
+  if (!chiuso) text::raiseFileError(errno, percorso_, false);
 }
 
 }  // namespace vordan::transmission

@@ -31,6 +31,7 @@ class FileExport {
  private:
   void annotaCaratteriPersi(const std::vector<std::string>& campi);
 
+  std::filesystem::path percorso_;
   std::FILE* file_ = nullptr;
   std::string numInstall_;
   std::string buffer_;

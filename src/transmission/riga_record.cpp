@@ -20,17 +20,21 @@ std::optional<Date> comeData(const Variant& valore) {
 }  // namespace
 
 std::string RecordCancelletto(const std::vector<std::string>& campi) {
+  std::string riga;
+  AccodaRecordCancelletto(riga, campi);
+  return riga;
+}
+
+void AccodaRecordCancelletto(std::string& testo, const std::vector<std::string>& campi) {
   std::size_t lunghezza = 2;
   for (const auto& c : campi) lunghezza += c.size() + 3;
-  std::string riga;
-  riga.reserve(lunghezza);
-  riga += '#';
+  testo.reserve(testo.size() + lunghezza);
+  testo += '#';
   for (std::size_t i = 0; i < campi.size(); ++i) {
-    if (i) riga += "#,#";
-    riga += campi[i];
+    if (i) testo += "#,#";
+    testo += campi[i];
   }
-  riga += '#';
-  return riga;
+  testo += '#';
 }
 
 std::string TestoCampo(const Variant& valore) {

@@ -12,6 +12,8 @@ namespace vordan::transmission {
 
 // The fields as one line, without its line end.
 std::string RecordCancelletto(const std::vector<std::string>& campi);
+// The same line added at the end of `testo`.
+void AccodaRecordCancelletto(std::string& testo, const std::vector<std::string>& campi);
 
 // A text as stored, a whole number in decimal digits, a date as dd/mm/yyyy; Null and
 // Empty give an empty field.

@@ -48,30 +48,67 @@ std::string colonneDi(db::Connection& conn, const std::string& tabella) {
   return colonne;
 }
 
+bool vuota(db::Connection& conn, const std::string& tabella) {
+  return conn.scalar("SELECT 1 FROM " + tabella + " LIMIT 1").isNull();
+}
+
+// A step that joins a work table adds nothing while that table is empty; skipping it saves
+// a scan of the whole source table.
+void aggiungiDa(db::Connection& conn, const std::string& fonte, const std::string& sql,
+                const std::vector<Variant>& parametri = {}) {
+  if (!vuota(conn, fonte)) conn.execute(sql, parametri);
+}
+
 void creaVuotaCome(db::Connection& conn, const std::string& tabella, const std::string& modello) {
-  conn.execute("CREATE TABLE " + tabella + " (" + colonneDi(conn, modello) + ")");
+  conn.execute("CREATE TEMP TABLE " + tabella + " (" + colonneDi(conn, modello) + ")");
 }
 
 // A work table made from a select: created with its model's columns, then filled.
 void creaDaSelect(db::Connection& conn, const std::string& tabella, const std::string& modello,
-                  const std::string& select, const std::vector<Variant>& parametri = {}) {
+                  const std::string& select, const std::vector<Variant>& parametri = {},
+                  const std::string& fonte = {}) {
   creaVuotaCome(conn, tabella, modello);
-  conn.execute("INSERT INTO " + tabella + " " + select, parametri);
+  if (fonte.empty() || !vuota(conn, fonte))
+    conn.execute("INSERT INTO " + tabella + " " + select, parametri);
 }
 
 void eliminaSeEsiste(db::Connection& conn, const std::string& tabella) {
-  try {
-    conn.execute("DROP TABLE " + tabella);
-  } catch (const db::DbError& e) {
-    if (e.number() != db::errors::ObjectNotFound) throw;
+  for (const char* base : {"temp.", "main."}) {
+    try {
+      conn.execute(std::string("DROP TABLE ") + base + tabella);
+    } catch (const db::DbError& e) {
+      if (e.number() != db::errors::ObjectNotFound) throw;
+    }
   }
 }
 
+// What identifies a source row among a work table's columns: rows equal in every column
+// are equal in these, so only rows that share them can be repeats. The keys of the source
+// tables make such groups rare, and usually there are none.
+const char* chiaveDi(const std::string& t) {
+  if (t == "ExportTipoC") return "\"CodGiustificativo\"";
+  if (t == "ExportTipoG" || t == "ExportTipoH") return "\"Contatore\"";
+  return "\"GrupOpe\", \"Operatore\", \"ProgrGiustificativo\", \"AnnualitaCif\"";
+}
+
+// Keeps the first of the rows equal in every column (text without regard to case, Null
+// equal to Null, as DISTINCT compares) and leaves the others in their order. The table
+// is rewritten only when some rows share their key.
 void togliDoppi(db::Connection& conn, const std::string& t) {
-  creaDaSelect(conn, t + "2", t, "SELECT DISTINCT * FROM " + t);
-  conn.execute("DELETE FROM " + t);
-  conn.execute("INSERT INTO " + t + " SELECT * FROM " + t + "2");
-  conn.execute("DROP TABLE " + t + "2");
+  const std::string chiave = chiaveDi(t);
+  if (conn.scalar("SELECT 1 FROM " + t + " GROUP BY " + chiave + " HAVING count(*) > 1 LIMIT 1")
+          .isNull())
+    return;
+  conn.execute("CREATE INDEX \"" + t + ":doppi\" ON " + t + " (" + chiave + ")");
+  std::string uguali;
+  auto q = conn.prepare("PRAGMA table_info(" + t + ")");
+  while (q.step()) {
+    const std::string colonna = "\"" + q.column(1).asString() + "\"";
+    uguali += " AND x." + colonna + " IS " + t + "." + colonna;
+  }
+  conn.execute("DELETE FROM " + t + " WHERE EXISTS (SELECT 1 FROM " + t + " AS x WHERE x.rowid < " +
+               t + ".rowid" + uguali + ")");
+  conn.execute("DROP INDEX \"" + t + ":doppi\"");
 }
 
 }  // namespace
@@ -101,33 +138,38 @@ void CreaTabelleExport(db::Connection& conn, const std::string& numPratica) {
   const std::vector<Variant> p = {numPratica};
   const std::string quotePratica =
       "FROM GiustifCorsi INNER JOIN Corsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita ";
+  // The documents with a share on the dossier, each once (ElencoGiustif's rows differ in
+  // their key), in the table's order: a test for a share per document rather than a join
+  // with every share that is then made distinct.
+  const auto documentiConQuota = [&](const std::string& condizione) {
+    return "SELECT ElencoGiustif.* FROM ElencoGiustif WHERE " + condizione +
+           " AND EXISTS (SELECT 1 " + quotePratica + "WHERE " + DocumentoQuota +
+           " AND Corsi.NumPratica = ?1)";
+  };
   // 1. B: the dossier's ordinary documents.
   creaDaSelect(conn, "ExportTipoB", "ElencoGiustif",
-               "SELECT DISTINCT ElencoGiustif.* " + quotePratica +
-                   "INNER JOIN ElencoGiustif ON " + DocumentoQuota +
-                   " WHERE ElencoGiustif.TipoGiustif <> 4"
-                   " AND ElencoGiustif.CostoIndirettoFunzionamento = 'N' AND Corsi.NumPratica = ?1",
+               documentiConQuota("ElencoGiustif.TipoGiustif <> 4"
+                                 " AND ElencoGiustif.CostoIndirettoFunzionamento = 'N'"),
                p);
   // 2. D: every document whose credit-note reference names a B document.
   creaDaSelect(conn, "ExportTipoD", "ElencoGiustif",
                "SELECT DISTINCT ElencoGiustif.* FROM ElencoGiustif INNER JOIN ExportTipoB ON " +
-                   notaDi("ExportTipoB"));
+                   notaDi("ExportTipoB"),
+               {}, "ExportTipoB");
   // 3. C: the shares of the B documents on the dossier.
   const auto quoteDi = [&](const std::string& t) {
     return "SELECT GiustifCorsi.* " + quotePratica + "INNER JOIN " + t + " ON " + quotaDi(t) +
            " WHERE Corsi.NumPratica = ?1";
   };
-  creaDaSelect(conn, "ExportTipoC", "GiustifCorsi", quoteDi("ExportTipoB"), p);
+  creaDaSelect(conn, "ExportTipoC", "GiustifCorsi", quoteDi("ExportTipoB"), p, "ExportTipoB");
   // 4. E: the dossier's CIF documents.
   creaDaSelect(conn, "ExportTipoE", "ElencoGiustif",
-               "SELECT DISTINCT ElencoGiustif.* " + quotePratica +
-                   "INNER JOIN ElencoGiustif ON " + DocumentoQuota +
-                   " WHERE ElencoGiustif.TipoGiustif <> 4 AND Corsi.NumPratica = ?1"
-                   " AND ElencoGiustif.CostoIndirettoFunzionamento = 'S'",
+               documentiConQuota("ElencoGiustif.TipoGiustif <> 4"
+                                 " AND ElencoGiustif.CostoIndirettoFunzionamento = 'S'"),
                p);
   // 5, 6. C gains the shares of E and D on the dossier.
-  conn.execute("INSERT INTO ExportTipoC " + quoteDi("ExportTipoE"), p);
-  conn.execute("INSERT INTO ExportTipoC " + quoteDi("ExportTipoD"), p);
+  aggiungiDa(conn, "ExportTipoE", "INSERT INTO ExportTipoC " + quoteDi("ExportTipoE"), p);
+  aggiungiDa(conn, "ExportTipoD", "INSERT INTO ExportTipoC " + quoteDi("ExportTipoD"), p);
   const bool quoteCIF = EsisteQuotaCIFPratica(conn, numPratica);
   if (quoteCIF) {
     // 7. C gains the dossier's CIF shares; 8. E every document with head-office shares.
@@ -141,13 +183,12 @@ void CreaTabelleExport(db::Connection& conn, const std::string& numPratica) {
   // 9. G: the head-office shares of the E documents.
   creaDaSelect(conn, "ExportTipoG", "GiustifSede",
                "SELECT DISTINCT GiustifSede.* FROM GiustifSede INNER JOIN ExportTipoE ON " +
-                   sedeDi("ExportTipoE"));
+                   sedeDi("ExportTipoE"),
+               {}, "ExportTipoE");
   // 10. F: the dossier's CIF credit notes.
   creaDaSelect(conn, "ExportTipoF", "ElencoGiustif",
-               "SELECT DISTINCT ElencoGiustif.* " + quotePratica +
-                   "INNER JOIN ElencoGiustif ON " + DocumentoQuota +
-                   " WHERE ElencoGiustif.TipoGiustif = 4 AND Corsi.NumPratica = ?1"
-                   " AND ElencoGiustif.CostoIndirettoFunzionamento = 'S'",
+               documentiConQuota("ElencoGiustif.TipoGiustif = 4"
+                                 " AND ElencoGiustif.CostoIndirettoFunzionamento = 'S'"),
                p);
   // 11. F gains every credit note with head-office shares (repeats go at the end).
   if (quoteCIF)
@@ -155,21 +196,24 @@ void CreaTabelleExport(db::Connection& conn, const std::string& numPratica) {
                              " FROM ElencoGiustif INNER JOIN GiustifSede ON ") +
                  DocumentoSede + " WHERE ElencoGiustif.TipoGiustif = 4");
   // 12. F gains the credit notes that refer to an E document.
-  conn.execute("INSERT INTO ExportTipoF SELECT DISTINCT ElencoGiustif.* FROM ElencoGiustif"
-               " INNER JOIN ExportTipoE ON " + notaDi("ExportTipoE"));
+  aggiungiDa(conn, "ExportTipoE",
+             "INSERT INTO ExportTipoF SELECT DISTINCT ElencoGiustif.* FROM ElencoGiustif"
+             " INNER JOIN ExportTipoE ON " + notaDi("ExportTipoE"));
   // 13. C gains the shares of F on the dossier.
-  conn.execute("INSERT INTO ExportTipoC " + quoteDi("ExportTipoF"), p);
+  aggiungiDa(conn, "ExportTipoF", "INSERT INTO ExportTipoC " + quoteDi("ExportTipoF"), p);
   // 14. H: the head-office shares of the F credit notes.
   creaDaSelect(conn, "ExportTipoH", "GiustifSede",
                "SELECT DISTINCT GiustifSede.* FROM GiustifSede INNER JOIN ExportTipoF ON " +
-                   sedeDi("ExportTipoF"));
+                   sedeDi("ExportTipoF"),
+               {}, "ExportTipoF");
   // 15. C loses its repeats (the document sets above overlap).
   togliDoppi(conn, "ExportTipoC");
   // 16. E gains the invoices that the F credit notes refer to: they bring no shares.
-  conn.execute("INSERT INTO ExportTipoE SELECT DISTINCT ElencoGiustif.* FROM ExportTipoF"
-               " INNER JOIN ElencoGiustif ON ExportTipoF.CodFiscFatturaAcc ="
-               " ElencoGiustif.Riferimento_CodFisc AND ExportTipoF.DataFatturaAcc ="
-               " ElencoGiustif.Data AND ExportTipoF.NumFatturaAcc = ElencoGiustif.NumFattura");
+  aggiungiDa(conn, "ExportTipoF",
+             "INSERT INTO ExportTipoE SELECT DISTINCT ElencoGiustif.* FROM ExportTipoF"
+             " INNER JOIN ElencoGiustif ON ExportTipoF.CodFiscFatturaAcc ="
+             " ElencoGiustif.Riferimento_CodFisc AND ExportTipoF.DataFatturaAcc ="
+             " ElencoGiustif.Data AND ExportTipoF.NumFatturaAcc = ElencoGiustif.NumFattura");
 }
 
 void EliminaDoppiExport(db::Connection& conn) {

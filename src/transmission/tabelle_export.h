@@ -1,7 +1,9 @@
 #pragma once
 // The export work tables of a dossier: copies, without keys, of the rows of ElencoGiustif,
 // GiustifCorsi and GiustifSede that the file carries, selected by the database in one
-// statement per step. They live from the build to the end of the run.
+// statement per step. They live from the build to the end of the run, as temporary tables
+// of the connection: nothing of them is written into the database file (encrypted page by
+// page), and two workstations exporting at once each have their own.
 //
 //   ExportTipoB  ordinary documents with a cost share on the dossier        records B
 //   ExportTipoD  credit notes that refer to a B document                     records D
@@ -36,11 +38,13 @@ const std::vector<std::string>& TabelleExport();
 // Some activity of the dossier has a cost share on the CIF pool document "000000".
 bool EsisteQuotaCIFPratica(db::Connection& conn, const std::string& numPratica);
 
-// Drops the seven tables and their "2" copies; a missing table is no failure.
+// Drops the seven tables, and those an earlier version left in the database file with
+// their "2" copies; a missing table is no failure.
 void EliminaTabelleExport(db::Connection& conn);
 // Builds the seven tables for the dossier (they must not exist).
 void CreaTabelleExport(db::Connection& conn, const std::string& numPratica);
-// Merges the rows equal in every column of each table.
+// Merges the rows equal in every column of each table, keeping the first of each in its
+// place.
 void EliminaDoppiExport(db::Connection& conn);
 
 // Each table with its row count, in the order of TabelleExport().

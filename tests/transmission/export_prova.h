@@ -81,11 +81,25 @@ class ExportProva : public ConBaseDati {
     const Variant v = connessione().scalar("SELECT NumTrasm FROM Trasmessi WHERE NumPratica = '12/2008'");
     return v.isNull() ? 0 : static_cast<long>(v.number());
   }
+  // The exported dossier as the working one, as the windows read it.
+  static void praticaDiLavoro() {
+    StatoGlobale& s = stato();
+    s.gGrupOpe = "A";
+    s.gOperatore = "1234";
+    s.gCodDiret = 5;
+    s.gAnnGest = "2008";
+    s.gNumPratica = "12/2008";
+    s.gSceltaForfaitPratica = "N";
+  }
   static long tabelleLavoro() {
-    return static_cast<long>(connessione()
-                                 .scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                                         " AND name LIKE 'ExportTipo%'")
-                                 .number());
+    // The work tables live with the connection, as temporary tables; a leftover of an
+    // older version would sit in the file.
+    return static_cast<long>(
+        connessione()
+            .scalar("SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                    " AND name LIKE 'ExportTipo%') + (SELECT count(*) FROM sqlite_temp_master"
+                    " WHERE type = 'table' AND name LIKE 'ExportTipo%')")
+            .number());
   }
   std::vector<std::string> righeFile(const std::string& nome) const {
     return text::readAllLines(uscita.path() / nome);

@@ -2,6 +2,10 @@
 // written by hand from the record layouts; and the failures of a run, which leave no file.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <map>
 
 #include "core/record.h"
@@ -184,6 +188,44 @@ TEST_F(RunFallito, UnErroreDiConversioneSiRiportaConNumeroEDescrizione) {
   esegui("UPDATE Corsi SET ProgrAttivita = 'A1234' WHERE IdAttivita = 101");  // no "-"
   esportaEFallisce();
   EXPECT_EQ(rt.messages[0].text.rfind("5 - ", 0), 0u) << rt.messages[0].text;
+}
+
+// The disk fills up while the file is written. The process may not write past an offset
+// that the schema's pages lie below: the run's own database writes (the counter, the
+// journal) stay there, while the export file, far larger, fails as on a full disk.
+TEST_F(RunFallito, UnDiscoPienoNonLasciaFileParziali) {
+  const auto limiteByte = std::filesystem::file_size(connessione().path()) + 16 * 1024;
+  {
+    db::Transaction tx(connessione());
+    for (int i = 0; i < 4000; ++i) {
+      Documento d;
+      d.progr = std::to_string(100000 + i);
+      d.descrizione = "Documento numero " + d.progr + " con una descrizione lunga quanto basta";
+      documento(d);
+      quota(d.progr, 100, "b", 5, 10.0);
+    }
+    tx.commit();
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit prima{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+  rlimit limite = prima;
+  limite.rlim_cur = static_cast<rlim_t>(limiteByte);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  const std::string nome = CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &prima), 0);
+  EXPECT_EQ(nome, "");
+  EXPECT_TRUE(fileInUscita().empty());
+  EXPECT_EQ(tabelleLavoro(), 0);
+  EXPECT_EQ(numTrasm(), 1);  // the number taken stays taken
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text.rfind("61 - ", 0), 0u) << rt.messages[0].text;
+  // Without the limit the same dossier is written whole, under the next number.
+  rt.clearRecord();
+  const std::string intero = CreaFileTrasmissione(connessione(), chiave(), contesto(), uscita.path());
+  ASSERT_FALSE(intero.empty());
+  EXPECT_GT(std::filesystem::file_size(uscita / intero), limiteByte);
+  EXPECT_EQ(numTrasm(), 2);
 }
 
 TEST_F(FileTrasmissione, UnaPraticaEliminataNelFrattempoNonSiEsporta) {

@@ -32,13 +32,7 @@ class FinestraExport : public ExportProva {
  protected:
   void SetUp() override {
     ExportProva::SetUp();
-    StatoGlobale& s = stato();
-    s.gGrupOpe = "A";
-    s.gOperatore = "1234";
-    s.gCodDiret = 5;
-    s.gAnnGest = "2008";
-    s.gNumPratica = "12/2008";
-    s.gSceltaForfaitPratica = "N";
+    praticaDiLavoro();
   }
 
   // Opens the window and lets the user act on it; the window closes when the user is done.

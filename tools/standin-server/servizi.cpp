@@ -74,6 +74,11 @@ constexpr std::array kServizi{
 
 constexpr std::string_view kRoutePonte = "servizioponte.jsp";
 constexpr std::string_view kRouteIdentita = "morna.jsp";
+// The upload of a transmission file: its body is no form but the file's name, a line feed
+// and the file's lines, each ended by a line feed.
+constexpr std::string_view kRouteUpload = "allegati_fp_upload";
+constexpr const char* kServizioUpload = "UPLOAD";
+constexpr const char* kFileUpload = "upload.txt";
 
 const Servizio* servizioDellaRoute(std::string_view route) {
   for (const auto& servizio : kServizi)
@@ -252,10 +257,30 @@ Risposta Servizi::rispondi(std::string_view percorso, std::string_view corpo) {
   const std::string route = nomeServizioDalPercorso(percorso);
   if (route == kRouteIdentita) return paginaIdentita();
   if (route == kRoutePonte) return rispondiPonte(corpo);
+  if (route == kRouteUpload) return rispondiUpload(corpo);
   const Servizio* servizio = servizioDellaRoute(route);
   if (!servizio) return rottaSconosciuta(percorso);
   // Straight to a service, as the test servers are reached: no token is asked.
   return rispondiServizio(fixture_, *servizio, Modulo::leggi(corpo));
+}
+
+Risposta Servizi::rispondiUpload(std::string_view corpo) const {
+  Risposta risposta;
+  risposta.servizio = kServizioUpload;
+  const std::size_t fineNome = corpo.find('\n');
+  const std::string_view nome = corpo.substr(0, fineNome);
+  const std::string_view righe =
+      fineNome == std::string_view::npos ? std::string_view{} : corpo.substr(fineNome + 1);
+  // A name with a folder part, or a file without a single record line, is refused.
+  if (nome.empty() || nome.find_first_of("/\\\r") != std::string_view::npos ||
+      righe.rfind("#", 0) != 0) {
+    risposta.corpo = testoErrore("file di trasmissione assente o non valido");
+    return risposta;
+  }
+  auto contenuto = leggiFile(fixture_ / kFileUpload);
+  risposta.corpo = contenuto ? conAcapoWindows(*contenuto)
+                             : testoErrore("nessun dato disponibile (UPLOAD)");
+  return risposta;
 }
 
 Risposta Servizi::rispondiPonte(std::string_view corpo) {

@@ -22,7 +22,8 @@ class Servizi {
  public:
   explicit Servizi(std::filesystem::path fixture);
 
-  // A POST (or, for the identity page only, a GET) to `percorso` with `corpo`.
+  // A POST (or, for the identity page only, a GET) to `percorso` with `corpo`; the upload
+  // route takes a transmission file's name and lines rather than a form.
   Risposta rispondi(std::string_view percorso, std::string_view corpo);
 
   // The tokens handed out by the identity page so far.
@@ -30,6 +31,7 @@ class Servizi {
 
  private:
   Risposta rispondiPonte(std::string_view corpo);
+  Risposta rispondiUpload(std::string_view corpo) const;
   Risposta paginaIdentita();
   std::string nuovoToken();
 

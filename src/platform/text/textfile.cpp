@@ -23,7 +23,20 @@ bool folderExists(const fs::path& file) {
   return folder.empty() || fs::is_directory(folder, ec);
 }
 
-// The run time's error for a failed open, read or write.
+
+std::FILE* openForReading(const fs::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) raiseFileError(errno, path, true);
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    raise(errors::PathFileAccess);
+  }
+  return file;
+}
+
+}  // namespace
+
 [[noreturn]] void raiseFileError(int err, const fs::path& path, bool reading) {
   switch (err) {
     case ENOENT:
@@ -38,6 +51,7 @@ bool folderExists(const fs::path& file) {
       raise(errors::PermissionDenied);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       raise(errors::DiskFull);
     case EIO:
       raise(errors::DeviceIOError);
@@ -48,19 +62,6 @@ bool folderExists(const fs::path& file) {
       raise(errors::PathFileAccess);
   }
 }
-
-std::FILE* openForReading(const fs::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) raiseFileError(errno, path, true);
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    raise(errors::PathFileAccess);
-  }
-  return file;
-}
-
-}  // namespace
 
 // ---- TextReader ----
 

@@ -62,6 +62,11 @@ class TextWriter {
   std::string bytes_;  // conversion buffer, reused
 };
 
+// Raises the run time's error for a failed open, read or write of `path` (errno `err`):
+// 53 or 76 for a missing file or folder, 70 refused, 61 no room left (a full disk, a
+// quota, a file larger than allowed), 57 a device error, 75 anything else.
+[[noreturn]] void raiseFileError(int err, const std::filesystem::path& path, bool reading);
+
 std::vector<std::string> readAllLines(const std::filesystem::path& path);
 std::string readAllText(const std::filesystem::path& path);
 // Replaces the file with the text (no line ends added) in one step (atomic_replace.h): a

@@ -309,3 +309,26 @@ TEST(ServerStandin, RigaDiComandoOFixtureErrataEsceConDue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upload is no form: the file's name, a line feed, its lines each ended by a line feed.
+TEST(ServerStandin, UploadRiceveIlFileEdEscludeCorpiSenzaRecord) {
+  ServerInProva server({"--fixture", kFixture});
+  const std::string percorso = "/cgi-bin/fp/upload/allegati_fp_upload";
+  const auto ricevuto = posta(server, percorso, "Vordan_1.A1234\n#Z#,#x#\n#A#,#y#\n");
+  ASSERT_TRUE(ricevuto.ricevuta);
+  EXPECT_EQ(ricevuto.stato, 200);
+  EXPECT_EQ(ricevuto.corpo.rfind("Trasmissione completata con successo", 0), 0u) << ricevuto.corpo;
+  EXPECT_EQ(ricevuto.corpo.substr(ricevuto.corpo.size() - 2), "\r\n");
+
+  for (const std::string corpo : {"", "Vordan_1.A1234\n", "\n#Z#,#x#\n", "../x\n#Z#\n",
+                                  "a=b&c=d"}) {
+    SCOPED_TRACE(corpo);
+    const auto esito = posta(server, percorso, corpo);
+    EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+    EXPECT_EQ(esito.corpo.find("completata"), std::string::npos);
+  }
+}
+
+}  // namespace

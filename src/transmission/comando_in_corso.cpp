@@ -1,0 +1,32 @@
+#include "transmission/comando_in_corso.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <string>
+
+#include "core/errore_intercettato.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan::transmission {
+
+void EseguiUnaVoltaAllaVolta(bool& inCorso, QWidget& pannelloAttesa,
+                             const std::function<void()>& comando) {
+  if (inCorso) return;
+  inCorso = true;
+  struct Fine {
+    bool& inCorso;
+    ~Fine() { inCorso = false; }
+  } fine{inCorso};
+  try {
+    comando();
+  } catch (const std::exception&) {
+    const ErroreIntercettato errore = erroreCorrente();
+    pannelloAttesa.hide();
+    forms::runTime().setHourglass(false);
+    forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione, forms::Buttons::OK,
+                  forms::Icon::Critical);
+  }
+}
+
+}  // namespace vordan::transmission
