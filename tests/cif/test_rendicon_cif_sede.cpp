@@ -350,6 +350,25 @@ TEST_F(FinestraSede, AShareChangedByAnotherWorkstationClosesTheWindowAndWritesNo
   EXPECT_DOUBLE_EQ(rimanente("000001"), 150);
 }
 
+TEST_F(FinestraSede, ADeleteOfAShareChangedElsewhereClosesTheWindowAndGivesNothingBack) {
+  documento("000001", 150);
+  const long k = quotaSede("000001", 100);
+  bool chiusa = false;
+  apri([&](RendiconCIFsede& f) {
+    sceglie(f.CmbVocediSpesa, "q - Altre");
+    esegui("UPDATE GiustifSede SET QuotaParteEuro = 110 WHERE Contatore = ?1", {k});
+    rt.queueAnswer(Answer::Yes);
+    prova::clicca(f, "Cmd_Cancella");
+    chiusa = !f.isVisible();
+  });
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[0].text, "Confermi cancellazione ?");
+  EXPECT_NE(rt.messages[1].text.find("modificato da un altro utente"), std::string::npos);
+  EXPECT_TRUE(chiusa);
+  EXPECT_EQ(quoteSede(), 1);
+  EXPECT_DOUBLE_EQ(rimanente("000001"), 150);
+}
+
 TEST_F(FinestraSede, ChangingTheYearWritesItToTheSettingsUnlessTheDossierUsesFlatRate) {
   struct Caso {
     const char* scelta;
