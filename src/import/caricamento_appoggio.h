@@ -1,0 +1,69 @@
+#pragma once
+// The frame every staging loader runs in: the staging table emptied, the import file read
+// line by line, one staging row for every empty line and for every record of the loader's
+// kind, the failure procedure of a field check, the per-row prompt and the three ends of a
+// run (end of the file, blocked by the user, an unexpected failure).
+//
+// A loader of one record kind is a function taking the context and the connection; it
+// describes itself in a Caricatore and hands it to CaricaInAppoggio, whose ScriviRecord
+// writes the columns of one record from ctx.CampiRecordImport into the row.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/variant.h"
+
+namespace vordan::db {
+class Connection;
+class Recordset;
+}  // namespace vordan::db
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// Fills ctx.CampiRecordImport from one record line: every slot emptied, then field k in
+// slot k. A line of more than 51 fields raises error 9.
+void Separa_Campi_Record(ContestoImport& ctx, std::string_view riga);
+
+// The per-row prompt: composes its text into ctx.gMessaggioImport and shows the options
+// dialog, whose answer may clear ctx.gFermaSuErrore or block the import.
+void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::string& chiave,
+                      const std::string& messaggio);
+
+// The staging row of the record being loaded.
+class RigaAppoggio {
+ public:
+  RigaAppoggio(ContestoImport& ctx, db::Recordset& riga, std::int64_t numero)
+      : ctx_(ctx), riga_(riga), numero_(numero) {}
+
+  std::int64_t numeroRiga() const { return numero_; }
+  void scrivi(std::string_view colonna, const Variant& valore);
+  // The failure procedure at the first failed check: ERRORE = position + 1, "- ", message;
+  // the prompt when the user asked to stop at every error, with `chiave` as the row's key
+  // text. The loader then stops testing and writing this record's later positions.
+  void fallisce(int posizione, std::string_view messaggio, const std::string& chiave);
+
+ private:
+  ContestoImport& ctx_;
+  db::Recordset& riga_;
+  std::int64_t numero_;
+};
+
+struct Caricatore {
+  std::string nome;       // in the error message: "Carica_Dati_In_Appoggio_QQPP"
+  std::string tabella;    // the staging table: "GiustifCorsi_PROVVI"
+  std::string etichetta;  // the step's name shown while it works
+  std::int64_t ContestoImport::*contatore = nullptr;  // the record counter of its kind
+  std::function<void(ContestoImport&, RigaAppoggio&)> ScriviRecord;
+};
+
+// Runs the loader over ctx.PercorsoFileImport for the records tagged `tipo`. True at the
+// end of the file; false when the user blocked the import at the prompt, or after an
+// unexpected failure (reported in a message, ctx.ErroreImprevisto set). The rows saved
+// before the end stay in the staging table in every case.
+bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Caricatore& caricatore,
+                      std::string_view tipo);
+
+}  // namespace vordan::import

@@ -1,0 +1,38 @@
+#pragma once
+// The pre-flight check of an import file: the safety copy of the database, the file name
+// read back into its parts, the dossier and its state, the shape of every line. Its
+// findings go to the import log only.
+#include <cstdint>
+#include <string>
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// The name of the copy the import's undo puts back: the database path + "_IMPORT".
+std::string NomeCopiaImport(const std::string& percorsoDB);
+
+// Closes `connessione` (the daily connection on `percorsoDB`), copies the database byte for
+// byte over <percorsoDB>_IMPORT through a temporary file and a rename, and reopens the
+// connection as the installation opens it. A failure shows "Crea_DB_Backup - " number -
+// description (title "DICHIARAZIONE DI SPESA"), reopens the connection when it was closed
+// here and answers false; the earlier copy, if any, is then left whole.
+bool Crea_DB_Backup(db::Connection& connessione, const std::string& percorsoDB);
+
+// The lines of the file that are not the empty string (a line of blanks counts).
+std::int64_t Conta_Righe_File(const std::string& percorso);
+
+// Whether every non-empty line (trimmed) begins and ends with `delimitatore` and every
+// inner delimiter opens delimiter-separator-delimiter.
+bool Ctrl_Delimitatori(const std::string& percorso, char separatore, char delimitatore);
+
+// The check itself, on the file `percorso` (the text of the file box); ctx.PercorsoFileImport,
+// ctx.NomeFileImport and the log are set by the caller. True lets the import go on. Every
+// failure, an unexpected one included, is written to the log and answers false.
+bool PRIMO_CTRL_File(ContestoImport& ctx, db::Connection& connessione, const std::string& percorso);
+
+}  // namespace vordan::import
