@@ -63,7 +63,7 @@ double valoreIniziale(const std::string& testo) {
       break;
   }
   char* fine = nullptr;
-  const double valore = std::strtod(numero.c_str(), &fine);
+  const double valore = text::strtodC(numero.c_str(), &fine);
   return fine == numero.c_str() ? 0 : valore;
 }
 

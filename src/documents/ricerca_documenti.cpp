@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/text_match.h"
 #include "platform/text/format.h"
+#include "platform/text/convert.h"
 
 namespace vordan::documents {
 
@@ -41,7 +42,7 @@ long long contaRighe(db::Connection& connessione, std::string_view sql,
 
 double numeroDa(const std::string& testo) {
   if (testo.empty()) return 0;
-  return std::strtod(testo.c_str(), nullptr);  // the list's plain numbers use "."
+  return text::strtodC(testo.c_str(), nullptr);  // the list's plain numbers use "."
 }
 
 }  // namespace

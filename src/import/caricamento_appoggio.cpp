@@ -4,6 +4,7 @@
 
 #include "core/errore_intercettato.h"
 #include "core/record.h"
+#include "core/resoconti.h"
 #include "import/contesto_import.h"
 #include "import/testo_import.h"
 #include "platform/db/connection.h"
@@ -49,31 +50,106 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
                       std::string_view tipo) {
   std::int64_t numeroRiga = 0;
   std::int64_t salvate = 0;
+  std::optional<text::TextReader> file;
   std::optional<db::Transaction> transazione;
   db::Recordset riga;
-  try {
-    std::optional<text::TextReader> file;
-    file.emplace(ctx.PercorsoFileImport);
-    // One transaction for the run's rows, for speed; it is committed on every end, so the
-    // rows saved before a block or a failure stay, as the import's log and undo expect.
-    transazione.emplace(connessione);
-    connessione.execute("DELETE FROM " + caricatore.tabella);
-    riga.open(connessione, caricatore.tabella);
-    if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = 0;
 
-    while (!file->eof()) {
-      const std::string letta = file->readLine();
-      const std::string_view testo = TrimBlanks(letta);
-      ++numeroRiga;
-      if (testo.empty()) {
-        riga.addNew();
-        riga.setField("NUM_RIGA", numeroRiga);
-        riga.setField("IMPORTABILE", false);
-        riga.setField("ERRORE", "Riga vuota.");
-        salva(riga, salvate);
-      } else {
-        Separa_Campi_Record(ctx, testo);
-        if (ctx.CampiRecordImport[0] == tipo) {
+  // The row in hand, never saved, is dropped.
+  const auto scartaRigaInCorso = [&riga] {
+    try {
+      if (riga.isOpen() && riga.editMode() != db::Recordset::EditMode::None) riga.cancelUpdate();
+    } catch (...) {
+      (void)erroreCorrente();
+    }
+  };
+
+  // Runs one step of the load. A failure is reported; under "DEBUG", when the loader offers
+  // it, the developer may run the step again (`riprendi` first takes back what the failed
+  // attempt changed). False when the step failed and was given up: the load has then
+  // ended, its rows before the failure kept, ctx.ErroreImprevisto set.
+  const auto passo = [&](const std::function<void()>& lavoro,
+                         const std::function<void()>& riprendi) -> bool {
+    for (;;) {
+      try {
+        lavoro();
+        return true;
+      } catch (...) {
+        const ErroreIntercettato errore = erroreCorrente();
+        scartaRigaInCorso();
+        std::string descrizione = errore.descrizione;
+        if (numeroRiga > 0) descrizione += " (riga " + std::to_string(numeroRiga) + ")";
+        const std::string testo = caricatore.nome + " - " + std::to_string(errore.numero) + " - " +
+                                  descrizione + "\r\nImpossibile continuare l'operazione.";
+        const bool chiede = caricatore.RiprendeInDebug && ModalitaDebug();
+        if (chiede) {
+          if (forms::MsgBox(testo, forms::Buttons::OKCancel, forms::Icon::Critical, "Vordan") ==
+              forms::Answer::OK) {
+            if (riprendi) riprendi();
+            continue;
+          }
+        }
+        // The rows saved before the failure stay, as the import's log and undo expect.
+        try {
+          if (riga.isOpen()) riga.close();
+          if (transazione) transazione->commit();
+        } catch (...) {
+          (void)erroreCorrente();
+        }
+        file.reset();
+        if (!chiede) {
+          forms::MsgBox(testo, forms::Buttons::OK, forms::Icon::Critical, "Vordan");
+        }
+        ctx.ErroreImprevisto = true;
+        return false;
+      }
+    }
+  };
+
+  const bool aperto = passo(
+      [&] {
+        if (!file) file.emplace(ctx.PercorsoFileImport);
+        // One transaction for the run's rows, for speed; it is committed on every end, so
+        // the rows saved before a block or a failure stay.
+        if (!transazione) transazione.emplace(connessione);
+        connessione.execute("DELETE FROM " + caricatore.tabella);
+        if (!riga.isOpen()) riga.open(connessione, caricatore.tabella);
+        if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = 0;
+      },
+      {});
+  if (!aperto) return false;
+
+  for (;;) {
+    bool fine = false;
+    std::string letta;
+    if (!passo(
+            [&] {
+              fine = file->eof();
+              if (!fine) letta = file->readLine();
+            },
+            {})) {
+      return false;
+    }
+    if (fine) break;
+    ++numeroRiga;
+    const std::string_view testo = TrimBlanks(letta);
+    const std::int64_t contatorePrima =
+        caricatore.contatore != nullptr ? ctx.*caricatore.contatore : 0;
+    const std::int64_t salvatePrima = salvate;
+    const bool elaborata = passo(
+        [&] {
+          if (testo.empty()) {
+            riga.addNew();
+            riga.setField("NUM_RIGA", numeroRiga);
+            riga.setField("IMPORTABILE", false);
+            riga.setField("ERRORE", "Riga vuota.");
+            salva(riga, salvate);
+            return;
+          }
+          Separa_Campi_Record(ctx, testo);
+          if (ctx.CampiRecordImport[0] != tipo) {
+            if (caricatore.AltroTipo) caricatore.AltroTipo(ctx);
+            return;
+          }
           if (caricatore.contatore != nullptr) ++(ctx.*caricatore.contatore);
           riga.addNew();
           riga.setField("NUM_RIGA", numeroRiga);
@@ -81,42 +157,42 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
           RigaAppoggio record(ctx, riga, numeroRiga);
           if (caricatore.ScriviRecord) caricatore.ScriviRecord(ctx, record);
           salva(riga, salvate);
-        }
-      }
-      if (ctx.gMessaggioImport == BloccaImport) {
-        riga.close();
-        transazione->commit();
-        return false;
-      }
-      ctx.PassoCorrente = caricatore.etichetta;
-      ctx.NumOperazione += 1;
-      if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+        },
+        [&] {
+          if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = contatorePrima;
+          salvate = salvatePrima;
+        });
+    if (!elaborata) return false;
+    bool bloccato = false;
+    if (!passo(
+            [&] {
+              if (ctx.gMessaggioImport == BloccaImport) {
+                bloccato = true;
+                file.reset();
+                if (riga.isOpen()) riga.close();
+                transazione->commit();
+                return;
+              }
+              ctx.PassoCorrente = caricatore.etichetta;
+              ctx.NumOperazione += 1;
+              if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+            },
+            {})) {
+      return false;
     }
-    file.reset();
-    riga.close();
-    transazione->commit();
-    ctx.NumRigheElaborate += salvate;
-    return true;
-  } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    // The row in hand was not saved; those before it are kept.
-    try {
-      if (riga.isOpen()) {
-        riga.cancelUpdate();
-        riga.close();
-      }
-      if (transazione) transazione->commit();
-    } catch (...) {
-      (void)erroreCorrente();
-    }
-    std::string descrizione = errore.descrizione;
-    if (numeroRiga > 0) descrizione += " (riga " + std::to_string(numeroRiga) + ")";
-    forms::MsgBox(caricatore.nome + " - " + std::to_string(errore.numero) + " - " + descrizione +
-                      "\r\nImpossibile continuare l'operazione.",
-                  forms::Buttons::OK, forms::Icon::Critical, "Vordan");
-    ctx.ErroreImprevisto = true;
-    return false;
+    if (bloccato) return false;
   }
+
+  const bool chiuso = passo(
+      [&] {
+        file.reset();
+        if (riga.isOpen()) riga.close();
+        transazione->commit();
+      },
+      {});
+  if (!chiuso) return false;
+  ctx.NumRigheElaborate += salvate;
+  return true;
 }
 
 }  // namespace vordan::import

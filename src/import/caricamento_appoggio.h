@@ -57,12 +57,20 @@ struct Caricatore {
   std::string etichetta;  // the step's name shown while it works
   std::int64_t ContestoImport::*contatore = nullptr;  // the record counter of its kind
   std::function<void(ContestoImport&, RigaAppoggio&)> ScriviRecord;
+  // A line that is not empty and carries another record letter (split into
+  // ctx.CampiRecordImport): nothing is staged for it; the loader may note what it saw.
+  std::function<void(ContestoImport&)> AltroTipo;
+  // Under "DEBUG", the failure message asks whether to run the failed step (the opening,
+  // the line in hand with its row, or the closing) again: OK runs it again, Cancel gives
+  // the load up as outside "DEBUG". Without it the message only informs.
+  bool RiprendeInDebug = false;
 };
 
 // Runs the loader over ctx.PercorsoFileImport for the records tagged `tipo`. True at the
 // end of the file; false when the user blocked the import at the prompt, or after an
 // unexpected failure (reported in a message, ctx.ErroreImprevisto set). The rows saved
-// before the end stay in the staging table in every case.
+// before the end stay in the staging table in every case. A line run again under "DEBUG"
+// is handled from its split on, its row and its count taken back first.
 bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Caricatore& caricatore,
                       std::string_view tipo);
 

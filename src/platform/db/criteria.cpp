@@ -8,6 +8,7 @@
 #include "platform/db/iso_date.h"
 #include "platform/db/sql_names.h"
 #include "platform/db/text_match.h"
+#include "platform/text/convert.h"
 
 namespace vordan::db::detail {
 
@@ -119,7 +120,7 @@ std::optional<double> parseNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const std::string copy(text);
   char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
+  const double value = text::strtodC(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size()) return std::nullopt;
   for (char c : copy)
     if (c == 'x' || c == 'X' || c == 'n' || c == 'N' || c == 'i' || c == 'I') return std::nullopt;

@@ -10,6 +10,7 @@
 #include "platform/db/iso_date.h"
 #include "platform/db/jet_types.h"
 #include "platform/db/sql_names.h"
+#include "platform/text/convert.h"
 
 namespace vordan::db::detail {
 
@@ -48,7 +49,7 @@ std::optional<Variant> numberInText(std::string_view text) {
   if (error == std::errc() && end == digits.data() + digits.size()) return Variant(whole);
   const std::string copy(text);
   char* stop = nullptr;
-  const double value = std::strtod(copy.c_str(), &stop);
+  const double value = text::strtodC(copy.c_str(), &stop);
   if (stop != copy.c_str() + copy.size()) return std::nullopt;
   return Variant(value);
 }

@@ -1,6 +1,9 @@
 // Conversions between Variants, numbers, dates and text, and the two roundings.
 #include "platform/text/convert.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -131,6 +134,11 @@ double RoundHalfAway(double value, int decimals) {
   if (decimals < 0) raise(errors::InvalidProcedureCall);
   if (!std::isfinite(value)) return value;
   return Decimal::of(value).rounded(decimals, Decimal::Tie::AwayFromZero).toDouble();
+}
+
+double strtodC(const char* text, char** end) {
+  static const locale_t localeC = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return strtod_l(text, end, localeC);
 }
 
 }  // namespace vordan::text

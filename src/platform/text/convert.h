@@ -19,6 +19,11 @@ bool IsNumeric(const Variant& value);  // also True for Empty, Booleans and numb
 std::optional<double> parseNumber(std::string_view text);  // nothing also on overflow
 double CDbl(const Variant& value);  // error 13 when not a number, 6 on overflow, 94 for Null
 
+// strtod with "." as the decimal point whatever the process's locale: the program's own
+// texts (SQL values, record fields, stored amounts) write numbers that way, while Qt sets
+// the locale from the environment, so an Italian desktop would read "12.50" as 12.
+double strtodC(const char* text, char** end);
+
 // IsDate / CDate on a text, as the run time reads it: numbers joined by "/" or "-" are a
 // date, numbers joined by ":" or "." a time ("." is the Italian time separator, so
 // "05.03.2004" is not a date). Day/month/year first; when that is no valid date the other

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <optional>
 
 #include "platform/text/clock.h"
@@ -239,3 +242,19 @@ TEST_F(ParseDate, CDateConvertsVariantsAndRaisesTheRunTimesErrors) {
 
 }  // namespace
 }  // namespace vordan::text
+
+// The program's own texts write numbers with "." as the decimal point; an Italian desktop
+// (where Qt sets the locale from the environment) must read them the same.
+TEST(StrtodC, ReadsTheDecimalPointWhateverTheProcessLocale) {
+  const std::string prima = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "it_IT.UTF-8") == nullptr)
+    GTEST_SKIP() << "no it_IT.UTF-8 locale here";
+  char* fine = nullptr;
+  const char* testo = "12.50#";
+  const double letto = vordan::text::strtodC(testo, &fine);
+  const double locale = std::strtod(testo, nullptr);
+  std::setlocale(LC_NUMERIC, prima.c_str());
+  EXPECT_DOUBLE_EQ(letto, 12.5);
+  EXPECT_EQ(fine, testo + 5);
+  EXPECT_DOUBLE_EQ(locale, 12.0);  // what the locale-bound reader made of it
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The loader of the cost shares (records "C") into GiustifCorsi_PROVVI, every field checked,
+// and the small readings it shares with the other loaders of shares.
+#include <string>
+#include <string_view>
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// The leading number of `testo` with "." as the only decimal point (an optional sign,
+// digits, a "." and digits), the reading stopping at the first character that cannot
+// continue it; no number reads as 0. `intero` tells whether the number is the whole text
+// and a finite double, which the checking loaders require ("12,50" is not 12).
+struct NumeroConPunto {
+  double valore = 0;
+  bool intero = false;
+};
+NumeroConPunto LeggiNumeroConPunto(std::string_view testo);
+
+// Upper- and lower-cased text (accented letters included).
+std::string MaiuscoloImport(std::string_view testo);
+std::string MinuscoloImport(std::string_view testo);
+
+// Stages the C records of ctx.PercorsoFileImport. True at the end of the file; false when
+// the user blocked the import at the prompt or an unexpected failure ended the run.
+bool Carica_Dati_In_Appoggio_QQPP(ContestoImport& ctx, db::Connection& connessione);
+
+}  // namespace vordan::import

@@ -1,0 +1,112 @@
+#include "import/carica_tipi_pagamento.h"
+
+#include <string>
+
+#include "core/caratteri_utf8.h"
+#include "core/conversioni.h"
+#include "core/stato_globale.h"
+#include "import/caricamento_appoggio.h"
+#include "import/contesto_import.h"
+#include "import/primitive_import.h"
+#include "import/testo_import.h"
+
+namespace vordan::import {
+
+namespace {
+
+constexpr const char* kNome = "Carica_Dati_In_Appoggio_Giustificativitipopag";
+constexpr const char* kAltroPagamento = "Descrizione altro tipo pagamento non corretta";
+
+std::size_t caratteri(std::string_view testo) { return utf8::characterCount(testo); }
+
+// The checks and the columns of one record T, position by position; the first field
+// refused ends the record.
+class RecordTipoPagamento {
+ public:
+  RecordTipoPagamento(ContestoImport& ctx, db::Connection& connessione, RigaAppoggio& riga)
+      : c_(ctx.CampiRecordImport), connessione_(connessione), riga_(riga) {}
+
+  void esegui() {
+    (void)(gruppo() && operatore() && progressivo() && codicePagamento() && altroPagamento());
+  }
+
+ private:
+  std::string_view campo(int posizione) const { return TrimBlanks(c_[posizione]); }
+
+  bool rifiuta(int posizione, std::string_view messaggio) {
+    // The key the prompt shows: the document progressive as the line has it.
+    riga_.fallisce(posizione, messaggio, ConvertiInTesto(Variant(c_[3]), "str"));
+    return false;
+  }
+
+  bool gruppo() {
+    std::string gruppo(campo(1));
+    for (char& c : gruppo)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (gruppo != "A" && gruppo != "B" && gruppo != "C" && gruppo != "D" && gruppo != "F")
+      return rifiuta(1, "Gruppo operatore non corretto");
+    riga_.scrivi("GrupOpe_UT", gruppo);
+    riga_.scrivi("GrupOpe_VD", stato().gGrupOpe);
+    return true;
+  }
+
+  bool operatore() {
+    const std::string valore(campo(2));
+    if (!ControllaTipoDato(Variant(valore), "long") || caratteri(valore) > 5)
+      return rifiuta(2, "Operatore non corretto.");
+    riga_.scrivi("Operatore_UT", valore);
+    riga_.scrivi("Operatore_VD", stato().gOperatore);
+    return true;
+  }
+
+  bool progressivo() {
+    const std::string valore(campo(3));
+    if (caratteri(valore) != 6 || !SoloCifre(valore))
+      return rifiuta(3, "Progressivo giustificativo non corretto.");
+    if (!ContaGiustificativiUT(connessione_, valore)) return rifiuta(3, "Giustificativo ambiguo.");
+    riga_.scrivi("ProgrGiustificativo_UT", valore);
+    return true;
+  }
+
+  bool codicePagamento() {
+    const std::string_view valore = campo(4);
+    if (caratteri(valore) != 1) return rifiuta(4, "Tipo pagamento non corretto o assente.");
+    if (!SoloCifre(valore) || valore[0] < '1' || valore[0] > '5')
+      return rifiuta(4, "Tipo pagamento non corretto.");
+    riga_.scrivi("CodPag", std::string(valore));
+    return true;
+  }
+
+  // The text goes with code 5 only; the two fields are compared as the line has them.
+  bool altroPagamento() {
+    const std::string& testo = c_[5];
+    const bool codiceCinque = c_[4] == "5";
+    if (caratteri(campo(5)) > 10 || (!testo.empty() && !codiceCinque) ||
+        (testo.empty() && codiceCinque))
+      return rifiuta(5, kAltroPagamento);
+    riga_.scrivi("AltroPag", std::string(campo(5)));
+    return true;
+  }
+
+  CampiRecord& c_;
+  db::Connection& connessione_;
+  RigaAppoggio& riga_;
+};
+
+}  // namespace
+
+bool Carica_Dati_In_Appoggio_Giustificativitipopag(ContestoImport& ctx, db::Connection& connessione,
+                                                    std::string_view tipo) {
+  Caricatore caricatore;
+  caricatore.nome = kNome;
+  caricatore.tabella = "ElencoGiustif_PROVVI";
+  caricatore.etichetta = kNome;
+  if (tipo == "T") caricatore.contatore = &ContestoImport::NumTipoPagPresenti;
+  caricatore.RiprendeInDebug = true;
+  caricatore.ScriviRecord = [&connessione](ContestoImport& c, RigaAppoggio& riga) {
+    RecordTipoPagamento(c, connessione, riga).esegui();
+  };
+  return CaricaInAppoggio(ctx, connessione, caricatore, tipo);
+}
+
+}  // namespace vordan::import
