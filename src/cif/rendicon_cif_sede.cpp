@@ -166,15 +166,20 @@ void RendiconCIFsede::costruisciQuota() {
   auto* g = new QGridLayout(Frame1);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
+  // A caption and its box at a row and column pair of the frame's grid.
+  const auto coppia = [&](int riga, int colonna, const char* testo, QLineEdit* box,
+                          int ampiezza = 1) {
+    g->addWidget(didascalia(Frame1, testo, box), riga, colonna);
+    g->addWidget(box, riga, colonna + 1, 1, ampiezza);
+  };
   txtCodGiustificativo = casellaSola(Frame1, "txtCodGiustificativo");
   txtProgrGiustificativo = casellaSola(Frame1, "txtProgrGiustificativo");
-  g->addWidget(didascalia(Frame1, "Chiave Q.P.", txtCodGiustificativo), 0, 0);
-  g->addWidget(txtCodGiustificativo, 0, 1);
-  g->addWidget(didascalia(Frame1, "Chiave Giust.", txtProgrGiustificativo), 0, 2);
-  g->addWidget(txtProgrGiustificativo, 0, 3);
+  coppia(0, 0, "Chiave Q.P.", txtCodGiustificativo);
+  coppia(0, 2, "Chiave Giust.", txtProgrGiustificativo);
   txt_TipoGiustif = casellaSola(Frame1, "txt_TipoGiustif");
-  g->addWidget(didascalia(Frame1, "Tipo Giustificativo", txt_TipoGiustif), 1, 0);
-  g->addWidget(txt_TipoGiustif, 1, 1);
+  coppia(1, 0, "Tipo Giustificativo", txt_TipoGiustif);
+  // The invoice number and the description have labels of their own, which the document
+  // type moves and hides.
   lblNumFattura = forms::newLabel(Frame1, "lblNumFattura", "Num. Fattura");
   txtNumFattura = casellaSola(Frame1, "txtNumFattura");
   lblNumFattura->setBuddy(txtNumFattura);
@@ -187,31 +192,22 @@ void RendiconCIFsede::costruisciQuota() {
   g->addWidget(txt_Giustif, 2, 1, 1, 3);
   MaskData = casellaSola(Frame1, "MaskData");
   txtRiferimento_CodFisc = casellaSola(Frame1, "txtRiferimento_CodFisc");
-  g->addWidget(didascalia(Frame1, "Del", MaskData), 3, 0);
-  g->addWidget(MaskData, 3, 1);
-  g->addWidget(didascalia(Frame1, "Cod.Fisc. o P.IVA", txtRiferimento_CodFisc), 3, 2);
-  g->addWidget(txtRiferimento_CodFisc, 3, 3);
+  coppia(3, 0, "Del", MaskData);
+  coppia(3, 2, "Cod.Fisc. o P.IVA", txtRiferimento_CodFisc);
   txt_Fornitore = casellaSola(Frame1, "txt_Fornitore");
-  g->addWidget(didascalia(Frame1, "Cognome/Nome o Denom.", txt_Fornitore), 4, 0);
-  g->addWidget(txt_Fornitore, 4, 1, 1, 3);
+  coppia(4, 0, "Cognome/Nome o Denom.", txt_Fornitore, 3);
   txt_importo = casella(Frame1, "txt_importo");
   txt_importoEuro = casella(Frame1, "txt_importoEuro");
   txt_QuotaRimanente = casella(Frame1, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = casella(Frame1, "txt_QuotaRimanenteEuro");
-  g->addWidget(didascalia(Frame1, "Imp. Quota Parte  L.", txt_importo), 5, 0);
-  g->addWidget(txt_importo, 5, 1);
-  g->addWidget(didascalia(Frame1, "E.", txt_importoEuro), 5, 2);
-  g->addWidget(txt_importoEuro, 5, 3);
-  g->addWidget(didascalia(Frame1, "Quota Rimanente  L.", txt_QuotaRimanente), 6, 0);
-  g->addWidget(txt_QuotaRimanente, 6, 1);
-  g->addWidget(didascalia(Frame1, "E.", txt_QuotaRimanenteEuro), 6, 2);
-  g->addWidget(txt_QuotaRimanenteEuro, 6, 3);
+  coppia(5, 0, "Imp. Quota Parte  L.", txt_importo);
+  coppia(5, 2, "E.", txt_importoEuro);
+  coppia(6, 0, "Quota Rimanente  L.", txt_QuotaRimanente);
+  coppia(6, 2, "E.", txt_QuotaRimanenteEuro);
   txtImportoTot = casellaSola(Frame1, "txtImportoTot");
   txtPercAttrib = casella(Frame1, "txtPercAttrib");
-  g->addWidget(didascalia(Frame1, "Imp. Tot.", txtImportoTot), 7, 0);
-  g->addWidget(txtImportoTot, 7, 1);
-  g->addWidget(didascalia(Frame1, "Percentuale di attribuzione", txtPercAttrib), 7, 2);
-  g->addWidget(txtPercAttrib, 7, 3);
+  coppia(7, 0, "Imp. Tot.", txtImportoTot);
+  coppia(7, 2, "Percentuale di attribuzione", txtPercAttrib);
   lblStato = forms::newLabel(Frame1, "lblStato");
   maskDataQuietanza = casellaSola(Frame1, "maskDataQuietanza");
   lblStato->setBuddy(maskDataQuietanza);

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/caratteri_utf8.h"
+#include "core/conversioni.h"
 #include "core/record.h"
 #include "core/stato_globale.h"
+#include "import/carica_documenti.h"
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
 #include "import/primitive_import.h"
@@ -237,7 +239,7 @@ class NotaAccredito {
     const auto letto = note::LeggiImporto(v);
     const double importo = letto ? *letto : 0.0;
     const double derivato = euro_ ? note::InLire(importo)
-                                  : text::RoundHalfAway(importo / note::LirePerEuro, 2);
+                                  : EuroDaLire(importo);
     // A number past what the column holds is refused as the field's own error.
     if (!letto || !std::isfinite(derivato)) return fallisce(posizione, messaggio);
     if (euro_) {

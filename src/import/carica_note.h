@@ -21,9 +21,6 @@ bool Carica_Dati_In_Appoggio_NNAA(ContestoImport& ctx, db::Connection& connessio
 // What both credit-note loaders share.
 namespace note {
 
-// Lire per euro, fixed.
-inline constexpr double LirePerEuro = 1936.27;
-
 // A reduced-layout record (no payment mode) read with the full layout's positions: fields
 // 16 to 21 move up to 18 to 23, and the payment mode becomes "5" with the text
 // "UT_Vordan". Nothing changes for a full-layout file or another record kind.
