@@ -77,11 +77,19 @@ class RecordDocumento {
 
   bool fattura() const { return campo(4) == "1"; }
 
+  // A value of the file into its column; one the column cannot hold refuses the record at
+  // its position.
+  bool scrivi(std::string_view colonna, const Variant& valore, int posizione, std::string_view messaggio) {
+    if (!riga_.adatto(colonna, valore)) return rifiuta(posizione, messaggio);
+    riga_.scrivi(colonna, valore);
+    return true;
+  }
+
   bool gruppo() {
     const std::string gruppo = maiuscolo(campo(1));
     if (gruppo != "A" && gruppo != "B" && gruppo != "C" && gruppo != "D" && gruppo != "F")
       return rifiuta(1, "Gruppo operatore non corretto");
-    riga_.scrivi("GrupOpe_UT", gruppo);
+    if (!scrivi("GrupOpe_UT", gruppo, 1, "Gruppo operatore non corretto")) return false;
     riga_.scrivi("GrupOpe_VD", stato().gGrupOpe);
     return true;
   }
@@ -90,7 +98,7 @@ class RecordDocumento {
     const std::string_view valore = campo(2);
     if (!ControllaTipoDato(Variant(std::string(valore)), "long") || caratteri(valore) > 5)
       return rifiuta(2, "Operatore non corretto.");
-    riga_.scrivi("Operatore_UT", std::string(valore));
+    if (!scrivi("Operatore_UT", std::string(valore), 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     return true;
   }
@@ -99,8 +107,7 @@ class RecordDocumento {
     const std::string_view valore = campo(3);
     if (caratteri(valore) != 6 || !SoloCifre(valore))
       return rifiuta(3, "Progressivo giustificativo non corretto.");
-    riga_.scrivi("ProgrGiustificativo_UT", std::string(valore));
-    return true;
+    return scrivi("ProgrGiustificativo_UT", std::string(valore), 3, "Progressivo giustificativo non corretto.");
   }
 
   bool tipoGiustificativo() {
@@ -108,36 +115,31 @@ class RecordDocumento {
     if (caratteri(valore) != 1) return rifiuta(4, "Tipo giustificativo non corretto o assente.");
     if (!SoloCifre(valore) || valore[0] < '1' || valore[0] > '3')
       return rifiuta(4, "Tipo giustificativo non corretto.");
-    riga_.scrivi("TipoGiustif", std::string(valore));
-    return true;
+    return scrivi("TipoGiustif", std::string(valore), 4, "Tipo giustificativo non corretto.");
   }
 
   bool numero() {
     if (caratteri(campo(5)) > 20) return rifiuta(5, "Numero fattura incorretta");
-    riga_.scrivi("NumFattura", std::string(campo(5)));
-    return true;
+    return scrivi("NumFattura", std::string(campo(5)), 5, "Numero fattura incorretta");
   }
 
   bool descrizione() {
     if (caratteri(campo(6)) > 200) return rifiuta(6, "Descrizione troppo lunga.");
-    riga_.scrivi("Descrizione", std::string(campo(6)));
-    return true;
+    return scrivi("Descrizione", std::string(campo(6)), 6, "Descrizione troppo lunga.");
   }
 
   bool data(int posizione, std::string_view colonna) {
     const std::string_view valore = campo(posizione);
     if (!valore.empty() && !ControllaFormatoData(valore))
       return rifiuta(posizione, "Formato data errato.");
-    riga_.scrivi(colonna, dataDaTesto(valore));
-    return true;
+    return scrivi(colonna, dataDaTesto(valore), posizione, "Formato data errato.");
   }
 
   bool riferimento() {
     const std::string& valore = c_[8];
     if (caratteri(valore) > 200) return rifiuta(8, "Piu' di 200 caratteri.");
     if (valore.empty() && fattura()) return rifiuta(8, "Dato obbligatorio per la fattura.");
-    riga_.scrivi("Riferimento", std::string(campo(8)));
-    return true;
+    return scrivi("Riferimento", std::string(campo(8)), 8, "Piu' di 200 caratteri.");
   }
 
   bool codiceFiscaleRiferimento() {
@@ -155,8 +157,7 @@ class RecordDocumento {
       default:
         return rifiuta(9, kCodiceFiscaleRiferimento);
     }
-    riga_.scrivi("Riferimento_CodFisc", std::string(valore));
-    return true;
+    return scrivi("Riferimento_CodFisc", std::string(valore), 9, kCodiceFiscaleRiferimento);
   }
 
   // Positions 11 to 14. VAT and other charges read an empty field as "0"; other charges of
@@ -175,14 +176,9 @@ class RecordDocumento {
     if (valore.find(',') != std::string_view::npos) return rifiuta(posizione, kSeparatoreDecimale);
     // The currency field, as the line has it, decides; it is checked only afterwards.
     const double v = ValConPunto(valore);
-    if (c_[15] == "E") {
-      riga_.scrivi(euro, v);
-      riga_.scrivi(lire, LireDaEuro(v));
-    } else {
-      riga_.scrivi(lire, v);
-      riga_.scrivi(euro, EuroDaLire(v));
-    }
-    return true;
+    if (c_[15] == "E")
+      return scrivi(euro, v, posizione, messaggio) && scrivi(lire, LireDaEuro(v), posizione, messaggio);
+    return scrivi(lire, v, posizione, messaggio) && scrivi(euro, EuroDaLire(v), posizione, messaggio);
   }
 
   bool valuta() {
@@ -201,32 +197,29 @@ class RecordDocumento {
     }
     if (lunghezza == 1) {
       if (!SoloCifre(valore)) return rifiuta(16, "Modalità pagamento non corretta.");
-      riga_.scrivi("CodPag", std::string(valore));
-      return true;
+      return scrivi("CodPag", std::string(valore), 16, "Modalità pagamento non corretta.");
     }
-    // Stored before its refusal: a code that is not a number cannot be, and the load fails.
-    riga_.scrivi("CodPag", std::string(valore));
-    return rifiuta(16, "Modalità di pagamento non corretta.");
+    // Stored before its refusal when the column can hold it.
+    constexpr const char* kModalita = "Modalità di pagamento non corretta.";
+    return scrivi("CodPag", std::string(valore), 16, kModalita) && rifiuta(16, kModalita);
   }
 
   bool altroPagamento() {
-    if (caratteri(campo(17)) > 10) return rifiuta(17, "Modalità di pagamento alternativa scorretta");
-    riga_.scrivi("AltroPag", std::string(campo(17)));
-    return true;
+    constexpr const char* kAltroPagamento = "Modalità di pagamento alternativa scorretta";
+    if (caratteri(campo(17)) > 10) return rifiuta(17, kAltroPagamento);
+    return scrivi("AltroPag", std::string(campo(17)), 17, kAltroPagamento);
   }
 
   bool partnerCodiceFiscale() {
     const std::size_t lunghezza = caratteri(campo(18));
     if (lunghezza != 0 && lunghezza != 11 && lunghezza != 16)
       return rifiuta(18, "Codice fiscale del Partner errato.");
-    riga_.scrivi("PartnerCodFiscale", c_[18]);
-    return true;
+    return scrivi("PartnerCodFiscale", c_[18], 18, "Codice fiscale del Partner errato.");
   }
 
   bool partnerDenominazione() {
     if (caratteri(campo(19)) > 80) return rifiuta(19, "Denominazione Partner errata.");
-    riga_.scrivi("PartnerDenom", c_[19]);
-    return true;
+    return scrivi("PartnerDenom", c_[19], 19, "Denominazione Partner errata.");
   }
 
   // The exporting installation's number: the same, as a number, on every record of the
@@ -237,8 +230,8 @@ class RecordDocumento {
     std::int64_t numero = 0;
     for (char cifra : valore) {
       numero = numero * 10 + (cifra - '0');
-      // Beyond a long integer, as the run time's conversion refuses it.
-      if (numero > std::numeric_limits<std::int32_t>::max()) raise(errors::Overflow);
+      // Beyond a long integer it cannot be the installation's number.
+      if (numero > std::numeric_limits<std::int32_t>::max()) return rifiuta(20, kProgressivoScarico);
     }
     if (!riferimento_) {
       riferimento_ = numero;

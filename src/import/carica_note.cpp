@@ -135,6 +135,14 @@ class NotaAccredito {
     return false;
   }
 
+  // A value of the file into its column; one the column cannot hold refuses the record at
+  // its position.
+  bool scrivi(std::string_view colonna, const Variant& valore, int posizione, std::string_view messaggio) {
+    if (!riga_.adatto(colonna, valore)) return fallisce(posizione, messaggio);
+    riga_.scrivi(colonna, valore);
+    return true;
+  }
+
   bool gruppo() {
     std::string g = valore(1);
     for (char& ch : g) {
@@ -143,7 +151,7 @@ class NotaAccredito {
     if (g != "A" && g != "B" && g != "C" && g != "D" && g != "F") {
       return fallisce(1, "Gruppo operatore non corretto");
     }
-    riga_.scrivi("GrupOpe_UT", g);
+    if (!scrivi("GrupOpe_UT", g, 1, "Gruppo operatore non corretto")) return false;
     riga_.scrivi("GrupOpe_VD", stato().gGrupOpe);
     return true;
   }
@@ -153,7 +161,8 @@ class NotaAccredito {
     if (!ControllaTipoDato(v, "long") || caratteri(v) > 5) {
       return fallisce(2, "Operatore non corretto.");
     }
-    riga_.scrivi("Operatore_UT", static_cast<long long>(std::stoll(v)));
+    if (!scrivi("Operatore_UT", static_cast<long long>(std::stoll(v)), 2, "Operatore non corretto."))
+      return false;
     riga_.scrivi("Operatore_VD", operatoreInstallazione());
     return true;
   }
@@ -163,8 +172,7 @@ class NotaAccredito {
     if (caratteri(v) != 6 || !SoloCifre(v)) {
       return fallisce(3, "Progressivo giustificativo non corretto.");
     }
-    riga_.scrivi("ProgrGiustificativo_UT", v);
-    return true;
+    return scrivi("ProgrGiustificativo_UT", v, 3, "Progressivo giustificativo non corretto.");
   }
 
   bool tipo() {
@@ -178,31 +186,27 @@ class NotaAccredito {
   bool numeroFattura() {
     const std::string v = valore(5);
     if (caratteri(v) > 20 || v.empty()) return fallisce(5, "Numero fattura incorretta");
-    riga_.scrivi("NumFattura", v);
-    return true;
+    return scrivi("NumFattura", v, 5, "Numero fattura incorretta");
   }
 
   bool descrizione() {
     const std::string v = valore(6);
     if (caratteri(v) > 200) return fallisce(6, "Descrizione troppo lunga.");
-    riga_.scrivi("Descrizione", v);
-    return true;
+    return scrivi("Descrizione", v, 6, "Descrizione troppo lunga.");
   }
 
   bool data() {
     const std::string v = valore(7);
     if (v.empty()) return fallisce(7, "Nota di Accredito Data Obbligatoria");
     if (!ControllaFormatoData(v)) return fallisce(7, "Formato data errato.");
-    riga_.scrivi("Data", *text::parseDate(v));
-    return true;
+    return scrivi("Data", *text::parseDate(v), 7, "Formato data errato.");
   }
 
   bool riferimento() {
     // Its limits are judged on the field as it stands, blanks included.
     if (caratteri(testo(8)) > 200) return fallisce(8, "Piu' di 200 caratteri.");
     if (testo(8).empty()) return fallisce(8, "Dato obbligatorio per le Note di accredito");
-    riga_.scrivi("Riferimento", valore(8));
-    return true;
+    return scrivi("Riferimento", valore(8), 8, "Piu' di 200 caratteri.");
   }
 
   bool codiceRiferimento() {
@@ -213,8 +217,7 @@ class NotaAccredito {
     if (n != 11 && !(n == 16 && ControllaCodiceFiscale(v))) {
       return fallisce(9, "Cod. fiscale/p. iva del Riferimento non corretto.");
     }
-    riga_.scrivi("Riferimento_CodFisc", v);
-    return true;
+    return scrivi("Riferimento_CodFisc", v, 9, "Cod. fiscale/p. iva del Riferimento non corretto.");
   }
 
   bool dataQuietanza() {
@@ -224,8 +227,7 @@ class NotaAccredito {
       return true;
     }
     if (!ControllaFormatoData(v)) return fallisce(10, "Formato data errato.");
-    riga_.scrivi("DataQuietanza", *text::parseDate(v));
-    return true;
+    return scrivi("DataQuietanza", *text::parseDate(v), 10, "Formato data errato.");
   }
 
   // An amount pair: the numeric test on the trimmed text, then no comma in the field; the
@@ -240,16 +242,10 @@ class NotaAccredito {
     const double importo = letto ? *letto : 0.0;
     const double derivato = euro_ ? note::InLire(importo)
                                   : EuroDaLire(importo);
+    if (!letto) return fallisce(posizione, messaggio);
     // A number past what the column holds is refused as the field's own error.
-    if (!letto || !std::isfinite(derivato)) return fallisce(posizione, messaggio);
-    if (euro_) {
-      riga_.scrivi(euro, importo);
-      riga_.scrivi(lire, derivato);
-    } else {
-      riga_.scrivi(lire, importo);
-      riga_.scrivi(euro, derivato);
-    }
-    return true;
+    if (euro_) return scrivi(euro, importo, posizione, messaggio) && scrivi(lire, derivato, posizione, messaggio);
+    return scrivi(lire, importo, posizione, messaggio) && scrivi(euro, derivato, posizione, messaggio);
   }
 
   bool imponibile() {
@@ -295,19 +291,17 @@ class NotaAccredito {
     }
     if (caratteri(v) == 1) {
       if (!SoloCifre(v)) return fallisce(16, "Modalità pagamento non corretta.");
-      riga_.scrivi("CodPag", v[0] - '0');
-      return true;
+      return scrivi("CodPag", v[0] - '0', 16, "Modalità pagamento non corretta.");
     }
     // Two or more characters are kept when the column can hold them, and refused anyway.
-    if (const auto numero = intero32(v)) riga_.scrivi("CodPag", *numero);
-    return fallisce(16, "Modalità di pagamento non corretta.");
+    constexpr const char* kModalita = "Modalità di pagamento non corretta.";
+    return scrivi("CodPag", v, 16, kModalita) && fallisce(16, kModalita);
   }
 
   bool altroPagamento() {
     const std::string v = valore(17);
     if (caratteri(v) > 10) return fallisce(17, "Modalità di pagamento alternativa scorretta");
-    riga_.scrivi("AltroPag", v);
-    return true;
+    return scrivi("AltroPag", v, 17, "Modalità di pagamento alternativa scorretta");
   }
 
   bool numeroFatturaAcc() {
@@ -316,8 +310,7 @@ class NotaAccredito {
       return fallisce(18, "Nota Accredito: Numero fattura di riferimento non corretto");
     }
     if (v.empty()) return fallisce(18, "Nota Accredito: Numero fattura di riferimento assente");
-    riga_.scrivi("NumFatturaAcc", v);
-    return true;
+    return scrivi("NumFatturaAcc", v, 18, "Nota Accredito: Numero fattura di riferimento non corretto");
   }
 
   bool dataFatturaAcc() {
@@ -332,8 +325,8 @@ class NotaAccredito {
       riga_.fallisce(19, "Nota Accredito: Formato data fattura riferimento errato.", chiave);
       return false;
     }
-    riga_.scrivi("DataFatturaAcc", *text::parseDate(v));
-    return true;
+    return riga_.scrivi("DataFatturaAcc", *text::parseDate(v), 19,
+                        "Nota Accredito: Formato data fattura riferimento errato.", chiave);
   }
 
   bool codiceFatturaAcc() {
@@ -352,27 +345,21 @@ class NotaAccredito {
       return fallisce(
           20, "Nota Accredito: -Cod. fiscale/p. iva della Fattura di riferimento non corretto.");
     }
-    riga_.scrivi("CodFiscFatturaAcc", v);
-    return true;
+    return scrivi("CodFiscFatturaAcc", v, 20,
+                  "Nota Accredito: -Cod. fiscale/p. iva della Fattura di riferimento non corretto.");
   }
 
   // The partner's code and name are stored as they stand; blanks around them that would
   // not fit the column refuse the field like a wrong length.
   bool partnerCodice() {
     const std::size_t n = caratteri(pulito(21));
-    if ((n != 0 && n != 11 && n != 16) || caratteri(testo(21)) > 16) {
-      return fallisce(21, "Codice fiscale del Partner errato.");
-    }
-    riga_.scrivi("PartnerCodFiscale", std::string(testo(21)));
-    return true;
+    if (n != 0 && n != 11 && n != 16) return fallisce(21, "Codice fiscale del Partner errato.");
+    return scrivi("PartnerCodFiscale", std::string(testo(21)), 21, "Codice fiscale del Partner errato.");
   }
 
   bool partnerNome() {
-    if (caratteri(pulito(22)) > 80 || caratteri(testo(22)) > 80) {
-      return fallisce(22, "Denominazione Partner errata.");
-    }
-    riga_.scrivi("PartnerDenom", std::string(testo(22)));
-    return true;
+    if (caratteri(pulito(22)) > 80) return fallisce(22, "Denominazione Partner errata.");
+    return scrivi("PartnerDenom", std::string(testo(22)), 22, "Denominazione Partner errata.");
   }
 
   // Every record of a run carries the progressive of the first that got this far.

@@ -125,11 +125,30 @@ class RecordQuota {
     return false;
   }
 
+  // Which key text a position's refusal shows.
+  enum class Chiave { Documento, Installazione, SenzaDocumento };
+  std::string testoChiave(Chiave chiave) const {
+    switch (chiave) {
+      case Chiave::Documento: return chiave_.documento();
+      case Chiave::Installazione: return chiave_.installazione();
+      default: return chiave_.installazioneSenzaDocumento();
+    }
+  }
+
+  // A value of the file into its column; one the column cannot hold refuses the record at
+  // its position, as that position's check does.
+  bool scrivi(std::string_view colonna, const Variant& valore, int posizione, const char* messaggio,
+              Chiave chiave) {
+    if (!riga_.adatto(colonna, valore)) return fallisce(posizione, messaggio, testoChiave(chiave));
+    riga_.scrivi(colonna, valore);
+    return true;
+  }
+
   // Positions 1 to 4: the document's operator and progressive, the implementing group.
   bool documento() {
     const std::string gruppo = MaiuscoloImport(campo(1));
     if (!GruppoOperatore(gruppo)) return fallisce(1, "Gruppo operatore non corretto", chiave_.documento());
-    riga_.scrivi("GrupOpe_UT", gruppo);
+    if (!scrivi("GrupOpe_UT", gruppo, 1, "Gruppo operatore non corretto", Chiave::Documento)) return false;
     riga_.scrivi("GrupOpe_VD", stato().gGrupOpe);
     chiave_.GrupOpe_UT = gruppo;
 
@@ -137,21 +156,22 @@ class RecordQuota {
     if (!ControllaTipoDato(operatore, "long") || Caratteri(operatore) > 5)
       return fallisce(2, "Operatore non corretto.", chiave_.documento());
     const Variant codice = Intero(operatore);
-    riga_.scrivi("Operatore_UT", codice);
+    if (!scrivi("Operatore_UT", codice, 2, "Operatore non corretto.", Chiave::Documento)) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     chiave_.Operatore_UT = codice;
 
     const std::string progressivo = campo(3);
     if (Caratteri(progressivo) != 6 || !SoloCifre(progressivo))
       return fallisce(3, "Progressivo giustificativo non corretto.", chiave_.documento());
-    riga_.scrivi("ProgrGiustificativo_UT", progressivo);
+    if (!scrivi("ProgrGiustificativo_UT", progressivo, 3, "Progressivo giustificativo non corretto.",
+                Chiave::Documento))
+      return false;
     chiave_.ProgrGiustificativo_UT = progressivo;
 
     const std::string attuatore = MaiuscoloImport(campo(4));
     if (!GruppoOperatore(attuatore))
       return fallisce(4, "Gruppo operatore attuatore non corretto", chiave_.documento());
-    riga_.scrivi("GrupOpe_Att", attuatore);
-    return true;
+    return scrivi("GrupOpe_Att", attuatore, 4, "Gruppo operatore attuatore non corretto", Chiave::Documento);
   }
 
   // Positions 5 to 9: the activity.
@@ -159,35 +179,36 @@ class RecordQuota {
     const std::string operatore = campo(5);
     if (!ControllaTipoDato(operatore, "long") || Caratteri(operatore) > 5)
       return fallisce(5, "Operatore attuatore non corretto.", chiave_.documento());
-    riga_.scrivi("Operatore_Att", Intero(operatore));
+    if (!scrivi("Operatore_Att", Intero(operatore), 5, "Operatore attuatore non corretto.", Chiave::Documento))
+      return false;
 
     // The reduced layout carries the activity's progressive as stored, letters and "-"
-    // included. Longer than its column, it is refused here rather than ending the load.
+    // included.
     const std::string attivita = campo(6);
-    if ((!SoloCifre(attivita) && ctx_.TipoTracciato != "UT_Vordan") || Caratteri(attivita) > 11)
+    if (!SoloCifre(attivita) && ctx_.TipoTracciato != "UT_Vordan")
       return fallisce(6, "Progressivo attività non corretto.", chiave_.installazione());
-    riga_.scrivi("ProgrAttivita", attivita);
+    if (!scrivi("ProgrAttivita", attivita, 6, "Progressivo attività non corretto.", Chiave::Installazione))
+      return false;
 
     const std::string inizio = campo(7);
     if (Caratteri(inizio) != 4 || !SoloCifre(inizio))
       return fallisce(7, "Anno di inizio non corretto.", chiave_.installazione());
-    riga_.scrivi("AnnoInizio", inizio);
+    if (!scrivi("AnnoInizio", inizio, 7, "Anno di inizio non corretto.", Chiave::Installazione)) return false;
 
-    // A grouping progressive of blanks only, or above what its 16-bit column holds, is
-    // refused as a bad field, not left to end the load.
+    // A grouping progressive of blanks only is refused as a bad field, not left to end the
+    // load.
     const std::string accorpamento = campo(8);
-    if (!SoloCifre(accorpamento) || f_[8].empty() || accorpamento.empty() ||
-        NumeroDiCifre(accorpamento, 32767) < 0)
+    if (!SoloCifre(accorpamento) || f_[8].empty() || accorpamento.empty())
       return fallisce(8, "Progressivo accorpamento non corretto.", chiave_.installazioneSenzaDocumento());
-    riga_.scrivi("ProgrAccorp", NumeroDiCifre(accorpamento, 32767));
+    if (!scrivi("ProgrAccorp", accorpamento, 8, "Progressivo accorpamento non corretto.", Chiave::SenzaDocumento))
+      return false;
 
     const std::string gestione = campo(9);
     if (Caratteri(gestione) != 4)
       return fallisce(9, "Anno gestione non corretto.", chiave_.installazione());
     if (!SoloCifre(gestione))
       return fallisce(9, "Anno gestione non corretto.", chiave_.installazioneSenzaDocumento());
-    riga_.scrivi("AnnGest", gestione);
-    return true;
+    return scrivi("AnnGest", gestione, 9, "Anno gestione non corretto.", Chiave::Installazione);
   }
 
   // Positions 10 and 11: the expense item and sub-item.
@@ -195,14 +216,15 @@ class RecordQuota {
     const std::string voce = campo(10);
     if (Caratteri(voce) != 1) return fallisce(10, "Chiave voce di spesa errata.", chiave_.documento());
     const std::string minuscola = MinuscoloImport(voce);
-    riga_.scrivi("CodVoceSpesa", minuscola);
+    if (!scrivi("CodVoceSpesa", minuscola, 10, "Chiave voce di spesa errata.", Chiave::Documento)) return false;
     chiave_.CodVoceSpesa = minuscola;
 
     const std::string sottovoce = campo(11);
     if (!ControllaTipoDato(sottovoce, "byte"))
       return fallisce(11, "Chiave sotto voce di spesa errata.", chiave_.documento());
     const Variant codice = Intero(sottovoce);
-    riga_.scrivi("CodSottoVoceSpesa", codice);
+    if (!scrivi("CodSottoVoceSpesa", codice, 11, "Chiave sotto voce di spesa errata.", Chiave::Documento))
+      return false;
     chiave_.CodSottoVoceSpesa = codice;
     return true;
   }
@@ -220,8 +242,10 @@ class RecordQuota {
     const double altra = euro ? letto.valore * LirePerEuro : letto.valore / LirePerEuro;
     if (!std::isfinite(altra)) return fallisce(13, "Importo spesa errato.", chiave_.installazione());
     const double convertito = text::CDbl(text::Format(altra, euro ? "0" : "0.00"));
-    riga_.scrivi("QuotaParteEuro", euro ? letto.valore : convertito);
-    riga_.scrivi("QuotaParte", euro ? convertito : letto.valore);
+    if (!scrivi("QuotaParteEuro", euro ? letto.valore : convertito, 13, "Importo spesa errato.",
+                Chiave::Installazione) ||
+        !scrivi("QuotaParte", euro ? convertito : letto.valore, 13, "Importo spesa errato.", Chiave::Installazione))
+      return false;
 
     const std::string valuta = campo(14);
     if (valuta != "E" && valuta != "L")
@@ -231,14 +255,16 @@ class RecordQuota {
     const std::string annualita = campo(15);
     if (Caratteri(annualita) != 4 || !SoloCifre(annualita))
       return fallisce(15, "Annualità CIF non corretta.", chiave_.installazione());
-    riga_.scrivi("AnnualitaCIF", annualita);
+    if (!scrivi("AnnualitaCIF", annualita, 15, "Annualità CIF non corretta.", Chiave::Installazione))
+      return false;
 
     // A share of the CIF pool document carries no delegation.
     if (f_[3] != "000000") {
       const std::string& delegata = f_[16];
       if (delegata != "S" && delegata != "N" && !delegata.empty())
         return fallisce(16, "Quota Parte delegata non specificato.", chiave_.documento());
-      riga_.scrivi("QPdelegata", delegata.empty() ? std::string("N") : delegata);
+      return scrivi("QPdelegata", delegata.empty() ? std::string("N") : delegata, 16,
+                    "Quota Parte delegata non specificato.", Chiave::Documento);
     }
     return true;
   }
@@ -268,6 +294,13 @@ class RecordQuota {
 
 }  // namespace
 
+void CompletaTracciatoRidottoQuota(ContestoImport& ctx) {
+  CampiRecord& f = ctx.CampiRecordImport;
+  for (std::size_t i = 17; i >= 6; --i) f[i] = f[i - 2];
+  f[4] = f[1];
+  f[5] = f[2];
+}
+
 bool Carica_Dati_In_Appoggio_QQPP(ContestoImport& ctx, db::Connection& connessione) {
   auto riferimento = std::make_shared<std::int64_t>(-1);  // the run's download progressive
   Caricatore c;
@@ -277,12 +310,7 @@ bool Carica_Dati_In_Appoggio_QQPP(ContestoImport& ctx, db::Connection& connessio
   c.contatore = &ContestoImport::NumQQPPPresenti;
   c.ScriviRecord = [riferimento](ContestoImport& ctx, RigaAppoggio& riga) {
     CampiRecord& f = ctx.CampiRecordImport;
-    if (ctx.TipoTracciato == "UT_Vordan") {
-      // The reduced record has no implementing operator: it is the document's own.
-      for (std::size_t i = 17; i >= 6; --i) f[i] = f[i - 2];
-      f[4] = f[1];
-      f[5] = f[2];
-    }
+    if (ctx.TipoTracciato == "UT_Vordan") CompletaTracciatoRidottoQuota(ctx);
     if (f[1].empty() || f[4].empty()) MsgDebug("ERRORE");
     RecordQuota(ctx, riga, *riferimento).scrivi();
   };

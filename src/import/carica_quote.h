@@ -26,6 +26,11 @@ NumeroConPunto LeggiNumeroConPunto(std::string_view testo);
 std::string MaiuscoloImport(std::string_view testo);
 std::string MinuscoloImport(std::string_view testo);
 
+// A cost-share record of the reduced layout brought into the slots of the full one, in
+// ctx.CampiRecordImport: every field from the activity on moves two places up, and the
+// implementing operator (absent from the reduced record) is the document's own.
+void CompletaTracciatoRidottoQuota(ContestoImport& ctx);
+
 // Stages the C records of ctx.PercorsoFileImport. True at the end of the file; false when
 // the user blocked the import at the prompt or an unexpected failure ended the run.
 bool Carica_Dati_In_Appoggio_QQPP(ContestoImport& ctx, db::Connection& connessione);

@@ -35,11 +35,26 @@ struct RecordSede {
     riga.fallisce(posizione, messaggio, testo);
   }
 
+  // A value of the file into its column, refused at its position when the column cannot
+  // hold it.
+  bool scriviCampo(std::string_view colonna, const Variant& valore, int posizione, const char* messaggio) {
+    return scriviCampo(colonna, valore, posizione, messaggio, chiaveFile());
+  }
+  bool scriviCampo(std::string_view colonna, const Variant& valore, int posizione, const char* messaggio,
+                   const std::string& testo) {
+    if (!riga.adatto(colonna, valore)) {
+      fallisce(posizione, messaggio, testo);
+      return false;
+    }
+    riga.scrivi(colonna, valore);
+    return true;
+  }
+
   void scrivi() {
     const std::string gruppo = MaiuscoloImport(campo(1));
     if (gruppo != "A" && gruppo != "B" && gruppo != "C" && gruppo != "D" && gruppo != "F")
       return fallisce(1, "Gruppo operatore non corretto", chiaveFile());
-    riga.scrivi("GrupOpe_UT", gruppo);
+    if (!scriviCampo("GrupOpe_UT", gruppo, 1, "Gruppo operatore non corretto")) return;
     riga.scrivi("GrupOpe_VD", stato().gGrupOpe);
     GrupOpe_UT = gruppo;
 
@@ -47,25 +62,26 @@ struct RecordSede {
     if (!ControllaTipoDato(operatore, "long") || utf8::characterCount(operatore) > 5)
       return fallisce(2, "Operatore non corretto.", chiaveFile());
     Operatore_UT = static_cast<std::int64_t>(text::CDbl(operatore));
-    riga.scrivi("Operatore_UT", Operatore_UT);
+    if (!scriviCampo("Operatore_UT", Operatore_UT, 2, "Operatore non corretto.")) return;
     riga.scrivi("Operatore_VD", stato().gOperatore);
 
     const std::string progressivo = campo(3);
     if (utf8::characterCount(progressivo) != 6 || !SoloCifre(progressivo))
       return fallisce(3, "Progressivo giustificativo non corretto.", chiaveFile());
-    riga.scrivi("ProgrGiustificativo_UT", progressivo);
+    if (!scriviCampo("ProgrGiustificativo_UT", progressivo, 3, "Progressivo giustificativo non corretto."))
+      return;
     Progr = progressivo;
 
     const std::string voce = campo(4);
     if (utf8::characterCount(voce) != 1) return fallisce(4, "Chiave voce di spesa errata.", chiaveFile());
     Voce = MinuscoloImport(voce);
-    riga.scrivi("CodVoceSpesa", Voce);
+    if (!scriviCampo("CodVoceSpesa", Voce, 4, "Chiave voce di spesa errata.")) return;
 
     const std::string sottovoce = campo(5);
     if (!ControllaTipoDato(sottovoce, "byte"))
       return fallisce(5, "Chiave sotto voce di spesa errata.", chiaveFile());
     SottoVoce = static_cast<std::int64_t>(text::CDbl(sottovoce));
-    riga.scrivi("CodSottoVoceSpesa", SottoVoce);
+    if (!scriviCampo("CodSottoVoceSpesa", SottoVoce, 5, "Chiave sotto voce di spesa errata.")) return;
 
     // Euro only. The amount is read with "." as decimal point and must be such a number
     // whole; the flag is judged trimmed.
@@ -73,7 +89,7 @@ struct RecordSede {
     const NumeroConPunto letto = LeggiNumeroConPunto(importo);
     if (!letto.intero || !ControllaTipoDato(importo, "double") || campo(7) != "E")
       return fallisce(6, "Importo spesa errato.", chiaveFile());
-    riga.scrivi("QuotaParteEuro", letto.valore);
+    if (!scriviCampo("QuotaParteEuro", letto.valore, 6, "Importo spesa errato.")) return;
 
     const std::string anno = campo(8);
     const StatoGlobale& s = stato();
@@ -81,7 +97,7 @@ struct RecordSede {
       return fallisce(8, "Annualità CIF non corretta.", chiave(s.gGrupOpe, s.gOperatore));
     if (!ControllaAnnualitaCIF(std::stoi(anno)))
       return fallisce(8, "Annualità CIF non credibile.", chiave(s.gGrupOpe, s.gOperatore));
-    riga.scrivi("AnnualitaCIF", anno);
+    scriviCampo("AnnualitaCIF", anno, 8, "Annualità CIF non corretta.", chiave(s.gGrupOpe, s.gOperatore));
   }
 };
 

@@ -39,13 +39,21 @@ class RecordTipoPagamento {
     return false;
   }
 
+  // A value of the file into its column; one the column cannot hold refuses the record at
+  // its position.
+  bool scrivi(std::string_view colonna, const Variant& valore, int posizione, std::string_view messaggio) {
+    if (!riga_.adatto(colonna, valore)) return rifiuta(posizione, messaggio);
+    riga_.scrivi(colonna, valore);
+    return true;
+  }
+
   bool gruppo() {
     std::string gruppo(campo(1));
     for (char& c : gruppo)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (gruppo != "A" && gruppo != "B" && gruppo != "C" && gruppo != "D" && gruppo != "F")
       return rifiuta(1, "Gruppo operatore non corretto");
-    riga_.scrivi("GrupOpe_UT", gruppo);
+    if (!scrivi("GrupOpe_UT", gruppo, 1, "Gruppo operatore non corretto")) return false;
     riga_.scrivi("GrupOpe_VD", stato().gGrupOpe);
     return true;
   }
@@ -54,7 +62,7 @@ class RecordTipoPagamento {
     const std::string valore(campo(2));
     if (!ControllaTipoDato(Variant(valore), "long") || caratteri(valore) > 5)
       return rifiuta(2, "Operatore non corretto.");
-    riga_.scrivi("Operatore_UT", valore);
+    if (!scrivi("Operatore_UT", valore, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     return true;
   }
@@ -64,8 +72,7 @@ class RecordTipoPagamento {
     if (caratteri(valore) != 6 || !SoloCifre(valore))
       return rifiuta(3, "Progressivo giustificativo non corretto.");
     if (!ContaGiustificativiUT(connessione_, valore)) return rifiuta(3, "Giustificativo ambiguo.");
-    riga_.scrivi("ProgrGiustificativo_UT", valore);
-    return true;
+    return scrivi("ProgrGiustificativo_UT", valore, 3, "Progressivo giustificativo non corretto.");
   }
 
   bool codicePagamento() {
@@ -73,8 +80,7 @@ class RecordTipoPagamento {
     if (caratteri(valore) != 1) return rifiuta(4, "Tipo pagamento non corretto o assente.");
     if (!SoloCifre(valore) || valore[0] < '1' || valore[0] > '5')
       return rifiuta(4, "Tipo pagamento non corretto.");
-    riga_.scrivi("CodPag", std::string(valore));
-    return true;
+    return scrivi("CodPag", std::string(valore), 4, "Tipo pagamento non corretto.");
   }
 
   // The text goes with code 5 only; the two fields are compared as the line has them.
@@ -84,8 +90,7 @@ class RecordTipoPagamento {
     if (caratteri(campo(5)) > 10 || (!testo.empty() && !codiceCinque) ||
         (testo.empty() && codiceCinque))
       return rifiuta(5, kAltroPagamento);
-    riga_.scrivi("AltroPag", std::string(campo(5)));
-    return true;
+    return scrivi("AltroPag", std::string(campo(5)), 5, kAltroPagamento);
   }
 
   CampiRecord& c_;

@@ -7,6 +7,7 @@
 #include "core/resoconti.h"
 #include "import/contesto_import.h"
 #include "import/testo_import.h"
+#include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
@@ -40,6 +41,20 @@ void RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore) {
   riga_.setField(colonna, valore);
 }
 
+bool RigaAppoggio::adatto(std::string_view colonna, const Variant& valore) {
+  return regole_.accepts(colonna, valore);
+}
+
+bool RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore, int posizione,
+                          std::string_view messaggio, const std::string& chiave) {
+  if (!adatto(colonna, valore)) {
+    fallisce(posizione, messaggio, chiave);
+    return false;
+  }
+  riga_.setField(colonna, valore);
+  return true;
+}
+
 void RigaAppoggio::fallisce(int posizione, std::string_view messaggio, const std::string& chiave) {
   const std::string testo(messaggio);
   riga_.setField("ERRORE", std::to_string(posizione + 1) + "- " + testo);
@@ -52,6 +67,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
   std::int64_t salvate = 0;
   std::optional<text::TextReader> file;
   std::optional<db::Transaction> transazione;
+  std::optional<db::ColumnRules> regole;
   db::Recordset riga;
 
   // The row in hand, never saved, is dropped.
@@ -113,6 +129,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
         if (!transazione) transazione.emplace(connessione);
         connessione.execute("DELETE FROM " + caricatore.tabella);
         if (!riga.isOpen()) riga.open(connessione, caricatore.tabella);
+        if (!regole) regole.emplace(connessione, caricatore.tabella);
         if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = 0;
       },
       {});
@@ -154,7 +171,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
           riga.addNew();
           riga.setField("NUM_RIGA", numeroRiga);
           riga.setField("IMPORTABILE", false);
-          RigaAppoggio record(ctx, riga, numeroRiga);
+          RigaAppoggio record(ctx, riga, *regole, numeroRiga);
           if (caricatore.ScriviRecord) caricatore.ScriviRecord(ctx, record);
           salva(riga, salvate);
         },

@@ -15,6 +15,7 @@
 #include "platform/text/variant.h"
 
 namespace vordan::db {
+class ColumnRules;
 class Connection;
 class Recordset;
 }  // namespace vordan::db
@@ -35,11 +36,19 @@ void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::s
 // The staging row of the record being loaded.
 class RigaAppoggio {
  public:
-  RigaAppoggio(ContestoImport& ctx, db::Recordset& riga, std::int64_t numero)
-      : ctx_(ctx), riga_(riga), numero_(numero) {}
+  RigaAppoggio(ContestoImport& ctx, db::Recordset& riga, db::ColumnRules& regole, std::int64_t numero)
+      : ctx_(ctx), riga_(riga), regole_(regole), numero_(numero) {}
 
   std::int64_t numeroRiga() const { return numero_; }
+  // A value the program supplies (this installation's operator, a derived amount).
   void scrivi(std::string_view colonna, const Variant& valore);
+  // Whether the column can hold the value (its type, range and size).
+  bool adatto(std::string_view colonna, const Variant& valore);
+  // A value read from the file at `posizione`: written when its column can hold it;
+  // otherwise the record is refused there with `messaggio`, as that position's own
+  // check refuses it, and the answer is false.
+  bool scrivi(std::string_view colonna, const Variant& valore, int posizione, std::string_view messaggio,
+              const std::string& chiave);
   // The failure procedure at the first failed check: ERRORE = position + 1, "- ", message;
   // the prompt when the user asked to stop at every error, with `chiave` as the row's key
   // text. The loader then stops testing and writing this record's later positions.
@@ -48,6 +57,7 @@ class RigaAppoggio {
  private:
   ContestoImport& ctx_;
   db::Recordset& riga_;
+  db::ColumnRules& regole_;
   std::int64_t numero_;
 };
 

@@ -370,40 +370,32 @@ TEST_F(CaricaDocumenti, BloccaImportazioneSalvaLaRigaERestituisceFalso) {
   EXPECT_FALSE(ctx.ErroreImprevisto);
 }
 
-TEST_F(CaricaDocumenti, ValoriCheLaColonnaNonTieneFermanoIlCaricamento) {
+// A value that passes its position's checks but that its column cannot hold refuses the
+// row at that position; the load goes on.
+TEST_F(CaricaDocumenti, ValoriCheLaColonnaNonTieneRifiutanoLaRiga) {
   struct Caso {
-    std::string nome;
     std::string riga;
+    std::string errore;
   };
   const std::vector<Caso> casi = {
-      {"codice di pagamento non numerico", rigaDocumento({{3, "000002"}, {16, "ab"}})},
-      {"codice fiscale del partner con spazi", rigaDocumento({{3, "000002"}, {18, " 01234567890     "}})},
-      {"denominazione con spazi", rigaDocumento({{3, "000002"}, {19, " " + std::string(80, 'p')}})},
-      {"progressivo di scarico oltre un long", rigaDocumento({{3, "000002"}, {20, "2147483648"}})},
+      {rigaDocumento({{3, "000002"}, {16, "ab"}}), "17- Modalità di pagamento non corretta."},
+      {rigaDocumento({{3, "000002"}, {18, " 01234567890     "}}), "19- Codice fiscale del Partner errato."},
+      {rigaDocumento({{3, "000002"}, {19, " " + std::string(80, 'p')}}), "20- Denominazione Partner errata."},
+      {rigaDocumento({{3, "000002"}, {20, "2147483648"}}), "21- Progressivo di scarico non corretto."},
   };
   for (const auto& c : casi) {
+    SCOPED_TRACE(c.errore);
     rt.messages.clear();
     ctx.ErroreImprevisto = false;
-    ctx.NumRigheElaborate = 0;
-    EXPECT_FALSE(carica({rigaDocumento({{20, "2147483647"}}), c.riga, rigaDocumento({{3, "000003"}})}))
-        << c.nome;
-    EXPECT_TRUE(ctx.ErroreImprevisto) << c.nome;
-    ASSERT_EQ(rt.messages.size(), 1u) << c.nome;
-    EXPECT_EQ(rt.messages[0].title, "Vordan");
-    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
-    EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::OK);
-    EXPECT_EQ(rt.messages[0].text.rfind("Carica_Dati_In_Appoggio_Giustificativi - ", 0), 0u)
-        << rt.messages[0].text;
-    const std::string fine = "(riga 2)\r\nImpossibile continuare l'operazione.";
-    EXPECT_EQ(rt.messages[0].text.substr(rt.messages[0].text.size() - fine.size()), fine)
-        << rt.messages[0].text;
-    // The row before stays; the failed one was not saved.
-    EXPECT_EQ(errori(), (Righe{{"1", "NULL"}})) << c.nome;
-    EXPECT_EQ(ctx.NumRigheElaborate, 0);
+    EXPECT_TRUE(carica({rigaDocumento({{20, "2147483647"}}), c.riga,
+                        rigaDocumento({{3, "000003"}, {20, "2147483647"}})}));
+    EXPECT_FALSE(ctx.ErroreImprevisto);
+    EXPECT_TRUE(rt.messages.empty());
+    EXPECT_EQ(errori(), (Righe{{"1", "NULL"}, {"2", c.errore}, {"3", "NULL"}}));
   }
-  EXPECT_EQ(rt.messages[0].text.rfind("Carica_Dati_In_Appoggio_Giustificativi - 6 - ", 0), 0u)
-      << rt.messages[0].text;
+}
 
+TEST_F(CaricaDocumenti, UnFileMancanteFermaIlCaricamento) {
   // A missing file.
   fs::remove(ctx.PercorsoFileImport);
   rt.messages.clear();
@@ -414,10 +406,11 @@ TEST_F(CaricaDocumenti, ValoriCheLaColonnaNonTieneFermanoIlCaricamento) {
 
 TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
   stato().gRigaComando = "DEBUG";
-  // OK runs the failed line again (it fails again), Cancel gives the load up.
+  // OK runs the failed line again (it fails again: its amount in lire overflows), Cancel
+  // gives the load up.
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Cancel);
-  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}, {16, "ab"}}),
+  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}, {11, "1e306"}}),
                        rigaDocumento({{3, "000003"}})}));
   ASSERT_EQ(rt.messages.size(), 2u);
   for (const auto& m : rt.messages) {

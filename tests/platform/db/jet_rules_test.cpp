@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "db_fixture.h"
+#include "platform/db/column_rules.h"
 #include "platform/db/iso_date.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structure.h"
@@ -172,6 +173,41 @@ TEST_F(JetRules, TheRecordsetConvertsValuesIntoTheirColumnsType) {
   rs.setField("Lungo", "42");
   rs.update();
   EXPECT_EQ(f.db.scalar("SELECT Data || ' ' || typeof(Lungo) FROM Regole").asString(), "2004-03-05 integer");
+}
+
+// A value is judged before the write exactly as the recordset's write judges it.
+TEST_F(JetRules, ColumnRulesForeseeWhatTheRecordsetsWriteRefuses) {
+  struct Case {
+    std::string column;
+    Variant value;
+  };
+  const std::vector<Case> cases = {
+      {"Testo6", "abcdef"}, {"Testo6", "abcdefg"}, {"Testo6", "àèìòùé"}, {"Testo6", 1234567},
+      {"Testo6", ""}, {"Piccolo", 255}, {"Piccolo", 256}, {"Piccolo", -1}, {"Piccolo", "12"},
+      {"Piccolo", 2.5}, {"Piccolo", "abc"}, {"Piccolo", " "}, {"Intero", 32768}, {"Intero", "+7"},
+      {"Intero", "+-7"}, {"Lungo", "00123"}, {"Lungo", "12abc"}, {"Lungo", "9007199254740993"},
+      {"Lungo", ""}, {"Singolo", 1e39}, {"Singolo", "1.5"}, {"Doppio", "12,5"}, {"Doppio", "-1.5e3"},
+      {"Doppio", std::numeric_limits<double>::infinity()}, {"Doppio", Date{38051.5}}, {"Data", 38051},
+      {"Data", "05/03/2004"}, {"Data", "2004-02-30"}, {"Data", Date{38051}}, {"Data", 1e12},
+      {"SiNo", true}, {"SiNo", "Sì"}, {"Obbligo", Variant(Null{})}, {"Obbligo", "abcdef"},
+      {"Lungo", Variant(Null{})}, {"Lungo", 2147483648LL}, {"Intero", -32768}, {"Doppio", 1.5},
+      {"Doppio", 7}, {"Testo6", std::string("ab\0cdefgh", 9)}, {"Testo6", "\x80\x80\x80\x80\x80\x80\x80"},
+      {"Testo6", "\xC3\x80\x80\x80\x80\x80\x80"},
+  };
+  ColumnRules rules(f.db, "regole");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column + " <- case " + std::to_string(&c - cases.data()));
+    f.db.execute("DELETE FROM Regole");
+    Recordset rs;
+    rs.open(f.db, "SELECT * FROM Regole");
+    rs.addNew();
+    if (c.column != "Obbligo") rs.setField("Obbligo", "x");
+    rs.setField(c.column, c.value);
+    const bool written = errorNumber([&] { rs.update(); }) == 0;
+    EXPECT_EQ(rules.accepts(c.column, c.value), written);
+  }
+  EXPECT_EQ(errorNumber([&] { rules.accepts("Manca", 1); }), errors::ItemNotFound);
+  EXPECT_EQ(errorNumber([&] { ColumnRules none(f.db, "Assente"); }), errors::ObjectNotFound);
 }
 
 TEST_F(JetRules, TextComparesWithoutRegardToCaseAlsoInUniqueIndexes) {

@@ -1,0 +1,47 @@
+#include "import/carica_quote_sede_proforma.h"
+
+#include "core/stato_globale.h"
+#include "import/carica_quote.h"
+#include "import/caricamento_appoggio.h"
+#include "import/contesto_import.h"
+#include "import/testo_import.h"
+
+namespace vordan::import {
+
+namespace {
+
+constexpr const char* kNome = "Carica_Dati_In_Appoggio_CIFsede_PF";
+
+void ScriviQuotaSede(ContestoImport& ctx, RigaAppoggio& riga) {
+  const CampiRecord& c = ctx.CampiRecordImport;
+  const auto s = [&c](int k) { return std::string(TrimBlanks(c[static_cast<std::size_t>(k)])); };
+
+  riga.scrivi("GrupOpe_UT", MaiuscoloImport(s(1)));
+  riga.scrivi("GrupOpe_VD", stato().gGrupOpe);
+  // Whole-number columns take the text, which they convert: one that reads as no number
+  // ("" included) ends the load.
+  riga.scrivi("Operatore_UT", s(2));
+  riga.scrivi("Operatore_VD", stato().gOperatore);
+  riga.scrivi("ProgrGiustificativo_UT", s(3));
+  riga.scrivi("CodVoceSpesa", MinuscoloImport(s(4)));
+  riga.scrivi("CodSottoVoceSpesa", s(5));
+  // The currency flag (slot 7) is not read: the amount is euro.
+  riga.scrivi("QuotaParteEuro", LeggiNumeroConPunto(s(6)).valore);
+  riga.scrivi("AnnualitaCIF", s(8));
+}
+
+}  // namespace
+
+bool Carica_Dati_In_Appoggio_CIFsede_PF(ContestoImport& ctx, db::Connection& connessione,
+                                        const std::string& tipo) {
+  Caricatore caricatore;
+  caricatore.nome = kNome;
+  caricatore.tabella = "GiustifSede_PROVVI";
+  caricatore.etichetta = kNome;
+  if (tipo == "G") caricatore.contatore = &ContestoImport::NumCIFSedePresenti;
+  if (tipo == "H") caricatore.contatore = &ContestoImport::NumCIFSedeNegPresenti;
+  caricatore.ScriviRecord = ScriviQuotaSede;
+  return CaricaInAppoggio(ctx, connessione, caricatore, tipo);
+}
+
+}  // namespace vordan::import
