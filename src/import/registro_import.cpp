@@ -1,31 +1,35 @@
 #include "import/registro_import.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <optional>
 
 #include "import/contesto_import.h"
-#include "platform/text/atomic_replace.h"
 #include "platform/text/textfile.h"
 
 namespace vordan::import {
 
+namespace fs = std::filesystem;
+
 void ScriviRigaFileLog(const ContestoImport& ctx, std::string_view testo) {
-  const std::filesystem::path percorso(ctx.PercorsoFileLog);
-  std::string byte;
+  const fs::path percorso(ctx.PercorsoFileLog);
+  // Appending leaves every earlier line where it is; the size before says what to take
+  // back when the line cannot be written whole.
   std::error_code ec;
-  if (std::filesystem::exists(percorso, ec)) {
-    std::ifstream esistente(percorso, std::ios::binary);
-    if (!esistente) text::raiseFileError(errno, percorso, true);
-    byte.assign(std::istreambuf_iterator<char>(esistente), std::istreambuf_iterator<char>());
-    if (esistente.bad()) text::raiseFileError(errno, percorso, true);
-  }
-  byte += text::toWindows1252(testo);
-  byte += "\r\n";
-  if (const std::error_code errore = text::replaceFile(percorso, byte)) {
-    text::raiseFileError(errore.value(), percorso, false);
+  std::optional<std::uintmax_t> prima;
+  if (fs::is_regular_file(percorso, ec)) prima = fs::file_size(percorso, ec);
+  try {
+    text::TextWriter log(percorso, text::TextWriter::Mode::Append);
+    log.printLine(testo);
+    log.close();
+  } catch (...) {
+    std::error_code ignora;
+    if (prima) {
+      fs::resize_file(percorso, *prima, ignora);
+    } else if (fs::is_regular_file(percorso, ignora)) {
+      fs::remove(percorso, ignora);
+    }
+    throw;
   }
 }
 

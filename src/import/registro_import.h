@@ -7,8 +7,9 @@ namespace vordan::import {
 struct ContestoImport;
 
 // Appends the text and a line end to ctx.PercorsoFileLog; line breaks inside the text
-// become lines of the log. The file is replaced whole through a temporary file, so a
-// failure leaves the log as it was; the failure is raised.
+// become lines of the log. Only the new line is written, so a long run's log costs no
+// more per line at its end than at its start; a failed write is taken back (the log is
+// left as it was, or not created) and raised.
 void ScriviRigaFileLog(const ContestoImport& ctx, std::string_view testo);
 
 }  // namespace vordan::import
