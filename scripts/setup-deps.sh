@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libkainjow-mustache-dev poppler-utils fonts-dejavu-core
   libcpp-httplib-dev
+  clang-14 libclang-rt-14-dev
   qt6-webengine-dev
   locales
 )
