@@ -1,0 +1,65 @@
+#pragma once
+// The walk that every check of the staged rows follows: the rows of one staging table that
+// neither a loader nor an earlier check has rejected (ERRORE Null), in file order
+// (NUM_RIGA); the first failed test of a row written into its ERRORE as the column it
+// names, " - " and the message, and saved at once; the per-row prompt while the user asks
+// to stop at every error; the end of the walk when the user blocks the import there. A
+// rejected row is visited by no later check and is not committed.
+//
+// Also the three steps of the CIF documents (records E): the yearly CIF pools brought up to
+// date, then the staged rows through the same document checks as records B.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vordan::db {
+class Connection;
+class Recordset;
+}  // namespace vordan::db
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// The failed test of a row: the staging column it names and the message the prompt shows.
+struct Scarto {
+  std::string colonna;
+  std::string messaggio;
+};
+
+// The tests of one staged row (the walk's current row), in their fixed order: the first
+// that fails, or nothing when the row passes.
+using ControlloRiga = std::function<std::optional<Scarto>(const db::Recordset& riga)>;
+
+struct OpzioniControllo {
+  // The step's name shown while it works (ctx.PassoCorrente); it also names the check when
+  // a failure is reported.
+  std::string nome;
+  // A further condition on the rows, program text only (never a value): "" for none.
+  std::string condizione;
+  // False: the walk leaves the progress (labels and ctx.NumOperazione) alone.
+  bool progresso = true;
+  // The row key the prompt shows; unset, the row's ProgrGiustificativo_UT.
+  std::function<std::string(const db::Recordset&)> chiave;
+};
+
+// Walks the unrejected rows of `tabella` and marks each row `controllo` refuses. A row
+// handled counts one operation when the walk shows progress. True at the end of the rows
+// (marked or not); false when the user blocked the import at the prompt (the row in hand
+// is marked already), or after an unexpected failure (reported in a message,
+// ctx.ErroreImprevisto set). Every marking is its own write: the rows marked before a
+// block or a failure stay marked.
+bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, std::string_view tabella,
+                            const ControlloRiga& controllo, const OpzioniControllo& opzioni);
+
+// Records E, first step: every year of the stored head-office shares (GiustifSede, not the
+// staged rows) has its CIF pool document recomputed, then the partner check of the
+// documents runs on ElencoGiustif_PROVVI. The pools are written through the daily
+// connection, as the CIF routines do.
+bool Controlla_Dati_In_Appoggio_GiustCIF_Part1(ContestoImport& ctx, db::Connection& connessione);
+// Second and third steps: the operator check and the amount and payment checks.
+bool Controlla_Dati_In_Appoggio_GiustCIF_Part2(ContestoImport& ctx, db::Connection& connessione);
+bool Controlla_Dati_In_Appoggio_GiustCIF_Part3(ContestoImport& ctx, db::Connection& connessione);
+
+}  // namespace vordan::import
