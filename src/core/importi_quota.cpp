@@ -13,6 +13,7 @@
 #include "core/filtri_input_qt.h"
 #include "core/stato_globale.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
@@ -50,7 +51,10 @@ class UscitaEuro : public QObject {
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
-    if (oggetto == &euro_ && evento->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(oggetto))
+    // Not on a box being destroyed (no longer a line edit), nor on one whose window is
+    // (closing while the box has the focus).
+    if (oggetto == &euro_ && evento->type() == QEvent::FocusOut &&
+        qobject_cast<QLineEdit*>(oggetto) && !forms::inDyingForm(euro_))
       VerificaUscitaEuro(euro_);
     return QObject::eventFilter(oggetto, evento);
   }

@@ -10,14 +10,19 @@
 #include "core/filtri_input_qt.h"
 #include "core/stato_cerca.h"
 #include "documents/campi_importo.h"
+#include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan::documents {
 namespace {
 
-// A box that loses the focus because it is being destroyed (its window closing while it
-// has the focus) is no longer a line edit by then: its leaving rules must not run.
-bool vivo(QObject* oggetto) { return qobject_cast<QLineEdit*>(oggetto) != nullptr; }
+// A box that loses the focus because it is being destroyed is no longer a line edit by
+// then; one whose window is being destroyed (closing while the box has the focus) is still
+// whole, but its form is not. Its leaving rules must run in neither case.
+bool vivo(QObject* oggetto) {
+  const auto* box = qobject_cast<QLineEdit*>(oggetto);
+  return box != nullptr && !forms::inDyingForm(*box);
+}
 
 std::string testo(const QLineEdit* box) { return box->text().toStdString(); }
 

@@ -200,7 +200,11 @@ class RecordQuota {
     const std::string accorpamento = campo(8);
     if (!SoloCifre(accorpamento) || f_[8].empty() || accorpamento.empty())
       return fallisce(8, "Progressivo accorpamento non corretto.", chiave_.installazioneSenzaDocumento());
-    if (!scrivi("ProgrAccorp", accorpamento, 8, "Progressivo accorpamento non corretto.", Chiave::SenzaDocumento))
+    // As a number when it reads as one; a text of too many digits is left to the column,
+    // which refuses it.
+    const std::int64_t numero = NumeroDiCifre(accorpamento, 2147483647);
+    if (!scrivi("ProgrAccorp", numero >= 0 ? Variant(numero) : Variant(accorpamento), 8,
+                "Progressivo accorpamento non corretto.", Chiave::SenzaDocumento))
       return false;
 
     const std::string gestione = campo(9);

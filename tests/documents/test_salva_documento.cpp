@@ -10,6 +10,7 @@
 #include "programma_con_connessione.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
+#include "documents/catena_salvataggio.h"
 #include "documents/salva_documento.h"
 #include "platform/db/connection.h"
 
@@ -343,6 +344,88 @@ TEST_F(SalvaDocumento, RowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) 
   esegui("DELETE FROM ElencoGiustif");
   EXPECT_EQ(ScriviDocumento(c(), sv(d, &f)).esito, EsitoScrittura::Conflitto);
   EXPECT_EQ(righe("SELECT COUNT(*) FROM ElencoGiustif"), (database::prova::Righe{{"0"}}));
+}
+
+// Quotes, "%", "_" and "*" are plain characters: stored as typed, and a key that differs
+// from a stored one only in them (or in what they would stand for as a pattern) is another key.
+// The invoice number takes no quote (refused by its own rule), the other texts do.
+TEST_F(SalvaDocumento, QuotesPercentAndAsteriskAreStoredAsTypedAndKeepKeysApart) {
+  const auto campi = [](const std::string& tipo, const std::string& numero,
+                        const std::string& fornitore, const std::string& codFisc) {
+    CampiFatture f;
+    f.cmb_fattura = tipo;
+    f.txtNumFattura = numero;
+    f.MaskData = "01/03/2010";
+    f.Txt_descr = "L'aula 100% *";
+    f.txt_Fornitore = fornitore;
+    f.txtRiferimento_CodFisc = codFisc;
+    f.txtImponibileTotEuro = "1.000,00";
+    f.txtIVATotEuro = "200,00";
+    f.txtAltriOneriEuro = "0,00";
+    f.txt_importoEuro = "1.200,00";
+    f.txtImponibileTot = "1.936.270";
+    f.txtIVATot = "387.254";
+    f.txtAltriOneri = "0";
+    f.txt_importo = "2.323.524";
+    f.CmbCodPag = "1 - Contanti";
+    return f;
+  };
+  ContestoSalvataggio nuovo;
+  nuovo.grupOpe = "A";
+  nuovo.operatore = 123;
+  nuovo.annualitaCIF = "2010";
+  const auto salva = [&](CampiFatture f) { return SalvaFatture(c(), f, nuovo); };
+
+  // An invoice's key is its number; a payslip's its supplier.
+  const auto primaFattura = salva(campi("1 - Fattura", "AULA_100% *", "O'Brien_%", "12345678901"));
+  ASSERT_EQ(primaFattura.esito, EsitoSalvataggio::Scritto) << ultimoMessaggio();
+  const auto primoCedolino = salva(campi("2 - Cedolino", "", "O'Brien_%", ""));
+  ASSERT_EQ(primoCedolino.esito, EsitoSalvataggio::Scritto) << ultimoMessaggio();
+  const Documento letta = *LeggiDocumento(c(), "A", 123, primaFattura.progrGiustificativo);
+  EXPECT_EQ(letta.NumFattura, "AULA_100% *");
+  EXPECT_EQ(letta.Descrizione, "L'aula 100% *");
+  EXPECT_EQ(letta.Riferimento, "O'Brien_%");
+  EXPECT_EQ(righe("SELECT TipoGiustif, NumFattura, Descrizione, Riferimento FROM ElencoGiustif"
+                  " WHERE ProgrGiustificativo<>'000000' ORDER BY ProgrGiustificativo"),
+            (database::prova::Righe{{"1", "AULA_100% *", "L'aula 100% *", "O'Brien_%"},
+                                    {"2", "NULL", "L'aula 100% *", "O'Brien_%"}}));
+
+  struct Caso {
+    const char* tipo;
+    const char* numero;
+    const char* fornitore;
+    const char* codFisc;
+  };
+  const Caso altri[] = {
+      {"1 - Fattura", "AULA_1000 *", "O'Brien_%", "12345678901"},     // "%" as any text
+      {"1 - Fattura", "AULA_100% x", "O'Brien_%", "12345678901"},     // "*" as any text
+      {"1 - Fattura", "AULAX100% *", "O'Brien_%", "12345678901"},     // "_" as any character
+      {"1 - Fattura", "AULA_100 *", "O'Brien_%", "12345678901"},      // "%" as nothing
+      {"2 - Cedolino", "", "O'BrienX%", ""},                          // "_" as any character
+      {"2 - Cedolino", "", "O'Brien_Srl", ""},                        // "%" as any text
+      {"2 - Cedolino", "", "O''Brien_%", ""},                         // the quote doubled
+      {"2 - Cedolino", "", "OBrien_%", ""},                           // the quote dropped
+  };
+  for (const Caso& caso : altri) {
+    SCOPED_TRACE(std::string(caso.numero) + caso.fornitore);
+    rt.clearRecord();
+    EXPECT_EQ(salva(campi(caso.tipo, caso.numero, caso.fornitore, caso.codFisc)).esito,
+              EsitoSalvataggio::Scritto)
+        << ultimoMessaggio();
+  }
+  EXPECT_EQ(righe("SELECT COUNT(*) FROM ElencoGiustif WHERE ProgrGiustificativo<>'000000'"),
+            (database::prova::Righe{{"10"}}));
+
+  // The very same keys are still refused.
+  for (const CampiFatture& stesso : {campi("1 - Fattura", "AULA_100% *", "Altro", "12345678901"),
+                                     campi("2 - Cedolino", "", "O'Brien_%", "")}) {
+    rt.clearRecord();
+    EXPECT_EQ(salva(stesso).esito, EsitoSalvataggio::Rifiutato);
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages.back().title, "Impossibile duplicare il giustificativo");
+  }
+  EXPECT_EQ(righe("SELECT COUNT(*) FROM ElencoGiustif WHERE ProgrGiustificativo<>'000000'"),
+            (database::prova::Righe{{"10"}}));
 }
 
 }  // namespace

@@ -10,8 +10,20 @@ Form::Form(const char* name, QWidget* parent) : QWidget(parent) {
   setObjectName(QString::fromLatin1(name));
 }
 
+namespace {
+// A dynamic property: it lives in the QObject part, which outlasts the Form part.
+constexpr char kDying[] = "vordanFormDying";
+}  // namespace
+
 Form::~Form() {
+  setProperty(kDying, true);
   if (hasRunTime()) runTime().forget(*this);
+}
+
+bool inDyingForm(const QWidget& control) {
+  for (const QWidget* w = &control; w != nullptr; w = w->parentWidget())
+    if (w->property(kDying).toBool()) return true;
+  return false;
 }
 
 void Form::load() {

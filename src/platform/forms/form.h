@@ -44,4 +44,8 @@ class Form : public QWidget {
   bool loaded_ = false;
 };
 
+// True once the destruction of a form holding `control` has begun: what Qt still sends the
+// controls of a dying window (the focus leaving it as it closes) must run no rule of theirs.
+bool inDyingForm(const QWidget& control);
+
 }  // namespace vordan::forms
