@@ -1,7 +1,11 @@
 #include "core/esegui_e_attendi.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <utility>
 
+#include "core/visualizzatore_testo.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -14,11 +18,28 @@ namespace {
                      errorDescription(errors::FileNotFound) + ": " + programma);
 }
 
+// The system editor the program hands its text files to: there is none here, so the
+// program's own viewer shows the file.
+bool eEditorDiSistema(const std::string& programma) {
+  std::string nome = std::filesystem::path(programma).filename().string();
+  std::transform(nome.begin(), nome.end(), nome.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return nome == "notepad" || nome == "notepad.exe";
+}
+
 }  // namespace
 
 bool EseguiProgrammaEAttendi(const std::string& programma,
                              const std::vector<std::string>& argomenti) {
   if (programma.empty()) nonAvviabile(programma);
+  if (eEditorDiSistema(programma)) {
+    if (argomenti.empty()) nonAvviabile(programma);
+    // The editor took the rest of its command line as one file name, blanks and all.
+    std::string file = argomenti.front();
+    for (std::size_t i = 1; i < argomenti.size(); ++i) file += " " + argomenti[i];
+    VisualizzaTestoEAttendi(file);
+    return false;
+  }
   if (forms::runTime().runAndWait(programma, argomenti) < 0) nonAvviabile(programma);
   return false;
 }

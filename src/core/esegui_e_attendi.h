@@ -9,6 +9,9 @@ namespace vordan {
 
 // Runs the program with these arguments and returns when it has ended. Always False, as
 // its callers expect. A program that cannot start raises RuntimeError 53 to the caller.
+// The system editor ("notepad") is the program's own text viewer here: its arguments,
+// joined by blanks, name the file shown (VisualizzaTestoEAttendi), and the call returns
+// when the viewer is closed; a file it cannot read raises its error.
 bool EseguiProgrammaEAttendi(const std::string& programma,
                              const std::vector<std::string>& argomenti);
 

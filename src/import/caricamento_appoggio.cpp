@@ -6,6 +6,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "import/contesto_import.h"
+#include "import/opzioni_import.h"
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
@@ -31,6 +32,7 @@ void Separa_Campi_Record(ContestoImport& ctx, std::string_view riga) {
 
 void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::string& chiave,
                       const std::string& messaggio) {
+  ctx.gChiamanteSelCorsoQP = ModoMessaggiErrore;
   ctx.gMessaggioImport = "La riga " + riga + " con chiave " + chiave + "\r\n" +
                          "presenta il seguente errore:\r\n\r\n<<" + messaggio + ">>\r\n";
   if (ctx.MostraOpzioniImport) ctx.MostraOpzioniImport(ctx);

@@ -79,6 +79,7 @@ struct ContestoImport {
 
   // Options and outcome of the run.
   bool ChiediSovrascrittura = true;
+  bool ProgressivoUT = false;  // chkProgressivoUT: the file's number in an other-type document's key
   bool ErroreImprevisto = false;  // a staging loader ended through its error trap
   bool esisteTipoD = false, esisteTipoE = false, esisteTipoF = false;
   bool esisteTipoG = false, esisteTipoH = false;
@@ -88,6 +89,15 @@ struct ContestoImport {
   std::string gMessaggioImport;  // "BLOCCA IMPORT" once the user blocked the import
   std::string gChiaveGiustifImport;
   std::function<void(ContestoImport&)> MostraOpzioniImport;
+  // The prompt's mode, the document key of the overwrite question and its answer ("SI",
+  // "NO", "SI TUTTI", "NO TUTTI"): the import's own, so no other window's caller code or
+  // chosen document is overwritten by a run.
+  std::string gChiamanteSelCorsoQP;
+  std::string gProgrGiustificativo;
+  std::string gRispostaSovrascrittura;
+  // The CIF item letter of the imported dossier's directive and year ("" when it has none),
+  // read by the checks after an import into an empty database.
+  std::string gVoceSpesaCIFImport;
 };
 
 // What gMessaggioImport holds once the user blocked the import at the per-row prompt.

@@ -28,6 +28,8 @@ void segnalaErrore(ContestoImport& ctx, const std::string& nome) {
 
 }  // namespace
 
+void SegnalaErroreControllo(ContestoImport& ctx, const std::string& nome) { segnalaErrore(ctx, nome); }
+
 bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, std::string_view tabella,
                             const ControlloRiga& controllo, const OpzioniControllo& opzioni) {
   const std::string nomeTabella(tabella);
@@ -39,9 +41,11 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
     righe.open(connessione, sql, {}, nomeTabella);
     while (!righe.eof()) {
       if (const std::optional<Scarto> scarto = controllo(righe)) {
-        righe.setField("ERRORE", scarto->colonna + " - " + scarto->messaggio);
+        righe.setField("ERRORE", opzioni.silenzioso || scarto->colonna.empty()
+                                     ? scarto->messaggio
+                                     : scarto->colonna + " - " + scarto->messaggio);
         righe.update();
-        if (ctx.gFermaSuErrore) {
+        if (ctx.gFermaSuErrore && !opzioni.silenzioso) {
           const std::string chiave = opzioni.chiave
                                          ? opzioni.chiave(righe)
                                          : ConvertiInTesto(righe.field("ProgrGiustificativo_UT"), "str");
@@ -49,7 +53,7 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
                            scarto->messaggio);
         }
       }
-      if (ctx.gMessaggioImport == BloccaImport) {
+      if (!opzioni.silenzioso && ctx.gMessaggioImport == BloccaImport) {
         righe.close();
         return false;
       }

@@ -23,14 +23,16 @@ namespace vordan::import {
 struct ContestoImport;
 
 // The failed test of a row: the staging column it names and the message the prompt shows.
+// Without a column, ERRORE holds the message alone.
 struct Scarto {
   std::string colonna;
   std::string messaggio;
 };
 
 // The tests of one staged row (the walk's current row), in their fixed order: the first
-// that fails, or nothing when the row passes.
-using ControlloRiga = std::function<std::optional<Scarto>(const db::Recordset& riga)>;
+// that fails, or nothing when the row passes. A check may write values it found into the
+// row (setField, then update() at once) before it answers; they stay when the row fails.
+using ControlloRiga = std::function<std::optional<Scarto>(db::Recordset& riga)>;
 
 struct OpzioniControllo {
   // The step's name shown while it works (ctx.PassoCorrente); it also names the check when
@@ -42,6 +44,9 @@ struct OpzioniControllo {
   bool progresso = true;
   // The row key the prompt shows; unset, the row's ProgrGiustificativo_UT.
   std::function<std::string(const db::Recordset&)> chiave;
+  // True: ERRORE gets the message alone, without the column in front, and the user is
+  // neither asked nor able to block the walk (refusals that are not the user's to answer).
+  bool silenzioso = false;
 };
 
 // Walks the unrejected rows of `tabella` and marks each row `controllo` refuses. A row
@@ -52,6 +57,10 @@ struct OpzioniControllo {
 // block or a failure stay marked.
 bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, std::string_view tabella,
                             const ControlloRiga& controllo, const OpzioniControllo& opzioni);
+
+// Reports a failure a check cannot go on from (its name, the error, "Impossibile continuare
+// l'operazione.") and sets ctx.ErroreImprevisto: for the work of a check outside the walk.
+void SegnalaErroreControllo(ContestoImport& ctx, const std::string& nome);
 
 // Records E, first step: every year of the stored head-office shares (GiustifSede, not the
 // staged rows) has its CIF pool document recomputed, then the partner check of the

@@ -5,7 +5,7 @@
 
 #include "core/conversioni.h"
 #include "core/stato_globale.h"
-#include "maintenance/visualizza_testo.h"
+#include "core/visualizzatore_testo.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
@@ -55,7 +55,7 @@ void ControllaNoteAccredito(db::Connection& connessione) {
       "Ne verrà ora visualizzato l'elenco.\r\n"
       "Successivamente queste dovranno essere rimosse.",
       forms::Buttons::OK, forms::Icon::Information, "Note Accredito Incomplete");
-  VisualizzaFileTesto(percorso);
+  VisualizzaTestoEAttendi(percorso);
 
   const auto risposta = forms::MsgBox(
       std::string("Per poter procedere con l'utilizzo dell'applicativo è necessario rimuovere "

@@ -17,7 +17,7 @@
 #include "core/form_con_aiuto.h"
 #include "core/record.h"
 #include "core/stato_globale.h"
-#include "maintenance/visualizza_testo.h"
+#include "core/visualizzatore_testo.h"
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
@@ -209,7 +209,7 @@ class frmCodiciCUP final : public FormConAiuto {
                     forms::Buttons::OK, forms::Icon::Critical, "Stampa Codici CUP");
       return;
     }
-    maintenance::VisualizzaFileTesto(percorso);
+    VisualizzaTestoEAttendi(percorso);
   }
 
   db::Connection& connessione_;

@@ -1,15 +1,16 @@
-#include "maintenance/visualizza_testo.h"
+#include "core/visualizzatore_testo.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
 
-namespace vordan::maintenance {
+namespace vordan {
 
 namespace {
 
@@ -33,9 +34,9 @@ class FrmVisualizzaTesto final : public forms::Form {
 
 }  // namespace
 
-void VisualizzaFileTesto(const std::filesystem::path& percorso) {
+void VisualizzaTestoEAttendi(const std::filesystem::path& percorso) {
   FrmVisualizzaTesto finestra(percorso, text::readAllText(percorso));
   forms::runTime().showModal(finestra);
 }
 
-}  // namespace vordan::maintenance
+}  // namespace vordan

@@ -1,0 +1,79 @@
+#include "import/commit_note.h"
+
+#include <cstdint>
+
+#include "core/conversioni.h"
+#include "import/contesto_import.h"
+#include "import/copia_documento.h"
+#include "import/importi_documento.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/text/variant.h"
+
+namespace vordan::import {
+
+namespace {
+
+std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
+
+}  // namespace
+
+void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
+  const std::string passo = "Carica_Dati_su_Definitivo_NNAA - " + tipo;
+  std::int64_t ContestoImport::*campo =
+      tipo == "S" ? &ContestoImport::NumNoteAccCIFAcquisiti : &ContestoImport::NumNoteAccAcquisiti;
+  ctx.*campo = 0;
+  std::int64_t acquisiti = 0;
+
+  db::Transaction transazione(connessione);
+  SegnaImportabili(connessione, "NoteAccredito_PROVVI");
+  db::Recordset appoggio;
+  appoggio.open(connessione, "SELECT * FROM NoteAccredito_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  for (; !appoggio.eof(); appoggio.moveNext()) {
+    const double totale = TotaleDocumentoInAppoggio(appoggio);
+    // A missing date finds a stored document without one.
+    const Variant data = appoggio.field("Data");
+    db::Recordset definitivo;
+    definitivo.open(connessione,
+                    std::string("SELECT * FROM ElencoGiustif WHERE NumFattura=?1 AND Riferimento_CodFisc=?2 AND ") +
+                        (data.isNull() ? "Data IS NULL" : "Data=?3"),
+                    data.isNull() ? std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc")}
+                                  : std::vector<Variant>{appoggio.field("NumFattura"),
+                                                         appoggio.field("Riferimento_CodFisc"), data});
+    if (definitivo.eof()) {
+      ++acquisiti;
+      appoggio.setField("ProgrGiustificativo_VD", ProssimoNumeroImport(connessione));
+      appoggio.update();
+      definitivo.addNew();
+      AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
+    } else {
+      const std::string numero = testo(definitivo.field("ProgrGiustificativo"));
+      appoggio.setField("ProgrGiustificativo_VD", numero);
+      appoggio.update();
+      const std::string chiave = testo(appoggio.field("GrupOpe_VD")) + " - " + testo(appoggio.field("Operatore_VD")) +
+                                 " - " + numero;
+      switch (DecidiSovrascritturaGiust(ctx, chiave)) {
+        case EsitoSovrascrittura::Sovrascrivi: {
+          ++acquisiti;
+          const double rimanente =
+              CalcolaImportoRimanenteEuro(connessione, numero, testo(appoggio.field("GrupOpe_VD")),
+                                          static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
+          AggiornaDatiNNAA(appoggio, definitivo, totale, rimanente, tipo);
+          break;
+        }
+        case EsitoSovrascrittura::Rifiuta:
+          appoggio.setField("ERRORE", std::string(MsgSovrascritturaRifiutata));
+          appoggio.setField("IMPORTABILE", false);
+          appoggio.update();
+          break;
+        case EsitoSovrascrittura::NessunaRisposta:
+          break;
+      }
+    }
+    AvanzaOperazione(ctx, passo);
+  }
+  transazione.commit();
+  ctx.*campo = acquisiti;
+}
+
+}  // namespace vordan::import

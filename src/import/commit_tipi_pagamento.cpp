@@ -1,0 +1,36 @@
+#include "import/commit_tipi_pagamento.h"
+
+#include "core/conversioni.h"
+#include "import/carica_tipi_pagamento.h"
+#include "import/contesto_import.h"
+#include "import/copia_documento.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/text/variant.h"
+
+namespace vordan::import {
+
+void Carica_Dati_su_Definitivo_GiustificativiTipoPag(ContestoImport& ctx, db::Connection& connessione) {
+  ctx.NumTipoPagAcquisiti = 0;
+  std::int64_t acquisiti = 0;
+  db::Transaction transazione(connessione);
+  SegnaImportabili(connessione, "ElencoGiustif_PROVVI");
+  db::Recordset appoggio;
+  appoggio.open(connessione, "SELECT * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  for (; !appoggio.eof(); appoggio.moveNext()) {
+    ++acquisiti;
+    connessione.execute("UPDATE ElencoGiustif SET CodPag=?1, AltroPag=?2 WHERE ProgrGiustificativo_UT=?3",
+                        {appoggio.field("CodPag"), ConvertiInTesto(appoggio.field("AltroPag"), "str"),
+                         appoggio.field("ProgrGiustificativo_UT")});
+    AvanzaOperazione(ctx, "Carica_Dati_su_Definitivo_GiustificativiTipoPag");
+  }
+  transazione.commit();
+  ctx.NumTipoPagAcquisiti = acquisiti;
+}
+
+void CaricaTipoPagamento(ContestoImport& ctx, db::Connection& connessione) {
+  (void)Carica_Dati_In_Appoggio_Giustificativitipopag(ctx, connessione, "T");
+  Carica_Dati_su_Definitivo_GiustificativiTipoPag(ctx, connessione);
+}
+
+}  // namespace vordan::import

@@ -1,0 +1,204 @@
+#include "import/controlli_note.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/conversioni.h"
+#include "core/stato_globale.h"
+#include "core/totali_giustificativi.h"
+#include "import/contesto_import.h"
+#include "import/controllo_appoggio.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/recordset.h"
+#include "platform/text/convert.h"
+
+namespace vordan::import {
+
+namespace {
+
+constexpr const char* kNote = "NoteAccredito_PROVVI";
+constexpr const char* kNNAA1 = "Controlla_Dati_In_Appoggio_NNAA1";
+constexpr const char* kNNAA2 = "Controlla_Dati_In_Appoggio_NNAA2";
+constexpr const char* kNNAA3 = "Controlla_Dati_In_Appoggio_NNAA3";
+
+// A cash payment may not exceed this total, in euro.
+constexpr double kMassimoContanti = 1032.91;
+constexpr int kNotaAccredito = 4;
+
+std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
+bool vuoto(const Variant& valore) { return testo(valore).empty(); }
+
+// A staged amount in euro. The loader stages other charges of 0 as no amount, and the
+// commit stores no amount as 0: so do the comparisons, or a note without other charges
+// would never be checked.
+double euro(const Variant& valore) {
+  if (valore.isNull() || valore.isEmpty()) return 0;
+  return valore.number();
+}
+double centesimi(double importo) { return text::Round(importo, 2); }
+
+// A credit note names documents by their day: the time of a stored date plays no part.
+Variant giorno(const Variant& valore) {
+  return valore.isDate() ? Variant(Date{std::floor(valore.asDate().serial)}) : valore;
+}
+
+OpzioniControllo opzioni(const char* nome) {
+  OpzioniControllo o;
+  o.nome = nome;
+  return o;
+}
+
+// The first stored document (any operator, type and CIF year) with that number, day and
+// counterpart tax code, as a recordset on `documento`; at EOF when there is none.
+void apriDocumento(db::Connection& connessione, db::Recordset& documento, const Variant& numero,
+                   const Variant& data, const Variant& codiceFiscale) {
+  documento.open(connessione,
+                 "SELECT ImportoTotaleEuro, ProgrGiustificativo FROM ElencoGiustif"
+                 " WHERE NumFattura = ?1 AND Data = ?2 AND Riferimento_CodFisc = ?3 ORDER BY rowid",
+                 {numero, giorno(data), codiceFiscale});
+}
+
+// What this installation's operator has already charged against the invoice; 0 when the
+// document referred to is not one of the operator's, which has no credit notes of its own.
+double NoteGiaAccreditate(const std::string& fattura) {
+  try {
+    return CalcolaTotaleNoteAccredito(fattura);
+  } catch (const db::DbError& errore) {
+    if (errore.number() != db::errors::NoCurrentRecord) throw;
+    return 0;
+  }
+}
+
+std::optional<Scarto> importiCoerenti(const db::Recordset& riga) {
+  const double somma =
+      euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
+  if (centesimi(somma) != centesimi(euro(riga.field("ImportoTotaleEuro"))))
+    return Scarto{"ImponibileTotEuro", "Incoerenza del ImportoTotaleEuro"};
+  return std::nullopt;
+}
+
+std::optional<Scarto> campiObbligatori(const db::Recordset& riga) {
+  if (vuoto(riga.field("NumFattura"))) return Scarto{"NumFattura", "Numero Fattura non valorizzato."};
+  if (vuoto(riga.field("Data"))) return Scarto{"Data", "Data Fattura non valorizzata."};
+  if (vuoto(riga.field("Riferimento"))) return Scarto{"Riferimento", "Il Riferimento deve essere valorizzato."};
+  if (vuoto(riga.field("Riferimento_CodFisc")))
+    return Scarto{"Riferimento_CodFisc", "Il Codice Fiscale del Riferimento deve essere valorizzato."};
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& connessione) {
+  const auto fatturaPresente = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+    db::Recordset fattura;
+    apriDocumento(connessione, fattura, riga.field("NumFatturaAcc"), riga.field("DataFatturaAcc"),
+                  riga.field("CodFiscFatturaAcc"));
+    if (fattura.eof())
+      return Scarto{"NumFatturaAcc", "La fattura di riferimento non è presente nella base dati."};
+    return std::nullopt;
+  };
+
+  const auto totaleNote = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+    const double nota = euro(riga.field("ImportoTotaleEuro"));
+    // The document already stored under the credit note's own key is the one the commit
+    // replaces: its amount is no longer charged.
+    double sostituita = 0;
+    {
+      db::Recordset stessa;
+      apriDocumento(connessione, stessa, riga.field("NumFattura"), riga.field("Data"),
+                    riga.field("Riferimento_CodFisc"));
+      if (!stessa.eof()) sostituita = euro(stessa.field("ImportoTotaleEuro"));
+    }
+    db::Recordset fattura;
+    apriDocumento(connessione, fattura, riga.field("NumFatturaAcc"), riga.field("DataFatturaAcc"),
+                  riga.field("CodFiscFatturaAcc"));
+    if (fattura.eof()) return std::nullopt;
+    const Variant totale = fattura.field("ImportoTotaleEuro");
+    if (totale.isNull()) return std::nullopt;
+    const double accreditate = NoteGiaAccreditate(testo(fattura.field("ProgrGiustificativo")));
+    if (centesimi(totale.number() + sostituita - (accreditate + nota)) < 0)
+      return Scarto{"NumFatturaAcc",
+                    "L'importo della Nota di Accredito specificato piu' quello di altre eventuali Note di "
+                    "Accredito supera il Totale della Fattura di riferimento"};
+    return std::nullopt;
+  };
+
+  const auto tipoDiverso = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+    const Variant altro = connessione.scalar(
+        "SELECT ProgrGiustificativo FROM ElencoGiustif"
+        " WHERE NumFattura = ?1 AND Data = ?2 AND Riferimento_CodFisc = ?3 AND TipoGiustif <> ?4",
+        {riga.field("NumFattura"), giorno(riga.field("Data")), riga.field("Riferimento_CodFisc"), kNotaAccredito});
+    if (!altro.isNull())
+      return Scarto{"NumFatturaAcc", "Esiste un altro giustificativo con la stessa chiave ma di tipo diverso."};
+    return std::nullopt;
+  };
+
+  for (const ControlloRiga& walk : std::vector<ControlloRiga>{importiCoerenti, campiObbligatori, fatturaPresente,
+                                                               totaleNote, tipoDiverso}) {
+    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioni(kNNAA1))) return false;
+  }
+  return true;
+}
+
+bool Controlla_Dati_In_Appoggio_NNAA2(ContestoImport& ctx, db::Connection& connessione) {
+  const std::string proprio = stato().gGrupOpe + stato().gOperatore;
+  const bool ridotto = ctx.TipoTracciato == "UT_Vordan";
+  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+    const std::string operatore = testo(riga.field("GrupOpe_UT")) + testo(riga.field("Operatore_UT"));
+    if (operatore == proprio) return std::nullopt;
+    if (ridotto) return Scarto{"GrupOpe_UT", "UT_Vordan: Codice dell'Operatore estraneo."};
+    // An activity of that operator, of any dossier: its ProgrAttivita begins with group,
+    // code and a hyphen.
+    const Variant attivita = connessione.scalar(
+        "SELECT count(*) FROM Corsi WHERE substr(ProgrAttivita, 1, length(?1)) = ?1 COLLATE NOCASE",
+        {operatore + "-"});
+    if (!attivita.isNull() && attivita.number() > 0) return std::nullopt;
+    return Scarto{"GrupOpe_UT", "Codice dell'Operatore estraneo."};
+  };
+  return ControllaRigheAppoggio(ctx, connessione, kNote, controllo, opzioni(kNNAA2));
+}
+
+bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& connessione) {
+  const auto iva = [](const db::Recordset& riga) -> std::optional<Scarto> {
+    const Variant valore = riga.field("IVATotEuro");
+    if (!valore.isNull() && centesimi(euro(valore)) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
+    return std::nullopt;
+  };
+
+  const auto pagamento = [](const db::Recordset& riga) -> std::optional<Scarto> {
+    const Variant codice = riga.field("CodPag");
+    if (codice.isNull()) return std::nullopt;
+    const double modo = euro(codice);
+    if (modo == 4) {
+      const double totale =
+          euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
+      if (centesimi(totale) > kMassimoContanti)
+        return Scarto{"ImponibileTotEuro", "L'importo massimo è di 1032.91 euro."};
+    } else if (modo == 5) {
+      if (vuoto(riga.field("AltroPag"))) return Scarto{"AltroPag", "Modalità altern.pagamento non specificata."};
+    }
+    return std::nullopt;
+  };
+
+  // Of the unrejected rows with one key, the first in the file stays; the later ones are
+  // marked as a whole text, without prompt. The walk still visits the rows it has just
+  // marked: their own statements find nothing left to mark.
+  const auto chiaveUnivoca = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+    connessione.execute(
+        "UPDATE NoteAccredito_PROVVI SET ERRORE = 'CHIAVE NON UNIVOCA' WHERE ERRORE IS NULL AND NUM_RIGA > ?1"
+        " AND TipoGiustif = ?2 AND NumFattura = ?3 AND Data = ?4 AND Riferimento_CodFisc = ?5",
+        {riga.field("NUM_RIGA"), riga.field("TipoGiustif"), riga.field("NumFattura"), giorno(riga.field("Data")),
+         riga.field("Riferimento_CodFisc")});
+    return std::nullopt;
+  };
+
+  for (const ControlloRiga& walk : std::vector<ControlloRiga>{iva, pagamento, chiaveUnivoca}) {
+    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioni(kNNAA3))) return false;
+  }
+  return true;
+}
+
+}  // namespace vordan::import

@@ -1,0 +1,83 @@
+#include "import/controlli_quote.h"
+
+#include <optional>
+#include <string>
+
+#include "core/conversioni.h"
+#include "import/contesto_import.h"
+#include "import/controllo_appoggio.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+
+namespace vordan::import {
+
+namespace {
+
+constexpr const char* kQuote = "GiustifCorsi_PROVVI";
+
+std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
+
+// Whether the prepared lookup finds at least one row for these values.
+bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
+  lettura.bindAll(valori);
+  const bool trovata = lettura.step();
+  lettura.reset();
+  return trovata;
+}
+
+}  // namespace
+
+std::string ChiaveQuotaImport(const db::Recordset& riga) {
+  return testo(riga.field("GrupOpe_UT")) + " - " + testo(riga.field("Operatore_UT")) + " - " +
+         testo(riga.field("ProgrGiustificativo_UT")) + " - " + testo(riga.field("IDAttivita")) + " - " +
+         testo(riga.field("CodVoceSpesa")) + " - " + testo(riga.field("CodSottoVoceSpesa"));
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
+  static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP1";
+  std::optional<db::Statement> documento, attivitaAltrui, attivitaProprie;
+  try {
+  // The document as an import committed it: the key it had in its file.
+  documento = connessione.prepare(
+      "SELECT 1 FROM ElencoGiustif WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
+      " AND ProgrGiustificativo_UT = ?3 LIMIT 1");
+  // Any activity of another operator: of a directive shared by several operators, its
+  // ProgrAttivita begins with that operator's group, code and "-".
+  attivitaAltrui = connessione.prepare(
+      "SELECT 1 FROM Corsi WHERE substr(ProgrAttivita, 1, length(?1)) = ?1 COLLATE NOCASE LIMIT 1");
+  attivitaProprie = connessione.prepare("SELECT 1 FROM Corsi WHERE GrupOpe = ?1 AND Operatore = ?2 LIMIT 1");
+  } catch (...) {
+    SegnalaErroreControllo(ctx, kNome);
+    return false;
+  }
+
+  const auto controllo = [&](db::Recordset& riga) -> std::optional<Scarto> {
+    if (testo(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF) return std::nullopt;
+    if (!trova(*documento, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"),
+                           riga.field("ProgrGiustificativo_UT")}))
+      return Scarto{"ProgrGiust_UT", "Giustificativo non presente."};
+
+    // Compared as the values stand: a missing value settles nothing, and the share counts
+    // as one of this installation's operator.
+    const auto diverso = [&riga](const char* file, const char* installazione) {
+      const Variant a = riga.field(file);
+      const Variant b = riga.field(installazione);
+      return !a.isNull() && !b.isNull() && testo(a) != testo(b);
+    };
+    const bool altroOperatore = diverso("GrupOpe_Att", "GrupOpe_VD") || diverso("Operatore_Att", "Operatore_VD");
+    const bool trovata =
+        altroOperatore
+            ? trova(*attivitaAltrui, {testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-"})
+            : trova(*attivitaProprie, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT")});
+    if (!trovata) return Scarto{"IDAttivita", "Quota parte su corso non presente."};
+    return std::nullopt;
+  };
+
+  OpzioniControllo opzioni;
+  opzioni.nome = kNome;
+  opzioni.chiave = ChiaveQuotaImport;
+  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, opzioni);
+}
+
+}  // namespace vordan::import

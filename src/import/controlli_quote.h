@@ -1,0 +1,40 @@
+#pragma once
+// The checks of the staged cost shares (GiustifCorsi_PROVVI, records C) before their
+// commit, in this order: the share refers to a document the database holds under the
+// file's own key and to an operator whose activities it holds; then each share is tied to
+// its activity and document (IDAttivita and ProgrGiustificativo_VD written into the row)
+// and its codes and amount are checked against what is still available. Each walks the
+// rows still unrejected (controllo_appoggio.h); false when the user blocked the import,
+// or after an unexpected failure.
+#include <string>
+
+namespace vordan::db {
+class Connection;
+class Recordset;
+}  // namespace vordan::db
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// The number of the CIF pool pseudo-document: its shares follow rules of their own.
+inline constexpr const char* DocumentoPoolCIF = "000000";
+
+// The key of a staged share shown in the prompt: file group, operator and document, the
+// activity id, item and sub-item, joined by " - " (a Null value adds nothing).
+std::string ChiaveQuotaImport(const db::Recordset& riga);
+
+// Shares of a document not committed under the file's key: "ProgrGiust_UT - Giustificativo
+// non presente."; shares of an operator without activities in Corsi: "IDAttivita - Quota
+// parte su corso non presente.". Shares of the CIF pool are not looked at.
+bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione);
+
+// Ordinary shares: not negative, codes of the file's directive and year, activity and
+// document found (their ids written into the row), amount within the document's
+// remaining amount (plus the share it replaces) and not below what was already
+// recognised. CIF pool shares: activity found, the activity's CIF item, a credible
+// annuality, amount within the pool of that year (recomputed first). Then every activity
+// that may not carry CIF has all its staged CIF pool shares refused.
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione);
+
+}  // namespace vordan::import

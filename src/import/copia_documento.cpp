@@ -1,0 +1,106 @@
+#include "import/copia_documento.h"
+
+#include "core/conversioni.h"
+#include "import/contesto_import.h"
+#include "import/opzioni_import.h"
+#include "import/valore_massimo.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/recordset.h"
+#include "platform/text/convert.h"
+#include "platform/text/variant.h"
+
+namespace vordan::import {
+
+namespace {
+
+// Whole lire of a euro amount, a half lira away from zero.
+double lire(double euro) { return text::RoundHalfAway(euro * LirePerEuro, 0); }
+
+void copia(const db::Recordset& da, db::Recordset& a, const char* colonna) {
+  a.setField(colonna, da.field(colonna));
+}
+
+// The columns documents and credit notes share, up to the payment.
+void copiaComune(const db::Recordset& p, db::Recordset& g, const Variant& riferimento, double totale,
+                 double rimanente) {
+  g.setField("GrupOpe", p.field("GrupOpe_VD"));
+  g.setField("Operatore", p.field("Operatore_VD"));
+  g.setField("ProgrGiustificativo", p.field("ProgrGiustificativo_VD"));
+  for (const char* c : {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "TipoGiustif", "Descrizione",
+                        "NumFattura", "Data"})
+    copia(p, g, c);
+  g.setField("Riferimento", riferimento);
+  for (const char* c : {"Riferimento_CodFisc", "DataQuietanza", "ImponibileTot", "ImponibileTotEuro", "IVATotEuro",
+                        "IVATot"})
+    copia(p, g, c);
+  g.setField("AltriOneri", ConvertiInNumero(p.field("AltriOneri")));
+  g.setField("AltriOneriEuro", ConvertiInNumero(p.field("AltriOneriEuro")));
+  g.setField("ImportoTotaleEuro", totale);
+  g.setField("ImportoTotale", lire(totale));
+  g.setField("ImportoParzialeEuro", rimanente);
+  g.setField("ImportoParziale", lire(rimanente));
+  copia(p, g, "CodPag");
+  copia(p, g, "AltroPag");
+}
+
+void copiaCoda(const db::Recordset& p, db::Recordset& g, const std::string& flagCIF) {
+  g.setField("CostoIndirettoFunzionamento", flagCIF);
+  g.setField("AnnualitaCif", std::string("9999"));
+  g.setField("PartnerCodFiscale", ConvertiInTesto(p.field("PartnerCodFiscale"), "str"));
+  g.setField("PartnerDenom", ConvertiInTesto(p.field("PartnerDenom"), "str"));
+  g.update();
+}
+
+}  // namespace
+
+double TotaleDocumentoInAppoggio(const db::Recordset& appoggio) {
+  return ConvertiInNumero(appoggio.field("ImponibileTotEuro")) + ConvertiInNumero(appoggio.field("IVATotEuro")) +
+         ConvertiInNumero(appoggio.field("AltriOneriEuro"));
+}
+
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+                       const std::string& flagCIF, bool progressivoUT) {
+  Variant riferimento = appoggio.field("Riferimento");
+  if (progressivoUT && ConvertiInNumero(appoggio.field("TipoGiustif")) == 3)
+    riferimento = ConvertiInTesto(riferimento, "str") + "-" +
+                  ConvertiInTesto(appoggio.field("ProgrGiustificativo_UT"), "str");
+  copiaComune(appoggio, definitivo, riferimento, totale, rimanente);
+  copiaCoda(appoggio, definitivo, flagCIF);
+}
+
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+                      const std::string& flagCIF) {
+  copiaComune(appoggio, definitivo, appoggio.field("Riferimento"), totale, rimanente);
+  for (const char* c : {"NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"}) copia(appoggio, definitivo, c);
+  copiaCoda(appoggio, definitivo, flagCIF);
+}
+
+EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::string& chiave) {
+  if (!ctx.ChiediSovrascrittura) return EsitoSovrascrittura::Sovrascrivi;
+  const std::string& r = ctx.gRispostaSovrascrittura;
+  if (r.empty() || r == RispostaSi || r == RispostaNo) ChiediSovrascritturaRiga(ctx, ModoSovrascritturaGiust, chiave);
+  if (r == RispostaSi || r == RispostaSiTutti) return EsitoSovrascrittura::Sovrascrivi;
+  if (r == RispostaNo || r == RispostaNoTutti) return EsitoSovrascrittura::Rifiuta;
+  return EsitoSovrascrittura::NessunaRisposta;
+}
+
+std::string ProssimoNumeroImport(db::Connection& connessione) {
+  const std::string massimo = LeggiValoreMassimo(connessione, "ProgrGiustificativo", "ElencoGiustif");
+  const long long n = static_cast<long long>(text::CDbl(Variant(massimo))) + 1;
+  if (n > 999999) throw db::makeError(db::errors::ValidationRule, "ProgrGiustificativo");
+  const std::string cifre = std::to_string(n);
+  return std::string(6 - cifre.size(), '0') + cifre;
+}
+
+void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio) {
+  connessione.execute("UPDATE " + tabellaAppoggio + " SET IMPORTABILE=?1 WHERE ERRORE IS NULL", {Variant(true)});
+}
+
+void AvanzaOperazione(ContestoImport& ctx, const std::string& passo) {
+  ctx.PassoCorrente = passo;
+  ctx.NumOperazione += 1;
+  if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+}
+
+}  // namespace vordan::import

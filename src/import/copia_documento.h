@@ -1,0 +1,52 @@
+#pragma once
+// The copy of a staged document or credit note into its ElencoGiustif row, the two kinds
+// of row's shared columns once, and what the commits of both share: the total of a staged
+// row, the overwrite question's outcome, the next document number.
+#include <string>
+
+namespace vordan::db {
+class Connection;
+class Recordset;
+}  // namespace vordan::db
+
+namespace vordan::import {
+
+struct ContestoImport;
+
+// The text a refused overwrite leaves in the staged row's ERRORE.
+inline constexpr const char* MsgSovrascritturaRifiutata = "Sovrascrittura: Non importato per scelta utente.";
+
+// ImponibileTotEuro + IVATotEuro + AltriOneriEuro of the staged row, a Null counting 0.
+double TotaleDocumentoInAppoggio(const db::Recordset& appoggio);
+
+// Writes the staged row (`appoggio`, standing on it) into `definitivo` (in add mode, or
+// standing on the document overwritten) and saves it. `totale` and `rimanente` go into the
+// euro amounts with their whole-lire values; `flagCIF` into CostoIndirettoFunzionamento;
+// AnnualitaCif is "9999". An other-type document (TipoGiustif 3) gets "-" and its file
+// number after its reference when `progressivoUT` (chkProgressivoUT) is ticked. Columns
+// not named keep what they hold (the office-check columns of an overwritten row).
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+                       const std::string& flagCIF, bool progressivoUT);
+// The same for a credit note, with the invoice it refers to and its reference as it is.
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+                      const std::string& flagCIF);
+
+enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
+// Whether a staged row overwrites the stored document it matched, `chiave` being the key
+// the question shows. Without ctx.ChiediSovrascrittura it does; otherwise the question is
+// asked unless an earlier answer covers every row ("SI TUTTI", "NO TUTTI").
+EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::string& chiave);
+
+// The number of the next new document: the highest in ElencoGiustif (every operator and
+// CIF year, the pool rows included) plus one, six digits; "000001" for an empty table.
+// Past 999999 no number is left: the six-character key cannot hold a seventh digit, so
+// the commit fails (3317) rather than store a cut number.
+std::string ProssimoNumeroImport(db::Connection& connessione);
+
+// Marks every staged row without an error text of `tabellaAppoggio` importable.
+void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio);
+
+// One staged row done: the step's name shown, the operation count one more, repainted.
+void AvanzaOperazione(ContestoImport& ctx, const std::string& passo);
+
+}  // namespace vordan::import

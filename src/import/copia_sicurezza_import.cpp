@@ -1,0 +1,61 @@
+#include "import/copia_sicurezza_import.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/connessioni.h"
+#include "core/errore_intercettato.h"
+#include "core/sposta_file.h"
+#include "core/stato_globale.h"
+#include "import/controllo_preliminare.h"
+#include "platform/db/connection.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan::import {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// As Crea_DB_Backup reopens it: the installation's mode on the same file.
+void riapri(db::Connection& connessione) {
+  ApriConnessione(connessione, ProviderJet, stato().gTipoInstallazione == "StandAlone");
+}
+
+void riapriSePuoi(db::Connection& connessione) {
+  if (connessione.isOpen()) return;
+  try {
+    riapri(connessione);
+  } catch (...) {
+    // Reported by the failure of the next step that needs the connection.
+    (void)erroreCorrente();
+  }
+}
+
+}  // namespace
+
+bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percorsoDB) {
+  const std::string copia = NomeCopiaImport(percorsoDB);
+  try {
+    connessione.close();
+    std::error_code ec;
+    if (!fs::is_regular_file(copia, ec)) {
+      forms::MsgBox("La base dati di BaqckUp non è presente. Non è possibile ripristinarla.");
+      riapriSePuoi(connessione);
+      return false;
+    }
+    // One rename: at every moment the database path holds either the imported database or
+    // the whole copy, never nothing.
+    SpostaFile(copia, percorsoDB);
+    riapri(connessione);
+    return true;
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Ripristina_DB_Backup - " + std::to_string(errore.numero) + " - " + errore.descrizione,
+                  forms::Buttons::OK, forms::Icon::Critical, "DICHIARAZIONE DI SPESA");
+    riapriSePuoi(connessione);
+    return false;
+  }
+}
+
+}  // namespace vordan::import

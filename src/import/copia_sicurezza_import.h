@@ -1,0 +1,22 @@
+#pragma once
+// Putting back the safety copy <database>_IMPORT that the pre-flight took (Crea_DB_Backup):
+// the undo of a whole import.
+#include <string>
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::import {
+
+// Closes `connessione` (the daily connection on `percorsoDB`) and renames
+// <percorsoDB>_IMPORT over the database file in one step, then reopens the connection as
+// the installation opens it. The database file is never deleted first: until the rename
+// it is whole, and a rename that fails leaves it and the copy as they were. The copy is
+// consumed (it becomes the database). No copy: "La base dati di BaqckUp non è presente.
+// Non è possibile ripristinarla." and false, the database untouched. Any other failure shows
+// "Ripristina_DB_Backup - " number - description (title "DICHIARAZIONE DI SPESA") and answers
+// false. Either way the connection is open again when it can be.
+bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percorsoDB);
+
+}  // namespace vordan::import
