@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/conversioni.h"
+#include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "core/totali_giustificativi.h"
 #include "import/contesto_import.h"
@@ -164,10 +165,9 @@ bool Carica_Dati_su_Definitivo_QQPP_sql_PF(ContestoImport& ctx, db::Connection& 
       return true;
     } catch (const RuntimeError& e) {
       ctx.NumQQPPAcquisiti = acquisitiPrima;
-      if (stato().gRigaComando == "DEBUG") {
-        forms::MsgBox("RESUME");
-        continue;
-      }
+      // The developer may run the copy again; Cancel gives it up, so a lasting failure
+      // cannot loop.
+      if (ModalitaDebug() && forms::MsgBox("RESUME", forms::Buttons::OKCancel) == forms::Answer::OK) continue;
       const std::string testo = std::to_string(e.number()) + " - " + e.description();
       forms::MsgBox(testo);
       ScriviRigaFileLog(ctx, testo);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/conversioni.h"
+#include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
@@ -206,8 +207,10 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
       ctx.NumOperazione = operazioniPrima;
       forms::MsgBox("Si è verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n" +
                     std::to_string(e.number()) + " - " + e.description());
-      if (stato().gRigaComando != "DEBUG") return false;
-      forms::MsgBox("Resume");
+      // The developer may run the copy again; Cancel gives it up, so a lasting failure
+      // cannot loop.
+      if (!ModalitaDebug() || forms::MsgBox("Resume", forms::Buttons::OKCancel) != forms::Answer::OK)
+        return false;
     }
   }
 }
