@@ -43,6 +43,18 @@ NumeroConPunto LeggiNumeroConPunto(std::string_view testo) {
   return letto;
 }
 
+void ScriviChiaveQuotaPF(const ContestoImport& ctx, RigaAppoggio& riga) {
+  const CampiRecord& c = ctx.CampiRecordImport;
+  const auto s = [&c](std::size_t k) { return std::string(TrimBlanks(c[k])); };
+  riga.scrivi("GrupOpe_UT", MaiuscoloImport(s(1)));
+  riga.scrivi("GrupOpe_VD", stato().gGrupOpe);
+  // Whole-number columns take the text, which they convert: one that reads as no number
+  // ("" included) ends the load.
+  riga.scrivi("Operatore_UT", s(2));
+  riga.scrivi("Operatore_VD", stato().gOperatore);
+  riga.scrivi("ProgrGiustificativo_UT", s(3));
+}
+
 std::string MaiuscoloImport(std::string_view testo) {
   return QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size())).toUpper().toStdString();
 }

@@ -11,6 +11,7 @@ class Connection;
 namespace vordan::import {
 
 struct ContestoImport;
+class RigaAppoggio;
 
 // The leading number of `testo` with "." as the only decimal point (an optional sign,
 // digits, a "." and digits), the reading stopping at the first character that cannot
@@ -30,6 +31,11 @@ std::string MinuscoloImport(std::string_view testo);
 // ctx.CampiRecordImport: every field from the activity on moves two places up, and the
 // implementing operator (absent from the reduced record) is the document's own.
 void CompletaTracciatoRidottoQuota(ContestoImport& ctx);
+
+// The key columns of a share the empty-database loaders copy without checks (records C,
+// G and H): the file's document (group in capitals, operator, progressive: fields 1 to 3
+// of ctx.CampiRecordImport, trimmed) and this installation's operator.
+void ScriviChiaveQuotaPF(const ContestoImport& ctx, RigaAppoggio& riga);
 
 // Stages the C records of ctx.PercorsoFileImport. True at the end of the file; false when
 // the user blocked the import at the prompt or an unexpected failure ended the run.

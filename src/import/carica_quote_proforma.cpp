@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/resoconti.h"
-#include "core/stato_globale.h"
 #include "import/carica_documenti.h"
 #include "import/carica_quote.h"
 #include "import/caricamento_appoggio.h"
@@ -22,13 +21,7 @@ void ScriviQuota(ContestoImport& ctx, RigaAppoggio& riga) {
   if (c[1].empty() || c[4].empty()) MsgDebug("ERRORE");
   const auto s = [&c](int k) { return std::string(TrimBlanks(c[static_cast<std::size_t>(k)])); };
 
-  riga.scrivi("GrupOpe_UT", MaiuscoloImport(s(1)));
-  riga.scrivi("GrupOpe_VD", stato().gGrupOpe);
-  // Whole-number columns take the text, which they convert: one that reads as no number
-  // ("" included) ends the load.
-  riga.scrivi("Operatore_UT", s(2));
-  riga.scrivi("Operatore_VD", stato().gOperatore);
-  riga.scrivi("ProgrGiustificativo_UT", s(3));
+  ScriviChiaveQuotaPF(ctx, riga);
   riga.scrivi("GrupOpe_Att", MaiuscoloImport(s(4)));
   riga.scrivi("Operatore_Att", s(5));
   riga.scrivi("ProgrAttivita", s(6));

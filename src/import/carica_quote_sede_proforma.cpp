@@ -1,6 +1,5 @@
 #include "import/carica_quote_sede_proforma.h"
 
-#include "core/stato_globale.h"
 #include "import/carica_quote.h"
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
@@ -16,13 +15,7 @@ void ScriviQuotaSede(ContestoImport& ctx, RigaAppoggio& riga) {
   const CampiRecord& c = ctx.CampiRecordImport;
   const auto s = [&c](int k) { return std::string(TrimBlanks(c[static_cast<std::size_t>(k)])); };
 
-  riga.scrivi("GrupOpe_UT", MaiuscoloImport(s(1)));
-  riga.scrivi("GrupOpe_VD", stato().gGrupOpe);
-  // Whole-number columns take the text, which they convert: one that reads as no number
-  // ("" included) ends the load.
-  riga.scrivi("Operatore_UT", s(2));
-  riga.scrivi("Operatore_VD", stato().gOperatore);
-  riga.scrivi("ProgrGiustificativo_UT", s(3));
+  ScriviChiaveQuotaPF(ctx, riga);
   riga.scrivi("CodVoceSpesa", MinuscoloImport(s(4)));
   riga.scrivi("CodSottoVoceSpesa", s(5));
   // The currency flag (slot 7) is not read: the amount is euro.

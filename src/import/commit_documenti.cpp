@@ -6,7 +6,6 @@
 #include "core/conversioni.h"
 #include "import/contesto_import.h"
 #include "import/copia_documento.h"
-#include "import/importi_documento.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/convert.h"
@@ -96,11 +95,6 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
   return r;
 }
 
-std::string chiaveDomanda(const db::Recordset& p) {
-  return testo(p.field("GrupOpe_VD")) + " - " + testo(p.field("Operatore_VD")) + " - " +
-         testo(p.field("ProgrGiustificativo_VD"));
-}
-
 void nuovoDocumento(db::Connection& c, db::Recordset& appoggio, const std::string& flagCIF, bool progressivoUT) {
   appoggio.setField("ProgrGiustificativo_VD", ProssimoNumeroImport(c));
   appoggio.update();
@@ -111,74 +105,53 @@ void nuovoDocumento(db::Connection& c, db::Recordset& appoggio, const std::strin
   AggiornaDatiGiust(appoggio, definitivo, totale, totale, flagCIF, progressivoUT);
 }
 
-void apriAppoggio(db::Connection& c, db::Recordset& appoggio) {
+// Every importable staged document, in one transaction, through `copia` (true when it
+// wrote the row into ElencoGiustif); then the count of those written goes into the counter
+// of `flagCIF`.
+template <class Copia>
+void copiaAppoggio(ContestoImport& ctx, db::Connection& c, const std::string& flagCIF, const char* passo,
+                   Copia copia) {
+  const auto campo = contatore(flagCIF);
+  if (campo) ctx.*campo = 0;
+  std::int64_t acquisiti = 0;
+
+  db::Transaction transazione(c);
   SegnaImportabili(c, "ElencoGiustif_PROVVI");
+  db::Recordset appoggio;
   appoggio.open(c, "SELECT * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  for (; !appoggio.eof(); appoggio.moveNext()) {
+    if (copia(appoggio)) ++acquisiti;
+    AvanzaOperazione(ctx, passo);
+  }
+  transazione.commit();
+  if (campo) ctx.*campo = acquisiti;
 }
 
 }  // namespace
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  const auto campo = contatore(flagCIF);
-  if (campo) ctx.*campo = 0;
-  std::int64_t acquisiti = 0;
-
-  db::Transaction transazione(connessione);
-  db::Recordset appoggio;
-  apriAppoggio(connessione, appoggio);
-  for (; !appoggio.eof(); appoggio.moveNext()) {
+  copiaAppoggio(ctx, connessione, flagCIF, kPasso, [&](db::Recordset& appoggio) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
     db::Recordset definitivo;
     definitivo.open(connessione, ricerca.sql, ricerca.parametri);
     if (definitivo.eof()) {
-      ++acquisiti;
       nuovoDocumento(connessione, appoggio, flagCIF, ctx.ProgressivoUT);
-    } else {
-      const std::string numero = testo(definitivo.field("ProgrGiustificativo"));
-      appoggio.setField("ProgrGiustificativo_VD", numero);
-      appoggio.update();
-      switch (DecidiSovrascritturaGiust(ctx, chiaveDomanda(appoggio))) {
-        case EsitoSovrascrittura::Sovrascrivi: {
-          ++acquisiti;
-          const double rimanente =
-              CalcolaImportoRimanenteEuro(connessione, numero, testo(appoggio.field("GrupOpe_VD")),
-                                          static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
-          AggiornaDatiGiust(appoggio, definitivo, totale, rimanente, flagCIF, ctx.ProgressivoUT);
-          break;
-        }
-        case EsitoSovrascrittura::Rifiuta:
-          appoggio.setField("ERRORE", std::string(MsgSovrascritturaRifiutata));
-          appoggio.setField("IMPORTABILE", false);
-          appoggio.update();
-          break;
-        case EsitoSovrascrittura::NessunaRisposta:
-          break;
-      }
+      return true;
     }
-    AvanzaOperazione(ctx, kPasso);
-  }
-  transazione.commit();
-  if (campo) ctx.*campo = acquisiti;
+    const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
+    if (rimanente) AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
+    return rimanente.has_value();
+  });
 }
 
 void Carica_Dati_su_Definitivo_Giustificativi_PF(ContestoImport& ctx, db::Connection& connessione,
                                                  const std::string& flagCIF) {
-  const auto campo = contatore(flagCIF);
-  if (campo) ctx.*campo = 0;
-  std::int64_t acquisiti = 0;
-
-  db::Transaction transazione(connessione);
-  db::Recordset appoggio;
-  apriAppoggio(connessione, appoggio);
-  for (; !appoggio.eof(); appoggio.moveNext()) {
-    ++acquisiti;
+  copiaAppoggio(ctx, connessione, flagCIF, kPassoPF, [&](db::Recordset& appoggio) {
     nuovoDocumento(connessione, appoggio, flagCIF, ctx.ProgressivoUT);
-    AvanzaOperazione(ctx, kPassoPF);
-  }
-  transazione.commit();
-  if (campo) ctx.*campo = acquisiti;
+    return true;
+  });
 }
 
 }  // namespace vordan::import

@@ -1,22 +1,15 @@
 #include "import/commit_note.h"
 
 #include <cstdint>
+#include <vector>
 
-#include "core/conversioni.h"
 #include "import/contesto_import.h"
 #include "import/copia_documento.h"
-#include "import/importi_documento.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/variant.h"
 
 namespace vordan::import {
-
-namespace {
-
-std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
-
-}  // namespace
 
 void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
   const std::string passo = "Carica_Dati_su_Definitivo_NNAA - " + tipo;
@@ -46,29 +39,9 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
       appoggio.update();
       definitivo.addNew();
       AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
-    } else {
-      const std::string numero = testo(definitivo.field("ProgrGiustificativo"));
-      appoggio.setField("ProgrGiustificativo_VD", numero);
-      appoggio.update();
-      const std::string chiave = testo(appoggio.field("GrupOpe_VD")) + " - " + testo(appoggio.field("Operatore_VD")) +
-                                 " - " + numero;
-      switch (DecidiSovrascritturaGiust(ctx, chiave)) {
-        case EsitoSovrascrittura::Sovrascrivi: {
-          ++acquisiti;
-          const double rimanente =
-              CalcolaImportoRimanenteEuro(connessione, numero, testo(appoggio.field("GrupOpe_VD")),
-                                          static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
-          AggiornaDatiNNAA(appoggio, definitivo, totale, rimanente, tipo);
-          break;
-        }
-        case EsitoSovrascrittura::Rifiuta:
-          appoggio.setField("ERRORE", std::string(MsgSovrascritturaRifiutata));
-          appoggio.setField("IMPORTABILE", false);
-          appoggio.update();
-          break;
-        case EsitoSovrascrittura::NessunaRisposta:
-          break;
-      }
+    } else if (const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale)) {
+      ++acquisiti;
+      AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
     }
     AvanzaOperazione(ctx, passo);
   }

@@ -9,6 +9,7 @@
 #include "core/stato_globale.h"
 #include "core/totali_giustificativi.h"
 #include "import/contesto_import.h"
+#include "import/controlli_giustificativo.h"
 #include "import/controllo_appoggio.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -24,8 +25,6 @@ constexpr const char* kNNAA1 = "Controlla_Dati_In_Appoggio_NNAA1";
 constexpr const char* kNNAA2 = "Controlla_Dati_In_Appoggio_NNAA2";
 constexpr const char* kNNAA3 = "Controlla_Dati_In_Appoggio_NNAA3";
 
-// A cash payment may not exceed this total, in euro.
-constexpr double kMassimoContanti = 1032.91;
 constexpr int kNotaAccredito = 4;
 
 std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
@@ -145,44 +144,14 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
 
 bool Controlla_Dati_In_Appoggio_NNAA2(ContestoImport& ctx, db::Connection& connessione) {
   const std::string proprio = stato().gGrupOpe + stato().gOperatore;
-  const bool ridotto = ctx.TipoTracciato == "UT_Vordan";
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    const std::string operatore = testo(riga.field("GrupOpe_UT")) + testo(riga.field("Operatore_UT"));
-    if (operatore == proprio) return std::nullopt;
-    if (ridotto) return Scarto{"GrupOpe_UT", "UT_Vordan: Codice dell'Operatore estraneo."};
-    // An activity of that operator, of any dossier: its ProgrAttivita begins with group,
-    // code and a hyphen.
-    const Variant attivita = connessione.scalar(
-        "SELECT count(*) FROM Corsi WHERE substr(ProgrAttivita, 1, length(?1)) = ?1 COLLATE NOCASE",
-        {operatore + "-"});
-    if (!attivita.isNull() && attivita.number() > 0) return std::nullopt;
-    return Scarto{"GrupOpe_UT", "Codice dell'Operatore estraneo."};
+  const bool cercaAttivita = ctx.TipoTracciato != "UT_Vordan";
+  const auto controllo = [&](const db::Recordset& riga) {
+    return ScartoOperatoreEstraneo(connessione, riga, proprio, cercaAttivita);
   };
   return ControllaRigheAppoggio(ctx, connessione, kNote, controllo, opzioni(kNNAA2));
 }
 
 bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& connessione) {
-  const auto iva = [](const db::Recordset& riga) -> std::optional<Scarto> {
-    const Variant valore = riga.field("IVATotEuro");
-    if (!valore.isNull() && centesimi(euro(valore)) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
-    return std::nullopt;
-  };
-
-  const auto pagamento = [](const db::Recordset& riga) -> std::optional<Scarto> {
-    const Variant codice = riga.field("CodPag");
-    if (codice.isNull()) return std::nullopt;
-    const double modo = euro(codice);
-    if (modo == 4) {
-      const double totale =
-          euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
-      if (centesimi(totale) > kMassimoContanti)
-        return Scarto{"ImponibileTotEuro", "L'importo massimo è di 1032.91 euro."};
-    } else if (modo == 5) {
-      if (vuoto(riga.field("AltroPag"))) return Scarto{"AltroPag", "Modalità altern.pagamento non specificata."};
-    }
-    return std::nullopt;
-  };
-
   // Of the unrejected rows with one key, the first in the file stays; the later ones are
   // marked as a whole text, without prompt. The walk still visits the rows it has just
   // marked: their own statements find nothing left to mark.
@@ -195,7 +164,7 @@ bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& conne
     return std::nullopt;
   };
 
-  for (const ControlloRiga& walk : std::vector<ControlloRiga>{iva, pagamento, chiaveUnivoca}) {
+  for (const ControlloRiga& walk : std::vector<ControlloRiga>{ScartoIva, ScartoPagamento, chiaveUnivoca}) {
     if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioni(kNNAA3))) return false;
   }
   return true;

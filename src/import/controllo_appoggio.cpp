@@ -1,5 +1,6 @@
 #include "import/controllo_appoggio.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ void SegnalaErroreControllo(ContestoImport& ctx, const std::string& nome) { segn
 bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, std::string_view tabella,
                             const ControlloRiga& controllo, const OpzioniControllo& opzioni) {
   const std::string nomeTabella(tabella);
-  std::string sql = "SELECT * FROM " + nomeTabella + " WHERE ERRORE IS NULL";
+  // The row id finds each row again at once when it is written (the staging tables have
+  // no key).
+  std::string sql = "SELECT rowid, * FROM " + nomeTabella + " WHERE ERRORE IS NULL";
   if (!opzioni.condizione.empty()) sql += " AND (" + opzioni.condizione + ")";
   sql += " ORDER BY NUM_RIGA";
   db::Recordset righe;
+  // The markings are written in one transaction for speed; it is committed before every
+  // prompt, so no write lock is held while the user reads it, and at every end, so the
+  // rows marked before a block or a failure stay marked.
+  std::optional<db::Transaction> lavoro;
   try {
+    lavoro.emplace(connessione);
     righe.open(connessione, sql, {}, nomeTabella);
     while (!righe.eof()) {
       if (const std::optional<Scarto> scarto = controllo(righe)) {
@@ -49,12 +57,16 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
           const std::string chiave = opzioni.chiave
                                          ? opzioni.chiave(righe)
                                          : ConvertiInTesto(righe.field("ProgrGiustificativo_UT"), "str");
+          lavoro->commit();
+          lavoro.reset();
           MostraErroreRiga(ctx, ConvertiInTesto(righe.field("NUM_RIGA"), "str"), chiave,
                            scarto->messaggio);
+          lavoro.emplace(connessione);
         }
       }
       if (!opzioni.silenzioso && ctx.gMessaggioImport == BloccaImport) {
         righe.close();
+        lavoro->commit();
         return false;
       }
       righe.moveNext();
@@ -65,6 +77,7 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
       }
     }
     righe.close();
+    lavoro->commit();
     return true;
   } catch (...) {
     try {
@@ -72,6 +85,7 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
         if (righe.editMode() != db::Recordset::EditMode::None) righe.cancelUpdate();
         righe.close();
       }
+      if (lavoro) lavoro->commit();
     } catch (...) {
       (void)erroreCorrente();
     }

@@ -53,7 +53,8 @@ struct OpzioniControllo {
 // handled counts one operation when the walk shows progress. True at the end of the rows
 // (marked or not); false when the user blocked the import at the prompt (the row in hand
 // is marked already), or after an unexpected failure (reported in a message,
-// ctx.ErroreImprevisto set). Every marking is its own write: the rows marked before a
+// ctx.ErroreImprevisto set). The markings are saved before every prompt and at every
+// end: no write lock is held while the user reads a prompt, and the rows marked before a
 // block or a failure stay marked.
 bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, std::string_view tabella,
                             const ControlloRiga& controllo, const OpzioniControllo& opzioni);

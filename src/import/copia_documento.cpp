@@ -2,6 +2,7 @@
 
 #include "core/conversioni.h"
 #include "import/contesto_import.h"
+#include "import/importi_documento.h"
 #include "import/opzioni_import.h"
 #include "import/valore_massimo.h"
 #include "platform/db/connection.h"
@@ -83,6 +84,29 @@ EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::st
   if (r == RispostaSi || r == RispostaSiTutti) return EsitoSovrascrittura::Sovrascrivi;
   if (r == RispostaNo || r == RispostaNoTutti) return EsitoSovrascrittura::Rifiuta;
   return EsitoSovrascrittura::NessunaRisposta;
+}
+
+std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connection& connessione,
+                                              db::Recordset& appoggio, const db::Recordset& definitivo,
+                                              double totale) {
+  const std::string numero = ConvertiInTesto(definitivo.field("ProgrGiustificativo"), "str");
+  appoggio.setField("ProgrGiustificativo_VD", numero);
+  appoggio.update();
+  const std::string gruppo = ConvertiInTesto(appoggio.field("GrupOpe_VD"), "str");
+  const std::string chiave = gruppo + " - " + ConvertiInTesto(appoggio.field("Operatore_VD"), "str") + " - " + numero;
+  switch (DecidiSovrascritturaGiust(ctx, chiave)) {
+    case EsitoSovrascrittura::Sovrascrivi:
+      return CalcolaImportoRimanenteEuro(connessione, numero, gruppo,
+                                         static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
+    case EsitoSovrascrittura::Rifiuta:
+      appoggio.setField("ERRORE", std::string(MsgSovrascritturaRifiutata));
+      appoggio.setField("IMPORTABILE", false);
+      appoggio.update();
+      break;
+    case EsitoSovrascrittura::NessunaRisposta:
+      break;
+  }
+  return std::nullopt;
 }
 
 std::string ProssimoNumeroImport(db::Connection& connessione) {

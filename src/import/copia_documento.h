@@ -2,6 +2,7 @@
 // The copy of a staged document or credit note into its ElencoGiustif row, the two kinds
 // of row's shared columns once, and what the commits of both share: the total of a staged
 // row, the overwrite question's outcome, the next document number.
+#include <optional>
 #include <string>
 
 namespace vordan::db {
@@ -36,6 +37,16 @@ enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
 // the question shows. Without ctx.ChiediSovrascrittura it does; otherwise the question is
 // asked unless an earlier answer covers every row ("SI TUTTI", "NO TUTTI").
 EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::string& chiave);
+
+// A staged document or credit note (`appoggio`, standing on it) that matched the stored
+// document `definitivo` whose total is to become `totale`: the stored number is noted on
+// the staged row (ProgrGiustificativo_VD) and the overwrite question asked under the key
+// group - operator - number. Overwritten, the stored document's remaining amount (the total
+// less the operator's cost shares on it) is returned for the copy. Refused, the staged row
+// is marked not importable with its reason; unanswered, it is left as it is.
+std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connection& connessione,
+                                              db::Recordset& appoggio, const db::Recordset& definitivo,
+                                              double totale);
 
 // The number of the next new document: the highest in ElencoGiustif (every operator and
 // CIF year, the pool rows included) plus one, six digits; "000001" for an empty table.

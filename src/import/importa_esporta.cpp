@@ -7,9 +7,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/form_in_attesa.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "import/frm_importa.h"
 #include "import/unifica_basi_dati.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -31,7 +31,7 @@ class ImportaEsporta final : public forms::Form {
   QPushButton* comando(QGridLayout* griglia, int riga, const char* nome, const char* nomeEtichetta,
                        const char* etichetta, QStyle::StandardPixmap icona);
 
-  void CmdImporta_Click() { MostraFormInAttesa("Importa"); }
+  void CmdImporta_Click() { MostraImporta(); }
   void CmdEsporta_Click() { transmission::MostraTrasmis(); }
   void cmdImpMarvosti_Click() { UnificaBasiDati(stato().gCartellaProgramma); }
 

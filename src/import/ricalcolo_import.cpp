@@ -20,30 +20,30 @@ namespace {
 
 constexpr double LirePerEuro = 1936.27;
 
+// The staged shares of `tabella` take the number of the document appended under their
+// file's number; a share whose file number no document carries keeps what it has.
+void NumeraDocumentiDalFile(db::Connection& connessione, const std::string& tabella) {
+  connessione.execute("UPDATE " + tabella +
+                          " SET ProgrGiustificativo_VD ="
+                          " (SELECT ElencoGiustif.ProgrGiustificativo FROM ElencoGiustif"
+                          "   WHERE ElencoGiustif.ProgrGiustificativo_UT = " + tabella + ".ProgrGiustificativo_UT)"
+                          " WHERE EXISTS (SELECT 1 FROM ElencoGiustif"
+                          "   WHERE ElencoGiustif.ProgrGiustificativo_UT = " + tabella + ".ProgrGiustificativo_UT)",
+                      {});
+}
+
 }  // namespace
 
 void ValorizzaProgrGiust_In_Appoggio_CIFsede_PF(db::Connection& connessione) {
   db::Transaction transazione(connessione);
-  connessione.execute(
-      "UPDATE GiustifSede_PROVVI SET ProgrGiustificativo_VD ="
-      " (SELECT ElencoGiustif.ProgrGiustificativo FROM ElencoGiustif"
-      "   WHERE ElencoGiustif.ProgrGiustificativo_UT = GiustifSede_PROVVI.ProgrGiustificativo_UT)"
-      " WHERE EXISTS (SELECT 1 FROM ElencoGiustif"
-      "   WHERE ElencoGiustif.ProgrGiustificativo_UT = GiustifSede_PROVVI.ProgrGiustificativo_UT)",
-      {});
+  NumeraDocumentiDalFile(connessione, "GiustifSede_PROVVI");
   transazione.commit();
   forms::DoEvents();
 }
 
 void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connessione) {
   db::Transaction transazione(connessione);
-  connessione.execute(
-      "UPDATE GiustifCorsi_PROVVI SET ProgrGiustificativo_VD ="
-      " (SELECT ElencoGiustif.ProgrGiustificativo FROM ElencoGiustif"
-      "   WHERE ElencoGiustif.ProgrGiustificativo_UT = GiustifCorsi_PROVVI.ProgrGiustificativo_UT)"
-      " WHERE EXISTS (SELECT 1 FROM ElencoGiustif"
-      "   WHERE ElencoGiustif.ProgrGiustificativo_UT = GiustifCorsi_PROVVI.ProgrGiustificativo_UT)",
-      {});
+  NumeraDocumentiDalFile(connessione, "GiustifCorsi_PROVVI");
   forms::DoEvents();
   const std::string perCodice =
       " FROM Corsi WHERE Corsi.AnnGest = GiustifCorsi_PROVVI.AnnGest"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/carica_documenti.h"
 #include "import/carica_documenti_db_vuoto.h"
@@ -23,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using database::prova::Righe;
 using import::ContestoImport;
-
-// A record line of the given fields, as the export writes them.
-std::string record(const std::vector<std::string>& campi) {
-  std::string riga = "#";
-  for (std::size_t i = 0; i < campi.size(); ++i) riga += (i ? "#,#" : "") + campi[i];
-  return riga + "#";
-}
 
 // A document record B (or of `lettera`) of the full layout that every check accepts, with
 // the fields of `modifiche` put in their places.
@@ -63,30 +57,23 @@ std::string rigaRidotta(const std::map<int, std::string>& modifiche = {},
   return record(campi);
 }
 
-std::string linee(const std::vector<std::string>& elenco) {
-  std::string testo;
-  for (const auto& l : elenco) testo += l + "\r\n";
-  return testo;
-}
-
 const std::string kZ = "#Z#,#Vordan_77_5_2008_12-2004_3.A12#";
 const std::string kA = "#A#,#A#,#1234#,#x@y.it#,#N#";
 
-class CaricaDocumenti : public ConBaseDati {
+class CaricaDocumenti : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.TipoTracciato = "Vordan";
-    ctx.PercorsoFileImport = (cartella.path() / "Vordan_77_5_2008_12-2004_3.A12").string();
+    fileImport("Vordan_77_5_2008_12-2004_3.A12");
     // A row left by an earlier call: every call starts from an empty table.
-    esegui("INSERT INTO ElencoGiustif_PROVVI (NUM_RIGA, ERRORE) VALUES (99, 'vecchia')");
+    rigaVecchia("ElencoGiustif_PROVVI");
   }
 
   // The file as the program writes it: Windows-1252.
   bool carica(const std::string& contenuto, const std::string& tipo = "B") {
-    writeBytes(ctx.PercorsoFileImport, text::toWindows1252(contenuto));
+    scriviFile(text::toWindows1252(contenuto));
     return import::Carica_Dati_In_Appoggio_Giustificativi(ctx, connessione(), tipo);
   }
   bool carica(const std::vector<std::string>& righeFile, const std::string& tipo = "B") {
@@ -97,16 +84,12 @@ class CaricaDocumenti : public ConBaseDati {
     return righe("SELECT " + elenco + " FROM ElencoGiustif_PROVVI ORDER BY NUM_RIGA");
   }
   // NUM_RIGA and ERRORE of every row.
-  Righe errori() { return colonne("NUM_RIGA, ERRORE"); }
+  Righe errori() { return erroriDi("ElencoGiustif_PROVVI"); }
   // The error of the one staged row of a one-line file.
   std::string errore(const std::string& riga) {
-    EXPECT_TRUE(carica({riga})) << riga;
-    const Righe r = errori();
-    EXPECT_EQ(r.size(), 1u) << riga;
-    return r.empty() ? "" : r[0][1];
+    return erroreUnico([&] { return carica({riga}); }, "ElencoGiustif_PROVVI", riga);
   }
 
-  ContestoImport ctx;
 };
 
 TEST_F(CaricaDocumenti, NumeriDiRigaSuTutteLeRigheEDueChiamate) {
@@ -164,7 +147,7 @@ TEST_F(CaricaDocumenti, UnDocumentoBuonoInOgniColonna) {
 
 TEST_F(CaricaDocumenti, TracciatoRidottoPagamentoCinqueEPartnerDaSedicieDiciassette) {
   ctx.TipoTracciato = "UT_Vordan";
-  ctx.PercorsoFileImport = (cartella.path() / "UT_Vordan_77_5_2008_12-2004_3.A12").string();
+  fileImport("UT_Vordan_77_5_2008_12-2004_3.A12");
   ASSERT_TRUE(carica({kZ, rigaRidotta(), rigaRidotta({{3, "000002"}, {18, "ABC"}}),
                       rigaRidotta({{3, "000003"}}, "E")}));
   EXPECT_EQ(colonne("NUM_RIGA, CodPag, AltroPag, PartnerCodFiscale, PartnerDenom, ERRORE"),
@@ -443,7 +426,7 @@ TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
 class CaricaDocumentiDbVuoto : public CaricaDocumenti {
  protected:
   bool caricaPF(const std::vector<std::string>& righeFile, const std::string& tipo = "B") {
-    writeBytes(ctx.PercorsoFileImport, text::toWindows1252(linee(righeFile)));
+    scriviFile(text::toWindows1252(linee(righeFile)));
     return import::Carica_Dati_In_Appoggio_Giustificativi_PF(ctx, connessione(), tipo);
   }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/ammissione_cif.h"
 #include "import/carica_quote.h"
@@ -20,45 +21,30 @@ using import::ContestoImport;
 using Campi = std::vector<std::string>;
 using import::TrimBlanks;
 
-std::string riga(const Campi& campi) {
-  std::string r;
-  for (const auto& c : campi) r += (r.empty() ? "#" : ",#") + c + "#";
-  return r;
-}
-
 // A full-layout record that passes every check.
 Campi recordPieno() {
   return {"C", "a", "01234", "000001", "b", "77", "7", "2008", "1", "2009", "E", "5", "xx",
           "500.50", "E", "2010", "S", "123"};
 }
 
-class CaricaQuote : public ConBaseDati {
+class CaricaQuote : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "D";
-    stato().gOperatore = "42";
-    ctx.PercorsoFileImport = (cartella.path() / "Vordan_77_5_2008_12-2004_3.A1234").string();
+    ProvaImport::SetUp();
+    operatore("D", "42");
+    fileImport("Vordan_77_5_2008_12-2004_3.A1234");
     ctx.TipoTracciato = "Vordan";
-    esegui("INSERT INTO GiustifCorsi_PROVVI (NUM_RIGA, ERRORE) VALUES (99, 'vecchia')");
+    rigaVecchia("GiustifCorsi_PROVVI");
   }
 
   bool carica(const std::string& contenuto) {
-    writeBytes(ctx.PercorsoFileImport, contenuto);
+    scriviFile(contenuto);
     return import::Carica_Dati_In_Appoggio_QQPP(ctx, connessione());
   }
 
   // Every column of the staged rows.
-  Righe staging() {
-    return righe(
-        "SELECT NUM_RIGA, IMPORTABILE, GrupOpe_UT, GrupOpe_VD, Operatore_UT, Operatore_VD,"
-        " ProgrGiustificativo_UT, GrupOpe_Att, Operatore_Att, ProgrAttivita, AnnoInizio,"
-        " ProgrAccorp, AnnGest, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParte,"
-        " QuotaParteEuro, AnnualitaCif, QPdelegata, ProgrGiustificativo_VD, ERRORE"
-        " FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
-  }
+  Righe staging() { return quoteInAppoggio(); }
 
-  ContestoImport ctx;
 };
 
 // The staged row of recordPieno() on line `n`.
@@ -72,7 +58,7 @@ TEST_F(CaricaQuote, RecordPienoERidottoERigheDiAltroTipo) {
   Campi ridotto = recordPieno();
   ridotto.erase(ridotto.begin() + 4, ridotto.begin() + 6);
   ridotto[4] = "A-12-3";  // the reduced layout keeps the activity's stored progressive
-  const std::string file = riga(recordPieno()) + "\r\n\r\n#c#,#x#\r\n#G#,#A#\r\n" + riga(recordPieno()) + "\r\n";
+  const std::string file = record(recordPieno()) + "\r\n\r\n#c#,#x#\r\n#G#,#A#\r\n" + record(recordPieno()) + "\r\n";
   ASSERT_TRUE(carica(file));
   EXPECT_EQ(staging(), (Righe{rigaPiena("1"),
                               {"2", "0", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
@@ -84,7 +70,7 @@ TEST_F(CaricaQuote, RecordPienoERidottoERigheDiAltroTipo) {
   EXPECT_EQ(ctx.PassoCorrente, "ge_Carica_Dati_In_Appoggio_QQPP");
 
   ctx.TipoTracciato = "UT_Vordan";
-  ASSERT_TRUE(carica(riga(ridotto) + "\r\n"));
+  ASSERT_TRUE(carica(record(ridotto) + "\r\n"));
   auto atteso = rigaPiena("1");
   atteso[7] = "A";     // the implementing operator is the document's
   atteso[8] = "1234";
@@ -92,11 +78,11 @@ TEST_F(CaricaQuote, RecordPienoERidottoERigheDiAltroTipo) {
   EXPECT_EQ(staging(), (Righe{atteso}));
   // Positions count in the full layout: the reduced record's sixth field is position 7.
   ridotto[5] = "08";
-  ASSERT_TRUE(carica(riga(ridotto) + "\r\n"));
+  ASSERT_TRUE(carica(record(ridotto) + "\r\n"));
   EXPECT_EQ(staging()[0].back(), "8- Anno di inizio non corretto.");
   ridotto[5] = "2008";
   ridotto[1] = "e";
-  ASSERT_TRUE(carica(riga(ridotto) + "\r\n"));
+  ASSERT_TRUE(carica(record(ridotto) + "\r\n"));
   EXPECT_EQ(staging()[0].back(), "2- Gruppo operatore non corretto");
 }
 
@@ -174,7 +160,7 @@ TEST_F(CaricaQuote, OgniCampoRifiutatoConIlSuoMessaggio) {
     Campi campi = recordPieno();
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     const std::string nome = std::to_string(c.campo) + " [" + c.valore + "]";
-    ASSERT_TRUE(carica("\r\n" + riga(campi) + "\r\n")) << nome;
+    ASSERT_TRUE(carica("\r\n" + record(campi) + "\r\n")) << nome;
     const Righe r = staging();
     ASSERT_EQ(r.size(), 2u) << nome;
     auto atteso = rigaPiena("2");
@@ -213,7 +199,7 @@ TEST_F(CaricaQuote, ImportiInEuroEInLire) {
     Campi campi = recordPieno();
     campi[13] = c.importo;
     campi[14] = c.valuta;
-    ASSERT_TRUE(carica(riga(campi) + "\r\n"));
+    ASSERT_TRUE(carica(record(campi) + "\r\n"));
     const auto r = staging().at(0);
     EXPECT_EQ(r[16], c.lire) << c.importo << c.valuta;
     EXPECT_EQ(r[17], c.euro) << c.importo << c.valuta;
@@ -223,7 +209,7 @@ TEST_F(CaricaQuote, ImportiInEuroEInLire) {
   Campi campi = recordPieno();
   campi[13] = "1000";
   campi[14] = "e";
-  ASSERT_TRUE(carica(riga(campi) + "\r\n"));
+  ASSERT_TRUE(carica(record(campi) + "\r\n"));
   const auto r = staging().at(0);
   EXPECT_EQ(r[16], "1000");
   EXPECT_EQ(r[17], "0.52");
@@ -234,7 +220,7 @@ TEST_F(CaricaQuote, IlProgressivoDiScaricoEUnoPerTuttaLaCorsa) {
     Campi c = recordPieno();
     c[17] = progressivo;
     c[13] = importo;
-    return riga(c) + "\r\n";
+    return record(c) + "\r\n";
   };
   ASSERT_TRUE(carica(con("8", "-1") + con("7") + con("007") + con("8") + con("") + con("7")));
   std::vector<std::string> errori;
@@ -274,7 +260,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     ctx.gChiaveGiustifImport = "prima";
     chiavi.clear();
-    ASSERT_TRUE(carica("\r\n" + riga(campi) + "\r\n"));
+    ASSERT_TRUE(carica("\r\n" + record(campi) + "\r\n"));
     ASSERT_EQ(chiavi.size(), 1u) << c.campo;
     EXPECT_EQ(chiavi[0], c.chiave) << c.campo;
   }
@@ -286,7 +272,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
   altro[17] = "124";
   altro[3] = "000009";
   ctx.gChiaveGiustifImport = "prima";
-  ASSERT_TRUE(carica(riga(recordPieno()) + "\r\n" + riga(altro) + "\r\n"));
+  ASSERT_TRUE(carica(record(recordPieno()) + "\r\n" + record(altro) + "\r\n"));
   EXPECT_EQ(ctx.gChiaveGiustifImport, "prima");
   EXPECT_EQ(prompt.back().rfind("La riga 2 con chiave 000009\r\n", 0), 0u) << prompt.back();
 
@@ -295,7 +281,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
   prompt.clear();
   Campi rotto = recordPieno();
   rotto[1] = "x";
-  ASSERT_TRUE(carica(riga(rotto) + "\r\n"));
+  ASSERT_TRUE(carica(record(rotto) + "\r\n"));
   EXPECT_TRUE(prompt.empty());
   EXPECT_EQ(ctx.gChiaveGiustifImport, "prima");
 }
@@ -306,7 +292,7 @@ TEST_F(CaricaQuote, BloccatoAlPromptTieneLaRigaERestituisceFalso) {
   ctx.MostraOpzioniImport = [](ContestoImport& c) { c.gMessaggioImport = import::BloccaImport; };
   Campi rotto = recordPieno();
   rotto[2] = "x";
-  EXPECT_FALSE(carica(riga(recordPieno()) + "\r\n" + riga(rotto) + "\r\n" + riga(recordPieno()) + "\r\n"));
+  EXPECT_FALSE(carica(record(recordPieno()) + "\r\n" + record(rotto) + "\r\n" + record(recordPieno()) + "\r\n"));
   const Righe r = staging();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[1].back(), "3- Operatore non corretto.");
@@ -318,11 +304,11 @@ TEST_F(CaricaQuote, RigheGuaste) {
   Campi corto = recordPieno();
   corto.resize(7);
   // A "#" inside a value breaks the fields apart: the record is refused, not mis-staged.
-  std::string cancelletto = riga(recordPieno());
+  std::string cancelletto = record(recordPieno());
   cancelletto.replace(cancelletto.find("#01234#"), 7, "#01#234#");
   Campi lungo = recordPieno();
   lungo.push_back("in più");  // beyond the last position: not read
-  ASSERT_TRUE(carica(riga(corto) + "\r\n" + cancelletto + "\r\n" + riga(lungo) + "\r\n"));
+  ASSERT_TRUE(carica(record(corto) + "\r\n" + cancelletto + "\r\n" + record(lungo) + "\r\n"));
   const Righe r = staging();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].back(), "8- Anno di inizio non corretto.");
@@ -334,7 +320,7 @@ TEST_F(CaricaQuote, RigheGuaste) {
   // More than 51 fields end the run with its message and the line.
   std::string campi52 = "#C#";
   for (int i = 1; i < 52; ++i) campi52 += ",#1#";
-  EXPECT_FALSE(carica(riga(recordPieno()) + "\r\n" + campi52 + "\r\n"));
+  EXPECT_FALSE(carica(record(recordPieno()) + "\r\n" + campi52 + "\r\n"));
   EXPECT_TRUE(ctx.ErroreImprevisto);
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text.rfind("Carica_Dati_In_Appoggio_QQPP - 9 - ", 0), 0u);
@@ -342,10 +328,10 @@ TEST_F(CaricaQuote, RigheGuaste) {
   EXPECT_EQ(staging(), (Righe{rigaPiena("1")}));
 }
 
-class AmmissioneCIF : public ConBaseDati {
+class AmmissioneCIF : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
+    ProvaImport::SetUp();
     stato().gNumPratica = "12/2004";
     stato().gAnnGest = "2008";
     stato().gCodDiret = 5;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/carica_quote_proforma.h"
 #include "import/carica_quote_sede_proforma.h"
@@ -18,18 +19,6 @@ namespace {
 using database::prova::Righe;
 using import::ContestoImport;
 using Campi = std::vector<std::string>;
-
-std::string riga(const Campi& campi) {
-  std::string r;
-  for (const auto& c : campi) r += (r.empty() ? "#" : ",#") + c + "#";
-  return r;
-}
-
-std::string linee(const std::vector<std::string>& elenco) {
-  std::string testo;
-  for (const auto& l : elenco) testo += l + "\r\n";
-  return testo;
-}
 
 // A cost share as the export writes it, full layout.
 Campi quotaPiena() {
@@ -47,43 +36,30 @@ Campi quotaSede(const std::string& tipo = "G") {
   return {tipo, "A", "1234", "000004", "e", "5", "100.25", "E", "2008", "123"};
 }
 
-class CaricaQuoteProForma : public ConBaseDati {
+class CaricaQuoteProForma : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "D";
-    stato().gOperatore = "42";
-    ctx.PercorsoFileImport = (cartella.path() / "UT_Vordan_77_5_2008_12-2004_3.A1234").string();
+    ProvaImport::SetUp();
+    operatore("D", "42");
+    fileImport("UT_Vordan_77_5_2008_12-2004_3.A1234");
     ctx.TipoTracciato = "Vordan";
     // Rows left by an earlier call: every call starts from an empty table.
-    esegui("INSERT INTO GiustifCorsi_PROVVI (NUM_RIGA, ERRORE) VALUES (99, 'vecchia')");
-    esegui("INSERT INTO GiustifSede_PROVVI (NUM_RIGA, ERRORE) VALUES (99, 'vecchia')");
+    rigaVecchia("GiustifCorsi_PROVVI");
+    rigaVecchia("GiustifSede_PROVVI");
   }
 
   bool caricaQuote(const std::vector<std::string>& righeFile) {
-    writeBytes(ctx.PercorsoFileImport, linee(righeFile));
+    scriviFile(linee(righeFile));
     return import::Carica_Dati_In_Appoggio_QQPP_PF(ctx, connessione());
   }
   bool caricaSede(const std::vector<std::string>& righeFile, const std::string& tipo = "G") {
-    writeBytes(ctx.PercorsoFileImport, linee(righeFile));
+    scriviFile(linee(righeFile));
     return import::Carica_Dati_In_Appoggio_CIFsede_PF(ctx, connessione(), tipo);
   }
 
   // Every column of the staged rows.
-  Righe quote() {
-    return righe(
-        "SELECT NUM_RIGA, IMPORTABILE, GrupOpe_UT, GrupOpe_VD, Operatore_UT, Operatore_VD,"
-        " ProgrGiustificativo_UT, GrupOpe_Att, Operatore_Att, ProgrAttivita, AnnoInizio,"
-        " ProgrAccorp, AnnGest, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParte,"
-        " QuotaParteEuro, AnnualitaCif, QPdelegata, ProgrGiustificativo_VD, ERRORE"
-        " FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
-  }
-  Righe sede() {
-    return righe(
-        "SELECT NUM_RIGA, IMPORTABILE, GrupOpe_UT, GrupOpe_VD, Operatore_UT, Operatore_VD,"
-        " ProgrGiustificativo_UT, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro, AnnualitaCif,"
-        " ProgrGiustificativo_VD, ERRORE FROM GiustifSede_PROVVI ORDER BY NUM_RIGA");
-  }
+  Righe quote() { return quoteInAppoggio(); }
+  Righe sede() { return quoteSedeInAppoggio(); }
 
   // The load ended on line `n` through the error message, the lines before it kept.
   void terminaSuRiga(const std::string& nome, int n) {
@@ -99,7 +75,6 @@ class CaricaQuoteProForma : public ConBaseDati {
     EXPECT_EQ(m.text.substr(m.text.size() - fine.size()), fine) << m.text;
   }
 
-  ContestoImport ctx;
 };
 
 // The row of quotaPiena() on line `n`.
@@ -113,8 +88,8 @@ TEST_F(CaricaQuoteProForma, QuoteRigheVuoteEAltriTipi) {
   ctx.NumOperazione = 1;
   std::vector<std::string> passi;
   ctx.Ridisegna = [&passi](const ContestoImport& c) { passi.push_back(c.PassoCorrente); };
-  ASSERT_TRUE(caricaQuote({riga(quotaPiena()), "", "#c#,#x#", riga(quotaSede()), "  ",
-                           riga(quotaPiena())}));
+  ASSERT_TRUE(caricaQuote({record(quotaPiena()), "", "#c#,#x#", record(quotaSede()), "  ",
+                           record(quotaPiena())}));
   const std::vector<std::string> vuota = {"2",    "0",    "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
                                           "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
                                           "0",    "0",    "NULL", "NULL", "NULL", "Riga vuota."};
@@ -184,7 +159,7 @@ TEST_F(CaricaQuoteProForma, OgniColonnaDelleQuoteNeiDueTracciati) {
   };
   for (const auto& c : casi) {
     ctx.TipoTracciato = c.tracciato;
-    ASSERT_TRUE(caricaQuote({riga(c.campi)})) << c.nome;
+    ASSERT_TRUE(caricaQuote({record(c.campi)})) << c.nome;
     EXPECT_EQ(quote(), (Righe{c.atteso})) << c.nome;
   }
   EXPECT_FALSE(ctx.ErroreImprevisto);
@@ -194,13 +169,13 @@ TEST_F(CaricaQuoteProForma, OgniColonnaDelleQuoteNeiDueTracciati) {
 TEST_F(CaricaQuoteProForma, GruppoMancanteSegnalatoSoloInDebug) {
   Campi senzaGruppo = quotaPiena();
   senzaGruppo[1] = "";
-  ASSERT_TRUE(caricaQuote({riga(senzaGruppo)}));
+  ASSERT_TRUE(caricaQuote({record(senzaGruppo)}));
   EXPECT_TRUE(rt.messages.empty());
   stato().gRigaComando = "DEBUG";
   ctx.TipoTracciato = "UT_Vordan";
   Campi ridotta = quotaRidotta();
   ridotta[1] = "";
-  ASSERT_TRUE(caricaQuote({riga(ridotta), riga(quotaRidotta())}));
+  ASSERT_TRUE(caricaQuote({record(ridotta), record(quotaRidotta())}));
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "MODALITA' DEBUG:\r\nERRORE");
   EXPECT_EQ(quote().size(), 2u);
@@ -229,7 +204,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuote) {
     ctx.NumRigheElaborate = 0;
     Campi cattiva = quotaPiena();
     cattiva[static_cast<std::size_t>(c.campo)] = c.valore;
-    EXPECT_FALSE(caricaQuote({riga(quotaPiena()), "", riga(cattiva), riga(quotaPiena())})) << c.nome;
+    EXPECT_FALSE(caricaQuote({record(quotaPiena()), "", record(cattiva), record(quotaPiena())})) << c.nome;
     terminaSuRiga("Carica_Dati_In_Appoggio_QQPP_PF", 3);
     ASSERT_EQ(quote().size(), 2u) << c.nome;
     EXPECT_EQ(quote()[0], rigaQuota("1")) << c.nome;
@@ -248,7 +223,7 @@ TEST_F(CaricaQuoteProForma, QuoteSedeGEHOgnunaNellaSuaCorsa) {
   Campi h = quotaSede("H");
   h[3] = "000005";
   h[6] = "-50.00";
-  const std::vector<std::string> file = {"", riga(quotaSede()), "#g#,#x#", riga(h), riga(quotaSede())};
+  const std::vector<std::string> file = {"", record(quotaSede()), "#g#,#x#", record(h), record(quotaSede())};
   ASSERT_TRUE(caricaSede(file, "G"));
   const std::vector<std::string> g = {"2", "0", "A", "D", "1234", "42", "000004", "e", "5", "100.25", "2008",
                                       "NULL", "NULL"};
@@ -269,7 +244,7 @@ TEST_F(CaricaQuoteProForma, QuoteSedeGEHOgnunaNellaSuaCorsa) {
   EXPECT_EQ(ctx.NumRigheElaborate, 5);
 
   // A file without H records: only the empty line.
-  ASSERT_TRUE(caricaSede({"", riga(quotaSede())}, "H"));
+  ASSERT_TRUE(caricaSede({"", record(quotaSede())}, "H"));
   EXPECT_EQ(sede(), (Righe{vuota}));
   EXPECT_EQ(ctx.NumCIFSedeNegPresenti, 0);
   EXPECT_FALSE(ctx.ErroreImprevisto);
@@ -299,7 +274,7 @@ TEST_F(CaricaQuoteProForma, QuoteSedeSenzaControlli) {
     std::vector<std::string> atteso = {"1", "0", "A", "D", "1234", "42", "000004", "e", "5", "100.25", "2008",
                                        "NULL", "NULL"};
     for (const auto& [k, v] : c.attese) atteso[static_cast<std::size_t>(k)] = v;
-    ASSERT_TRUE(caricaSede({riga(campi)})) << c.nome;
+    ASSERT_TRUE(caricaSede({record(campi)})) << c.nome;
     EXPECT_EQ(sede(), (Righe{atteso})) << c.nome;
   }
   EXPECT_FALSE(ctx.ErroreImprevisto);
@@ -323,7 +298,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuoteSede) {
     ctx.ErroreImprevisto = false;
     Campi cattiva = quotaSede("H");
     cattiva[static_cast<std::size_t>(c.campo)] = c.valore;
-    EXPECT_FALSE(caricaSede({riga(quotaSede("H")), riga(cattiva)}, "H")) << c.nome;
+    EXPECT_FALSE(caricaSede({record(quotaSede("H")), record(cattiva)}, "H")) << c.nome;
     terminaSuRiga("Carica_Dati_In_Appoggio_CIFsede_PF", 2);
     EXPECT_EQ(sede().size(), 1u) << c.nome;
     EXPECT_EQ(ctx.NumCIFSedeNegPresenti, 2) << c.nome;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/carica_quote_sede.h"
 #include "import/contesto_import.h"
@@ -17,35 +18,23 @@ using database::prova::Righe;
 using import::ContestoImport;
 using Campi = std::vector<std::string>;
 
-std::string riga(const Campi& campi) {
-  std::string r;
-  for (const auto& c : campi) r += (r.empty() ? "#" : ",#") + c + "#";
-  return r;
-}
-
 Campi recordSede(const std::string& tipo = "G") {
   return {tipo, "a", "01234", "000004", "E", "031", "100.25", "E", "2008", "123"};
 }
 
-class CaricaQuoteSede : public ConBaseDati {
+class CaricaQuoteSede : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "D";
-    stato().gOperatore = "42";
-    ctx.PercorsoFileImport = (cartella.path() / "Vordan_77_5_2008_12-2004_3.A1234").string();
+    ProvaImport::SetUp();
+    operatore("D", "42");
+    fileImport("Vordan_77_5_2008_12-2004_3.A1234");
     ctx.TipoTracciato = "Vordan";
   }
   bool carica(const std::string& contenuto, const std::string& tipo = "G") {
-    writeBytes(ctx.PercorsoFileImport, contenuto);
+    scriviFile(contenuto);
     return import::Carica_Dati_In_Appoggio_CIFsede(ctx, connessione(), tipo);
   }
-  Righe staging() {
-    return righe("SELECT NUM_RIGA, IMPORTABILE, GrupOpe_UT, GrupOpe_VD, Operatore_UT, Operatore_VD,"
-                 " ProgrGiustificativo_UT, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro,"
-                 " AnnualitaCif, ProgrGiustificativo_VD, ERRORE FROM GiustifSede_PROVVI ORDER BY NUM_RIGA");
-  }
-  ContestoImport ctx;
+  Righe staging() { return quoteSedeInAppoggio(); }
 };
 
 const std::vector<std::string> kPiena = {"2", "0", "A", "D", "1234", "42", "000004", "e", "31", "100.25", "2008", "NULL", "NULL"};
@@ -53,7 +42,7 @@ const std::vector<std::string> kPiena = {"2", "0", "A", "D", "1234", "42", "0000
 const int kPosizione[] = {0, 0, 1, 1, 2, 2, 3, 4, 5, 6, 8, 0, 0};
 
 TEST_F(CaricaQuoteSede, GEHOgnunoNellaSuaCorsa) {
-  const std::string file = "\r\n" + riga(recordSede("G")) + "\r\n#g#,#x#\r\n" + riga(recordSede("H")) + "\r\n";
+  const std::string file = "\r\n" + record(recordSede("G")) + "\r\n#g#,#x#\r\n" + record(recordSede("H")) + "\r\n";
   ASSERT_TRUE(carica(file, "G"));
   Righe r = staging();
   ASSERT_EQ(r.size(), 2u);
@@ -108,7 +97,7 @@ TEST_F(CaricaQuoteSede, OgniCampoRifiutatoConIlSuoMessaggio) {
     Campi campi = recordSede();
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     const std::string nome = std::to_string(c.campo) + " [" + c.valore + "]";
-    ASSERT_TRUE(carica("\r\n" + riga(campi) + "\r\n")) << nome;
+    ASSERT_TRUE(carica("\r\n" + record(campi) + "\r\n")) << nome;
     const Righe r = staging();
     ASSERT_EQ(r.size(), 2u) << nome;
     auto atteso = kPiena;
@@ -125,7 +114,7 @@ TEST_F(CaricaQuoteSede, OgniCampoRifiutatoConIlSuoMessaggio) {
   // A record cut after position 5 fails at position 6.
   Campi corto = recordSede();
   corto.resize(6);
-  ASSERT_TRUE(carica(riga(corto) + "\r\n"));
+  ASSERT_TRUE(carica(record(corto) + "\r\n"));
   EXPECT_EQ(staging()[0].back(), "7- Importo spesa errato.");
   EXPECT_FALSE(ctx.ErroreImprevisto);
 }
@@ -140,7 +129,7 @@ TEST_F(CaricaQuoteSede, TestoDiChiaveDelPrompt) {
   anno[8] = "1999";
   Campi sotto = recordSede();
   sotto[5] = "x";
-  ASSERT_TRUE(carica(riga(campi) + "\r\n" + riga(anno) + "\r\n" + riga(sotto) + "\r\n"));
+  ASSERT_TRUE(carica(record(campi) + "\r\n" + record(anno) + "\r\n" + record(sotto) + "\r\n"));
   EXPECT_EQ(chiavi, (std::vector<std::string>{"A -  -  -  - ", "D - 42 - 000004 - e - 31",
                                               "A - 1234 - 000004 - e - "}));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/carica_tipi_pagamento.h"
 #include "import/contesto_import.h"
@@ -36,20 +37,13 @@ std::string rigaT(const std::map<int, std::string>& modifiche = {}) {
   return recordT(campi[1], campi[2], campi[3], campi[4], campi[5]);
 }
 
-std::string linee(const std::vector<std::string>& elenco) {
-  std::string testo;
-  for (const auto& l : elenco) testo += l + "\r\n";
-  return testo;
-}
-
-class CaricaTipiPagamento : public ConBaseDati {
+class CaricaTipiPagamento : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.TipoTracciato = "Vordan";
-    ctx.PercorsoFileImport = (cartella.path() / "Vordan_77_5_2008_12-2004_3.A12").string();
+    fileImport("Vordan_77_5_2008_12-2004_3.A12");
     // Documents imported earlier: 000010 once, 000020 twice (two operators), 000030 once.
     const char* documenti[][3] = {{"C", "777", "000010"}, {"C", "777", "000020"},
                                   {"D", "5", "000020"},   {"D", "5", "000030"}};
@@ -59,11 +53,11 @@ class CaricaTipiPagamento : public ConBaseDati {
              "ProgrGiustificativo_UT) VALUES (?1, ?2, ?3, '9999', ?4)",
              {d[0], d[1], "00000" + std::to_string(progressivo++), d[2]});
     }
-    esegui("INSERT INTO ElencoGiustif_PROVVI (NUM_RIGA, ERRORE) VALUES (99, 'vecchia')");
+    rigaVecchia("ElencoGiustif_PROVVI");
   }
 
   bool carica(const std::vector<std::string>& righeFile) {
-    writeBytes(ctx.PercorsoFileImport, text::toWindows1252(linee(righeFile)));
+    scriviFile(text::toWindows1252(linee(righeFile)));
     return import::Carica_Dati_In_Appoggio_Giustificativitipopag(ctx, connessione(), "T");
   }
 
@@ -72,15 +66,11 @@ class CaricaTipiPagamento : public ConBaseDati {
                  "ProgrGiustificativo_UT, GrupOpe_VD, Operatore_VD, CodPag, AltroPag "
                  "FROM ElencoGiustif_PROVVI ORDER BY NUM_RIGA");
   }
-  Righe errori() { return righe("SELECT NUM_RIGA, ERRORE FROM ElencoGiustif_PROVVI ORDER BY NUM_RIGA"); }
+  Righe errori() { return erroriDi("ElencoGiustif_PROVVI"); }
   std::string errore(const std::string& riga) {
-    EXPECT_TRUE(carica({riga})) << riga;
-    const Righe r = errori();
-    EXPECT_EQ(r.size(), 1u) << riga;
-    return r.empty() ? "" : r[0][1];
+    return erroreUnico([&] { return carica({riga}); }, "ElencoGiustif_PROVVI", riga);
   }
 
-  ContestoImport ctx;
 };
 
 TEST_F(CaricaTipiPagamento, RigheTVuoteEAltriTipi) {

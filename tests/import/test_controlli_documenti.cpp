@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_documenti.h"
@@ -30,18 +31,14 @@ const std::string kAltroPag = "AltroPag - Modalità altern.pagamento non specifi
 
 // A staged document: its line number and the columns that differ from a document of this
 // installation's operator that every check accepts.
-using Campi = std::map<std::string, Variant>;
-struct Documento {
-  int riga;
-  Campi campi;
-};
+using Campi = CampiAppoggio;
+using Documento = RigaInAppoggio;
 
-class ControlliDocumenti : public ConBaseDati {
+class ControlliDocumenti : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.TipoTracciato = "Vordan";
     // One activity of another operator (A 12) with its partner, in some dossier.
     esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, NumPratica)"
@@ -53,21 +50,12 @@ class ControlliDocumenti : public ConBaseDati {
   void metti(const Documento& d) {
     Campi campi = {{"GrupOpe_UT", "C"},        {"Operatore_UT", 777}, {"ProgrGiustificativo_UT", "000001"},
                    {"ImponibileTotEuro", 100.0}, {"IVATotEuro", 20.0},  {"CodPag", 2}};
-    for (const auto& [colonna, valore] : d.campi) campi[colonna] = valore;
-    campi["NUM_RIGA"] = d.riga;
-    std::string colonne, segnaposti;
-    std::vector<Variant> valori;
-    for (const auto& [colonna, valore] : campi) {
-      colonne += (valori.empty() ? "" : ", ") + colonna;
-      valori.push_back(valore);
-      segnaposti += (valori.size() == 1 ? "?" : ", ?") + std::to_string(valori.size());
-    }
-    esegui("INSERT INTO ElencoGiustif_PROVVI (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+    mettiInAppoggio("ElencoGiustif_PROVVI", campi, d.campi, d.riga);
   }
   void metti(const std::vector<Documento>& elenco) {
     for (const auto& d : elenco) metti(d);
   }
-  Righe errori() { return righe("SELECT NUM_RIGA, ERRORE FROM ElencoGiustif_PROVVI ORDER BY NUM_RIGA"); }
+  Righe errori() { return erroriDi("ElencoGiustif_PROVVI"); }
 
   // Every prompt shown, answered with `risposta` (which may change the context).
   void rispondi(std::vector<std::string>& prompt, std::function<void(ContestoImport&)> risposta = {}) {
@@ -78,7 +66,6 @@ class ControlliDocumenti : public ConBaseDati {
     };
   }
 
-  ContestoImport ctx;
 };
 
 // --- The walk ---------------------------------------------------------------------------

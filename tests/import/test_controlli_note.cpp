@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_note.h"
@@ -36,28 +37,20 @@ const std::string kDoppia = "CHIAVE NON UNIVOCA";
 
 // A staged credit note: its line and the columns that differ from a note of 100 euro of
 // this installation's operator against invoice F1, which every check accepts.
-using Campi = std::map<std::string, Variant>;
-struct Nota {
-  int riga;
-  Campi campi;
-};
+using Campi = CampiAppoggio;
+using Nota = RigaInAppoggio;
 const Variant nulla = Variant(Null{});
 
 Campi importo(double imponibile, double iva, const Variant& oneri, double totale) {
   return {{"ImponibileTotEuro", imponibile}, {"IVATotEuro", iva}, {"AltriOneriEuro", oneri},
           {"ImportoTotaleEuro", totale}};
 }
-Campi con(Campi a, const Campi& b) {
-  for (const auto& [k, v] : b) a[k] = v;
-  return a;
-}
 
-class ControlliNote : public ConBaseDati {
+class ControlliNote : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.TipoTracciato = "Vordan";
     // Invoice F1 of 1000 with two credit notes of 300 charged against it; invoice X1 of
     // 50; invoice F7 of another operator.
@@ -68,12 +61,12 @@ class ControlliNote : public ConBaseDati {
     documento("000014", "A", 12, 1, "F7", "2008-03-05", "CF1", 100);
     esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, NumPratica)"
            " VALUES (5, 'A', 12, 'A12-0001', '99/2001')");
-    documenti = righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo");
+    documenti = documentiDefinitivi();
   }
   void TearDown() override {
     // Whatever the checks refuse, the stored documents stay as they were.
-    EXPECT_EQ(righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo"), documenti);
-    ConBaseDati::TearDown();
+    EXPECT_EQ(documentiDefinitivi(), documenti);
+    ProvaImport::TearDown();
   }
 
   static void documento(const char* progr, const char* gruppo, int operatore, int tipo, const char* numero,
@@ -97,21 +90,11 @@ class ControlliNote : public ConBaseDati {
                      {"Riferimento", "Ditta"},     {"Riferimento_CodFisc", "CF1"},
                      {"NumFatturaAcc", "F1"},      {"DataFatturaAcc", "2008-03-05"},
                      {"CodFiscFatturaAcc", "CF1"}, {"CodPag", 2}};
-      campi = con(con(campi, importo(100, 0, nulla, 100)), n.campi);
-      campi["NUM_RIGA"] = n.riga;
-      std::string colonne, segnaposti;
-      std::vector<Variant> valori;
-      for (const auto& [colonna, valore] : campi) {
-        colonne += (valori.empty() ? "" : ", ") + colonna;
-        valori.push_back(valore);
-        segnaposti += (valori.size() == 1 ? "?" : ", ?") + std::to_string(valori.size());
-      }
-      esegui("INSERT INTO NoteAccredito_PROVVI (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+      mettiInAppoggio("NoteAccredito_PROVVI", con(campi, importo(100, 0, nulla, 100)), n.campi, n.riga);
     }
   }
-  static Righe errori() { return righe("SELECT NUM_RIGA, ERRORE FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"); }
+  static Righe errori() { return erroriDi("NoteAccredito_PROVVI"); }
 
-  ContestoImport ctx;
   Righe documenti;
 };
 

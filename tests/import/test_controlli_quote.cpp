@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_quote.h"
@@ -32,18 +33,14 @@ const std::string kAnnualita = "Annualità CIF non credibile.";
 const std::string kPoolCIF = "Importo quota parte > disponibilità CIF.";
 const std::string kSenzaCIF = "L'attività non prevede CIF.";
 
-using Campi = std::map<std::string, Variant>;
-struct Quota {
-  int riga;
-  Campi campi;
-};
+using Campi = CampiAppoggio;
+using Quota = RigaInAppoggio;
 
-class ControlliQuote : public ConBaseDati {
+class ControlliQuote : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.TipoTracciato = "Vordan";
     ctx.CodDiretFile = "10";
     ctx.AnnGestFile = 2001;
@@ -91,19 +88,10 @@ class ControlliQuote : public ConBaseDati {
                      {"AnnoInizio", "2001"},  {"ProgrAccorp", 0},        {"AnnGest", "2001"},
                      {"CodVoceSpesa", "B"},   {"CodSottoVoceSpesa", 1},  {"QuotaParteEuro", 10.0},
                      {"GrupOpe_VD", "C"},     {"Operatore_VD", 777},     {"AnnualitaCif", "9999"}};
-      for (const auto& [colonna, valore] : q.campi) campi[colonna] = valore;
-      campi["NUM_RIGA"] = q.riga;
-      std::string colonne, segnaposti;
-      std::vector<Variant> valori;
-      for (const auto& [colonna, valore] : campi) {
-        colonne += (valori.empty() ? "" : ", ") + colonna;
-        valori.push_back(valore);
-        segnaposti += (valori.size() == 1 ? "?" : ", ?") + std::to_string(valori.size());
-      }
-      esegui("INSERT INTO GiustifCorsi_PROVVI (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+      mettiInAppoggio("GiustifCorsi_PROVVI", campi, q.campi, q.riga);
     }
   }
-  Righe errori() { return righe("SELECT NUM_RIGA, ERRORE FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA"); }
+  Righe errori() { return erroriDi("GiustifCorsi_PROVVI"); }
   Righe legami() {
     return righe("SELECT NUM_RIGA, IDAttivita, ProgrGiustificativo_VD, ERRORE FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
   }
@@ -121,7 +109,6 @@ class ControlliQuote : public ConBaseDati {
     };
   }
 
-  ContestoImport ctx;
 };
 
 // --- References -------------------------------------------------------------------------

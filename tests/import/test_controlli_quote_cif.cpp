@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_quote_cif.h"
@@ -27,18 +28,14 @@ const std::string kDelega = "Delega non presente per sottovoce di spesa e attivi
 
 // A staged cost share: its line number and the columns that differ from a share of
 // document 000001 on activity 5, item b sub-item 1, not delegated, that every check accepts.
-using Campi = std::map<std::string, Variant>;
-struct Quota {
-  int riga;
-  Campi campi;
-};
+using Campi = CampiAppoggio;
+using Quota = RigaInAppoggio;
 
-class ControlliQuoteCIF : public ConBaseDati {
+class ControlliQuoteCIF : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     ctx.NumPraticaFile = "12/2005";
     ctx.PercorsoFileLog = (cartella.path() / "import.log").string();
     // Two activities of the dossier, each with its own partner; activity 5 may delegate
@@ -69,37 +66,23 @@ class ControlliQuoteCIF : public ConBaseDati {
                      {"ProgrGiustificativo_VD", "000001"}, {"IDAttivita", 5},    {"CodVoceSpesa", "b"},
                      {"CodSottoVoceSpesa", 1},     {"QuotaParteEuro", 10.0},     {"AnnualitaCif", "9999"},
                      {"QPdelegata", "N"}};
-      for (const auto& [colonna, valore] : q.campi) campi[colonna] = valore;
-      campi["NUM_RIGA"] = q.riga;
-      std::string colonne, segnaposti;
-      std::vector<Variant> valori;
-      for (const auto& [colonna, valore] : campi) {
-        colonne += (valori.empty() ? "" : ", ") + colonna;
-        valori.push_back(valore);
-        segnaposti += (valori.size() == 1 ? "?" : ", ?") + std::to_string(valori.size());
-      }
-      esegui("INSERT INTO GiustifCorsi_PROVVI (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+      mettiInAppoggio("GiustifCorsi_PROVVI", campi, q.campi, q.riga);
     }
   }
-  Righe errori() { return righe("SELECT NUM_RIGA, ERRORE FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA"); }
+  Righe errori() { return erroriDi("GiustifCorsi_PROVVI"); }
   // The staged shares but for their ERRORE: what no check may change.
   Righe appoggio() {
     return righe("SELECT NUM_RIGA, ProgrGiustificativo_UT, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa,"
                  " CodSottoVoceSpesa, QuotaParteEuro, AnnualitaCif, QPdelegata, IMPORTABILE"
                  " FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
   }
-  Righe definitivi() {
-    Righe r = righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo");
-    for (auto& riga : righe("SELECT count(*) FROM GiustifCorsi")) r.push_back(riga);
-    return r;
-  }
+  static Righe definitivi() { return documentiEQuoteDefinitivi(); }
   // Prompts counted; the user asked to stop at every error.
   void contaPrompt() {
     ctx.gFermaSuErrore = true;
     ctx.MostraOpzioniImport = [this](ContestoImport&) { ++prompt; };
   }
 
-  ContestoImport ctx;
   Righe definitiviPrima;
   int prompt = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_quote_db_vuoto.h"
@@ -23,17 +24,14 @@ const std::string kIndeterminato = "Impossibile determinare se CIF ammessi su at
 
 // A staged share: its line number and what differs from a share of the file's document
 // 000001 on this operator's activity 0001 of the dossier.
-using Campi = std::map<std::string, Variant>;
-struct Quota {
-  int riga;
-  Campi campi;
-};
+using Campi = CampiAppoggio;
+using Quota = RigaInAppoggio;
 const Campi kPool = {{"ProgrGiustificativo_UT", "000000"}};
 
-class ControlliQuoteDbVuoto : public ConBaseDati {
+class ControlliQuoteDbVuoto : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
+    ProvaImport::SetUp();
     stato().gNumPratica = "12/2005";  // the dossier selected in the program
     stato().gAnnGest = "2005";
     stato().gCodDiret = 3;
@@ -73,32 +71,14 @@ class ControlliQuoteDbVuoto : public ConBaseDati {
                      {"Operatore_Att", 777},  {"ProgrAttivita", "0001"}, {"AnnoInizio", "2005"},
                      {"ProgrAccorp", 0},      {"AnnGest", "2005"},     {"CodVoceSpesa", "b"},
                      {"CodSottoVoceSpesa", 1}, {"QuotaParteEuro", 10.0}};
-      for (const auto& [colonna, valore] : q.campi) campi[colonna] = valore;
-      campi["NUM_RIGA"] = q.riga;
-      std::string colonne, segnaposti;
-      std::vector<Variant> valori;
-      for (const auto& [colonna, valore] : campi) {
-        colonne += (valori.empty() ? "" : ", ") + colonna;
-        valori.push_back(valore);
-        segnaposti += (valori.size() == 1 ? "?" : ", ?") + std::to_string(valori.size());
-      }
-      esegui("INSERT INTO GiustifCorsi_PROVVI (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+      mettiInAppoggio("GiustifCorsi_PROVVI", campi, q.campi, q.riga);
     }
-  }
-  static Campi con(Campi campi, const Campi& altri) {
-    for (const auto& [c, v] : altri) campi[c] = v;
-    return campi;
   }
   Righe esito() {
     return righe("SELECT NUM_RIGA, IDAttivita, ProgrGiustificativo_VD, ERRORE FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
   }
-  Righe definitivi() {
-    Righe r = righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo");
-    for (auto& riga : righe("SELECT count(*) FROM GiustifCorsi")) r.push_back(riga);
-    return r;
-  }
+  static Righe definitivi() { return documentiEQuoteDefinitivi(); }
 
-  ContestoImport ctx;
   Righe definitiviPrima;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "prova_import.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/controlli_quote_sede.h"
@@ -35,12 +36,11 @@ struct Quota {
   Variant errore = Variant(Null{});
 };
 
-class ControlliQuoteSede : public ConBaseDati {
+class ControlliQuoteSede : public ProvaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gGrupOpe = "C";
-    stato().gOperatore = "777";
+    ProvaImport::SetUp();
+    operatore("C", "777");
     // Documents of this installation that came from the file of operator A 12 under the
     // file's numbers 000001 to 000009.
     documento("000031", "000001", "S", "2008-03-05", 1);  // CIF, paid, invoice
@@ -56,12 +56,12 @@ class ControlliQuoteSede : public ConBaseDati {
            " VALUES ('B', 1, '2008', 'S'), ('D', 1, '2008', 'N'), ('D', 2, '2009', 'S'), ('A', 1, '2008', 'N')");
     esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione)"
            " VALUES ('B', 1, 'b1'), ('B', 2, 'b2'), ('D', 1, 'd1'), ('A', 1, 'a1')");
-    documenti = righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo");
+    documenti = documentiDefinitivi();
   }
   void TearDown() override {
     // Whatever a check refuses, the database keeps its documents as they were.
-    EXPECT_EQ(righe("SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo"), documenti);
-    ConBaseDati::TearDown();
+    EXPECT_EQ(documentiDefinitivi(), documenti);
+    ProvaImport::TearDown();
   }
 
   static void documento(const char* progr, const char* progrUT, const char* cif, const char* quietanza,
@@ -91,7 +91,6 @@ class ControlliQuoteSede : public ConBaseDati {
     };
   }
 
-  ContestoImport ctx;
   Righe documenti;
 };
 

@@ -41,7 +41,10 @@ RowWriter::RowWriter(SessionPtr session, const std::string& table, const FieldSe
     columns_.push_back(field.column);
     fieldOfColumn_.push_back(i);
     columnType_.push_back(field.type);
-    inPrimaryKey_.push_back(std::any_of(key.begin(), key.end(),
+    // A row id the recordset shows ("SELECT rowid, * ...") finds the row as a key does: a
+    // table without a primary key is then not scanned for every row written.
+    inPrimaryKey_.push_back(iequals(field.column, "rowid") ||
+                            std::any_of(key.begin(), key.end(),
                                         [&](const std::string& k) { return iequals(k, field.column); }));
   }
   if (columns_.empty())

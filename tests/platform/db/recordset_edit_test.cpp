@@ -104,6 +104,28 @@ TEST_F(RecordsetEditing, AnEditOfARowChangedByAnotherUserIsRefused) {
   }
 }
 
+// A table without a key, read with its row id: each row written is found by that id, the
+// two identical rows stay apart, and a row changed by another user is still refused.
+TEST_F(RecordsetEditing, TheRowIdFindsARowOfATableWithoutKey) {
+  createTable(f.db, {"Appoggio", {col("Riga", JetType::Long), col("Esito", JetType::Text, 20)}, {}});
+  f.db.execute("INSERT INTO Appoggio (Riga) VALUES (1), (1), (2)");
+  Recordset rs;
+  rs.open(f.db, "SELECT rowid, * FROM Appoggio ORDER BY rowid");
+  rs.setField("Esito", "primo");
+  rs.update();
+  rs.moveNext();
+  rs.setField("Esito", "secondo");
+  rs.update();
+  EXPECT_EQ(f.db.scalar("SELECT group_concat(coalesce(Esito, '-'), ',') FROM Appoggio").asString(),
+            "primo,secondo,-");
+  rs.moveNext();
+  Connection other;
+  other.open(f.file, kPassword);
+  other.execute("UPDATE Appoggio SET Riga = 3 WHERE Riga = 2");
+  rs.setField("Esito", "terzo");
+  EXPECT_EQ(errorNumber([&] { rs.update(); }), errors::RowChanged);
+}
+
 TEST_F(RecordsetEditing, DeleteRemovesTheRowWhichStaysCurrentUntilTheNextMove) {
   Recordset rs;
   rs.open(f.db, "SELECT * FROM Quote ORDER BY Codice");

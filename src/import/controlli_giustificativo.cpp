@@ -1,0 +1,61 @@
+#include "import/controlli_giustificativo.h"
+
+#include "core/conversioni.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/text/convert.h"
+
+namespace vordan::import {
+
+namespace {
+
+// A cash payment may not exceed this total, in euro.
+constexpr double kMassimoContanti = 1032.91;
+
+std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
+
+// A staged amount in euro, as the loader stored it (a Double). No amount counts as 0, as
+// the commit stores it. The comparisons round to the cent (halves to the even cent), so
+// that sums of stored doubles compare as the amounts they stand for.
+double euro(const Variant& valore) {
+  if (valore.isNull() || valore.isEmpty()) return 0;
+  return valore.number();
+}
+
+}  // namespace
+
+std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
+                                              const std::string& proprio, bool cercaAttivita) {
+  const std::string operatore = testo(riga.field("GrupOpe_UT")) + testo(riga.field("Operatore_UT"));
+  if (operatore == proprio) return std::nullopt;
+  if (!cercaAttivita) return Scarto{"GrupOpe_UT", "UT_Vordan: Codice dell'Operatore estraneo."};
+  // An activity of that operator, of any dossier: its ProgrAttivita begins with group,
+  // code and a hyphen.
+  const Variant attivita = connessione.scalar(
+      "SELECT count(*) FROM Corsi WHERE substr(ProgrAttivita, 1, length(?1)) = ?1 COLLATE NOCASE", {operatore + "-"});
+  if (!attivita.isNull() && attivita.number() > 0) return std::nullopt;
+  return Scarto{"GrupOpe_UT", "Codice dell'Operatore estraneo."};
+}
+
+std::optional<Scarto> ScartoIva(const db::Recordset& riga) {
+  const Variant valore = riga.field("IVATotEuro");
+  if (!valore.isNull() && text::Round(euro(valore), 2) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
+  return std::nullopt;
+}
+
+std::optional<Scarto> ScartoPagamento(const db::Recordset& riga) {
+  const Variant codice = riga.field("CodPag");
+  if (codice.isNull()) return std::nullopt;
+  const double modo = euro(codice);
+  if (modo == 4) {
+    const double totale =
+        euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
+    if (text::Round(totale, 2) > kMassimoContanti)
+      return Scarto{"ImponibileTotEuro", "L'importo massimo è di 1032.91 euro."};
+  } else if (modo == 5) {
+    if (testo(riga.field("AltroPag")).empty()) return Scarto{"AltroPag", "Modalità altern.pagamento non specificata."};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vordan::import

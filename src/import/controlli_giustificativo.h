@@ -1,0 +1,29 @@
+#pragma once
+// The checks a staged document and a staged credit note share, one staged row at a time
+// (a walk's ControlloRiga): whose the row is, its VAT and its payment data.
+#include <optional>
+#include <string>
+
+#include "import/controllo_appoggio.h"
+
+namespace vordan::db {
+class Connection;
+class Recordset;
+}  // namespace vordan::db
+
+namespace vordan::import {
+
+// A row of another operator than `proprio` (group and code, as gGrupOpe + gOperatore).
+// When `cercaAttivita`, an operator whose group, code and "-" begin the ProgrAttivita of
+// some activity, of any dossier, is accepted; otherwise none is.
+std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
+                                              const std::string& proprio, bool cercaAttivita);
+
+// A negative VAT, in cents.
+std::optional<Scarto> ScartoIva(const db::Recordset& riga);
+
+// Payment code 4 (cash) above 1032.91 euro in all, compared in cents; payment code 5
+// without the description of the other mode.
+std::optional<Scarto> ScartoPagamento(const db::Recordset& riga);
+
+}  // namespace vordan::import
