@@ -1,10 +1,12 @@
 #include "import/controlli_quote.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
 #include "core/conversioni.h"
 #include "import/contesto_import.h"
+#include "import/copia_indicizzata.h"
 #include "import/controllo_appoggio.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -36,12 +38,16 @@ std::string ChiaveQuotaImport(const db::Recordset& riga) {
 
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP1";
+  std::optional<CopiaIndicizzata> documenti;
   std::optional<db::Statement> documento, attivitaAltrui, attivitaProprie;
   try {
-  // The document as an import committed it: the key it had in its file.
-  documento = connessione.prepare(
-      "SELECT 1 FROM ElencoGiustif WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
-      " AND ProgrGiustificativo_UT = ?3 LIMIT 1");
+  // The document as an import committed it: the key it had in its file, looked up in an
+  // indexed copy (the table has no index on it).
+  documenti.emplace(connessione, "DocumentiDelFile", "ElencoGiustif",
+                    std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT"}, 3);
+  documento = connessione.prepare("SELECT 1 FROM " + documenti->nome() +
+                                  " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
+                                  " AND ProgrGiustificativo_UT = ?3 LIMIT 1");
   // Any activity of another operator: of a directive shared by several operators, its
   // ProgrAttivita begins with that operator's group, code and "-".
   attivitaAltrui = connessione.prepare(
@@ -51,6 +57,15 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
     SegnalaErroreControllo(ctx, kNome);
     return false;
   }
+
+  // Whether an operator has activities is asked once per operator, not once per share.
+  std::map<std::string, bool> altrui, proprie;
+  const auto ricorda = [](std::map<std::string, bool>& memoria, db::Statement& lettura,
+                          const std::vector<Variant>& valori, const std::string& chiave) {
+    const auto nota = memoria.find(chiave);
+    if (nota != memoria.end()) return nota->second;
+    return memoria[chiave] = trova(lettura, valori);
+  };
 
   const auto controllo = [&](db::Recordset& riga) -> std::optional<Scarto> {
     if (testo(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF) return std::nullopt;
@@ -66,10 +81,12 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
       return !a.isNull() && !b.isNull() && testo(a) != testo(b);
     };
     const bool altroOperatore = diverso("GrupOpe_Att", "GrupOpe_VD") || diverso("Operatore_Att", "Operatore_VD");
+    const std::string prefisso = testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-";
     const bool trovata =
         altroOperatore
-            ? trova(*attivitaAltrui, {testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-"})
-            : trova(*attivitaProprie, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT")});
+            ? ricorda(altrui, *attivitaAltrui, {prefisso}, prefisso)
+            : ricorda(proprie, *attivitaProprie, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT")},
+                      testo(riga.field("GrupOpe_UT")) + "\n" + testo(riga.field("Operatore_UT")));
     if (!trovata) return Scarto{"IDAttivita", "Quota parte su corso non presente."};
     return std::nullopt;
   };

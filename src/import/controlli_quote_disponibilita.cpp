@@ -13,6 +13,7 @@
 #include "core/conversioni.h"
 #include "core/resoconti.h"
 #include "import/contesto_import.h"
+#include "import/copia_indicizzata.h"
 #include "import/controlli_quote.h"
 #include "import/controllo_appoggio.h"
 #include "import/primitive_import.h"
@@ -93,22 +94,33 @@ bool annualitaCredibile(const std::string& annualita) {
 // The prepared lookups of the check, each run with its own values.
 class Letture {
  public:
-  explicit Letture(db::Connection& c)
-      : codici_(c.prepare(
+  Letture(db::Connection& c, const std::string& pratica)
+      : documenti_(c, "DocumentiDelFile", "ElencoGiustif",
+                   {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3),
+        attivitaPratica_(c, "AttivitaDellaPratica", "Corsi",
+                         {"GrupOpe", "Operatore", "AnnoInizio", "ProgrAttivita", "ProgrAccorp", "AnnGest",
+                          "IdAttivita"},
+                         6, "NumPratica = ?1", {pratica}),
+        codici_(c.prepare(
             "SELECT 1 FROM (VociSpesa INNER JOIN VociSpesaDirettiva"
             " ON VociSpesa.CodVoceSpesa = VociSpesaDirettiva.CodVoceSpesa)"
             " INNER JOIN SottoVociSpesa ON VociSpesa.CodVoceSpesa = SottoVociSpesa.CodVoceSpesa"
             " WHERE VociSpesaDirettiva.CodDocumento = ?1 AND VociSpesaDirettiva.AnnoGestione = ?2"
             " AND VociSpesa.CodVoceSpesa = ?3 AND SottoVociSpesa.CodSottoVoceSpesa = ?4 LIMIT 1")),
-        attivita_(c.prepare(
-            "SELECT IdAttivita FROM Corsi WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3"
-            " AND ProgrAttivita = ?4 AND ProgrAccorp = ?5 AND AnnGest = ?6 AND NumPratica = ?7 LIMIT 1")),
-        documento_(c.prepare(
-            "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
-            " AND ProgrGiustificativo_UT = ?3 LIMIT 1")),
+        // The activities of the file's dossier and the documents by the key their file gave
+        // them, looked up in indexed copies (the tables have no index on those keys).
+        attivita_(c.prepare("SELECT IdAttivita FROM " + attivitaPratica_.nome() +
+                            " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3"
+                            " AND ProgrAttivita = ?4 AND ProgrAccorp = ?5 AND AnnGest = ?6 ORDER BY r LIMIT 1")),
+        documento_(c.prepare("SELECT ProgrGiustificativo FROM " + documenti_.nome() +
+                             " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
+                             " AND ProgrGiustificativo_UT = ?3 ORDER BY r LIMIT 1")),
+        // A share of this installation's own document: its operator leads the key, so the
+        // primary index finds it.
         quotaEsistente_(c.prepare(
-            "SELECT QuotaParteEuro, RiconosciutoQuotaParte FROM GiustifCorsi WHERE ProgrGiustificativo = ?1"
-            " AND IdAttivita = ?2 AND CodVoceSpesa = ?3 AND CodSottoVoceSpesa = ?4 LIMIT 1")),
+            "SELECT QuotaParteEuro, RiconosciutoQuotaParte FROM GiustifCorsi WHERE GrupOpe = ?5 AND Operatore = ?6"
+            " AND ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3 AND CodSottoVoceSpesa = ?4"
+            " LIMIT 1")),
         rimanente_(c.prepare(
             "SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
             " AND ProgrGiustificativo = ?3 LIMIT 1")),
@@ -148,6 +160,7 @@ class Letture {
     return riga;
   }
 
+  CopiaIndicizzata documenti_, attivitaPratica_;
   db::Statement codici_, attivita_, documento_, quotaEsistente_, rimanente_;
   db::Statement voceCIFPropria_, voceCIFStaged_, quotaCIFEsistente_, pool_;
 };
@@ -169,7 +182,7 @@ Esistente esistente(const std::optional<std::vector<Variant>>& riga) {
 
 class ControlloQuote {
  public:
-  ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c) {}
+  ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
 
   std::optional<Scarto> operator()(db::Recordset& riga) {
     return testo(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
@@ -186,7 +199,7 @@ class ControlloQuote {
       numero = testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-" + numero;
     const auto trovata = Letture::primaRiga(
         letture_.attivita_, {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), numero,
-                             riga.field("ProgrAccorp"), riga.field("AnnGest"), ctx_.NumPraticaFile});
+                             riga.field("ProgrAccorp"), riga.field("AnnGest")});
     if (!trovata) return std::nullopt;
     const Variant id = (*trovata)[0];
     riga.setField("IDAttivita", id);
@@ -212,7 +225,8 @@ class ControlloQuote {
     riga.update();
 
     const Esistente e = esistente(Letture::primaRiga(
-        letture_.quotaEsistente_, {numero, *id, riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa")}));
+        letture_.quotaEsistente_, {numero, *id, riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
+                                   riga.field("GrupOpe_VD"), riga.field("Operatore_VD")}));
     // The remaining amount is that of this installation's document: one committed under
     // the file's key for another operator is no document of ours to share out.
     const auto residuo = Letture::primaRiga(letture_.rimanente_,

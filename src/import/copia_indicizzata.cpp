@@ -1,0 +1,64 @@
+#include "import/copia_indicizzata.h"
+
+#include <algorithm>
+
+#include "core/errore_intercettato.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/jet_types.h"
+#include "platform/db/quote_name.h"
+#include "platform/db/structure.h"
+
+namespace vordan::import {
+
+namespace {
+
+bool stessoNome(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+         });
+}
+
+// The column's declaration in the copy: its type, and for a text its comparison without
+// regard to case, as the table has them (no checks: the values come from the table).
+std::string dichiarazione(const std::vector<db::ColumnDef>& definizioni, const std::string& colonna) {
+  const auto trovata = std::find_if(definizioni.begin(), definizioni.end(),
+                                    [&](const db::ColumnDef& c) { return stessoNome(c.name, colonna); });
+  if (trovata == definizioni.end()) throw db::makeError(db::errors::ItemNotFound, colonna);
+  std::string sql = db::quoteName(colonna) + " " + db::declaredType(trovata->type, trovata->size);
+  if (trovata->type == db::JetType::Text || trovata->type == db::JetType::Memo) sql += " COLLATE NOCASE";
+  return sql;
+}
+
+}  // namespace
+
+CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
+                                   const std::vector<std::string>& colonne, std::size_t chiave,
+                                   std::string_view condizione, const std::vector<Variant>& parametri)
+    : connessione_(connessione), qualificato_("temp." + db::quoteName(nome)) {
+  const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
+  std::string dichiarate = "r INTEGER", elenco, indice;
+  for (std::size_t i = 0; i < colonne.size(); ++i) {
+    dichiarate += ", " + dichiarazione(definizioni, colonne[i]);
+    elenco += ", " + db::quoteName(colonne[i]);
+    if (i < chiave) indice += (indice.empty() ? "" : ", ") + db::quoteName(colonne[i]);
+  }
+  connessione.execute("DROP TABLE IF EXISTS " + qualificato_);
+  connessione.execute("CREATE TEMP TABLE " + db::quoteName(nome) + " (" + dichiarate + ")");
+  std::string copia = "INSERT INTO " + qualificato_ + " SELECT rowid" + elenco + " FROM " +
+                      db::quoteName(tabella);
+  if (!condizione.empty()) copia += " WHERE " + std::string(condizione);
+  connessione.execute(copia, parametri);
+  connessione.execute("CREATE INDEX temp." + db::quoteName(nome + "_chiave") + " ON " + db::quoteName(nome) + " (" +
+                      indice + ", r)");
+}
+
+CopiaIndicizzata::~CopiaIndicizzata() {
+  try {
+    connessione_.execute("DROP TABLE IF EXISTS " + qualificato_);
+  } catch (...) {
+    (void)erroreCorrente();
+  }
+}
+
+}  // namespace vordan::import

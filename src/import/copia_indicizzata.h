@@ -1,0 +1,41 @@
+#pragma once
+// A copy of some columns of a table in the connection's TEMP schema, indexed on the columns
+// the import looks rows up by. The documents and the activities have no index on the keys
+// an import file gives, so a look-up for every staged row would read the whole table each
+// time; the copy is made once per check and read by the index. It keeps each row's rowid
+// (column `r`), so "the first row found" is the table's own first one, and it is dropped
+// when the object goes. Columns keep their table's type and text comparison (without
+// regard to case), so a look-up finds what the same query on the table finds.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/variant.h"
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::import {
+
+class CopiaIndicizzata {
+ public:
+  // `colonne`: the columns copied, the first `chiave` of them indexed (in that order);
+  // `condizione`: an optional WHERE over the table, program text with ?n for `parametri`.
+  CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
+                   const std::vector<std::string>& colonne, std::size_t chiave, std::string_view condizione = {},
+                   const std::vector<Variant>& parametri = {});
+  ~CopiaIndicizzata();
+  CopiaIndicizzata(const CopiaIndicizzata&) = delete;
+  CopiaIndicizzata& operator=(const CopiaIndicizzata&) = delete;
+
+  // The copy's qualified name, for the look-ups' SQL.
+  const std::string& nome() const { return qualificato_; }
+
+ private:
+  db::Connection& connessione_;
+  std::string qualificato_;
+};
+
+}  // namespace vordan::import
