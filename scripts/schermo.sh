@@ -9,7 +9,7 @@
 #   avvia_vordan_su_schermo B D   the stand-in services, the display and Vordan on folder D
 #   avvia_nuova_installazione_su_schermo B N   the same on a fresh demo folder B/N
 #   attendi_finestra PATTERN [rispondi]   waits for the focused window of that name
-#   foto FILE                     the focused window into docs/FILE
+#   foto FILE                     the focused window into docs/FILE (FOTO_DIR/FILE if set)
 #   installa_operatore_demo       a first installation typed as a user types it
 #   attendi_menu_scarico          the download menu that follows it
 #   attendi_cornice               the main frame (CORNICE) at the end of the start-up
@@ -110,11 +110,13 @@ attendi_finestra() {
   echo "screenshot: no window like '$modello' (focus: '$nome')" >&2
   exit 1
 }
-# The window with the focus, photographed into docs/.
+# The window with the focus, photographed into docs/ (or into FOTO_DIR when set: a script
+# that only walks another's road to reach its own windows keeps those pictures aside).
 foto() {
-  mkdir -p docs
-  import -window "$(xdotool getwindowfocus)" "docs/$1"
-  echo "screenshot: docs/$1"
+  local cartella="${FOTO_DIR:-docs}"
+  mkdir -p "$cartella"
+  import -window "$(xdotool getwindowfocus)" "$cartella/$1"
+  echo "screenshot: $cartella/$1"
 }
 
 # Types what a user types into the windows of a first installation: group A, code 1234, an

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# Photographs the import window into docs/importa.png, as the user meets it: from the main
-# window, "Importazione / Esportazione dati" opens the menu, "Importa" the import window,
-# whose first showing opens the file dialog; the dialog is cancelled and the window, with
-# no file chosen yet, is photographed.
+# Photographs the import window and a real import through it into docs/, as the user meets
+# them. The transmission file comes from the program itself: the download script's road
+# (first installation, dossier 2001/0203 downloaded, an invoice recorded and shared, the
+# export of the working dossier) is walked first, its pictures kept aside. Vordan is then
+# started on a copy of that folder, whose database still holds the exported documents:
+#   importa.png              the import window, no file chosen yet (its first file dialog
+#                            cancelled)
+#   frm-opzioni-import.png   the file chosen through the folder button, "Importa il file
+#                            selezionato" with "Arresta ad ogni messaggio di errore" on: the
+#                            operator's own invoice is already in the archive, and the run
+#                            asks whether to overwrite it ("No tutti" is the answer; the
+#                            shares of the invoice left out are then reported as errors, and
+#                            "No" lets the run go on without showing the next ones)
+#   import-riepilogo.png     the closing summary ("Importazione terminata."); OK opens the log
+#   import-log.png           the log in the text viewer; "Chiudi", then the rows discarded
+#                            are undone ("Sì") and the run's last notice is acknowledged.
 #   BUILD_DIR   build folder (default: build)
 #   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
+#   RIUSA_SCARICO=1  reuse BUILD_DIR/screenshot-scarico from an earlier run of this script
+#                    or of screenshot-scarico.sh instead of walking the download road again
+# With the program built: under two minutes, nearly all of it the download road (the import
+# part alone, with RIUSA_SCARICO=1: about 20 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,26 +28,23 @@ BUILD_DIR="${BUILD_DIR:-build}"
 source scripts/schermo.sh
 prepara_schermo_e_programma "$BUILD_DIR"
 
-# A fresh demo folder: the operator of the demo database and one dossier, saved as the
-# working selection, so the road goes straight to the main window.
+# The transmission file, written by the program's own export; the pictures of the road go
+# to a scratch folder, docs/ keeps the download script's own.
+SCARICO="$BUILD_DIR/screenshot-scarico"
+if [ "${RIUSA_SCARICO:-0}" != 1 ] || ! ls "$SCARICO"/esportazioni/Vordan_*.A1234 >/dev/null 2>&1; then
+  FOTO_STRADA="$(mktemp -d)"
+  FOTO_DIR="$FOTO_STRADA" BUILD_DIR="$BUILD_DIR" bash scripts/screenshot-scarico.sh
+  rm -rf "$FOTO_STRADA"
+fi
+
+# A copy of the folder, its settings pointing at the copy's database.
 DEMO="$BUILD_DIR/screenshot-import"
 rm -rf "$DEMO"
-mkdir -p "$DEMO"
+cp -a "$SCARICO" "$DEMO"
 DEMO="$(cd "$DEMO" && pwd)"
-cat resources/demo/operatore.sql - > "$DEMO/righe.sql" <<'SQL'
-INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
-  VALUES (5, '2006', 'Formazione continua', 'C');
-INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
-  NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
-  VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
-SQL
-source scripts/demo.sh
-prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
-{
-  sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$DEMO/Vordan.INI" | tr -d '\r'
-  printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
-} | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
-mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
+sed -i "s|^Database=[^\r]*|Database=$DEMO/Quinterell.mdb|" "$DEMO/Vordan.INI"
+rm -f "$DEMO"/esportazioni/*.log
+TRASMISSIONE="$(ls "$DEMO"/esportazioni/Vordan_*.A1234 | head -1)"
 
 avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 attendi_finestra '^Pratovel( - .*)?$' rispondi
@@ -47,3 +60,44 @@ attendi_finestra 'Seleziona il file contenente i dati da importare'
 xdotool key Escape
 attendi_finestra '^Importa Dati Esterni$'
 foto importa.png
+IMPORTA="$(xdotool getwindowfocus)"
+
+# The folder button: the transmission file typed into the file dialog.
+xdotool mousemove --window "$IMPORTA" 494 22 click 1
+attendi_finestra 'Seleziona il file contenente i dati da importare'
+scrivi "$TRASMISSIONE"
+xdotool key Return
+sleep 1
+xdotool windowfocus "$IMPORTA"
+attendi_finestra '^Importa Dati Esterni$'
+
+# "Importa il file selezionato". Each step is waited for by name: a Return sent to the
+# import window itself would start a second run.
+xdotool mousemove --window "$IMPORTA" 29 58 click 1
+attendi_finestra 'quote parte CIF nella modalit.*a FORFAIT'
+xdotool key Return
+attendi_finestra '^File di log\.$'
+xdotool key Return
+attendi_finestra 'Opzioni di importazione - \(sovrascrittura\)'
+foto frm-opzioni-import.png
+xdotool mousemove --window "$(xdotool getwindowfocus)" 591 123 click 1   # "No tutti"
+attendi_finestra 'Opzioni di importazione - \(segnalazione errore\)'
+xdotool mousemove --window "$(xdotool getwindowfocus)" 341 167 click 1   # "No"
+attendi_finestra '^Importazione terminata\.$'
+foto import-riepilogo.png
+xdotool key Return
+attendi_finestra '^Vordan_.*\.log$'
+foto import-log.png
+# "Chiudi" sits in the viewer's bottom right corner, whatever the window's size.
+visore="$(xdotool getwindowfocus)"
+eval "$(xdotool getwindowgeometry --shell "$visore")"
+xdotool mousemove --window "$visore" $((WIDTH - 52)) $((HEIGHT - 23)) click 1
+attendi_finestra '^Importazione$'
+xdotool key Return
+sleep 1
+attendi_finestra '^Importazione$'
+xdotool key Return
+xdotool windowfocus "$IMPORTA"
+attendi_finestra '^Importa Dati Esterni$'
+# The log the run wrote beside the file, with the overwrite refused.
+grep -q 'Sovrascrittura: Non importato per scelta utente' "$DEMO"/esportazioni/Vordan_*.log

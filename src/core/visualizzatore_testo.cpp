@@ -28,7 +28,7 @@ class FrmVisualizzaTesto final : public forms::Form {
     auto* cmdChiudi = forms::newButton(this, "cmdChiudi", "Chiudi");
     layout->addWidget(cmdChiudi, 0, Qt::AlignRight);
     connect(cmdChiudi, &QPushButton::clicked, this, [this] { unload(); });
-    resize(640, 480);
+    resize(820, 520);
   }
 };
 

@@ -32,7 +32,13 @@ std::string qtFileFilter(std::string_view programFilter) {
   std::string filter;
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     if (!filter.empty()) filter += ";;";
-    filter += std::string(parts[i]) + " (" + qtPatterns(parts[i + 1]) + ")";
+    // A description that already shows its patterns ("Tutti i files (*.*)") keeps them
+    // once: Qt would otherwise print them twice.
+    const std::string description(parts[i]);
+    const std::string shown = "(" + qtPatterns(parts[i + 1]) + ")";
+    const bool showsThem = description.size() >= shown.size() &&
+                           description.compare(description.size() - shown.size(), shown.size(), shown) == 0;
+    filter += showsThem ? description : description + " " + shown;
   }
   return filter;
 }

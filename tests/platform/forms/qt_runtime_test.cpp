@@ -38,6 +38,8 @@ TEST(QtFileFilter, ConvertsTheProgramsFilterToQts) {
       {"Database|*.mdb|Tutti i file|*.*", "Database (*.mdb);;Tutti i file (*.*)"},
       {"Log|*.txt;*.log", "Log (*.txt *.log)"},
       {"Zip|*.zip|Senza schema", "Zip (*.zip)"},
+      {"Tutti i files (*.*)|*.*", "Tutti i files (*.*)"},
+      {"Testo (*.txt)|*.txt;*.log", "Testo (*.txt) (*.txt *.log)"},
   };
   for (const Case& c : cases) EXPECT_EQ(qtFileFilter(c.program), c.qt) << c.program;
 }

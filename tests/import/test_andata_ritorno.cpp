@@ -1,0 +1,171 @@
+// The round trip: a dossier written by our own export, its documents and shares taken out
+// of the database, then the file imported into the now empty database. What comes back must
+// be what went out, row by row, but for what the import sets anew.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../transmission/export_prova.h"
+#include "core/stato_globale.h"
+#include "import/contesto_import.h"
+#include "import/run_import.h"
+#include "platform/db/connection.h"
+#include "platform/forms/scripted_runtime.h"
+#include "platform/text/clock.h"
+#include "transmission/crea_file.h"
+
+namespace vordan::testing {
+namespace {
+
+using database::prova::Righe;
+using forms::Answer;
+
+// Documents but the CIF pool, by their own identity (the number is given anew). Compared:
+// type, number, description, date, supplier and tax code, receipt date, the four euro
+// amounts, payment mode and its text, the invoice a credit note refers to, the CIF flag,
+// the partner. Not compared: operator and number (this installation's, this database's),
+// the CIF year (the import writes "9999", checked apart), the lire columns and the
+// remaining amount (computed by the import, the file carries none), the origin columns
+// *_UT (written by the import, checked apart), and the stamp, eligibility and verification
+// columns, which the file does not carry. A text the file leaves empty comes back empty,
+// not Null: the file cannot tell the two apart; and the import trims every field it reads,
+// so a description's outer blanks do not come back.
+constexpr const char* Documenti =
+    "SELECT NumFattura, TipoGiustif, TRIM(Descrizione), Data, Riferimento, Riferimento_CodFisc, DataQuietanza,"
+    " ImponibileTotEuro, IVATotEuro, AltriOneriEuro, ImportoTotaleEuro, CodPag, IFNULL(AltroPag, ''),"
+    " IFNULL(NumFatturaAcc, ''), DataFatturaAcc, IFNULL(CodFiscFatturaAcc, ''), CostoIndirettoFunzionamento,"
+    " IFNULL(PartnerCodFiscale, ''), IFNULL(PartnerDenom, '')"
+    " FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000' ORDER BY NumFattura";
+
+// Cost shares of the dossier's activities (the export leaves out those of other dossiers),
+// by their document's identity ("000000" for the CIF pool). Compared: activity, item,
+// sub-item, euro amount, CIF year, delegation. Not compared: operator and document number
+// (set anew), the counter CodGiustificativo, the lire amount (computed from the euro one),
+// and the columns the file does not carry (attribution, recognised amount, CIF document
+// count, R1 flag, auditor, printed statement).
+constexpr const char* Quote =
+    "SELECT CASE WHEN q.ProgrGiustificativo = '000000' THEN '000000' ELSE e.NumFattura END AS Doc,"
+    " q.IdAttivita, q.CodVoceSpesa, q.CodSottoVoceSpesa, q.QuotaParteEuro, q.AnnualitaCif, IFNULL(q.QPdelegata, '')"
+    " FROM GiustifCorsi q LEFT JOIN ElencoGiustif e"
+    " ON e.ProgrGiustificativo = q.ProgrGiustificativo AND e.ProgrGiustificativo <> '000000'"
+    " WHERE q.IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = '12/2008')"
+    " ORDER BY Doc, q.IdAttivita, q.CodVoceSpesa, q.CodSottoVoceSpesa";
+
+// Head-office shares by their document's identity. Compared: item, sub-item, euro amount,
+// CIF year. Not compared: operator and document number (set anew), the counter.
+constexpr const char* QuoteSede =
+    "SELECT e.NumFattura, s.CodVoceSpesa, s.CodSottoVoceSpesa, s.QuotaParteEuro, s.AnnualitaCif"
+    " FROM GiustifSede s JOIN ElencoGiustif e ON e.ProgrGiustificativo = s.ProgrGiustificativo"
+    " ORDER BY e.NumFattura, s.CodVoceSpesa, s.CodSottoVoceSpesa";
+
+class AndataRitorno : public ExportProva {
+ protected:
+  void SetUp() override {
+    ExportProva::SetUp();
+    PraticaDiOgniRecord();
+    PraticaCoerente();
+    stato().gPercorsoDB = connessione().path().string();
+    stato().gTipoInstallazione = "StandAlone";
+    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
+  }
+  void TearDown() override {
+    text::setClock({});
+    ExportProva::TearDown();
+  }
+
+  // The dossier of every record made into one a real database holds, which is what the
+  // closing checks of the empty-database import demand.
+  static void PraticaCoerente() {
+    // The directive's chart of accounts, which the dossier download brings: 'e' is the CIF
+    // item.
+    for (const auto& [voce, sottoVoce] :
+         std::vector<std::pair<std::string, int>>{{"b", 5}, {"c", 2}, {"e", 31}, {"e", 5}, {"q", 5}})
+      esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione) VALUES (?1, ?2, 'Voce')",
+             {voce, sottoVoce});
+    for (const auto& [voce, cif] :
+         std::vector<std::pair<std::string, std::string>>{{"b", "N"}, {"c", "N"}, {"e", "S"}, {"q", "N"}})
+      esegui("INSERT INTO VociSpesaDirettiva (CodVoceSpesa, CodDocumento, AnnoGestione, CostoIndirettoFunzionamento)"
+             " VALUES (?1, '5', '2008', ?2)",
+             {voce, cif});
+    // The partner of the partner's document and the delegable item of the delegated share.
+    esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
+           " VALUES (100, 'RSSMRA80A01H501U', 'Partner Uno')");
+    esegui("INSERT INTO CorsiVociDelega (IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES (101, 'b', 5)");
+    // An activity of another operator is named by the operator's code as a number: the
+    // file carries group, code and progressive as numbers, so a zero-padded "B00012-010"
+    // could never be found again.
+    esegui("UPDATE Corsi SET ProgrAttivita = 'B12-10' WHERE IdAttivita = 101");
+    // Credit notes and their shares are stored positive, as the document editor stores
+    // them: a negative head-office share of a CIF credit note fails its availability check.
+    esegui("UPDATE ElencoGiustif SET ImponibileTotEuro = -ImponibileTotEuro, IVATotEuro = -IVATotEuro,"
+           " ImportoTotaleEuro = -ImportoTotaleEuro WHERE TipoGiustif = 4");
+    esegui("UPDATE GiustifCorsi SET QuotaParteEuro = -QuotaParteEuro WHERE QuotaParteEuro < 0");
+    esegui("UPDATE GiustifSede SET QuotaParteEuro = -QuotaParteEuro WHERE QuotaParteEuro < 0");
+    // A CIF document reaches the activities through the CIF pool, never by a share of its
+    // own on the CIF item (which would also overdraw it beside its head-office share).
+    esegui("DELETE FROM GiustifCorsi WHERE ProgrGiustificativo IN ('000004', '000005')");
+    // A head-office share needs a receipted document.
+    esegui("UPDATE ElencoGiustif SET DataQuietanza = '2008-10-05' WHERE ProgrGiustificativo = '000005'");
+    // The pool's share stays within the pool (100.25 + 80 less the credit note's 50).
+    esegui("UPDATE GiustifCorsi SET QuotaParteEuro = 100 WHERE ProgrGiustificativo = '000000'");
+  }
+};
+
+TEST_F(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
+  const Righe documenti = righe(Documenti);
+  const Righe quote = righe(Quote);
+  const Righe quoteSede = righe(QuoteSede);
+  const Righe numeri = righe("SELECT NumFattura, ProgrGiustificativo FROM ElencoGiustif"
+                             " WHERE ProgrGiustificativo <> '000000' ORDER BY NumFattura");
+  ASSERT_EQ(documenti.size(), 6u);
+  ASSERT_EQ(quote.size(), 5u);
+  ASSERT_EQ(quoteSede.size(), 3u);
+
+  const std::string nome = transmission::CreaFileExport(
+      connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), transmission::Layout::Trasmissione);
+  ASSERT_FALSE(nome.empty());
+  // The receiving database: the dossier and its activities, no document and no share.
+  esegui("DELETE FROM GiustifCorsi");
+  esegui("DELETE FROM GiustifSede");
+  esegui("DELETE FROM ElencoGiustif");
+  stato().gGrupOpe = "D";
+  stato().gOperatore = "42";
+  rt.clearRecord();
+
+  import::ContestoImport ctx;
+  import::CorsaImport corsa;
+  corsa.file = (uscita.path() / nome).string();
+  corsa.chiediSovrascrittura = false;
+  corsa.percorsoDB = stato().gPercorsoDB;
+  corsa.cartellaProgramma = stato().gCartellaProgramma;
+  rt.queueAnswer(Answer::Yes);  // go on; the notices take their default
+  const import::EsitoImport esito = import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa);
+  std::string messaggi;
+  for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
+  ASSERT_EQ(esito, import::EsitoImport::Terminata) << messaggi << readBytes(ctx.PercorsoFileLog);
+  EXPECT_EQ(rt.messages.back().title, "Importazione terminata.") << messaggi;
+
+  EXPECT_EQ(righe(Documenti), documenti);
+  EXPECT_EQ(righe(Quote), quote);
+  EXPECT_EQ(righe(QuoteSede), quoteSede);
+
+  // What the import sets anew: this installation's operator everywhere, the documents'
+  // CIF year, this database's numbers in file order, the file's number kept as the origin.
+  for (const char* t : {"ElencoGiustif", "GiustifCorsi", "GiustifSede"})
+    EXPECT_EQ(righe(std::string("SELECT DISTINCT GrupOpe, Operatore FROM ") + t), (Righe{{"D", "42"}})) << t;
+  EXPECT_EQ(righe("SELECT DISTINCT AnnualitaCif FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'"),
+            (Righe{{"9999"}}));
+  EXPECT_EQ(righe("SELECT NumFattura, ProgrGiustificativo_UT FROM ElencoGiustif"
+                  " WHERE ProgrGiustificativo <> '000000' ORDER BY NumFattura"),
+            numeri);
+  EXPECT_EQ(righe("SELECT group_concat(ProgrGiustificativo, ' ') FROM (SELECT ProgrGiustificativo FROM ElencoGiustif"
+                  " WHERE ProgrGiustificativo <> '000000' ORDER BY ProgrGiustificativo)"),
+            (Righe{{"000001 000002 000003 000004 000005 000006"}}));
+  for (const char* t : {"ElencoGiustif_PROVVI", "NoteAccredito_PROVVI", "GiustifSede_PROVVI", "GiustifCorsi_PROVVI"})
+    EXPECT_EQ(righe(std::string("SELECT count(*) FROM ") + t), (Righe{{"0"}})) << t;
+}
+
+}  // namespace
+}  // namespace vordan::testing
