@@ -1,6 +1,8 @@
 #include "import/commit_documenti.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/conversioni.h"
@@ -95,18 +97,27 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
   return r;
 }
 
-void nuovoDocumento(db::Connection& c, db::Recordset& appoggio, const std::string& flagCIF, bool progressivoUT) {
-  appoggio.setField("ProgrGiustificativo_VD", ProssimoNumeroImport(c));
+// A new document under the next number; past 999999 there is none, and the staged row is
+// refused on its own (the other rows still go in). True when the document was written.
+bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& appoggio,
+                    const std::string& flagCIF, bool progressivoUT) {
+  const std::optional<std::string> numero = numeri.prossimo();
+  if (!numero) {
+    RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
+    return false;
+  }
+  appoggio.setField("ProgrGiustificativo_VD", *numero);
   appoggio.update();
   const double totale = TotaleDocumentoInAppoggio(appoggio);
   db::Recordset definitivo;
   definitivo.open(c, "SELECT * FROM ElencoGiustif WHERE 1=0");
   definitivo.addNew();
   AggiornaDatiGiust(appoggio, definitivo, totale, totale, flagCIF, progressivoUT);
+  return true;
 }
 
 // Every importable staged document, in one transaction, through `copia` (true when it
-// wrote the row into ElencoGiustif); then the count of those written goes into the counter
+// wrote the row into ElencoGiustif; given the commit's numbering); then the count of those written goes into the counter
 // of `flagCIF`.
 template <class Copia>
 void copiaAppoggio(ContestoImport& ctx, db::Connection& c, const std::string& flagCIF, const char* passo,
@@ -117,10 +128,12 @@ void copiaAppoggio(ContestoImport& ctx, db::Connection& c, const std::string& fl
 
   db::Transaction transazione(c);
   SegnaImportabili(c, "ElencoGiustif_PROVVI");
+  NumeratoreImport numeri(c);
   db::Recordset appoggio;
-  appoggio.open(c, "SELECT * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  // The row id finds each staged row again at once when it is saved (no key).
+  appoggio.open(c, "SELECT rowid, * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
   for (; !appoggio.eof(); appoggio.moveNext()) {
-    if (copia(appoggio)) ++acquisiti;
+    if (copia(appoggio, numeri)) ++acquisiti;
     AvanzaOperazione(ctx, passo);
   }
   transazione.commit();
@@ -131,15 +144,12 @@ void copiaAppoggio(ContestoImport& ctx, db::Connection& c, const std::string& fl
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  copiaAppoggio(ctx, connessione, flagCIF, kPasso, [&](db::Recordset& appoggio) {
+  copiaAppoggio(ctx, connessione, flagCIF, kPasso, [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
     db::Recordset definitivo;
     definitivo.open(connessione, ricerca.sql, ricerca.parametri);
-    if (definitivo.eof()) {
-      nuovoDocumento(connessione, appoggio, flagCIF, ctx.ProgressivoUT);
-      return true;
-    }
+    if (definitivo.eof()) return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
     return rimanente.has_value();
@@ -148,9 +158,8 @@ void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connectio
 
 void Carica_Dati_su_Definitivo_Giustificativi_PF(ContestoImport& ctx, db::Connection& connessione,
                                                  const std::string& flagCIF) {
-  copiaAppoggio(ctx, connessione, flagCIF, kPassoPF, [&](db::Recordset& appoggio) {
-    nuovoDocumento(connessione, appoggio, flagCIF, ctx.ProgressivoUT);
-    return true;
+  copiaAppoggio(ctx, connessione, flagCIF, kPassoPF, [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
+    return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
   });
 }
 

@@ -1,6 +1,8 @@
 #include "import/commit_note.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "import/contesto_import.h"
@@ -20,8 +22,10 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
 
   db::Transaction transazione(connessione);
   SegnaImportabili(connessione, "NoteAccredito_PROVVI");
+  NumeratoreImport numeri(connessione);
   db::Recordset appoggio;
-  appoggio.open(connessione, "SELECT * FROM NoteAccredito_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  // The row id finds each staged row again at once when it is saved (no key).
+  appoggio.open(connessione, "SELECT rowid, * FROM NoteAccredito_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
   for (; !appoggio.eof(); appoggio.moveNext()) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
@@ -34,11 +38,16 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
                                   : std::vector<Variant>{appoggio.field("NumFattura"),
                                                          appoggio.field("Riferimento_CodFisc"), data});
     if (definitivo.eof()) {
-      ++acquisiti;
-      appoggio.setField("ProgrGiustificativo_VD", ProssimoNumeroImport(connessione));
-      appoggio.update();
-      definitivo.addNew();
-      AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
+      // Past 999999 no number is left: this note is refused on its own, the others go in.
+      if (const std::optional<std::string> numero = numeri.prossimo()) {
+        ++acquisiti;
+        appoggio.setField("ProgrGiustificativo_VD", *numero);
+        appoggio.update();
+        definitivo.addNew();
+        AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
+      } else {
+        RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
+      }
     } else if (const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale)) {
       ++acquisiti;
       AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);

@@ -16,7 +16,8 @@ void Carica_Dati_su_Definitivo_GiustificativiTipoPag(ContestoImport& ctx, db::Co
   db::Transaction transazione(connessione);
   SegnaImportabili(connessione, "ElencoGiustif_PROVVI");
   db::Recordset appoggio;
-  appoggio.open(connessione, "SELECT * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  // The row id finds each staged row again at once when it is saved (no key).
+  appoggio.open(connessione, "SELECT rowid, * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
   for (; !appoggio.eof(); appoggio.moveNext()) {
     ++acquisiti;
     connessione.execute("UPDATE ElencoGiustif SET CodPag=?1, AltroPag=?2 WHERE ProgrGiustificativo_UT=?3",

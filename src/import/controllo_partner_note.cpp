@@ -26,8 +26,9 @@ bool Controlla_Dati_In_Appoggio_NNAA4(ContestoImport& ctx, db::Connection& conne
   const bool ridotto = ctx.TipoTracciato == "UT_Vordan";
   db::Recordset note;
   try {
+    // The row id finds each staged row again at once when it is saved (no key).
     note.open(connessione,
-              "SELECT * FROM NoteAccredito_PROVVI WHERE ERRORE IS NULL ORDER BY NUM_RIGA", {},
+              "SELECT rowid, * FROM NoteAccredito_PROVVI WHERE ERRORE IS NULL ORDER BY NUM_RIGA", {},
               "NoteAccredito_PROVVI");
     while (!note.eof()) {
       const Variant partner = note.field("PartnerCodFiscale");

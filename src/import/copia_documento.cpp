@@ -6,7 +6,6 @@
 #include "import/opzioni_import.h"
 #include "import/valore_massimo.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/text/convert.h"
 #include "platform/text/variant.h"
@@ -99,9 +98,7 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
       return CalcolaImportoRimanenteEuro(connessione, numero, gruppo,
                                          static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
     case EsitoSovrascrittura::Rifiuta:
-      appoggio.setField("ERRORE", std::string(MsgSovrascritturaRifiutata));
-      appoggio.setField("IMPORTABILE", false);
-      appoggio.update();
+      RifiutaRigaAppoggio(appoggio, MsgSovrascritturaRifiutata);
       break;
     case EsitoSovrascrittura::NessunaRisposta:
       break;
@@ -109,12 +106,23 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
   return std::nullopt;
 }
 
-std::string ProssimoNumeroImport(db::Connection& connessione) {
-  const std::string massimo = LeggiValoreMassimo(connessione, "ProgrGiustificativo", "ElencoGiustif");
-  const long long n = static_cast<long long>(text::CDbl(Variant(massimo))) + 1;
-  if (n > 999999) throw db::makeError(db::errors::ValidationRule, "ProgrGiustificativo");
-  const std::string cifre = std::to_string(n);
+NumeratoreImport::NumeratoreImport(db::Connection& connessione) {
+  const double massimo =
+      text::CDbl(Variant(LeggiValoreMassimo(connessione, "ProgrGiustificativo", "ElencoGiustif")));
+  // A stored number past the range leaves none to give (and would not fit a long long).
+  ultimo_ = massimo >= 999999 ? 999999 : static_cast<long long>(massimo);
+}
+
+std::optional<std::string> NumeratoreImport::prossimo() {
+  if (ultimo_ >= 999999) return std::nullopt;
+  const std::string cifre = std::to_string(++ultimo_);
   return std::string(6 - cifre.size(), '0') + cifre;
+}
+
+void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo) {
+  appoggio.setField("ERRORE", motivo);
+  appoggio.setField("IMPORTABILE", false);
+  appoggio.update();
 }
 
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio) {

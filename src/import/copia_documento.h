@@ -48,11 +48,30 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
                                               db::Recordset& appoggio, const db::Recordset& definitivo,
                                               double totale);
 
-// The number of the next new document: the highest in ElencoGiustif (every operator and
-// CIF year, the pool rows included) plus one, six digits; "000001" for an empty table.
-// Past 999999 no number is left: the six-character key cannot hold a seventh digit, so
-// the commit fails (3317) rather than store a cut number.
-std::string ProssimoNumeroImport(db::Connection& connessione);
+// The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
+// of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the
+// commit starts, plus one for each document, six digits; "000001" for an empty table. The
+// commit is the only writer of the table in its transaction, so reading the highest stored
+// number again before each document would give the same numbers at a cost that grows with
+// the table.
+class NumeratoreImport {
+ public:
+  explicit NumeratoreImport(db::Connection& connessione);
+  // The next number, taken; none past 999999, which the six-character key cannot hold (the
+  // number is then not taken: the commit refuses that row and goes on).
+  std::optional<std::string> prossimo();
+
+ private:
+  long long ultimo_;
+};
+
+// The text a new document left without a number (past 999999) gets in its staged row.
+inline constexpr const char* MsgNumerazioneEsaurita =
+    "ProgrGiustificativo - Numerazione dei giustificativi esaurita (oltre 999999): giustificativo non importato.";
+
+// The staged row (`appoggio`, standing on it) refused with `motivo` in ERRORE, so that the
+// rejected-row log reports it; it is no longer importable.
+void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo);
 
 // Marks every staged row without an error text of `tabellaAppoggio` importable.
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio);

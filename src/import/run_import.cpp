@@ -16,6 +16,7 @@
 #include "import/carica_note.h"
 #include "import/carica_quote.h"
 #include "import/carica_quote_sede.h"
+#include "import/carica_tipi_pagamento.h"
 #include "import/commit_documenti.h"
 #include "import/commit_note.h"
 #include "import/commit_quote.h"
@@ -83,7 +84,7 @@ class CorsaOrdinaria {
   bool passoNoteCIF();
   bool passoQuoteSede(const std::string& tipo);
   bool passoQuote();
-  void chiusuraCIF();
+  bool chiusuraCIF();
 
   bool carica(const Passo& loader) {
     forms::DoEvents();
@@ -218,11 +219,11 @@ bool CorsaOrdinaria::passoQuote() {
 
 // Under the flat-rate CIF management of a directive that asks for the choice, CIF shares
 // left on activities that may not carry them are removed, and the file's payment types
-// are applied.
-void CorsaOrdinaria::chiusuraCIF() {
+// are applied. False when the payment types' loader stopped the run.
+bool CorsaOrdinaria::chiusuraCIF() {
   if (stato().gSceltaForfaitPratica != "S" ||
       !LeggiFlagForfaitCIF(CodiceDirettiva(ctx_.CodDiretFile), std::to_string(ctx_.AnnGestFile)))
-    return;
+    return true;
   const std::string elenco = ElencaCIFCorsiEsclusi();
   if (!elenco.empty()) {
     forms::MsgBox("E' stato effettuato un controllo sulle quote parte CIF presenti nella base dati.\r\n"
@@ -251,7 +252,12 @@ void CorsaOrdinaria::chiusuraCIF() {
     EliminaCIFCorsiEsclusi();
     if (!stato().gAttivitaCIFEscluse.empty()) EliminaCIFAttivitaElencate();
   }
-  CaricaTipoPagamento(ctx_, c_);
+  // A loader the user blocked, or that failed, leaves its staging half read: none of it is
+  // applied, and the run ends as at any other loader that stops.
+  if (!carica([](auto& x, auto& k) { return Carica_Dati_In_Appoggio_Giustificativitipopag(x, k, "T"); }))
+    return riepilogo();
+  Carica_Dati_su_Definitivo_GiustificativiTipoPag(ctx_, c_);
+  return true;
 }
 
 EsitoImport CorsaOrdinaria::esegui() {
@@ -299,7 +305,7 @@ EsitoImport CorsaOrdinaria::esegui() {
     const bool passati = passoDocumenti() && passoNote() && passoDocumentiCIF() && passoNoteCIF() &&
                          passoQuoteSede("G") && passoQuoteSede("H") && passoQuote();
     if (!passati) return fine(EsitoImport::Fallita);
-    chiusuraCIF();
+    if (!chiusuraCIF()) return fine(EsitoImport::Fallita);
     Pannello(corsa_, false);
     forms::runTime().setHourglass(false);
     forms::DoEvents();

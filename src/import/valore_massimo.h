@@ -9,8 +9,9 @@ class Connection;
 
 namespace vordan::import {
 
-// The largest value of `colonna` over every row of `tabella`, as text; "0" when the table
-// has no row with a value there. Both names are the program's own. A statement the
+// The numerically largest value of `colonna` over every row of `tabella`, as stored (text);
+// "0" when the table has no row with a number there. Only a value of digits alone counts
+// ("000010" is 10, above "9"); any other value (empty, signed, with letters) is ignored. Both names are the program's own. A statement the
 // database refuses (no such table or column) raises its error to the caller.
 std::string LeggiValoreMassimo(db::Connection& connessione, std::string_view colonna, std::string_view tabella);
 

@@ -1,5 +1,7 @@
 #include "prova_import.h"
 
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "core/stato_globale.h"
@@ -23,6 +25,67 @@ std::string linee(const std::vector<std::string>& elenco) {
   std::string testo;
   for (const auto& l : elenco) testo += l + "\r\n";
   return testo;
+}
+
+std::string bytesBaseDati() {
+  const std::filesystem::path percorso = connessione().path();
+  connessione().close();
+  const std::string bytes = readBytes(percorso);
+  connessione().open(percorso, PasswordBaseDati);
+  return bytes;
+}
+
+void rimettiBaseDati(const std::string& bytes) {
+  const std::filesystem::path percorso = connessione().path();
+  connessione().close();
+  writeBytes(percorso, bytes);
+  connessione().open(percorso, PasswordBaseDati);
+}
+
+std::string golden(const std::string& nome, const std::string& percorsoImport) {
+  std::string testo = readBytes(std::filesystem::path(__FILE__).parent_path() / "golden" / nome);
+  const std::string segnaposto = "@FILE@";
+  const auto p = testo.find(segnaposto);
+  if (p != std::string::npos) testo.replace(p, segnaposto.size(), percorsoImport);
+  return testo;
+}
+
+void PraticaCoerente() {
+  const auto esegui = [](std::string_view sql, const std::vector<Variant>& parametri = {}) {
+    connessione().execute(sql, parametri);
+  };
+  // The directive's chart of accounts, which the dossier download brings: 'e' is the CIF
+  // item.
+  for (const auto& [voce, sottoVoce] :
+       std::vector<std::pair<std::string, int>>{{"b", 5}, {"c", 2}, {"e", 31}, {"e", 5}, {"q", 5}})
+    esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione) VALUES (?1, ?2, 'Voce')",
+           {voce, sottoVoce});
+  for (const auto& [voce, cif] :
+       std::vector<std::pair<std::string, std::string>>{{"b", "N"}, {"c", "N"}, {"e", "S"}, {"q", "N"}})
+    esegui("INSERT INTO VociSpesaDirettiva (CodVoceSpesa, CodDocumento, AnnoGestione, CostoIndirettoFunzionamento)"
+           " VALUES (?1, '5', '2008', ?2)",
+           {voce, cif});
+  // The partner of the partner's document and the delegable item of the delegated share.
+  esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
+         " VALUES (100, 'RSSMRA80A01H501U', 'Partner Uno')");
+  esegui("INSERT INTO CorsiVociDelega (IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES (101, 'b', 5)");
+  // An activity of another operator is named by the operator's code as a number: the
+  // file carries group, code and progressive as numbers, so a zero-padded "B00012-010"
+  // could never be found again.
+  esegui("UPDATE Corsi SET ProgrAttivita = 'B12-10' WHERE IdAttivita = 101");
+  // Credit notes and their shares are stored positive, as the document editor stores
+  // them: a negative head-office share of a CIF credit note fails its availability check.
+  esegui("UPDATE ElencoGiustif SET ImponibileTotEuro = -ImponibileTotEuro, IVATotEuro = -IVATotEuro,"
+         " ImportoTotaleEuro = -ImportoTotaleEuro WHERE TipoGiustif = 4");
+  esegui("UPDATE GiustifCorsi SET QuotaParteEuro = -QuotaParteEuro WHERE QuotaParteEuro < 0");
+  esegui("UPDATE GiustifSede SET QuotaParteEuro = -QuotaParteEuro WHERE QuotaParteEuro < 0");
+  // A CIF document reaches the activities through the CIF pool, never by a share of its
+  // own on the CIF item (which would also overdraw it beside its head-office share).
+  esegui("DELETE FROM GiustifCorsi WHERE ProgrGiustificativo IN ('000004', '000005')");
+  // A head-office share needs a receipted document.
+  esegui("UPDATE ElencoGiustif SET DataQuietanza = '2008-10-05' WHERE ProgrGiustificativo = '000005'");
+  // The pool's share stays within the pool (100.25 + 80 less the credit note's 50).
+  esegui("UPDATE GiustifCorsi SET QuotaParteEuro = 100 WHERE ProgrGiustificativo = '000000'");
 }
 
 void ProvaImport::operatore(const std::string& gruppo, const std::string& numero) {

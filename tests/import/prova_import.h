@@ -29,6 +29,20 @@ std::string record(const std::vector<std::string>& campi);
 // The lines of a file, each ended by CR LF.
 std::string linee(const std::vector<std::string>& elenco);
 
+// The export's dossier of every record (ExportProva::PraticaDiOgniRecord) made into one a
+// real database holds, as the closing checks of the empty-database import demand, and
+// one whose own file comes back in whole.
+void PraticaCoerente();
+
+// The current database's file byte for byte, read while its connection is closed; and the
+// file put back from such bytes, the connection reopened on it.
+std::string bytesBaseDati();
+void rimettiBaseDati(const std::string& bytes);
+
+// An expected log of golden/, written out by hand as the user reads it, with "@FILE@" made
+// the import file's path, which the temporary folder decides.
+std::string golden(const std::string& nome, const std::string& percorsoImport);
+
 class ProvaImport : public ConBaseDati {
  protected:
   // The operator of this installation.

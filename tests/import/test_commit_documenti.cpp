@@ -13,7 +13,9 @@
 #include "import/commit_note.h"
 #include "import/commit_tipi_pagamento.h"
 #include "import/contesto_import.h"
+#include "import/copia_documento.h"
 #include "import/importi_documento.h"
+#include "import/scarti_import.h"
 #include "platform/db/connection.h"
 #include "platform/text/convert.h"
 
@@ -281,13 +283,39 @@ TEST_F(CommitDocumenti, UnGuastoAMetaNonLasciaNulla) {
   EXPECT_EQ(ctx.NumGiustAcquisiti, 0);
 }
 
-// Past 999999 no number is left: the commit fails whole rather than store a seventh digit.
+// Past 999999 no number is left: each new document past it is refused on its own row, with
+// its reason in ERRORE and in the log; the number is not spent, an overwrite still goes in.
 TEST_F(CommitDocumenti, NumerazioneEsaurita) {
   memorizzato("999998", {{"NumFattura", "X"}});
   appoggio(1);
   appoggio(2);
-  EXPECT_ANY_THROW(import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N"));
-  EXPECT_EQ(documenti("ProgrGiustificativo"), (Righe{{"999998"}}));
+  appoggio(3, {{"NumFattura", "X"}, {"GrupOpe_VD", "A"}, {"Operatore_VD", 5}});
+  appoggio(4);
+  const TempFolder cartella;
+  ctx.PercorsoFileLog = (cartella / "import.log").string();
+  import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
+  const std::string esaurita = import::MsgNumerazioneEsaurita;
+  EXPECT_EQ(appoggioDopo(), (Righe{{"1", "999999", "-1", "NULL"},
+                                   {"2", "NULL", "0", esaurita},
+                                   {"3", "999998", "-1", "NULL"},
+                                   {"4", "NULL", "0", esaurita}}));
+  EXPECT_EQ(documenti("ProgrGiustificativo, NumFattura"), (Righe{{"999998", "X"}, {"999999", "F-1"}}));
+  EXPECT_EQ(ctx.NumGiustAcquisiti, 2);
+  import::Scrivi_File_Log_Giustificativi(ctx, connessione(), "N");
+  const std::string log = readBytes(ctx.PercorsoFileLog);
+  for (const char* riga : {"2", "4"})
+    EXPECT_NE(log.find("Num Riga/(-posizione):" + std::string(riga) + "/ - " + esaurita), std::string::npos) << log;
+}
+
+// The next number follows the largest stored one as a number: "000010" is above "9" (which
+// a text maximum would put first), and a stored value that is no number does not count.
+TEST_F(CommitDocumenti, NumerazioneDopoIlMassimoNumerico) {
+  memorizzato("9", {{"NumFattura", "X"}});
+  memorizzato("000010", {{"NumFattura", "Y"}});
+  memorizzato("ZZZ", {{"NumFattura", "Z"}});
+  appoggio(1);
+  import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
+  EXPECT_EQ(appoggioDopo(), (Righe{{"1", "000011", "-1", "NULL"}}));
 }
 
 // The empty-database append numbers in file order after the pool rows, records E after B.

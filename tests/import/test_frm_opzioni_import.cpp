@@ -303,5 +303,28 @@ TEST_F(ValoreMassimo, ZeroSenzaValoriAltrimentiIlPiuGrande) {
   EXPECT_ANY_THROW(import::LeggiValoreMassimo(connessione(), "ProgrGiustificativo", "NonEsiste"));
 }
 
+// Stored numbers compare as numbers, whatever their zeros; a value that is not digits alone
+// is no number and is passed over.
+TEST_F(ValoreMassimo, ConfrontoNumerico) {
+  struct Caso {
+    const char* nome;
+    std::vector<const char*> valori;
+    const char* atteso;
+  };
+  const std::vector<Caso> casi = {
+      {"zeri davanti", {"9", "000010"}, "000010"},
+      {"testo piu grande ma numero piu piccolo", {"99", "100"}, "100"},
+      {"non numerici ignorati", {"000007", "ABC", "12A", "-50", " 8", ""}, "000007"},
+      {"nessun numero", {"ABC", ""}, "0"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    esegui("DELETE FROM ElencoGiustif");
+    int operatore = 1;
+    for (const char* v : caso.valori) documento("A", operatore++, v, "9999");
+    EXPECT_EQ(massimo(), caso.atteso);
+  }
+}
+
 }  // namespace
 }  // namespace vordan::testing

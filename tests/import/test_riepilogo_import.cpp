@@ -22,6 +22,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/text/clock.h"
+#include "prova_import.h"
 
 #include <QPlainTextEdit>
 
@@ -33,14 +34,6 @@ using forms::Answer;
 using forms::Buttons;
 using forms::Icon;
 using import::ContestoImport;
-
-std::string golden(const std::string& nome, const std::string& percorsoImport) {
-  std::string testo = readBytes(fs::path(__FILE__).parent_path() / "golden" / nome);
-  const std::string segnaposto = "@FILE@";
-  const auto p = testo.find(segnaposto);
-  if (p != std::string::npos) testo.replace(p, segnaposto.size(), percorsoImport);
-  return testo;
-}
 
 class RiepilogoImport : public ConBaseDati {
  protected:

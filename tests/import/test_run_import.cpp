@@ -95,6 +95,19 @@ class RunImport : public ExportProva {
   }
   std::string log() const { return readBytes(ctx.PercorsoFileLog); }
 
+  // A dossier of one invoice and its share on the activity this database knows (records B
+  // and C only), its file written and the database left without them.
+  std::string fileUnaFatturaEUnaQuota() {
+    esegui("DELETE FROM GiustifSede");
+    esegui("DELETE FROM GiustifCorsi WHERE IdAttivita <> 100");
+    esegui("DELETE FROM ElencoGiustif WHERE ProgrGiustificativo <> '000001'");
+    // The item of the share, known to the directive's chart of accounts.
+    esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione) VALUES ('b', 5, 'Docenza')");
+    esegui("INSERT INTO VociSpesaDirettiva (CodVoceSpesa, CodDocumento, AnnoGestione, CostoIndirettoFunzionamento)"
+           " VALUES ('b', '5', '2008', 'N')");
+    return esportaESvuota(transmission::Layout::ProForma);
+  }
+
   ContestoImport ctx;
   std::vector<int> blocchi;
 };
@@ -204,6 +217,34 @@ TEST_F(RunImport, BloccoEFallimentiRimettonoLaBaseDatiBytePerByte) {
   }
 }
 
+// The payment types of the file are applied only when their loader read the file to its
+// end: a loader that fails midway ends the run as a failure, the database put back and no
+// payment type applied.
+TEST_F(RunImport, TipiPagamentoNonApplicatiSeIlCaricamentoFallisce) {
+  const std::string file = esportaESvuota(transmission::Layout::Trasmissione);
+  std::string contenuto = readBytes(file);
+  if (!contenuto.empty() && contenuto.back() != '\n') contenuto += "\r\n";
+  const long rigaT = static_cast<long>(std::count(contenuto.begin(), contenuto.end(), '\n')) + 1;
+  writeBytes(file, contenuto + "#T#,#A#,#1234#,#000001#,#5#,#Bonifico#\r\n");
+  // The payment types are handled under the flat-rate CIF management only.
+  stato().gSceltaForfaitPratica = "S";
+  // A trigger takes no bound value: the line number is written into it.
+  esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif_PROVVI WHEN NEW.NUM_RIGA = " + std::to_string(rigaT) +
+         " BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+  const long documentiPrima = conta("ElencoGiustif");
+
+  EXPECT_EQ(import::ImportaDatiEsterni(ctx, connessione(), corsa(file)), EsitoImport::Fallita);
+
+  std::string messaggi;
+  for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
+  const std::vector<std::string> t = titoli();
+  EXPECT_NE(std::find(t.begin(), t.end(), "Importazione fallita."), t.end()) << messaggi;
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages.back().text, "L'importazione è stata annullata correttamente.") << messaggi;
+  EXPECT_EQ(conta("ElencoGiustif"), documentiPrima);
+  EXPECT_EQ(conta("ElencoGiustif WHERE CodPag = 5"), 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // The import into an empty database.
 
@@ -217,16 +258,7 @@ TEST_F(RunImport, BaseDatiConGiustificativiRifiutata) {
 }
 
 TEST_F(RunImport, BaseVuota_TuttoONiente) {
-  // A dossier of one invoice and its share on the activity this database knows: records B
-  // and C only.
-  esegui("DELETE FROM GiustifSede");
-  esegui("DELETE FROM GiustifCorsi WHERE IdAttivita <> 100");
-  esegui("DELETE FROM ElencoGiustif WHERE ProgrGiustificativo <> '000001'");
-  // The item of the share, known to the directive's chart of accounts.
-  esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione) VALUES ('b', 5, 'Docenza')");
-  esegui("INSERT INTO VociSpesaDirettiva (CodVoceSpesa, CodDocumento, AnnoGestione, CostoIndirettoFunzionamento)"
-         " VALUES ('b', '5', '2008', 'N')");
-  const std::string file = esportaESvuota(transmission::Layout::ProForma);
+  const std::string file = fileUnaFatturaEUnaQuota();
   const long attivita = conta("Corsi");
 
   // A failure midway: the cost shares cannot be written, after the documents were.
@@ -261,6 +293,45 @@ TEST_F(RunImport, BaseVuota_TuttoONiente) {
                   " ON e.ProgrGiustificativo = q.ProgrGiustificativo"),
             (database::prova::Righe{{"10/A", "100", "500.5"}}));
   for (const char* t : {"ElencoGiustif_PROVVI", "GiustifCorsi_PROVVI"}) EXPECT_EQ(conta(t), 0) << t;
+}
+
+// A staged share whose activity or document this database does not have cannot go in with
+// an empty key: the run fails and the database is put back, nothing appended.
+TEST_F(RunImport, BaseVuota_QuotaSenzaAttivitaODocumentoRipristina) {
+  struct Caso {
+    const char* nome;
+    const char* guasto;  // done after the file is written, undone after the run
+    const char* rimedio;
+  };
+  const std::vector<Caso> casi = {
+      {"attività sconosciuta", "UPDATE Corsi SET AnnoInizio = AnnoInizio + 50 WHERE IdAttivita = 100",
+       "UPDATE Corsi SET AnnoInizio = AnnoInizio - 50 WHERE IdAttivita = 100"},
+      // The invoice goes in under another origin number: the share's number finds no document.
+      {"documento sconosciuto",
+       "CREATE TRIGGER guasto AFTER INSERT ON ElencoGiustif BEGIN UPDATE ElencoGiustif"
+       " SET ProgrGiustificativo_UT = 'X' WHERE ProgrGiustificativo = NEW.ProgrGiustificativo; END",
+       "DROP TRIGGER guasto"},
+  };
+  const std::string file = fileUnaFatturaEUnaQuota();
+  const long attivita = conta("Corsi");
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    esegui(caso.guasto);
+    rt.clearRecord();
+    ContestoImport c;
+    rt.queueAnswer(Answer::Yes);  // go on
+    const EsitoImport esito = import::ImportaSuBaseDatiVuota(c, connessione(), corsa(file));
+    std::string messaggi;
+    for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
+    EXPECT_EQ(esito, EsitoImport::Fallita) << messaggi;
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages.back().text, "E' stata ripristinata la base dati precedente il tentativo di importazione.")
+        << messaggi;
+    EXPECT_EQ(conta("ElencoGiustif"), 0);
+    EXPECT_EQ(conta("GiustifCorsi"), 0);
+    EXPECT_EQ(conta("Corsi"), attivita);
+    esegui(caso.rimedio);
+  }
 }
 
 // The pre-flight's copy fails (the database is in use elsewhere at that moment) and the user

@@ -1,0 +1,301 @@
+// The ordinary import meets a world that is not as it should be: a file of a dossier this
+// database does not hold or of another directive, a file cut in the middle of a line, a
+// database another workstation is writing, a disk that fills during a commit, a log that
+// cannot be written; and a run killed in the middle of a commit. Each time the user is told
+// what went wrong and the stored data stay as they were.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../transmission/export_prova.h"
+#include "core/stato_globale.h"
+#include "import/contesto_import.h"
+#include "import/run_import.h"
+#include "platform/db/connection.h"
+#include "platform/forms/scripted_runtime.h"
+#include "platform/text/clock.h"
+#include "transmission/crea_file.h"
+
+namespace vordan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using import::ContestoImport;
+using import::EsitoImport;
+
+bool contiene(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
+
+class InputGuasto : public ExportProva {
+ protected:
+  void SetUp() override {
+    ExportProva::SetUp();
+    PraticaDiOgniRecord();
+    stato().gPercorsoDB = connessione().path().string();
+    stato().gTipoInstallazione = "StandAlone";
+    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
+    // The receiving operator's database: the dossier without its documents and shares.
+    const std::string nome = transmission::CreaFileExport(
+        connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), transmission::Layout::Trasmissione);
+    ASSERT_FALSE(nome.empty());
+    file = (uscita.path() / nome).string();
+    esegui("DELETE FROM GiustifCorsi");
+    esegui("DELETE FROM GiustifSede");
+    esegui("DELETE FROM ElencoGiustif");
+    stato().gGrupOpe = "D";
+    stato().gOperatore = "42";
+    rt.clearRecord();
+  }
+  void TearDown() override {
+    text::setClock({});
+    ExportProva::TearDown();
+  }
+
+  import::CorsaImport corsa(const std::string& percorso) const {
+    import::CorsaImport c;
+    c.file = percorso;
+    c.fermaSuErrore = false;
+    c.chiediSovrascrittura = false;
+    c.percorsoDB = stato().gPercorsoDB;
+    c.cartellaProgramma = stato().gCartellaProgramma;
+    return c;
+  }
+
+  // Every stored row of every table but the staging ones (a run empties those when it
+  // starts), in a fixed order: what an import may change.
+  static std::string dump() {
+    std::string testo;
+    for (const auto& t : righe("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"
+                               " AND name NOT LIKE '%_PROVVI' ORDER BY name")) {
+      testo += "== " + t[0] + "\n";
+      for (const auto& r : righe("SELECT * FROM \"" + t[0] + "\" ORDER BY rowid")) {
+        for (const auto& v : r) testo += v + "|";
+        testo += "\n";
+      }
+    }
+    return testo;
+  }
+
+  std::string messaggi() const {
+    std::string m;
+    for (const auto& x : rt.messages) m += x.title + ": " + x.text + "\n";
+    return m;
+  }
+
+  // The file under another name, in the same folder.
+  std::string rinomina(const std::string& da, const std::string& a) const {
+    std::string nome = fs::path(file).filename().string();
+    const auto pos = nome.find(da);
+    EXPECT_NE(pos, std::string::npos) << nome;
+    if (pos != std::string::npos) nome.replace(pos, da.size(), a);
+    const std::string nuovo = (fs::path(file).parent_path() / nome).string();
+    fs::copy_file(file, nuovo, fs::copy_options::overwrite_existing);
+    return nuovo;
+  }
+
+  std::string file;
+};
+
+// ---------------------------------------------------------------------------------------
+// Faults of the input and of the world around the run.
+
+TEST_F(InputGuasto, OgniGuastoSiSpiegaELaBaseDatiRestaComEra) {
+  struct Caso {
+    const char* nome;
+    // Makes the fault; answers the file to import. `ctx` is the run's context.
+    std::function<std::string(ContestoImport&)> guasta;
+    EsitoImport esito;
+    std::string nelLog;            // a line the log must hold; "" when no log can be written
+    std::string nelMessaggio;      // a part of what the user is shown (title: text)
+    std::function<void()> ripara;  // undoes the fault after the run; may be empty
+  };
+  // A refused file: the reason is in the log, the closing summary tells the run failed.
+  const std::string Rifiutato = "Importazione fallita: Fine Elaborazione.";
+  const std::string Inizio = "Ora inizio elaborazione: 09:05:07";
+  db::Connection altra;
+  rlimit limitePrima{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limitePrima), 0);
+  const std::vector<Caso> casi = {
+      {"pratica altrui assente",
+       [&](ContestoImport&) { return rinomina("_12-2008_", "_77-2031_"); },
+       EsitoImport::Fallita, "Numero di pratica non valido - 77-2031", Rifiutato, nullptr},
+      {"pratica di un'altra direttiva",
+       [&](ContestoImport&) {
+         esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, ProgrAccorp, CodDiret,"
+                " AnnGest, NumPratica) VALUES (900, 'A', 1234, '9', '2008', 1, 61, '2008', '13/2008')");
+         return rinomina("_12-2008_", "_13-2008_");
+       },
+       EsitoImport::Fallita, "La pratica non corrisponde alla direttiva", Rifiutato,
+       [] { esegui("DELETE FROM Corsi WHERE IdAttivita = 900"); }},
+      {"file tagliato a metà riga",
+       [&](ContestoImport&) {
+         const std::string intero = readBytes(file);
+         std::size_t fine = 0;
+         for (int i = 0; i < 3; ++i) fine = intero.find("\r\n", fine) + 2;
+         const std::string tagliato = rinomina("_1.A", "_2.A");
+         writeBytes(tagliato, intero.substr(0, fine + (intero.find("\r\n", fine) - fine) / 2));
+         return tagliato;
+       },
+       EsitoImport::Fallita, "il separatore dei campi non \xe8 sempre ','", Rifiutato, nullptr},
+      {"base dati occupata da un'altra postazione",
+       [&](ContestoImport&) {
+         altra.open(stato().gPercorsoDB, PasswordBaseDati);
+         altra.execute("BEGIN IMMEDIATE");
+         altra.execute("UPDATE Operatore SET Denominazione = 'altra' WHERE GrupOpe = 'A'");
+         return file;
+       },
+       EsitoImport::Fallita, Inizio,
+       "file già in uso.\nCopia di sicurezza DB: La copia di sicurezza della base dati non è riuscita.\r\n"
+       "E' necessario effettuare una copia della base dati 'manualmente'.\r\nSi dispone già di un backup dei dati?",
+       [&] {
+         altra.execute("ROLLBACK");
+         altra.close();
+       }},
+      {"disco pieno durante il commit",
+       [&](ContestoImport& c) {
+         c.Ridisegna = [&](const ContestoImport& x) {
+           if (x.PassoCorrente != "Carica_Dati_su_Definitivo_Giustificativi") return;
+           std::signal(SIGXFSZ, SIG_IGN);
+           rlimit limite = limitePrima;
+           limite.rlim_cur = 4096;
+           setrlimit(RLIMIT_FSIZE, &limite);
+         };
+         // The user makes room before answering the error: the safety copy can go back.
+         rt.onMessage = [&](const forms::RecordedMessage&) { setrlimit(RLIMIT_FSIZE, &limitePrima); };
+         return file;
+       },
+       EsitoImport::Fallita, Inizio, "Carica_Dati_su_Definitivo_Giustificativi - ",
+       [&] {
+         setrlimit(RLIMIT_FSIZE, &limitePrima);
+         rt.onMessage = nullptr;
+       }},
+      {"log non scrivibile",
+       [&](ContestoImport&) {
+         fs::remove(fs::path(file).replace_extension(".log"));
+         fs::create_directory(fs::path(file).replace_extension(".log"));
+         return file;
+       },
+       EsitoImport::NonAvviata, "", "File di log.: ApriFileLog - ",
+       [&] { fs::remove(fs::path(file).replace_extension(".log")); }},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::string prima = dump();
+    ContestoImport c;
+    const std::string percorso = caso.guasta(c);
+    rt.clearRecord();
+    const EsitoImport esito = import::ImportaDatiEsterni(c, connessione(), corsa(percorso));
+    if (caso.ripara) caso.ripara();
+    const std::string log = fs::is_regular_file(c.PercorsoFileLog) ? readBytes(c.PercorsoFileLog) : "";
+    EXPECT_EQ(esito, caso.esito) << messaggi();
+    EXPECT_FALSE(rt.hourglass());
+    if (!caso.nelLog.empty()) {
+      EXPECT_TRUE(contiene(log, caso.nelLog)) << log;
+    }
+    if (!caso.nelMessaggio.empty()) {
+      EXPECT_TRUE(contiene(messaggi(), caso.nelMessaggio)) << messaggi();
+    }
+    connessione().close();
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    EXPECT_EQ(dump(), prima);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A run killed in the middle of a commit.
+
+class CrolloImport : public InputGuasto {
+ protected:
+  void SetUp() override {
+    InputGuasto::SetUp();
+    prima = dump();
+    connessione().close();
+    bytesPrima = readBytes(stato().gPercorsoDB);
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    // The database after a whole run, then the one before put back.
+    risposte();
+    ContestoImport c;
+    EXPECT_EQ(import::ImportaDatiEsterni(c, connessione(), corsa(file)), EsitoImport::Terminata) << messaggi();
+    dopo = dump();
+    ASSERT_NE(dopo, prima);
+    connessione().close();
+    fs::remove(stato().gPercorsoDB + "_IMPORT");
+    writeBytes(stato().gPercorsoDB, bytesPrima);
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    ASSERT_EQ(dump(), prima);
+  }
+
+  void risposte() {
+    rt.queueAnswer(forms::Answer::OK);      // the flat-rate CIF notice
+    rt.queueAnswer(forms::Answer::Cancel);  // the summary: the log is not shown
+    rt.queueAnswer(forms::Answer::No);      // rows were rejected: the import is kept
+  }
+
+  // A child process runs the import and is killed when the commits have written their
+  // `operazione`-th document; then the database is opened as the next start opens it (a
+  // half-written commit is rolled back then). The run's safety copy wants the database to
+  // itself: this process lets go of it while the child works.
+  void crollaAl(int operazione) {
+    rt.clearRecord();
+    connessione().close();
+    const pid_t figlio = fork();
+    ASSERT_NE(figlio, -1);
+    if (figlio == 0) {
+      connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+      risposte();
+      ContestoImport c;
+      int operazioni = 0;
+      c.Ridisegna = [&](const ContestoImport& x) {
+        if (x.PassoCorrente == "Carica_Dati_su_Definitivo_Giustificativi" && ++operazioni == operazione)
+          ::kill(::getpid(), SIGKILL);
+      };
+      try {
+        import::ImportaDatiEsterni(c, connessione(), corsa(file));
+      } catch (...) {
+      }
+      std::fprintf(stderr, "%s\n", messaggi().c_str());
+      _exit(3);  // the point was never reached
+    }
+    int esito = 0;
+    const bool atteso = waitpid(figlio, &esito, 0) == figlio;
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    ASSERT_TRUE(atteso);
+    ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
+    EXPECT_EQ(WTERMSIG(esito), SIGKILL);
+  }
+
+  void primaODopoEIntegra() {
+    const std::string ora = dump();
+    EXPECT_TRUE(ora == prima || ora == dopo) << ora;
+    EXPECT_EQ(righe("PRAGMA integrity_check"), (database::prova::Righe{{"ok"}}));
+  }
+
+  std::string prima, dopo, bytesPrima;
+};
+
+// Killed while the first commit (the documents, one written) is open: nothing of the run
+// is stored.
+TEST_F(CrolloImport, NelPrimoCommitLaBaseDatiRestaComEra) {
+  crollaAl(1);
+  primaODopoEIntegra();
+  EXPECT_EQ(dump(), prima);
+}
+
+// Killed while the CIF documents' commit is open: the first commit's document is already
+// stored and nothing takes it back, neither the run (its safety copy is only put back by a
+// run that lives to its end) nor the next start, which ignores a copy left behind. Enabled
+// once a killed run can no longer leave part of an import behind.
+TEST_F(CrolloImport, DISABLED_NelSecondoCommitLaBaseDatiEPrimaODopo) {
+  crollaAl(2);
+  primaODopoEIntegra();
+}
+
+}  // namespace
+}  // namespace vordan::testing
