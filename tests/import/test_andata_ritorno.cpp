@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../transmission/export_prova.h"
+#include "import_da_export.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/run_import.h"
@@ -61,19 +61,11 @@ constexpr const char* QuoteSede =
     " FROM GiustifSede s JOIN ElencoGiustif e ON e.ProgrGiustificativo = s.ProgrGiustificativo"
     " ORDER BY e.NumFattura, s.CodVoceSpesa, s.CodSottoVoceSpesa";
 
-class AndataRitorno : public ExportProva {
+class AndataRitorno : public ImportDaExport {
  protected:
   void SetUp() override {
-    ExportProva::SetUp();
-    PraticaDiOgniRecord();
+    ImportDaExport::SetUp();
     PraticaCoerente();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
-  }
-  void TearDown() override {
-    text::setClock({});
-    ExportProva::TearDown();
   }
 };
 
@@ -87,20 +79,12 @@ TEST_F(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
   ASSERT_EQ(quote.size(), 5u);
   ASSERT_EQ(quoteSede.size(), 3u);
 
-  const std::string nome = transmission::CreaFileExport(
-      connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), transmission::Layout::Trasmissione);
-  ASSERT_FALSE(nome.empty());
   // The receiving database: the dossier and its activities, no document and no share.
-  esegui("DELETE FROM GiustifCorsi");
-  esegui("DELETE FROM GiustifSede");
-  esegui("DELETE FROM ElencoGiustif");
-  stato().gGrupOpe = "D";
-  stato().gOperatore = "42";
-  rt.clearRecord();
+  const std::string file = esportaESvuota();
 
   import::ContestoImport ctx;
   import::CorsaImport corsa;
-  corsa.file = (uscita.path() / nome).string();
+  corsa.file = file;
   corsa.chiediSovrascrittura = false;
   corsa.percorsoDB = stato().gPercorsoDB;
   corsa.cartellaProgramma = stato().gCartellaProgramma;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../transmission/export_prova.h"
+#include "import_da_export.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/run_import.h"
@@ -33,29 +33,12 @@ using import::EsitoImport;
 
 bool contiene(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
 
-class InputGuasto : public ExportProva {
+class InputGuasto : public ImportDaExport {
  protected:
   void SetUp() override {
-    ExportProva::SetUp();
-    PraticaDiOgniRecord();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
+    ImportDaExport::SetUp();
     // The receiving operator's database: the dossier without its documents and shares.
-    const std::string nome = transmission::CreaFileExport(
-        connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), transmission::Layout::Trasmissione);
-    ASSERT_FALSE(nome.empty());
-    file = (uscita.path() / nome).string();
-    esegui("DELETE FROM GiustifCorsi");
-    esegui("DELETE FROM GiustifSede");
-    esegui("DELETE FROM ElencoGiustif");
-    stato().gGrupOpe = "D";
-    stato().gOperatore = "42";
-    rt.clearRecord();
-  }
-  void TearDown() override {
-    text::setClock({});
-    ExportProva::TearDown();
+    file = esportaESvuota();
   }
 
   import::CorsaImport corsa(const std::string& percorso) const {

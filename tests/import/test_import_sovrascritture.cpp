@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../transmission/export_prova.h"
+#include "import_da_export.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/opzioni_import.h"
@@ -39,15 +39,11 @@ constexpr const char* QuoteSede =
     "SELECT ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro FROM GiustifSede"
     " ORDER BY ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa";
 
-class ImportSovrascritture : public ExportProva {
+class ImportSovrascritture : public ImportDaExport {
  protected:
   void SetUp() override {
-    ExportProva::SetUp();
-    PraticaDiOgniRecord();
+    ImportDaExport::SetUp();
     PraticaCoerente();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
     // The items of the chart the share checks look the file's codes up in.
     esegui("INSERT OR IGNORE INTO VociSpesa (CodVoceSpesa, Descrizione)"
            " VALUES ('b', 'V'), ('c', 'V'), ('e', 'V'), ('q', 'V')");
@@ -67,10 +63,6 @@ class ImportSovrascritture : public ExportProva {
     esegui("UPDATE GiustifSede SET QuotaParteEuro = QuotaParteEuro - 1"
            " WHERE ProgrGiustificativo IN ('000004', '000005')");
     rt.clearRecord();
-  }
-  void TearDown() override {
-    text::setClock({});
-    ExportProva::TearDown();
   }
 
   import::CorsaImport corsa(bool fermaSuErrore) const {

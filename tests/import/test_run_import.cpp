@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../transmission/export_prova.h"
+#include "import_da_export.h"
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
@@ -37,35 +37,8 @@ using forms::Answer;
 using import::ContestoImport;
 using import::EsitoImport;
 
-class RunImport : public ExportProva {
+class RunImport : public ImportDaExport {
  protected:
-  void SetUp() override {
-    ExportProva::SetUp();
-    PraticaDiOgniRecord();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    text::setClock([] { return *Date::fromParts(2025, 3, 3, 9, 5, 7); });
-  }
-  void TearDown() override {
-    text::setClock({});
-    ExportProva::TearDown();
-  }
-
-  // Writes the dossier's file in `layout`, then leaves this database without the exported
-  // documents and shares, as the receiving operator's would be.
-  std::string esportaESvuota(transmission::Layout layout) {
-    const std::string nome = transmission::CreaFileExport(
-        connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), layout);
-    EXPECT_FALSE(nome.empty());
-    esegui("DELETE FROM GiustifCorsi");
-    esegui("DELETE FROM GiustifSede");
-    esegui("DELETE FROM ElencoGiustif");
-    stato().gGrupOpe = "D";
-    stato().gOperatore = "42";
-    rt.clearRecord();
-    return (uscita.path() / nome).string();
-  }
-
   import::CorsaImport corsa(const std::string& file, bool fermaSuErrore = false) {
     import::CorsaImport c;
     c.file = file;
