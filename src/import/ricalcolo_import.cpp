@@ -7,6 +7,7 @@
 
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
+#include "import/copia_indicizzata.h"
 #include "import/importi_documento.h"
 #include "import/registro_import.h"
 #include "platform/db/connection.h"
@@ -22,13 +23,15 @@ constexpr double LirePerEuro = 1936.27;
 
 // The staged shares of `tabella` take the number of the document appended under their
 // file's number; a share whose file number no document carries keeps what it has.
+// The documents are looked up in an indexed copy: the table has no index on the file's
+// number, and every staged row asks for one.
 void NumeraDocumentiDalFile(db::Connection& connessione, const std::string& tabella) {
-  connessione.execute("UPDATE " + tabella +
-                          " SET ProgrGiustificativo_VD ="
-                          " (SELECT ElencoGiustif.ProgrGiustificativo FROM ElencoGiustif"
-                          "   WHERE ElencoGiustif.ProgrGiustificativo_UT = " + tabella + ".ProgrGiustificativo_UT)"
-                          " WHERE EXISTS (SELECT 1 FROM ElencoGiustif"
-                          "   WHERE ElencoGiustif.ProgrGiustificativo_UT = " + tabella + ".ProgrGiustificativo_UT)",
+  const CopiaIndicizzata documenti(connessione, "DocumentiPerNumeroFile", "ElencoGiustif",
+                                   {"ProgrGiustificativo_UT", "ProgrGiustificativo"}, 1);
+  const std::string perNumero = " FROM " + documenti.nome() + " AS d WHERE d.ProgrGiustificativo_UT = " + tabella +
+                                ".ProgrGiustificativo_UT";
+  connessione.execute("UPDATE " + tabella + " SET ProgrGiustificativo_VD = (SELECT d.ProgrGiustificativo" + perNumero +
+                          " ORDER BY d.r LIMIT 1) WHERE EXISTS (SELECT 1" + perNumero + ")",
                       {});
 }
 
@@ -45,22 +48,25 @@ void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connession
   db::Transaction transazione(connessione);
   NumeraDocumentiDalFile(connessione, "GiustifCorsi_PROVVI");
   forms::DoEvents();
+  // The activities too are looked up in an indexed copy, by their number first.
+  const CopiaIndicizzata corsi(connessione, "AttivitaPerNumero", "Corsi",
+                               {"ProgrAttivita", "AnnGest", "AnnoInizio", "ProgrAccorp", "IdAttivita"}, 3);
   const std::string perCodice =
-      " FROM Corsi WHERE Corsi.AnnGest = GiustifCorsi_PROVVI.AnnGest"
-      " AND Corsi.ProgrAccorp = GiustifCorsi_PROVVI.ProgrAccorp"
-      " AND Corsi.AnnoInizio = GiustifCorsi_PROVVI.AnnoInizio"
-      " AND Corsi.ProgrAttivita = GiustifCorsi_PROVVI.ProgrAttivita";
-  connessione.execute("UPDATE GiustifCorsi_PROVVI SET IDAttivita = (SELECT Corsi.IdAttivita" + perCodice +
-                          ") WHERE EXISTS (SELECT 1" + perCodice + ")",
+      " FROM " + corsi.nome() + " AS c WHERE c.AnnGest = GiustifCorsi_PROVVI.AnnGest"
+      " AND c.ProgrAccorp = GiustifCorsi_PROVVI.ProgrAccorp"
+      " AND c.AnnoInizio = GiustifCorsi_PROVVI.AnnoInizio"
+      " AND c.ProgrAttivita = GiustifCorsi_PROVVI.ProgrAttivita";
+  connessione.execute("UPDATE GiustifCorsi_PROVVI SET IDAttivita = (SELECT c.IdAttivita" + perCodice +
+                          " ORDER BY c.r LIMIT 1) WHERE EXISTS (SELECT 1" + perCodice + ")",
                       {});
   forms::DoEvents();
   const std::string perNumero =
-      " FROM Corsi WHERE Corsi.AnnGest = GiustifCorsi_PROVVI.AnnGest"
-      " AND Corsi.AnnoInizio = GiustifCorsi_PROVVI.AnnoInizio"
-      " AND Corsi.ProgrAttivita = GiustifCorsi_PROVVI.GrupOpe_Att || GiustifCorsi_PROVVI.Operatore_Att || '-' ||"
+      " FROM " + corsi.nome() + " AS c WHERE c.AnnGest = GiustifCorsi_PROVVI.AnnGest"
+      " AND c.AnnoInizio = GiustifCorsi_PROVVI.AnnoInizio"
+      " AND c.ProgrAttivita = GiustifCorsi_PROVVI.GrupOpe_Att || GiustifCorsi_PROVVI.Operatore_Att || '-' ||"
       " GiustifCorsi_PROVVI.ProgrAttivita";
-  connessione.execute("UPDATE GiustifCorsi_PROVVI SET IDAttivita = (SELECT Corsi.IdAttivita" + perNumero +
-                          ") WHERE IDAttivita IS NULL AND EXISTS (SELECT 1" + perNumero + ")",
+  connessione.execute("UPDATE GiustifCorsi_PROVVI SET IDAttivita = (SELECT c.IdAttivita" + perNumero +
+                          " ORDER BY c.r LIMIT 1) WHERE IDAttivita IS NULL AND EXISTS (SELECT 1" + perNumero + ")",
                       {});
   transazione.commit();
   if (stato().gRigaComando == "DEBUG") {
