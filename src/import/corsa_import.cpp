@@ -7,6 +7,7 @@
 
 #include "import/contesto_import.h"
 #include "import/controllo_preliminare.h"
+#include "import/riepilogo_import.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 
@@ -61,6 +62,22 @@ bool NessunFile(const CorsaImport& corsa) {
   forms::MsgBox("Selezionare il file con i dati da importare.", forms::Buttons::OK, forms::Icon::Critical,
                 "Importa Dati Esterni");
   return true;
+}
+
+std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& connessione, const CorsaImport& corsa,
+                                      const std::function<void()>& chiusuraFallita) {
+  if (!ApriFileLog(ctx, corsa.cartellaProgramma)) {
+    forms::runTime().setHourglass(false);
+    return EsitoImport::NonAvviata;
+  }
+  const StatoCopiaImport copiaPrima = LeggiStatoCopia(corsa.percorsoDB);
+  const bool preliminare = PRIMO_CTRL_File(ctx, connessione, corsa.file);
+  ScartaCopiaNonRinnovata(corsa.percorsoDB, copiaPrima);
+  if (preliminare) return std::nullopt;
+  ChiudiFileLog(ctx);
+  forms::runTime().setHourglass(false);
+  chiusuraFallita();
+  return EsitoImport::Fallita;
 }
 
 }  // namespace vordan::import

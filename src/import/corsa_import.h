@@ -1,6 +1,8 @@
 #pragma once
 // What the two import runs share: the start of a run (options, file, counters), the
 // emptying of a staging table, the window's panel and step blocks.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "import/run_import.h"
@@ -36,6 +38,13 @@ StatoCopiaImport LeggiStatoCopia(const std::string& percorsoDB);
 // the database with an older one, so it is removed: the undo then finds no copy and leaves
 // the database as it is.
 void ScartaCopiaNonRinnovata(const std::string& percorsoDB, const StatoCopiaImport& prima);
+
+// The log opened, then the pre-flight with its safety copy (a copy it did not write anew
+// discarded). Nothing when the run may go on; else how it ended: not started when the log
+// cannot be opened, failed when the pre-flight refused the file (the log closed, then
+// `chiusuraFallita` tells the user). The hourglass is off on both ends.
+std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& connessione, const CorsaImport& corsa,
+                                      const std::function<void()>& chiusuraFallita);
 
 // The "no file chosen" error box; true when it was shown (the run must not start).
 bool NessunFile(const CorsaImport& corsa);

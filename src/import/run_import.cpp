@@ -287,19 +287,8 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (!ApriFileLog(ctx_, corsa_.cartellaProgramma)) {
-    forms::runTime().setHourglass(false);
-    return fine(EsitoImport::NonAvviata);
-  }
-  const StatoCopiaImport copiaPrima = LeggiStatoCopia(corsa_.percorsoDB);
-  const bool preliminare = PRIMO_CTRL_File(ctx_, c_, corsa_.file);
-  ScartaCopiaNonRinnovata(corsa_.percorsoDB, copiaPrima);
-  if (!preliminare) {
-    ChiudiFileLog(ctx_);
-    forms::runTime().setHourglass(false);
-    MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita");
-    return fine(EsitoImport::Fallita);
-  }
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); }))
+    return fine(*esito);
 
   try {
     const bool passati = passoDocumenti() && passoNote() && passoDocumentiCIF() && passoNoteCIF() &&

@@ -167,19 +167,8 @@ EsitoImport CorsaBaseVuota::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (!ApriFileLog(ctx_, corsa_.cartellaProgramma)) {
-    forms::runTime().setHourglass(false);
-    return fine(EsitoImport::NonAvviata);
-  }
-  const StatoCopiaImport copiaPrima = LeggiStatoCopia(corsa_.percorsoDB);
-  const bool preliminare = PRIMO_CTRL_File(ctx_, c_, corsa_.file);
-  ScartaCopiaNonRinnovata(corsa_.percorsoDB, copiaPrima);
-  if (!preliminare) {
-    ChiudiFileLog(ctx_);
-    forms::runTime().setHourglass(false);
-    MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB);
-    return fine(EsitoImport::Fallita);
-  }
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB); }))
+    return fine(*esito);
 
   try {
     if (!passi()) return fine(EsitoImport::Fallita);
