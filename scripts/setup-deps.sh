@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libkainjow-mustache-dev poppler-utils fonts-dejavu-core
   libcpp-httplib-dev
+  libzip-dev zip unzip libxlsxwriter-dev python3-openpyxl
   clang-14 libclang-rt-14-dev
   qt6-webengine-dev
   locales
