@@ -32,6 +32,7 @@
 #include "import/controllo_partner_note.h"
 #include "import/controllo_preliminare.h"
 #include "import/corsa_import.h"
+#include "import/import_interrotto.h"
 #include "import/riepilogo_import.h"
 #include "import/scarti_import.h"
 #include "platform/db/connection.h"
@@ -289,6 +290,8 @@ EsitoImport CorsaOrdinaria::esegui() {
   };
   if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); }))
     return fine(*esito);
+  // From here until the run ends, a start that finds the mark puts the copy back.
+  const SegnoImportInCorso segno(corsa_.percorsoDB);
 
   try {
     const bool passati = passoDocumenti() && passoNote() && passoDocumentiCIF() && passoNoteCIF() &&

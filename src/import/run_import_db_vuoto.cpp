@@ -17,6 +17,7 @@
 #include "import/controllo_appoggio.h"
 #include "import/controllo_preliminare.h"
 #include "import/corsa_import.h"
+#include "import/import_interrotto.h"
 #include "import/ricalcolo_import.h"
 #include "import/riepilogo_import.h"
 #include "import/run_import.h"
@@ -169,6 +170,8 @@ EsitoImport CorsaBaseVuota::esegui() {
   };
   if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB); }))
     return fine(*esito);
+  // From here until the run ends, a start that finds the mark puts the copy back.
+  const SegnoImportInCorso segno(corsa_.percorsoDB);
 
   try {
     if (!passi()) return fine(EsitoImport::Fallita);

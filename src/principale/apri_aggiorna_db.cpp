@@ -10,6 +10,7 @@
 #include "principale/scala_struttura.h"
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"
+#include "import/import_interrotto.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -103,6 +104,8 @@ void segnalaErroreApertura(const RuntimeError& errore) {
 void ApriAggiornaDB(Avvio& avvio) {
   try {
     leggiPosizioni();
+    // An import stopped half-way is undone before anything reads the database.
+    import::RipristinaImportInterrotto(stato().gPercorsoDB);
     verificaPresenzaBaseDati();
     apriConnessione();
     ScalaStruttura(avvio.avanzamento());

@@ -18,6 +18,7 @@
 #include "import_da_export.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
+#include "import/import_interrotto.h"
 #include "import/run_import.h"
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
@@ -208,6 +209,8 @@ class CrolloImport : public InputGuasto {
     EXPECT_EQ(import::ImportaDatiEsterni(c, connessione(), corsa(file)), EsitoImport::Terminata) << messaggi();
     dopo = dump();
     ASSERT_NE(dopo, prima);
+    // A run that ended leaves no mark: the next start keeps what it imported.
+    ASSERT_FALSE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
     connessione().close();
     fs::remove(stato().gPercorsoDB + "_IMPORT");
     writeBytes(stato().gPercorsoDB, bytesPrima);
@@ -248,6 +251,10 @@ class CrolloImport : public InputGuasto {
     }
     int esito = 0;
     const bool atteso = waitpid(figlio, &esito, 0) == figlio;
+    // As the next start does before it opens the database.
+    rt.clearRecord();
+    giornale = fs::exists(stato().gPercorsoDB + "-journal");
+    ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
     connessione().open(stato().gPercorsoDB, PasswordBaseDati);
     ASSERT_TRUE(atteso);
     ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
@@ -261,6 +268,8 @@ class CrolloImport : public InputGuasto {
   }
 
   std::string prima, dopo, bytesPrima;
+  bool ripristinata = false;
+  bool giornale = false;  // the killed transaction left its rollback journal
 };
 
 // Killed while the first commit (the documents, one written) is open: nothing of the run
@@ -271,13 +280,31 @@ TEST_F(CrolloImport, NelPrimoCommitLaBaseDatiRestaComEra) {
   EXPECT_EQ(dump(), prima);
 }
 
-// Killed while the CIF documents' commit is open: the first commit's document is already
-// stored and nothing takes it back, neither the run (its safety copy is only put back by a
-// run that lives to its end) nor the next start, which ignores a copy left behind. Enabled
-// once a killed run can no longer leave part of an import behind.
-TEST_F(CrolloImport, DISABLED_NelSecondoCommitLaBaseDatiEPrimaODopo) {
+// Killed while the CIF documents' commit is open, the first commit's document already
+// stored: the next start finds the run's mark and puts the safety copy back, with the
+// journal of the killed transaction thrown away rather than played over the copy.
+TEST_F(CrolloImport, NelSecondoCommitLaBaseDatiTornaComEra) {
   crollaAl(2);
   primaODopoEIntegra();
+  EXPECT_EQ(dump(), prima);
+  EXPECT_TRUE(giornale);
+  EXPECT_TRUE(ripristinata);
+  EXPECT_EQ(messaggi(),
+            "DICHIARAZIONE DI SPESA: Un'importazione dei dati si è interrotta prima di terminare.\r\n"
+            "La base dati è stata ripristinata com'era prima dell'importazione.\n");
+  EXPECT_FALSE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
+  EXPECT_FALSE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
+}
+
+// A mark whose copy is gone (the run had put it back itself) asks for nothing and goes.
+TEST_F(CrolloImport, UnSegnoSenzaCopiaVieneSoloTolto) {
+  const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
+  writeBytes(segno, "Importazione in corso\r\n");
+  rt.clearRecord();
+  EXPECT_FALSE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
+  EXPECT_FALSE(fs::exists(segno));
+  EXPECT_EQ(messaggi(), "");
+  EXPECT_EQ(dump(), prima);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A run stopped between two commits (the process killed, the machine off) leaves part of
+// an import in the database, and only a run that lives to its end puts its safety copy
+// back. So a run marks itself under way beside the database while its fresh safety copy
+// exists, and the next start that finds the mark puts the copy back: the database is then
+// the one before the run, never one between.
+#include <string>
+
+namespace vordan::import {
+
+// <database>_IMPORT.in_corso
+std::string NomeSegnoImport(const std::string& percorsoDB);
+
+// The mark of a run under way, for as long as the object lives. It is written only when
+// the run's safety copy is there (a run without a copy has nothing to go back to), and
+// removed however the run ends. A mark that cannot be written leaves the run as it was
+// before marks existed.
+class SegnoImportInCorso {
+ public:
+  explicit SegnoImportInCorso(const std::string& percorsoDB);
+  ~SegnoImportInCorso();
+  SegnoImportInCorso(const SegnoImportInCorso&) = delete;
+  SegnoImportInCorso& operator=(const SegnoImportInCorso&) = delete;
+
+ private:
+  std::string segno_;
+};
+
+// At start-up, before the database is opened: a mark left by a run that never ended puts
+// the run's safety copy back over the database (one rename) and tells the user; the mark
+// is removed once nothing is left to do. True when the copy was put back. When the copy
+// cannot be put back the user is told and the mark stays, so that the next start tries
+// again.
+bool RipristinaImportInterrotto(const std::string& percorsoDB);
+
+}  // namespace vordan::import
