@@ -3,9 +3,7 @@
 // their rows and ask whether to overwrite them. Each answer of the question is run on the
 // same database; the stored rows show what was overwritten and what kept, and the log is
 // compared byte for byte with the one the user is meant to read. A block in the middle of
-// the run puts the database back as it was. (This database does not hold the dossier's
-// activities as the cost-share checks look them up, so the cost shares are rejected before
-// their commit and logged, never asked about.)
+// the run puts the database back as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +33,9 @@ using import::PulsanteOpzioni;
 // What the overwrite changes and what it keeps, by the rows' own identity.
 constexpr const char* Documenti =
     "SELECT ProgrGiustificativo, NumFattura, AltroPag FROM ElencoGiustif ORDER BY ProgrGiustificativo";
+constexpr const char* Quote =
+    "SELECT ProgrGiustificativo, IdAttivita, CodVoceSpesa, QuotaParteEuro FROM GiustifCorsi"
+    " WHERE ProgrGiustificativo <> '000000' ORDER BY ProgrGiustificativo, IdAttivita, CodVoceSpesa";
 constexpr const char* QuoteSede =
     "SELECT ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro FROM GiustifSede"
     " ORDER BY ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa";
@@ -44,6 +45,14 @@ class ImportSovrascritture : public ImportDaExport {
   void SetUp() override {
     ImportDaExport::SetUp();
     PraticaCoerente();
+    // What the dossier download brings for the cost-share checks: the directive-year run by
+    // several operators (the file's bare activity numbers name theirs), its CIF rule, the
+    // activities' routes.
+    esegui("INSERT INTO DirettiveMultiOp (CodDiret, AnnGest) VALUES (5, '2008')");
+    esegui("INSERT INTO Direttiva (CodDiret, AnnGest, FlagForfaitCIF) VALUES (5, '2008', 'N')");
+    esegui("UPDATE Corsi SET CodPercorso = 1");
+    // The invoice's share in another dossier would overdraw it beside the two of this one.
+    esegui("UPDATE GiustifCorsi SET QuotaParteEuro = 0 WHERE IdAttivita = 200");
     // The items of the chart the share checks look the file's codes up in.
     esegui("INSERT OR IGNORE INTO VociSpesa (CodVoceSpesa, Descrizione)"
            " VALUES ('b', 'V'), ('c', 'V'), ('e', 'V'), ('q', 'V')");
@@ -62,6 +71,8 @@ class ImportSovrascritture : public ImportDaExport {
     esegui("UPDATE ElencoGiustif SET AltroPag = 'cambiato' WHERE ProgrGiustificativo <> '000000'");
     esegui("UPDATE GiustifSede SET QuotaParteEuro = QuotaParteEuro - 1"
            " WHERE ProgrGiustificativo IN ('000004', '000005')");
+    esegui("UPDATE GiustifCorsi SET QuotaParteEuro = QuotaParteEuro - 1 WHERE IdAttivita IN (100, 101)"
+           " AND ProgrGiustificativo <> '000000'");
     rt.clearRecord();
   }
 
@@ -95,6 +106,11 @@ const std::vector<std::string> DomandeQuoteSede = {
     "SovrascritturaQQPPcifSEDE: A - 1234 - 000005 - e - 5",  // H
 };
 
+const std::vector<std::string> DomandeQuote = {
+    "SovrascritturaQQPP: A - 1234 - 000001 - 100 - b - 5", "SovrascritturaQQPP: A - 1234 - 000001 - 101 - b - 5",
+    "SovrascritturaQQPP: A - 1234 - 000002 - 100 - c - 2", "SovrascritturaQQPP: A - 1234 - 000003 - 100 - b - 5",
+};
+
 // The dossier as the file carries it, and as it was worked on since.
 const Righe DocumentiDelFile = {{"000000", "NULL", "NULL"}, {"000001", "10/A", "Bonifico"}, {"000002", "C2", ""},
                                 {"000003", "NC1", ""},      {"000004", "AF9", "RID"},       {"000005", "NC9", ""},
@@ -106,6 +122,13 @@ const Righe DocumentiCambiati = {{"000000", "NULL", "NULL"}, {"000001", "10/A", 
 // The share on the item "q", which is no CIF item, is rejected whatever the answer.
 const Righe QuoteSedeDelFile = {{"000004", "e", "5", "100.25"}, {"000005", "e", "5", "50"}, {"000006", "q", "5", "80"}};
 const Righe QuoteSedeCambiate = {{"000004", "e", "5", "99.25"}, {"000005", "e", "5", "49"}, {"000006", "q", "5", "80"}};
+// The share in the other dossier is not the file's: it stays as it is.
+const Righe QuoteDelFile = {{"000001", "100", "b", "500.5"}, {"000001", "101", "b", "699.5"},
+                            {"000001", "200", "b", "0"},     {"000002", "100", "c", "1222.2"},
+                            {"000003", "100", "b", "120"}};
+const Righe QuoteCambiate = {{"000001", "100", "b", "499.5"}, {"000001", "101", "b", "698.5"},
+                             {"000001", "200", "b", "0"},     {"000002", "100", "c", "1221.2"},
+                             {"000003", "100", "b", "119"}};
 
 // Each answer on the same database: "SI" and "NO" are asked again at every stored row,
 // "SI TUTTI" and "NO TUTTI" once for the whole run (documents, credit notes and shares).
@@ -120,16 +143,18 @@ TEST_F(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
   };
   std::vector<std::string> tutte = DomandeDocumenti;
   tutte.insert(tutte.end(), DomandeQuoteSede.begin(), DomandeQuoteSede.end());
+  tutte.insert(tutte.end(), DomandeQuote.begin(), DomandeQuote.end());
   const std::vector<Caso> casi = {
-      {"SI", PulsanteOpzioni::CmdSI, tutte, true, "import_sovrascritto.log", 6},
-      // A refused CIF document is not the file's any more: its head-office shares go too.
-      {"NO", PulsanteOpzioni::CmdNO, DomandeDocumenti, false, "import_non_sovrascritto.log", 14},
-      {"SI TUTTI", PulsanteOpzioni::CmdSITutti, {DomandeDocumenti[0]}, true, "import_sovrascritto.log", 6},
-      {"NO TUTTI", PulsanteOpzioni::CmdNOtutti, {DomandeDocumenti[0]}, false, "import_non_sovrascritto.log", 14},
+      {"SI", PulsanteOpzioni::CmdSI, tutte, true, "import_sovrascritto.log", 1},
+      // A refused document is not the file's any more: its shares go too, unasked.
+      {"NO", PulsanteOpzioni::CmdNO, DomandeDocumenti, false, "import_non_sovrascritto.log", 13},
+      {"SI TUTTI", PulsanteOpzioni::CmdSITutti, {DomandeDocumenti[0]}, true, "import_sovrascritto.log", 1},
+      {"NO TUTTI", PulsanteOpzioni::CmdNOtutti, {DomandeDocumenti[0]}, false, "import_non_sovrascritto.log", 13},
   };
   const std::string prima = bytesBaseDati();
   ASSERT_EQ(righe(Documenti), DocumentiCambiati);
   ASSERT_EQ(righe(QuoteSede), QuoteSedeCambiate);
+  ASSERT_EQ(righe(Quote), QuoteCambiate);
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
     rimettiBaseDati(prima);
@@ -148,6 +173,7 @@ TEST_F(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
     EXPECT_EQ(domande, caso.domande);
     EXPECT_EQ(righe(Documenti), caso.sovrascrive ? DocumentiDelFile : DocumentiCambiati);
     EXPECT_EQ(righe(QuoteSede), caso.sovrascrive ? QuoteSedeDelFile : QuoteSedeCambiate);
+    EXPECT_EQ(righe(Quote), caso.sovrascrive ? QuoteDelFile : QuoteCambiate);
     ASSERT_FALSE(rt.messages.empty());
     EXPECT_EQ(rt.messages.back().text, "Sono state scartate " + std::to_string(caso.scartate) +
                                            " righe.\r\nSi desidera annullare l'importazione?");
