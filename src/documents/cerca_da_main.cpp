@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,17 +14,28 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "core/aiuto.h"
+#include "core/connessioni.h"
+#include "core/errore_intercettato.h"
 #include "core/filtri_input.h"
 #include "core/filtri_input_qt.h"
+#include "core/record.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "documents/fatture.h"
 #include "documents/finestra_cerca_da_main.h"
+#include "documents/servizi_registro.h"
+#include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/trim.h"
+#include "platform/transfer/transfer_control.h"
+#include "reports/esiti_controlli.h"
+#include "reports/esiti_esportazione.h"
+#include "server/controllo_trasferimento.h"
 
 namespace vordan::documents {
 
@@ -83,7 +95,7 @@ class ModelloRegistro : public QAbstractTableModel {
 };
 
 CercaDaMain::CercaDaMain(db::Connection& connessione, QWidget* genitore)
-    : FormConAiuto("CercaDaMain", kArgomentoAiuto, genitore), c_(connessione),
+    : FormConAiuto("CercaDaMain", kArgomentoAiuto, genitore), c_(&connessione),
       modello_(std::make_unique<ModelloRegistro>(righe_)) {
   costruisci();
 }
@@ -165,12 +177,23 @@ void CercaDaMain::costruisci() {
   for (QWidget* w : std::initializer_list<QWidget*>{cmdScaricaAmmissibili, cmdEsportaXLS, optNONammessiPratica_,
                                                     optNONammessiTutti_, Label4})
     w->hide();
-  LblInf2_ = forms::newLabel(this, "LblInf2");
-  PrgBar_ = forms::newControl<QProgressBar>(this, "PrgBar");
-  PrgBar_->hide();
-  layout->addWidget(LblInf2_);
-  layout->addWidget(PrgBar_);
+  // The waiting panel of the office-check download: its caption, the transfer's state and
+  // the progress bar.
+  PanAttesa_ = forms::newControl<QFrame>(this, "PanAttesa");
+  PanAttesa_->setFrameShape(QFrame::Panel);
+  auto* attesa = new QVBoxLayout(PanAttesa_);
+  attesa->addWidget(forms::newLabel(PanAttesa_, "lblAttesa", "Aggiornamento Base Dati in corso, attendere prego ..."));
+  LblInf2_ = forms::newLabel(PanAttesa_, "LblInf2");
+  PrgBar_ = forms::newControl<QProgressBar>(PanAttesa_, "PrgBar");
+  PrgBar_->setRange(0, 1);
+  PrgBar_->setValue(0);
+  attesa->addWidget(LblInf2_);
+  attesa->addWidget(PrgBar_);
+  PanAttesa_->hide();
+  layout->addWidget(PanAttesa_);
 
+  connect(cmdScaricaAmmissibili, &QPushButton::clicked, this, [this] { scaricaAmmissibili(); });
+  connect(cmdEsportaXLS, &QPushButton::clicked, this, [this] { esportaXLS(); });
   connect(cmb_fattura_, &QComboBox::currentIndexChanged, this, [this] { CaricaGrigliaGiustificativi(); });
   connect(cmbPartner_, &QComboBox::currentIndexChanged, this, [this] { cliccaPartner(); });
   connect(optTutti_, &QRadioButton::clicked, this, [this] { cliccaVista(true); });
@@ -207,7 +230,7 @@ void CercaDaMain::onLoad() {
 void CercaDaMain::CaricaComboPartner() {
   const QSignalBlocker blocco(cmbPartner_);
   cmbPartner_->clear();
-  for (const std::string& voce : VociPartner(c_, stato().gNumPratica)) cmbPartner_->addItem(forms::toQt(voce));
+  for (const std::string& voce : VociPartner(*c_, stato().gNumPratica)) cmbPartner_->addItem(forms::toQt(voce));
   cmbPartner_->setCurrentIndex(0);
 }
 
@@ -218,9 +241,9 @@ void CercaDaMain::onActivate() {
     {
       const QSignalBlocker blocco(cmb_fattura_);
       cmb_fattura_->clear();
-      for (const std::string& voce : VociTipoGiustificativo(c_)) cmb_fattura_->addItem(forms::toQt(voce));
+      for (const std::string& voce : VociTipoGiustificativo(*c_)) cmb_fattura_->addItem(forms::toQt(voce));
     }
-    const int tipo = TipoIniziale(c_, stato().gGrupOpe, stato().gOperatore);
+    const int tipo = TipoIniziale(*c_, stato().gGrupOpe, stato().gOperatore);
     const int indice = tipo >= 1 && tipo <= cmb_fattura_->count() ? tipo - 1 : 0;
     if (cmb_fattura_->count() > 0) selezionaTipo(indice);
     appenaCaricata = true;
@@ -279,7 +302,7 @@ void CercaDaMain::CaricaGrigliaGiustificativi() {
 
 void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
   criteri_ = criteri;
-  righe_ = LeggiRegistro(c_, criteri_);
+  righe_ = LeggiRegistro(*c_, criteri_);
   modello_->ricarica();
   grdGiustif_->setCurrentIndex({});
 }
@@ -354,7 +377,7 @@ void CercaDaMain::trova() {
     CriteriRegistro criteri = criteri_;
     criteri.partner.clear();
     criteri.colonnaRicerca.clear();
-    trovata = PrimaColonnaTrovata(c_, criteri, testo);
+    trovata = PrimaColonnaTrovata(*c_, criteri, testo);
     if (trovata != "NumFattura" && stato().gRigaComando == "DEBUG") forms::MsgBox("ricerca per data non disponibile");
     if (!trovata.empty()) {
       criteri.colonnaRicerca = trovata;
@@ -383,7 +406,7 @@ void CercaDaMain::trovaSuccessivo() {
       criteri.colonnaRicerca = campoRicerca_;
       criteri.testoRicerca = testo;
       // A search that finds nothing leaves the list as it was.
-      if (ContaRighe(c_, criteri) > 0) {
+      if (ContaRighe(*c_, criteri) > 0) {
         mostraRighe(criteri);
         trovato = true;
       }
@@ -451,7 +474,7 @@ void CercaDaMain::cancella() {
     forms::MsgBox(kNessunaSelezioneCancella, forms::Buttons::OK, forms::Icon::Critical, kTitoloCancella);
     return;
   }
-  if (auto rifiuto = MotivoRifiuto(c_, *scelto)) {
+  if (auto rifiuto = MotivoRifiuto(*c_, *scelto)) {
     forms::MsgBox(rifiuto->testo, forms::Buttons::OK, forms::Icon::Critical, rifiuto->titolo);
     return;
   }
@@ -461,13 +484,164 @@ void CercaDaMain::cancella() {
   chiavi.reserve(righe_.size());
   for (const RigaRegistro& r : righe_) chiavi.push_back({r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif});
   const auto vicino = VicinoDopoEliminazione(chiavi, static_cast<std::size_t>(rigaCorrente()));
-  const Eliminazione esito = EliminaDocumento(c_, *scelto);
+  const Eliminazione esito = EliminaDocumento(*c_, *scelto);
   if (esito.esito != EsitoEliminazione::Eliminato)
     forms::MsgBox(esito.rifiuto.testo, forms::Buttons::OK, forms::Icon::Critical, esito.rifiuto.titolo);
   if (esito.esito == EsitoEliminazione::Rifiutato) return;
   mostraRighe(criteri_);
   if (vicino) posizionaSuChiave(*vicino);
   aggiornaVisibilita();
+}
+
+namespace {
+
+constexpr const char* kOperazioneNonUltimata =
+    "Lo scarico dei dati dei Giustificativi Verificati in Ufficio non è andato a buon fine\r\nE' possibile "
+    "tentare nuovamente lo scarico, se l'anomalia dovesse ripetersi, contattare l'assitenza tecnica riportando "
+    "questo messaggio.";
+
+void operazioneNonUltimata() {
+  forms::MsgBox(kOperazioneNonUltimata, forms::Buttons::OK, forms::Icon::Information, "Operazione non ultimata");
+}
+
+// After a refused or failed download the daily connection is given back in its normal
+// mode, so the other workstations and the rest of the program find it open.
+void ripristinaConnessione() {
+  try {
+    db::Connection& c = connessione();
+    if (c.isOpen()) c.close();
+    ConnettiDB("ADO");
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, forms::Buttons::OK,
+                  forms::Icon::Critical);
+  }
+}
+
+}  // namespace
+
+bool CercaDaMain::accessoEsclusivo() {
+  const bool suConnessioneCondivisa = c_ == &connessione();
+  const bool riaperta = RiapriConnessioneEsclusiva();
+  if (suConnessioneCondivisa) c_ = &connessione();
+  if (riaperta && stato().gRuoloPostazione == "SERVER") return true;
+  ripristinaConnessione();
+  forms::MsgBox(
+      "L'aggiornamento dei dati puo' essere eseguito solo dalla postazione 'SERVER' in accesso esclusivo alla base "
+      "dati.\r\nVerificare che nessun altro utente sia connesso al DB.",
+      forms::Buttons::OK, forms::Icon::Information, "Modalità accesso ai dati non compatibile.");
+  return false;
+}
+
+void CercaDaMain::scaricaAmmissibili() {
+  optNONammessiPratica_->setChecked(true);
+  cliccaVista(false);
+  try {
+    if (stato().gR1Stampato) {
+      forms::MsgBox(
+          "Per la pratica selezionata è stata effettuata la stampa del modello R1.\r\nNon è possibile procedere "
+          "allo scarico di questi dati.",
+          forms::Buttons::OK, forms::Icon::Information, "Funzonalità non disponibile.");
+      return;
+    }
+    if (!accessoEsclusivo()) return;
+    if (forms::MsgBox("Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi "
+                      "oggetto di controlli in ufficio.\r\nProcedere?",
+                      forms::Buttons::YesNo, forms::Icon::None, "Conferma scarico Dati") != forms::Answer::Yes)
+      return;
+    const std::string esito = AcquisisciGiustificativiNonAmissibili();
+    if (esito == reports::EsitoNessunCampione) {
+      forms::MsgBox("Nessuna verifca in ufficio risulta effettuata e registrata. \r\nRipetere lo scarico in seguito.",
+                    forms::Buttons::OK, forms::Icon::Information, "Verifiche in Ufficio non presenti");
+    } else if (esito == reports::EsitoAcquisizioneFallita || esito == reports::EsitoScaricoFallito ||
+               esito == reports::EsitoCaricamentoFallito) {
+      ripristinaConnessione();
+      operazioneNonUltimata();
+    } else {
+      forms::MsgBox(esito + "\r\n(Il valore indicato rappresenta il numero di giustificativi variati)");
+      CaricaGrigliaGiustificativi();
+    }
+  } catch (...) {
+    (void)erroreCorrente();
+    operazioneNonUltimata();
+  }
+}
+
+std::string CercaDaMain::AcquisisciGiustificativiNonAmissibili() {
+  if (!Inet_) {
+    Inet_ = NuovoControlloTrasferimento();
+    trasferimento_ = std::make_unique<TrasferimentoRegistro>(*Inet_);
+    trasferimento_->mostraStato = [this](const std::string& testo) { LblInf2_->setText(forms::toQt(testo)); };
+    trasferimento_->mostraAvanzamento = [this](int valore, int massimo) {
+      PrgBar_->setMaximum(massimo);
+      PrgBar_->setValue(valore);
+    };
+    Inet_->setStateChanged([this](int stato) { trasferimento_->CambioStato(stato); });
+  }
+  reports::FinestraEsiti finestra{*Inet_, trasferimento_->stato(),
+                                  [this](bool visibile) { PanAttesa_->setVisible(visibile); },
+                                  [this](int valore) { PrgBar_->setValue(valore); }};
+  db::Connection& c = *c_;
+  const std::string esito =
+      reports::AcquisisciEsitiControlli(c, finestra, stato().gNumPratica, [&c](const CampiRecord& campi) {
+        return LeggiDatiGiustificativo(c, campi);
+      });
+  update();
+  return esito;
+}
+
+void CercaDaMain::esportaXLS() {
+  namespace fs = std::filesystem;
+  const bool pratica = optNONammessiPratica_->isChecked();
+  if (!pratica && !optNONammessiTutti_->isChecked()) {
+    forms::MsgBox("Selezionare una delle due opzioni relative ai NON-ammissibili");
+    return;
+  }
+  if (forms::MsgBox("Confermando l'operazione verrà effettuata l'esportazione su file .XLS dell'elenco delle quote "
+                    "parte collegate ai giustificativi estratti.\r\nProcedere?",
+                    forms::Buttons::YesNo, forms::Icon::None, "Conferma estrazione su file XLS") != forms::Answer::Yes)
+    return;
+  const StatoGlobale& s = stato();
+  // The header row comes from the template shipped with the report templates.
+  const fs::path modello = reports::FileModelloEsportazione();
+  std::error_code ec;
+  if (!fs::is_regular_file(modello, ec)) {
+    const std::string cartellaModello = modello.parent_path().string() + "/";
+    forms::MsgBox("Il file '" + modello.filename().string() +
+                  "' necessario per effettuare l'esportazione dei dati non è presente nella cartella " +
+                  cartellaModello +
+                  "\r\nNon è possibile precedere alla esportazione dei dati.\r\nRecuperare il file (presente nella "
+                  "patch di aggiornamento) ed inserirlo nella cartella " +
+                  cartellaModello + "\r\nquindi rieseguire l'operazione");
+    return;
+  }
+  const auto ambito = pratica ? reports::AmbitoEsportazione::Pratica : reports::AmbitoEsportazione::Tutti;
+  const std::string nome = reports::NomeFileEsportazione(ambito, s.gNumPratica, CreaMarcaTemporale());
+  const fs::path percorso = fs::path(s.gCartellaProgramma) / nome;
+  if (fs::exists(percorso, ec) &&
+      forms::MsgBox("E' stata rilevata la presenza di una precedente elaborazione.\r\nConfermando l'elaborazione il "
+                    "precedente file " +
+                        nome + " verrà sovrascritto. Procedere?",
+                    forms::Buttons::YesNo, forms::Icon::None, "Conferma esportazione?") != forms::Answer::Yes)
+    return;
+  try {
+    forms::ScopedHourglass clessidra;
+    const auto intestazione = reports::LeggiIntestazioneEsportazione(modello);
+    const auto righe = reports::RigheNonAmmesse(*c_, ambito, s.gNumPratica);
+    // The workbook replaces an earlier one in one step, so a failure leaves no file half-written.
+    reports::ScriviEsportazione(percorso, intestazione, righe);
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Si è verificato il seguente errore \r\n" + std::to_string(errore.numero) + " - " +
+                  errore.descrizione +
+                  "\r\nNon è stato possibile creare il file .xls E' possibile riprovare, se il problema persiste, "
+                  "\r\ncontattare l'assistenza tecnica riportando questo messaggio");
+    return;
+  }
+  forms::MsgBox("All'interno della cartella \r\n" + s.gCartellaProgramma + "\r\nè stato creato il file \r\n" + nome +
+                    "\r\ncontenente le quote parte collegate ai giustificativi NON-ammissibili presenti nella griglia.",
+                forms::Buttons::OK, forms::Icon::Information, "Elaborazione conclusa");
+  forms::runTime().shellOpen(percorso.string());
 }
 
 void MostraCercaDaMain() {

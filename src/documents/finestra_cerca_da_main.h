@@ -11,6 +11,7 @@
 #include "documents/registro_documenti.h"
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -21,10 +22,14 @@ class QTableView;
 namespace vordan::db {
 class Connection;
 }
+namespace vordan::transfer {
+class TransferControl;
+}
 
 namespace vordan::documents {
 
 class ModelloRegistro;
+class TrasferimentoRegistro;
 
 class CercaDaMain : public FormConAiuto {
  public:
@@ -40,6 +45,11 @@ class CercaDaMain : public FormConAiuto {
   int rigaCorrente() const;
   void selezionaRiga(int riga);
   const std::string& campoRicerca() const { return campoRicerca_; }
+
+  // The download of the office checks' outcome for the working dossier: sends the
+  // request, tells the server's errors, loads the outcome; answers the outcome text
+  // (reports/esiti_controlli.h).
+  std::string AcquisisciGiustificativiNonAmissibili();
 
  protected:
   void onLoad() override;
@@ -63,8 +73,13 @@ class CercaDaMain : public FormConAiuto {
   void nuovo();
   void modifica();
   void cancella();
+  void scaricaAmmissibili();
+  bool accessoEsclusivo();
+  void esportaXLS();
 
-  db::Connection& c_;
+  // The shared connection is replaced when it is reopened exclusively: the register then
+  // works on the new one.
+  db::Connection* c_;
   std::vector<RigaRegistro> righe_;
   CriteriRegistro criteri_;  // of the rows shown, with their filter or search
   std::string campoRicerca_;
@@ -86,6 +101,11 @@ class CercaDaMain : public FormConAiuto {
   QPushButton* cmdCercaSucc_ = nullptr;
   QLabel* LblInf2_ = nullptr;
   QProgressBar* PrgBar_ = nullptr;
+  QFrame* PanAttesa_ = nullptr;
+  // The register's transfer state handler and its control, made at the first download; the
+  // control goes first, so no state change reaches a handler already gone.
+  std::unique_ptr<TrasferimentoRegistro> trasferimento_;
+  std::unique_ptr<transfer::TransferControl> Inet_;
 };
 
 }  // namespace vordan::documents

@@ -1,20 +1,34 @@
 // The register window driven as the user drives it: first activation, partner filter,
 // searches, new and modify with the editor's hook, delete and where the list stands after.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
 
+#include "base_dati_core.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
 #include "comandi_form.h"
+#include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "documents/finestra_cerca_da_main.h"
+#include "platform/db/connection.h"
+#include "platform/text/clock.h"
+#include "platform/transfer/transfer_control.h"
 #include "registro_prova.h"
+#include "server/controllo_trasferimento.h"
 
 namespace vordan::documents {
 namespace {
@@ -223,6 +237,279 @@ TEST_F(CercaDaMainTest, DeleteOfADocumentGoneMeanwhileSaysSoAndRereads) {
                    "Cancella Giustificativo", Icon::Critical);
   EXPECT_EQ(numeri(), (std::vector<std::string>{"000001"}));
   EXPECT_EQ(corrente(), "000001");
+}
+
+
+// The office checks' download and the export of the non-admitted shares, from the
+// register's hidden commands. The register works on the program's own connection, which
+// the download reopens exclusively.
+
+// A transfer control that answers at once: the reply in one piece, or an error code.
+class ControlloEsiti final : public transfer::TransferControl {
+ public:
+  std::string risposta;
+  long codice = 0;
+  std::vector<std::string> indirizzi, corpi;
+
+  void execute(const std::string& url, const std::string&, const std::string& corpo, const std::string&) override {
+    indirizzi.push_back(url);
+    corpi.push_back(corpo);
+    letta_ = false;
+    handler_(codice ? 11 : 12);
+  }
+  bool stillExecuting() const override { return false; }
+  long responseCode() const override { return codice; }
+  std::string responseInfo() const override { return "Connessione interrotta"; }
+  std::string getChunk(std::size_t) override {
+    if (letta_) return {};
+    letta_ = true;
+    return risposta;
+  }
+  void setStateChanged(std::function<void(int)> handler) override { handler_ = std::move(handler); }
+  void setRequestTimeout(long) override {}
+
+ private:
+  bool letta_ = false;
+  std::function<void(int)> handler_;
+};
+
+class EsitiRegistroTest : public testing::ConBaseDati {
+ protected:
+  void SetUp() override {
+    ConBaseDati::SetUp();
+    StatoGlobale& s = stato();
+    s.gGrupOpe = "A";
+    s.gOperatore = "7";
+    s.gNumPratica = "2001/0112";
+    s.gPercorsoDB = base.connessione.path().string();
+    s.gRuoloPostazione = "SERVER";
+    s.gTipoInstallazione = "Multiutenza";
+    testing::writeBytes(cartella / "Vordan.INI",
+               "[CONNESSIONE]\r\nGIUST_NON_AMMISSIBILI=http://srv.example.it/fp/TM5800/giust.jsp\r\n"
+               "SERVIZIOPONTE=http://srv.example.it/fp/TM5800/ponte.jsp\r\n"
+               "[Installazione]\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\n");
+    fileINI().setNomeFile("Vordan.INI");
+    progrGiustificativoCorrente().clear();
+    prova::tipiGiustificativo(connessione());
+    prova::attivita(connessione(), 11, "2001/0112");
+    prova::inserisci(connessione(), {.progr = "000001", .numFattura = "F1", .riferimento = "Immobiliare",
+                                     .codFisc = "01234560978"});
+    prova::quota(connessione(), "000001", 11);
+    prova::inserisci(connessione(), {.progr = "000002", .numFattura = "F2", .ammissibile = "S"});
+    prova::quota(connessione(), "000002", 11);
+    impostaFabbricaControllo([this] {
+      auto c = std::make_unique<ControlloEsiti>();
+      controllo = c.get();
+      c->risposta = risposta;
+      c->codice = codice;
+      return c;
+    });
+    finestra = std::make_unique<CercaDaMain>(connessione());
+    finestra->load();
+    finestra->runActivate();
+  }
+  void TearDown() override {
+    finestra.reset();
+    impostaFabbricaControllo({});
+    ConBaseDati::TearDown();
+  }
+  std::vector<std::string> numeri() const {
+    std::vector<std::string> n;
+    for (const RigaRegistro& r : finestra->righe()) n.push_back(r.progrGiustificativo);
+    return n;
+  }
+  std::vector<std::string> titoli() const {
+    std::vector<std::string> t;
+    for (const auto& m : rt.messages) t.push_back(m.title);
+    return t;
+  }
+  static std::string riga(const std::string& progr, const std::string& esito) {
+    return "#" + progr + "#,#1#,#F1#,#x#,#15/03/2010#,#Immobiliare#,#01234560978#,##,##,##,##,#" + esito + "#,#Nota#";
+  }
+
+  std::string risposta;
+  long codice = 0;
+  ControlloEsiti* controllo = nullptr;
+  std::unique_ptr<CercaDaMain> finestra;
+};
+
+TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) {
+  for (const char* nome : {"cmdScaricaAmmissibili", "cmdEsportaXLS", "optNONammessiPratica", "optNONammessiTutti",
+                           "Label4", "PanAttesa"})
+    EXPECT_TRUE(finestra->control<QWidget>(nome)->isHidden()) << nome;
+
+  struct Caso {
+    const char* nome;
+    bool r1;
+    const char* ruolo;
+    std::vector<forms::Answer> risposte;
+    std::vector<std::string> titoli;
+  };
+  const Caso casi[] = {
+      {"statement R1 printed", true, "SERVER", {}, {"Funzonalità non disponibile."}},
+      {"CLIENT workstation", false, "CLIENT", {}, {"Modalità accesso ai dati non compatibile."}},
+      {"not confirmed", false, "SERVER", {forms::Answer::No}, {"Conferma scarico Dati"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    rt.clearRecord();
+    stato().gR1Stampato = c.r1;
+    stato().gRuoloPostazione = c.ruolo;
+    for (auto r : c.risposte) rt.queueAnswer(r);
+    finestra->control<QRadioButton>("optTutti")->click();
+
+    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+
+    EXPECT_EQ(titoli(), c.titoli);
+    EXPECT_TRUE(finestra->control<QRadioButton>("optNONammessiPratica")->isChecked());
+    EXPECT_EQ(numeri(), std::vector<std::string>{}) << "the dossier's non-admissible view, empty so far";
+    EXPECT_EQ(controllo, nullptr) << "nothing was sent";
+    // The connection is open again in its normal mode whatever refused the command.
+    ASSERT_TRUE(connessione().isOpen());
+    if (std::string(c.ruolo) == "CLIENT") {
+      EXPECT_EQ(connessione().mode(), db::Mode::Shared);
+    }
+  }
+  EXPECT_EQ(rt.messages[0].text,
+            "Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi oggetto di "
+            "controlli in ufficio.\r\nProcedere?");
+}
+
+TEST_F(EsitiRegistroTest, ALoadTellsTheChangedCountAndListsTheDossiersNonAdmissibleDocuments) {
+  prova::inserisci(connessione(), {.progr = "000003", .numFattura = "F3", .descrizione = "Noleggio proiettore \"aula 2\"",
+                                   .riferimento = "Audiovisivi Pratovel", .codFisc = "09876543210"});
+  prova::quota(connessione(), "000003", 11);
+  risposta = "GiustificativiControllati.tx1\r\n" + riga("000001", "S") +
+             "\r\n#000003#,#1#,#F3#,#Noleggio proiettore \"aula 2\"#,#15/03/2010#,#Audiovisivi Pratovel#,"
+             "#09876543210#,##,##,##,##,#N#,#Importo oltre il massimale: è ammesso solo il 50%#\r\nEOF";
+  vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+
+  ASSERT_NE(controllo, nullptr);
+  EXPECT_EQ(controllo->indirizzi, std::vector<std::string>{"http://srv.example.it/fp/TM5800/ponte.jsp"});
+  EXPECT_EQ(controllo->corpi,
+            std::vector<std::string>{"http://srv.example.it/fp/TM5800/giust.jsp?v_pratica=2001/0112&v_flagTest=Produzione"});
+  EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma scarico Dati", forms::defaultTitle()}));
+  EXPECT_EQ(rt.messages[1].text,
+            "Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a 2\r\n(Il valore indicato "
+            "rappresenta il numero di giustificativi variati)");
+  EXPECT_EQ(rt.messages[1].icon, Icon::None);
+  EXPECT_EQ(numeri(), (std::vector<std::string>{"000001", "000003"}));
+  EXPECT_TRUE(finestra->control<QWidget>("PanAttesa")->isHidden());
+  EXPECT_EQ(connessione().mode(), db::Mode::Exclusive) << "a completed load leaves the exclusive connection";
+
+  // The picture of the documentation, taken on a real screen when asked for: the hidden
+  // controls shown, as they are when the feature is used.
+  if (const char* foto = std::getenv("VORDAN_FOTO_ESITI")) {
+    for (const char* nome : {"cmdScaricaAmmissibili", "cmdEsportaXLS", "optNONammessiPratica", "optNONammessiTutti",
+                             "Label4"})
+      finestra->control<QWidget>(nome)->show();
+    finestra->resize(1100, 520);
+    finestra->show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_TRUE(finestra->grab().save(QString::fromUtf8(foto)));
+  }
+}
+
+TEST_F(EsitiRegistroTest, EachFailedDownloadEndsWithItsMessagesAndTheConnectionReopened) {
+  struct Caso {
+    const char* nome;
+    std::string risposta;
+    long codice;
+    std::vector<std::string> titoli;
+  };
+  const std::string ok = "Operazione non ultimata";
+  const std::vector<Caso> casi = {
+      {"no sample", "NESSUN PERIODO STAMPATO\r\n", 0, {"Conferma scarico Dati", "Verifiche in Ufficio non presenti"}},
+      {"error text", "ERRORE: pratica sconosciuta", 0,
+       {"Conferma scarico Dati", "Errore restituito dal Server", ok}},
+      {"transfer error", "", 12030,
+       {"Conferma scarico Dati", "Errore di trasmissione", "Errore restituito dal Server", ok}},
+      {"load refused", "GiustificativiControllati.tx1\r\n" + riga("000001", "S") + "\r\n#000002#,#1\r\nEOF", 0,
+       {"Conferma scarico Dati", forms::defaultTitle(), ok}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    rt.clearRecord();
+    risposta = c.risposta;
+    codice = c.codice;
+    controllo = nullptr;
+    finestra = std::make_unique<CercaDaMain>(connessione());
+    finestra->load();
+    finestra->runActivate();
+
+    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+
+    EXPECT_EQ(titoli(), c.titoli);
+    EXPECT_EQ(numeri(), std::vector<std::string>{});
+    EXPECT_EQ(database::prova::righe(connessione(), "SELECT COUNT(*) FROM ElencoGiustif WHERE Verificato = 'S'"),
+              (database::prova::Righe{{"0"}}));
+    ASSERT_TRUE(connessione().isOpen());
+    if (c.titoli.back() == ok) {
+      EXPECT_EQ(connessione().mode(), db::Mode::Shared);
+    }
+  }
+  EXPECT_EQ(rt.messages.back().text,
+            "Lo scarico dei dati dei Giustificativi Verificati in Ufficio non è andato a buon fine\r\nE' possibile "
+            "tentare nuovamente lo scarico, se l'anomalia dovesse ripetersi, contattare l'assitenza tecnica "
+            "riportando questo messaggio.");
+}
+
+TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
+  connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
+  text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
+  struct Ripristino {
+    ~Ripristino() { text::setClock({}); }
+  } ripristino;
+  const std::string nome = "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  const std::filesystem::path percorso = cartella / nome;
+
+  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  EXPECT_EQ(titoli(), std::vector<std::string>{forms::defaultTitle()});
+  EXPECT_EQ(rt.messages[0].text, "Selezionare una delle due opzioni relative ai NON-ammissibili");
+
+  // Without the template (an installation whose reports folder lacks it) nothing is written.
+  rt.clearRecord();
+  finestra->control<QRadioButton>("optNONammessiPratica")->click();
+  std::filesystem::create_directory(cartella / "reports");
+  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", forms::defaultTitle()}));
+  const std::string modelli = (cartella / "reports").string() + "/";
+  EXPECT_EQ(rt.messages[1].text,
+            "Il file 'EstrazioneGiustificativi.txt' necessario per effettuare l'esportazione dei dati non è presente "
+            "nella cartella " + modelli + "\r\nNon è possibile precedere alla esportazione dei dati.\r\nRecuperare il "
+            "file (presente nella patch di aggiornamento) ed inserirlo nella cartella " + modelli +
+            "\r\nquindi rieseguire l'operazione");
+  EXPECT_FALSE(std::filesystem::exists(percorso));
+  std::filesystem::remove(cartella / "reports");
+
+  rt.clearRecord();
+  rt.queueAnswer(forms::Answer::No);
+  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  EXPECT_EQ(titoli(), std::vector<std::string>{"Conferma estrazione su file XLS"});
+  EXPECT_FALSE(std::filesystem::exists(percorso));
+
+  rt.clearRecord();
+  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", "Elaborazione conclusa"}));
+  EXPECT_EQ(rt.messages[1].text, "All'interno della cartella \r\n" + stato().gCartellaProgramma +
+                                     "\r\nè stato creato il file \r\n" + nome +
+                                     "\r\ncontenente le quote parte collegate ai giustificativi NON-ammissibili "
+                                     "presenti nella griglia.");
+  EXPECT_TRUE(std::filesystem::exists(percorso));
+  EXPECT_EQ(rt.shellOpened, std::vector<std::string>{percorso.string()});
+
+  // A second export in the same second asks before replacing the first.
+  rt.clearRecord();
+  const auto dimensione = std::filesystem::file_size(percorso);
+  rt.queueAnswer(forms::Answer::Yes);
+  rt.queueAnswer(forms::Answer::No);
+  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", "Conferma esportazione?"}));
+  EXPECT_EQ(rt.messages[1].text, "E' stata rilevata la presenza di una precedente elaborazione.\r\nConfermando "
+                                 "l'elaborazione il precedente file " +
+                                     nome + " verrà sovrascritto. Procedere?");
+  EXPECT_EQ(std::filesystem::file_size(percorso), dimensione);
+  EXPECT_TRUE(rt.shellOpened.empty());
 }
 
 }  // namespace
