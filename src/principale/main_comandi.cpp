@@ -15,6 +15,7 @@
 #include "documents/cerca_da_main.h"
 #include "dossiers/tipo_scarico_pratica.h"
 #include "import/importa_esporta.h"
+#include "maintenance/frm_svuota_db.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
@@ -213,7 +214,9 @@ void CmdSvuotaDB() {
     avviso("Funzionalità disponibile solo se non sono connessi altri 'CLIENT'.");
     return;
   }
-  MostraFormInAttesa("FrmSvuotaDB");
+  maintenance::MostraFrmSvuotaDB();
+  // A window closed because the connection could not be reopened leaves it closed.
+  if (!connessione().isOpen()) ConnettiDB("ADO");
 }
 
 void SSCommand1() {

@@ -43,7 +43,7 @@ void rimettiBaseDati(const std::string& bytes) {
 }
 
 std::string golden(const std::string& nome, const std::string& percorsoImport) {
-  std::string testo = readBytes(std::filesystem::path(__FILE__).parent_path() / "golden" / nome);
+  std::string testo = readBytes(std::filesystem::path(CARTELLA_GOLDEN) / nome);
   const std::string segnaposto = "@FILE@";
   const auto p = testo.find(segnaposto);
   if (p != std::string::npos) testo.replace(p, segnaposto.size(), percorsoImport);

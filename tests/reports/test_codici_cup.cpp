@@ -26,7 +26,7 @@ std::string leggiByte(const fs::path& percorso) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-fs::path cartellaGolden() { return fs::path(__FILE__).parent_path() / "golden"; }
+fs::path cartellaGolden() { return fs::path(CARTELLA_GOLDEN); }
 
 TEST(RigheCodiciCUP, KeyAndActionArePaddedToTheirWidthAndLongerOnesStayWhole) {
   struct Caso {

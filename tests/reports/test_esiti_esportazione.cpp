@@ -147,7 +147,7 @@ TEST(NomeFileEsportazione, SlashesBecomeDashesAndTheEndingIsXlsx) {
 
 TEST_F(EsportazioneTest, TheDossiersSharesAreTheCellsOfTheHandWrittenList) {
   const fs::path percorso = scrivi(AmbitoEsportazione::Pratica);
-  EXPECT_EQ(celle(percorso), leggiByte(fs::path(GOLDEN_ESITI) / "esiti_esportazione_pratica.txt"));
+  EXPECT_EQ(celle(percorso), leggiByte(fs::path(CARTELLA_GOLDEN) / "esiti_esportazione_pratica.txt"));
   EXPECT_EQ(fs::status(percorso).permissions() & fs::perms::owner_read, fs::perms::owner_read);
 }
 
