@@ -15,6 +15,7 @@
 #include "documents/cerca_da_main.h"
 #include "dossiers/tipo_scarico_pratica.h"
 #include "import/importa_esporta.h"
+#include "maintenance/frm_backup.h"
 #include "maintenance/frm_svuota_db.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
@@ -197,7 +198,7 @@ void cmdImportaEsporta() {
 void cmdBackup() {
   if (!SoloPostazioneServer()) return;
   if (!NessunClientConnesso("")) return;
-  MostraFormInAttesaSenzaModalita("frmBackup");
+  maintenance::MostraFrmBackup();
 }
 
 void CmdSvuotaDB() {

@@ -1,0 +1,141 @@
+// The zip backup and the restore of a database of 50,000 documents and 200,000 cost shares,
+// against the raw work on the same file in the same run: a plain copy of the file (the
+// least any backup or restore must do), and the zip tool storing it into an archive.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base_dati_prova.h"
+#include "core/connessioni.h"
+#include "maintenance/backup_zip.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace {
+
+using namespace vordan;
+namespace fs = std::filesystem;
+
+constexpr int kDocumenti = 50000;
+constexpr int kQuote = 200000;
+
+std::string numeroDocumento(int i) {
+  char numero[8];
+  std::snprintf(numero, sizeof numero, "%06d", i);
+  return numero;
+}
+
+void riempi(db::Connection& c) {
+  db::Transaction t(c);
+  db::Statement documento = c.prepare(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " TipoGiustif, NumFattura, Descrizione, Data, Riferimento, Riferimento_CodFisc,"
+      " ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, ImportoParzialeEuro)"
+      " VALUES ('A', 7, ?1, '9999', 1, ?2, 'Materiale didattico', '2010-03-01', 'Fornitore Srl',"
+      " '12345678901', 1000, 220, 1220, 0)");
+  for (int i = 1; i <= kDocumenti; ++i) documento.execute({numeroDocumento(i), "F/" + std::to_string(i)});
+  db::Statement quota = c.prepare(
+      "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, QPdelegata)"
+      " VALUES ('A', 7, ?1, '9999', ?2, 'a', ?3, 0, ?4, 'N')");
+  for (int k = 0; k < kQuote; ++k)
+    quota.execute({numeroDocumento(k % kDocumenti + 1), 100 + k % 10, 1 + k / kDocumenti, 10.0 + k % 97});
+  t.commit();
+}
+
+struct Ambiente {
+  vordan::testing::TempFolder cartella;
+  fs::path baseDati = cartella.path() / "dati" / "Quinterell.mdb";
+  fs::path archivio = cartella.path() / "salvataggi" / "QUINTERELL.zip";
+  Ambiente() {
+    fs::create_directory(cartella.path() / "dati");
+    fs::create_directory(cartella.path() / "salvataggi");
+    database::prova::copiaBaseDatiCorrente(baseDati);
+    db::Connection c;
+    c.open(baseDati, PasswordBaseDati, db::Mode::Exclusive);
+    riempi(c);
+  }
+};
+
+Ambiente& ambiente() {
+  static std::unique_ptr<Ambiente> a = std::make_unique<Ambiente>();
+  return *a;
+}
+
+void BM_Backup(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  for (auto _ : state) {
+    if (maintenance::ScriviBackup(a.baseDati, a.archivio.string()) != maintenance::EsitoBackup::Eseguito) {
+      state.SkipWithError("the backup failed");
+      break;
+    }
+  }
+  state.counters["MB"] = static_cast<double>(fs::file_size(a.baseDati)) / 1e6;
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
+
+// The baseline of the backup: the same file copied as it is.
+void BM_Backup_CopiaFile(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  const fs::path copia = a.cartella.path() / "salvataggi" / "copia.mdb";
+  for (auto _ : state) fs::copy_file(a.baseDati, copia, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_Backup_CopiaFile)->Unit(benchmark::kMillisecond);
+
+// The zip tool storing the same file (no compression, as the backup does).
+void BM_Backup_ComandoZip(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  const fs::path archivio = a.cartella.path() / "salvataggi" / "comando.zip";
+  const std::string comando = "zip -q -j -0 '" + archivio.string() + "' '" + a.baseDati.string() + "'";
+  for (auto _ : state) {
+    fs::remove(archivio);
+    if (std::system(comando.c_str()) != 0) {
+      state.SkipWithError("zip failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Backup_ComandoZip)->Unit(benchmark::kMillisecond);
+
+void BM_Recupero(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  if (!fs::exists(a.archivio)) maintenance::ScriviBackup(a.baseDati, a.archivio.string());
+  const maintenance::RichiestaRecupero richiesta{a.archivio, a.baseDati, a.cartella.path(), false};
+  for (auto _ : state) {
+    if (maintenance::RecuperaBackup(richiesta) != maintenance::EsitoRecupero::Eseguito) {
+      state.SkipWithError("the restore failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Recupero)->Unit(benchmark::kMillisecond);
+
+// The baseline of the restore: the file copied back over the database as it is.
+void BM_Recupero_CopiaFile(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  const fs::path copia = a.cartella.path() / "salvataggi" / "copia.mdb";
+  if (!fs::exists(copia)) fs::copy_file(a.baseDati, copia);
+  for (auto _ : state) fs::copy_file(copia, a.baseDati, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_Recupero_CopiaFile)->Unit(benchmark::kMillisecond);
+
+// The unzip tool extracting the same archive into a folder of its own.
+void BM_Recupero_ComandoUnzip(benchmark::State& state) {
+  Ambiente& a = ambiente();
+  if (!fs::exists(a.archivio)) maintenance::ScriviBackup(a.baseDati, a.archivio.string());
+  const fs::path cartella = a.cartella.path() / "estratto";
+  const std::string comando = "unzip -o -q '" + a.archivio.string() + "' -d '" + cartella.string() + "'";
+  for (auto _ : state) {
+    if (std::system(comando.c_str()) != 0) {
+      state.SkipWithError("unzip failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Recupero_ComandoUnzip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

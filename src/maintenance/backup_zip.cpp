@@ -1,0 +1,396 @@
+#include "maintenance/backup_zip.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/connessioni.h"
+#include "core/sposta_file.h"
+#include "platform/db/connection.h"
+#include "platform/db/lock_file.h"
+#include "platform/db/structure.h"
+#include "platform/text/atomic_replace.h"
+#include "platform/text/file_descriptor.h"
+#include "platform/text/runtime_error.h"
+#include "platform/text/textfile.h"
+
+namespace vordan::maintenance {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GuastoScrittura& guastoScrittura() {
+  static GuastoScrittura guasto;
+  return guasto;
+}
+
+std::function<void(std::string_view)>& passoRecupero() {
+  static std::function<void(std::string_view)> passo;
+  return passo;
+}
+
+void passo(std::string_view nome) {
+  if (passoRecupero()) passoRecupero()(nome);
+}
+
+std::error_code erroreDiSistema(int numero) { return {numero, std::generic_category()}; }
+
+// Writes all of `dati` at `posizione`; every write of the archive work comes through here.
+std::error_code scriviTutto(int fd, const char* dati, std::size_t quanti, std::uint64_t posizione,
+                            std::uint64_t giaScritti) {
+  while (quanti > 0) {
+    if (guastoScrittura())
+      if (const std::error_code ec = guastoScrittura()(giaScritti)) return ec;
+    const ssize_t scritti = ::pwrite(fd, dati, quanti, static_cast<off_t>(posizione));
+    if (scritti < 0 && errno == EINTR) continue;
+    if (scritti <= 0) return erroreDiSistema(scritti == 0 ? EIO : errno);
+    dati += scritti;
+    quanti -= static_cast<std::size_t>(scritti);
+    posizione += static_cast<std::uint64_t>(scritti);
+    giaScritti += static_cast<std::uint64_t>(scritti);
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------
+// The archive's bytes go to a file we opened (the atomic replace's temporary file), through
+// a write-only source of libzip's: libzip otherwise writes a temporary file of its own and
+// renames it, out of sight of the one replace and of the write seam.
+
+struct Destinazione {
+  int fd = -1;
+  std::uint64_t posizione = 0;
+  std::uint64_t lunghezza = 0;
+  std::uint64_t scritti = 0;
+  std::error_code errore;  // the first failure of a write, for the caller
+  zip_error_t zipErrore;
+};
+
+zip_int64_t fallisce(Destinazione& d, int codiceZip, int codiceSistema) {
+  zip_error_set(&d.zipErrore, codiceZip, codiceSistema);
+  return -1;
+}
+
+zip_int64_t destinazione(void* dati, void* buffer, zip_uint64_t lunghezza, zip_source_cmd_t comando) {
+  Destinazione& d = *static_cast<Destinazione*>(dati);
+  switch (comando) {
+    case ZIP_SOURCE_SUPPORTS:
+      return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_STAT:
+      // A new archive: nothing to read from the file first.
+      return fallisce(d, ZIP_ER_READ, ENOENT);
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&d.zipErrore, buffer, lunghezza);
+    case ZIP_SOURCE_BEGIN_WRITE:
+      d.posizione = d.lunghezza = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE: {
+      const std::error_code ec = scriviTutto(d.fd, static_cast<const char*>(buffer), lunghezza,
+                                             d.posizione, d.scritti);
+      if (ec) {
+        if (!d.errore) d.errore = ec;
+        return fallisce(d, ZIP_ER_WRITE, ec.value());
+      }
+      d.posizione += lunghezza;
+      d.scritti += lunghezza;
+      d.lunghezza = std::max(d.lunghezza, d.posizione);
+      return static_cast<zip_int64_t>(lunghezza);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+      const zip_int64_t nuova =
+          zip_source_seek_compute_offset(d.posizione, d.lunghezza, buffer, lunghezza, &d.zipErrore);
+      if (nuova < 0) return -1;
+      d.posizione = static_cast<std::uint64_t>(nuova);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+      return static_cast<zip_int64_t>(d.posizione);
+    case ZIP_SOURCE_COMMIT_WRITE:
+      if (::ftruncate(d.fd, static_cast<off_t>(d.lunghezza)) != 0) {
+        if (!d.errore) d.errore = erroreDiSistema(errno);
+        return fallisce(d, ZIP_ER_WRITE, errno);
+      }
+      return 0;
+    case ZIP_SOURCE_ROLLBACK_WRITE:  // the temporary file goes with the failed replace
+    case ZIP_SOURCE_REMOVE:
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    default:
+      return fallisce(d, ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
+// A libzip archive, discarded unless closed.
+struct ChiudiZip {
+  void operator()(zip_t* archivio) const { zip_discard(archivio); }
+};
+using Archivio = std::unique_ptr<zip_t, ChiudiZip>;
+
+// Writes at `temporaneo` an archive holding `baseDati` as the entry `nomeVoce`.
+std::error_code scriviArchivio(const fs::path& temporaneo, const fs::path& baseDati,
+                               const std::string& nomeVoce) {
+  text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) return erroreDiSistema(errno);
+  Destinazione d;
+  d.fd = fd.get();
+  zip_error_init(&d.zipErrore);
+  zip_error_t errore;
+  zip_error_init(&errore);
+  std::error_code esito = erroreDiSistema(EIO);  // what libzip does not tell more precisely
+  zip_source_t* sorgente = zip_source_function_create(destinazione, &d, &errore);
+  if (sorgente) {
+    Archivio archivio(zip_open_from_source(sorgente, ZIP_CREATE | ZIP_TRUNCATE, &errore));
+    if (!archivio) {
+      zip_source_free(sorgente);
+    } else if (zip_source_t* file = zip_source_file_create(baseDati.c_str(), 0, -1, &errore)) {
+      const zip_int64_t voce = zip_file_add(archivio.get(), nomeVoce.c_str(), file, ZIP_FL_ENC_UTF_8);
+      if (voce < 0) {
+        zip_source_free(file);
+      } else {
+        // An encrypted database does not compress: deflating it only costs time.
+        zip_set_file_compression(archivio.get(), static_cast<zip_uint64_t>(voce), ZIP_CM_STORE, 0);
+        if (zip_close(archivio.get()) == 0) {
+          archivio.release();
+          esito = {};
+        } else if (zip_error_code_system(zip_get_error(archivio.get())) != 0 &&
+                   zip_error_system_type(zip_get_error(archivio.get())) == ZIP_ET_SYS) {
+          esito = erroreDiSistema(zip_error_code_system(zip_get_error(archivio.get())));
+        }
+      }
+    }
+  }
+  zip_error_fini(&errore);
+  zip_error_fini(&d.zipErrore);
+  if (d.errore) esito = d.errore;
+  if (esito) return esito;
+  return fd.close();
+}
+
+// ---------------------------------------------------------------------------------------
+
+// Whether two paths name one file (links followed); false when either does not exist.
+bool stessoFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const bool uguali = fs::equivalent(a, b, ec);
+  return !ec && uguali;
+}
+
+// The database file, its lock file and its journal: never removed by the archive work.
+bool fileDellaBaseDati(const fs::path& percorso, const fs::path& baseDati) {
+  return stessoFile(percorso, baseDati) || stessoFile(percorso, db::detail::lockFilePath(baseDati)) ||
+         stessoFile(percorso, fs::path(baseDati.string() + "-journal"));
+}
+
+void rimuoviSeFile(const fs::path& percorso, const fs::path& baseDati) {
+  std::error_code ec;
+  if (fs::is_regular_file(percorso, ec) && !fileDellaBaseDati(percorso, baseDati)) fs::remove(percorso, ec);
+}
+
+}  // namespace
+
+std::string CartellaDi(const std::string& percorso) {
+  const auto barra = percorso.rfind('/');
+  return barra == std::string::npos ? std::string() : percorso.substr(0, barra);
+}
+
+NomeArchivio NomeArchivioDi(const std::string& percorsoBackup) {
+  const auto barra = percorsoBackup.rfind('/');
+  const std::string nomeFile = barra == std::string::npos ? percorsoBackup : percorsoBackup.substr(barra + 1);
+  const auto punto = nomeFile.rfind('.');
+  if (punto == std::string::npos) raise(errors::InvalidProcedureCall);
+  NomeArchivio archivio;
+  archivio.cartella = CartellaDi(percorsoBackup);
+  archivio.nome = nomeFile.substr(0, punto) + ".zip";
+  return archivio;
+}
+
+EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBackup) {
+  const NomeArchivio archivio = NomeArchivioDi(percorsoBackup);
+  const fs::path digitato(percorsoBackup);
+  // The archive written over the database, or the typed file removed after it, would
+  // destroy the very file the user means to save.
+  if (fileDellaBaseDati(digitato, baseDati) || fileDellaBaseDati(archivio.percorso(), baseDati))
+    return EsitoBackup::SullaBaseDati;
+  std::error_code ec;
+  const bool esistevaDigitato = fs::is_regular_file(digitato, ec);
+
+  // No workstation connects and writes while the file is read.
+  db::detail::LockFile blocco;
+  blocco.acquire(baseDati, true);
+  const std::string nomeVoce = baseDati.filename().string();
+  ec = text::replaceFileWith(archivio.percorso(), [&](const fs::path& temporaneo) {
+    return scriviArchivio(temporaneo, baseDati, nomeVoce);
+  });
+  if (ec) return EsitoBackup::Fallito;
+
+  // Only now, with the new archive in place: a backup that fails takes nothing away.
+  if (esistevaDigitato) {
+    if (!stessoFile(digitato, archivio.percorso())) rimuoviSeFile(digitato, baseDati);
+    const fs::path elenco =
+        archivio.cartella / (fs::path(archivio.nome).stem().string() + ".txt");
+    rimuoviSeFile(elenco, baseDati);
+  }
+  return EsitoBackup::Eseguito;
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The entry at the archive's top level that bears the database's file name (without
+// regard to case, as the names of the archive's home system were compared).
+std::optional<zip_uint64_t> voceBaseDati(zip_t* archivio, const std::string& nome) {
+  const zip_int64_t voci = zip_get_num_entries(archivio, 0);
+  for (zip_int64_t i = 0; i < voci; ++i) {
+    const char* voce = zip_get_name(archivio, static_cast<zip_uint64_t>(i), 0);
+    if (voce && db::sameName(voce, nome)) return static_cast<zip_uint64_t>(i);
+  }
+  return std::nullopt;
+}
+
+struct ChiudiVoce {
+  void operator()(zip_file_t* voce) const { zip_fclose(voce); }
+};
+
+// Extracts the entry into `temporaneo`: every byte, its length and its checksum as the
+// archive states them.
+std::error_code estraiVoce(zip_t* archivio, zip_uint64_t indice, const fs::path& temporaneo) {
+  zip_stat_t info;
+  zip_stat_init(&info);
+  if (zip_stat_index(archivio, indice, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+    return erroreDiSistema(EIO);
+  std::unique_ptr<zip_file_t, ChiudiVoce> voce(zip_fopen_index(archivio, indice, 0));
+  if (!voce) return erroreDiSistema(EIO);
+  text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) return erroreDiSistema(errno);
+  std::vector<char> blocco(1 << 20);
+  std::uint64_t scritti = 0;
+  for (;;) {
+    const zip_int64_t letti = zip_fread(voce.get(), blocco.data(), blocco.size());
+    if (letti < 0) return erroreDiSistema(EIO);  // unreadable, or the checksum differs
+    if (letti == 0) break;
+    if (const std::error_code ec =
+            scriviTutto(fd.get(), blocco.data(), static_cast<std::size_t>(letti), scritti, scritti))
+      return ec;
+    scritti += static_cast<std::uint64_t>(letti);
+  }
+  if (scritti != info.size) return erroreDiSistema(EIO);
+  return fd.close();
+}
+
+// Whether the file opens with the program's password.
+bool baseDatiValida(const fs::path& file) {
+  try {
+    db::Connection prova;
+    prova.open(file, PasswordBaseDati, db::Mode::Shared);
+    prova.close();
+    return true;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+// A copy of the database as it is, beside it: a second name for the same file, which
+// keeps the old content once the rename has put the new file in its place (a real copy
+// where the file system has no such names).
+fs::path copiaDiSicurezza(const fs::path& baseDati) {
+  const fs::path reale = text::linkTarget(baseDati);
+  const fs::path copia = reale.string() + SuffissoCopiaSicurezza;
+  std::error_code ec;
+  fs::remove(copia, ec);  // one left by a restore that was cut off after its rename
+  fs::create_hard_link(reale, copia, ec);
+  if (ec) CopiaSostituendo(reale, copia);
+  return copia;
+}
+
+// Removes `file` however the scope ends, unless told to keep it.
+class FileTemporaneo {
+ public:
+  FileTemporaneo() = default;
+  explicit FileTemporaneo(fs::path file) : file_(std::move(file)) {}
+  ~FileTemporaneo() {
+    std::error_code ec;
+    if (!file_.empty()) fs::remove(file_, ec);
+  }
+  FileTemporaneo(const FileTemporaneo&) = delete;
+  FileTemporaneo& operator=(const FileTemporaneo&) = delete;
+  void tieni(fs::path file) { file_ = std::move(file); }
+
+ private:
+  fs::path file_;
+};
+
+}  // namespace
+
+EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
+  const fs::path& baseDati = richiesta.baseDati;
+  db::detail::LockFile blocco;
+  blocco.acquire(baseDati, true);
+
+  int codice = 0;
+  Archivio archivio(zip_open(richiesta.archivio.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codice));
+  if (!archivio) return EsitoRecupero::Fallito;
+  const std::string nome = baseDati.filename().string();
+  const std::optional<zip_uint64_t> voce = voceBaseDati(archivio.get(), nome);
+  if (!voce) return EsitoRecupero::BaseDatiAssente;
+
+  const fs::path cartellaEstrazione = richiesta.cartellaProgramma / CartellaEstrazione;
+  std::error_code ec;
+  fs::create_directory(cartellaEstrazione, ec);
+  if (ec) text::raiseFileError(ec.value(), cartellaEstrazione, false);
+  const fs::path estratto = cartellaEstrazione / nome;
+  ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
+    return estraiVoce(archivio.get(), *voce, temporaneo);
+  });
+  if (ec) return EsitoRecupero::Fallito;
+  archivio.reset();
+  {
+    // The extracted file goes, with the lock file its check left, unless it is put in place.
+    FileTemporaneo daRimuovere(estratto);
+    FileTemporaneo bloccoProva(db::detail::lockFilePath(estratto));
+    if (!baseDatiValida(estratto)) return EsitoRecupero::BaseDatiNonValida;
+    passo("recupero:estratto");
+
+    FileTemporaneo sicurezza;
+    if (fs::is_regular_file(baseDati, ec)) {
+      if (richiesta.conservaCopia) {
+        const fs::path cartellaCopia = richiesta.cartellaProgramma / CartellaCopiaBaseDati;
+        fs::create_directory(cartellaCopia, ec);
+        if (ec) text::raiseFileError(ec.value(), cartellaCopia, false);
+        CopiaSostituendo(baseDati, cartellaCopia / nome);
+      } else {
+        sicurezza.tieni(copiaDiSicurezza(baseDati));
+      }
+    }
+    passo("recupero:copia");
+
+    ec = text::renameIntoPlace(estratto, baseDati);
+    if (ec == std::errc::cross_device_link) {
+      CopiaSostituendo(estratto, baseDati);
+      ec.clear();
+    }
+    if (ec) text::raiseFileError(ec.value(), baseDati, false);
+    // A journal beside the file belonged to the database just replaced: played into the
+    // restored one, it would corrupt it.
+    fs::remove(fs::path(text::linkTarget(baseDati).string() + "-journal"), ec);
+  }
+  fs::remove_all(cartellaEstrazione, ec);
+  return EsitoRecupero::Eseguito;
+}
+
+void impostaGuastoScrittura(GuastoScrittura guasto) { guastoScrittura() = std::move(guasto); }
+
+void impostaPassoRecupero(std::function<void(std::string_view passo)> passo) {
+  passoRecupero() = std::move(passo);
+}
+
+}  // namespace vordan::maintenance

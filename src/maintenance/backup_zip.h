@@ -1,0 +1,86 @@
+#pragma once
+// The zip backup of the database file and its restore, apart from the window that runs
+// them. The archive holds one entry: the database file under its own name.
+//
+// Both directions write through the atomic replace: an archive that cannot be written
+// whole leaves the earlier archive of that name as it was, and the database is replaced
+// only by a file read whole out of the archive and opened as a database of the program,
+// in one rename. Until that rename a safety copy of the database being replaced exists.
+// The database file is held exclusively (its lock file) for the whole of either task, so
+// no workstation connects meanwhile.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vordan::maintenance {
+
+// The archive name proposed when no backup was made before.
+inline constexpr const char* NomeBackupPredefinito = "QUINTERELL.zip";
+// In the program folder: where the database is extracted, and where the replaced database
+// is kept when the user asks for a copy.
+inline constexpr const char* CartellaEstrazione = "DBUnzip";
+inline constexpr const char* CartellaCopiaBaseDati = "BackupDB";
+// Beside the database file, while a restore replaces it.
+inline constexpr const char* SuffissoCopiaSicurezza = "_RECUPERO";
+
+// The folder part of a path as the user typed it: the text before its last "/" ("" when
+// there is none).
+std::string CartellaDi(const std::string& percorso);
+
+// Where the archive of a backup path goes: the path's folder, and its file name with
+// everything from the last "." on replaced by ".zip" ("copia.bak" gives "copia.zip").
+// A file name without "." is refused with error 5.
+struct NomeArchivio {
+  std::filesystem::path cartella;
+  std::string nome;
+  std::filesystem::path percorso() const { return cartella / nome; }
+};
+NomeArchivio NomeArchivioDi(const std::string& percorsoBackup);
+
+enum class EsitoBackup {
+  Eseguito,
+  Fallito,          // the archive could not be written; an earlier one is untouched
+  SullaBaseDati,    // the path names the database file itself: nothing was done
+};
+
+// Writes the archive of `baseDati` that the backup path `percorsoBackup` names. After the
+// archive is in place, a different file at the typed path and the ".txt" file of the
+// archive's name beside it (the listing older archivers wrote) are removed when the typed
+// path named an existing file. A database file in use elsewhere raises 3045; a name
+// without "." raises error 5.
+EsitoBackup ScriviBackup(const std::filesystem::path& baseDati, const std::string& percorsoBackup);
+
+struct RichiestaRecupero {
+  std::filesystem::path archivio;
+  std::filesystem::path baseDati;
+  std::filesystem::path cartellaProgramma;
+  // Keep the replaced database in the program folder's "BackupDB" under its own name.
+  bool conservaCopia = false;
+};
+
+enum class EsitoRecupero {
+  Eseguito,
+  Fallito,            // the archive could not be read or extracted whole
+  BaseDatiAssente,    // no entry at the archive's top level bears the database's name
+  BaseDatiNonValida,  // that entry is no database the program can open
+};
+
+// Replaces the database with its copy in the archive. Every outcome but Eseguito leaves
+// the database file as it was. Failures after the extraction (the copies, the rename, a
+// database in use: 3045) are raised, also with the database as it was.
+EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta);
+
+// --- Seams for tests.
+// Called before each block the archive work writes, with the bytes already written into
+// that file: an error returned is the write's failure (a full disk, for one).
+using GuastoScrittura = std::function<std::error_code(std::uint64_t giaScritti)>;
+void impostaGuastoScrittura(GuastoScrittura guasto);  // {} removes it
+// Called at the restore's steps "recupero:estratto" (the database extracted and checked)
+// and "recupero:copia" (the copies made, just before the rename); a hook that throws is a
+// failure at that step.
+void impostaPassoRecupero(std::function<void(std::string_view passo)> passo);
+
+}  // namespace vordan::maintenance

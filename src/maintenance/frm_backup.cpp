@@ -1,0 +1,387 @@
+#include "maintenance/frm_backup.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "core/cfileini.h"
+#include "core/connessioni.h"
+#include "core/errore_intercettato.h"
+#include "core/form_con_aiuto.h"
+#include "core/stato_globale.h"
+#include "maintenance/backup_zip.h"
+#include "platform/db/connection.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan::maintenance {
+
+namespace {
+
+using forms::Answer;
+using forms::Buttons;
+using forms::Icon;
+
+constexpr long ArgomentoAiuto = 900;
+constexpr const char* TitoloDialogo = "File di Archivio";
+constexpr const char* FiltroDialogo =
+    "Backup Predefinito (QUINTERELL.zip)|QUINTERELL.zip|WinZip File (*.zip)|*.zip";
+constexpr const char* SezioneBaseDati = "BaseDati";
+constexpr const char* ChiaveFileBackup = "FileBackup";
+constexpr int SchedaSalvataggio = 0;
+constexpr int SchedaRecupero = 1;
+
+std::string descrizioneErrore(const ErroreIntercettato& errore) {
+  return std::to_string(errore.numero) + " - " + errore.descrizione;
+}
+
+// A tab's confirm and exit commands are off while its work runs, on again however it ends.
+class ComandiOccupati {
+ public:
+  ComandiOccupati(QPushButton* conferma, QPushButton* esci) : conferma_(conferma), esci_(esci) {
+    conferma_->setEnabled(false);
+    esci_->setEnabled(false);
+  }
+  ~ComandiOccupati() {
+    if (conferma_) conferma_->setEnabled(true);
+    if (esci_) esci_->setEnabled(true);
+  }
+  ComandiOccupati(const ComandiOccupati&) = delete;
+  ComandiOccupati& operator=(const ComandiOccupati&) = delete;
+
+ private:
+  QPointer<QPushButton> conferma_;
+  QPointer<QPushButton> esci_;
+};
+
+class frmBackup final : public FormConAiuto {
+ public:
+  frmBackup();
+
+ protected:
+  void onLoad() override;
+  void onUnload(bool& cancel) override;
+
+ private:
+  void caricaImpostazioni();
+  void preparaDialogo(int scheda);
+  void SSTab1_Click();
+  void cmdSfogliaBak_Click();
+  void cmdSfogliaZip_Click();
+  void cmdConfermaBak_Click();
+  void cmdConfermaZip_Click();
+  void abilitaMain(bool abilitata);
+  forms::FileDialogRequest richiestaDialogo() const;
+
+  QTabWidget* SSTab1 = nullptr;
+  QLineEdit* txtFileBak = nullptr;
+  QPushButton* cmdSfogliaBak = nullptr;
+  QPushButton* cmdConfermaBak = nullptr;
+  QLineEdit* txtFileZip = nullptr;
+  QPushButton* cmdSfogliaZip = nullptr;
+  QRadioButton* optSost = nullptr;
+  QRadioButton* optAll = nullptr;
+  QPushButton* cmdConfermaZip = nullptr;
+  std::array<QPushButton*, 2> cmdEsci{};
+
+  // The file dialog's state, shared by both tabs: where it opens and the name it proposes.
+  std::string cartellaIniziale_;
+  std::string nomeFile_;
+  QPointer<QWidget> main_;
+};
+
+QPushButton* pulsanteSfoglia(QWidget* genitore, const char* nome) {
+  QPushButton* sfoglia = forms::newButton(genitore, nome, "...");
+  sfoglia->setToolTip(forms::toQt("Scegli il database"));
+  sfoglia->setFixedWidth(32);
+  return sfoglia;
+}
+
+// The confirm and exit commands at the foot of a tab.
+QHBoxLayout* piede(QPushButton* conferma, QPushButton* esci) {
+  auto* riga = new QHBoxLayout;
+  riga->addStretch();
+  conferma->setMinimumWidth(96);
+  esci->setMinimumWidth(96);
+  riga->addWidget(conferma);
+  riga->addWidget(esci);
+  return riga;
+}
+
+frmBackup::frmBackup() : FormConAiuto("frmBackup", ArgomentoAiuto) {
+  setWindowTitle(forms::toQt("Salvataggio/Recupero Dati"));
+  auto* layout = new QVBoxLayout(this);
+  SSTab1 = forms::newControl<QTabWidget>(this, "SSTab1");
+  layout->addWidget(SSTab1);
+
+  auto* salvataggio = new QWidget;
+  auto* s = new QGridLayout(salvataggio);
+  s->addWidget(forms::newLabel(salvataggio, "lblFileBak", "File di Backup:"), 0, 0, 1, 2);
+  txtFileBak = forms::newTextBox(salvataggio, "txtFileBak");
+  txtFileBak->setMinimumWidth(380);
+  s->addWidget(txtFileBak, 1, 0);
+  cmdSfogliaBak = pulsanteSfoglia(salvataggio, "cmdSfogliaBak");
+  s->addWidget(cmdSfogliaBak, 1, 1);
+  s->setRowStretch(2, 1);
+  cmdConfermaBak = forms::newButton(salvataggio, "cmdConfermaBak", "Conferma");
+  cmdEsci[0] = forms::newButton(salvataggio, "cmdEsci", "Esci");
+  s->addLayout(piede(cmdConfermaBak, cmdEsci[0]), 3, 0, 1, 2);
+  SSTab1->addTab(salvataggio, forms::toQt("Salvataggio Dati"));
+
+  auto* recupero = new QWidget;
+  auto* r = new QGridLayout(recupero);
+  r->addWidget(forms::newLabel(recupero, "lblFileZip", "File .zip da ripristinare:"), 0, 0, 1, 2);
+  txtFileZip = forms::newTextBox(recupero, "txtFileZip");
+  r->addWidget(txtFileZip, 1, 0);
+  cmdSfogliaZip = pulsanteSfoglia(recupero, "cmdSfogliaZip");
+  r->addWidget(cmdSfogliaZip, 1, 1);
+  optSost = forms::newOption(recupero, "optSost", "Sostituisci la base dati corrente");
+  optSost->setToolTip(forms::toQt(
+      "La base dati recuperata viene sostituita a quella corrente. Uscendo da questa finestra "
+      "sarà già possibile lavorare sul recupero appena effettuato."));
+  optSost->setChecked(true);
+  r->addWidget(optSost, 2, 0, 1, 2);
+  optAll = forms::newOption(
+      recupero, "optAll",
+      "Sostituisci la base dati corrente e conservane una copia nella cartella \"BackupDB\"");
+  r->addWidget(optAll, 3, 0, 1, 2);
+  r->setRowStretch(4, 1);
+  cmdConfermaZip = forms::newButton(recupero, "cmdConfermaZip", "Conferma");
+  cmdEsci[1] = forms::newButton(recupero, "cmdEsci", "Esci");
+  r->addLayout(piede(cmdConfermaZip, cmdEsci[1]), 5, 0, 1, 2);
+  SSTab1->addTab(recupero, forms::toQt("Recupero Dati"));
+
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  connect(cmdSfogliaBak, &QPushButton::clicked, this, [this] { cmdSfogliaBak_Click(); });
+  connect(cmdSfogliaZip, &QPushButton::clicked, this, [this] { cmdSfogliaZip_Click(); });
+  connect(cmdConfermaBak, &QPushButton::clicked, this, [this] { cmdConfermaBak_Click(); });
+  connect(cmdConfermaZip, &QPushButton::clicked, this, [this] { cmdConfermaZip_Click(); });
+  for (QPushButton* esci : cmdEsci) connect(esci, &QPushButton::clicked, this, [this] { unload(); });
+  resize(520, 240);
+}
+
+void frmBackup::abilitaMain(bool abilitata) {
+  if (!abilitata) {
+    main_ = nullptr;
+    for (forms::Form* form : forms::runTime().activeForms())
+      if (form->objectName() == QLatin1String("Main")) main_ = form;
+  }
+  if (main_) main_->setEnabled(abilitata);
+}
+
+void frmBackup::onLoad() {
+  abilitaMain(false);
+  // The database file is read into the archive, or replaced, with no connection open.
+  connessione().close();
+  for (;;) {
+    try {
+      caricaImpostazioni();
+      return;
+    } catch (...) {
+      const ErroreIntercettato errore = erroreCorrente();
+      if (forms::MsgBox("Si è verificato il seguente errore: " + descrizioneErrore(errore) +
+                            "\r\nRitentare l'operazione?",
+                        Buttons::OKCancel, Icon::Critical, "frmBackup_Load") != Answer::OK) {
+        unload();
+        return;
+      }
+    }
+  }
+}
+
+void frmBackup::caricaImpostazioni() {
+  fileINI().setSezione(SezioneBaseDati);
+  const std::string ultimo = fileINI().Leggi(ChiaveFileBackup, "");
+  // With no backup made before there is no folder to propose: the dialog opens in its
+  // own default folder, with the default archive name.
+  cartellaIniziale_ = CartellaDi(ultimo);
+  txtFileBak->setText(forms::toQt(ultimo));
+  txtFileZip->setText(forms::toQt(ultimo));
+  if (SSTab1->currentIndex() == SchedaSalvataggio)
+    preparaDialogo(SchedaSalvataggio);
+  else
+    nomeFile_ = ultimo;
+}
+
+void frmBackup::preparaDialogo(int scheda) {
+  if (scheda == SchedaSalvataggio) {
+    nomeFile_ = cartellaIniziale_.empty() ? std::string(NomeBackupPredefinito)
+                                          : cartellaIniziale_ + "/" + NomeBackupPredefinito;
+    return;
+  }
+  const std::string backup = forms::fromQt(txtFileBak->text());
+  cartellaIniziale_ = CartellaDi(backup);
+  txtFileZip->setText(forms::toQt(backup));
+  std::error_code ec;
+  nomeFile_ = !backup.empty() && std::filesystem::is_regular_file(backup, ec) ? backup : std::string();
+}
+
+void frmBackup::SSTab1_Click() {
+  try {
+    const int scheda = SSTab1->currentIndex();
+    preparaDialogo(scheda);
+    if (scheda == SchedaSalvataggio) {
+      cmdSfogliaBak->setFocus();
+    } else {
+      optSost->setFocus();
+      cmdSfogliaZip->setFocus();
+    }
+  } catch (const std::exception&) {
+    // A tab that cannot prepare the dialog still shows; the dialog opens as it was.
+  }
+}
+
+forms::FileDialogRequest frmBackup::richiestaDialogo() const {
+  forms::FileDialogRequest richiesta;
+  richiesta.title = TitoloDialogo;
+  richiesta.filter = FiltroDialogo;
+  richiesta.initialFolder = cartellaIniziale_;
+  richiesta.initialName = nomeFile_;
+  return richiesta;
+}
+
+void frmBackup::cmdSfogliaBak_Click() {
+  try {
+    const std::string scelto = forms::runTime().saveFile(richiestaDialogo());
+    if (!scelto.empty()) txtFileBak->setText(forms::toQt(scelto));
+  } catch (const std::exception&) {
+  }
+}
+
+void frmBackup::cmdSfogliaZip_Click() {
+  try {
+    const std::string scelto = forms::runTime().openFile(richiestaDialogo());
+    if (!scelto.empty()) txtFileZip->setText(forms::toQt(scelto));
+  } catch (const std::exception&) {
+  }
+}
+
+void frmBackup::cmdConfermaBak_Click() {
+  const std::string percorso = forms::fromQt(txtFileBak->text());
+  if (percorso.empty()) {
+    forms::MsgBox("Selezionare prima un nome per l'Archivio di Backup.", Buttons::OK, Icon::Critical, "Errore");
+    cmdSfogliaBak->setFocus();
+    return;
+  }
+  EsitoBackup esito = EsitoBackup::Fallito;
+  try {
+    const forms::ScopedHourglass clessidra;
+    const ComandiOccupati occupati(cmdConfermaBak, cmdEsci[0]);
+    esito = ScriviBackup(stato().gPercorsoDB, percorso);
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, Buttons::OK,
+                  Icon::Critical, "Errore");
+    unload();
+    return;
+  }
+  fileINI().setSezione(SezioneBaseDati);
+  switch (esito) {
+    case EsitoBackup::Eseguito:
+      fileINI().Scrivi(ChiaveFileBackup, percorso);
+      forms::MsgBox("Backup eseguito con successo.", Buttons::OK, Icon::Information);
+      break;
+    case EsitoBackup::Fallito:
+      fileINI().Scrivi(ChiaveFileBackup, "");
+      forms::MsgBox("Backup fallito", Buttons::OK, Icon::Critical);
+      break;
+    case EsitoBackup::SullaBaseDati:
+      forms::MsgBox("Il file di backup non può essere la base dati stessa: scegliere un altro nome.",
+                    Buttons::OK, Icon::Critical, "Errore");
+      cmdSfogliaBak->setFocus();
+      break;
+  }
+}
+
+void frmBackup::cmdConfermaZip_Click() {
+  const std::string percorso = forms::fromQt(txtFileZip->text());
+  if (percorso.empty()) {
+    forms::MsgBox("Nessun file da ripristinare selezionato.", Buttons::OK, Icon::Critical, "Errore");
+    cmdSfogliaZip->setFocus();
+    return;
+  }
+  RichiestaRecupero richiesta;
+  richiesta.archivio = percorso;
+  richiesta.baseDati = stato().gPercorsoDB;
+  richiesta.cartellaProgramma = stato().gCartellaProgramma;
+  richiesta.conservaCopia = optAll->isChecked();
+  EsitoRecupero esito = EsitoRecupero::Fallito;
+  try {
+    const forms::ScopedHourglass clessidra;
+    const ComandiOccupati occupati(cmdConfermaZip, cmdEsci[1]);
+    esito = RecuperaBackup(richiesta);
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, Buttons::OK,
+                  Icon::Critical);
+    unload();
+    return;
+  }
+  const std::string nome = std::filesystem::path(stato().gPercorsoDB).filename().string();
+  switch (esito) {
+    case EsitoRecupero::Eseguito:
+      forms::MsgBox("Recupero eseguito con successo", Buttons::OK, Icon::Information);
+      break;
+    case EsitoRecupero::Fallito:
+      forms::MsgBox("Recupero fallito", Buttons::OK, Icon::Critical);
+      break;
+    case EsitoRecupero::BaseDatiAssente:
+      forms::MsgBox("Recupero fallito: l'archivio non contiene il file della base dati (" + nome +
+                        ").\r\nLa base dati corrente non è stata modificata.",
+                    Buttons::OK, Icon::Critical);
+      break;
+    case EsitoRecupero::BaseDatiNonValida:
+      forms::MsgBox("Recupero fallito: il file " + nome +
+                        " contenuto nell'archivio non è una base dati valida.\r\n"
+                        "La base dati corrente non è stata modificata.",
+                    Buttons::OK, Icon::Critical);
+      break;
+  }
+}
+
+void frmBackup::onUnload(bool& cancel) {
+  (void)cancel;
+  // Exclusively, whatever the installation type: the main window's commands that follow
+  // expect the file held as their command found it.
+  while (!connessione().isOpen()) {
+    try {
+      fileINI().setSezione("Installazione");
+      ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
+    } catch (...) {
+      const ErroreIntercettato errore = erroreCorrente();
+      if (forms::MsgBox("Non è stato possibile riaprire la base dati.\r\nErrore " +
+                            descrizioneErrore(errore) +
+                            "\r\n\r\nRitentare l'operazione? Annullando, il programma verrà chiuso.",
+                        Buttons::OKCancel, Icon::Critical, "frmBackup_Unload") == Answer::OK)
+        continue;
+      // Without its database the program can do nothing: it ends in order.
+      abilitaMain(true);
+      forms::runTime().endProgram();
+    }
+  }
+  abilitaMain(true);
+}
+
+}  // namespace
+
+void MostraFrmBackup() {
+  // One window while it is open, as a form loaded by name is one instance.
+  static QPointer<frmBackup> aperta;
+  if (!aperta) {
+    aperta = new frmBackup;
+    QObject::connect(aperta, &forms::Form::unloaded, aperta, &QObject::deleteLater);
+  }
+  forms::runTime().showModeless(*aperta);
+}
+
+}  // namespace vordan::maintenance

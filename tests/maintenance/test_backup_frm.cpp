@@ -1,0 +1,281 @@
+// The backup window driven as the user drives it: the connection closed while it is open
+// and reopened exclusively when it closes, the file dialog it prepares, a backup and a
+// restore, the messages of every failure, and a connection that cannot be reopened.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base_dati_prova.h"
+#include "cartella_temporanea.h"
+#include "core/cfileini.h"
+#include "core/connessioni.h"
+#include "core/stato_globale.h"
+#include "maintenance/backup_zip.h"
+#include "maintenance/frm_backup.h"
+#include "platform/db/connection.h"
+#include "platform/forms/form.h"
+
+namespace vordan::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+using forms::Answer;
+using forms::Icon;
+using testing::readBytes;
+using testing::writeBytes;
+
+class FinestraBackup : public testing::ProgrammaDiProva {
+ protected:
+  void SetUp() override {
+    ProgrammaDiProva::SetUp();
+    stato().gPercorsoDB = (cartella / "Quinterell.mdb").string();
+    database::prova::copiaBaseDatiCorrente(stato().gPercorsoDB);
+    fileINI().setNomeFile((cartella / "Vordan.INI").string());
+    writeBytes(cartella / "Vordan.INI", "[Installazione]\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\n");
+    // As the main window's command leaves it: the connection held exclusively.
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);
+    forms::runTime().showModeless(main);
+  }
+  void TearDown() override {
+    connessione().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProgrammaDiProva::TearDown();
+  }
+
+  forms::Form& apri() {
+    MostraFrmBackup();
+    forms::Form* form = forms::runTime().activeForms().back();
+    EXPECT_EQ(form->objectName(), QStringLiteral("frmBackup"));
+    return *form;
+  }
+  template <class T>
+  static T* controllo(forms::Form& form, const char* nome) {
+    T* c = form.control<T>(nome);
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+  }
+  static QWidget* scheda(forms::Form& form, int indice) {
+    auto* tab = controllo<QTabWidget>(form, "SSTab1");
+    tab->setCurrentIndex(indice);
+    return tab->widget(indice);
+  }
+  static QPushButton* esci(forms::Form& form, int indice) {
+    return form.control<QTabWidget>("SSTab1")->widget(indice)->findChild<QPushButton*>("cmdEsci");
+  }
+  static void scrivi(forms::Form& form, const char* casella, const std::string& testo) {
+    controllo<QLineEdit>(form, casella)->setText(QString::fromStdString(testo));
+  }
+  static std::string testo(forms::Form& form, const char* casella) {
+    return controllo<QLineEdit>(form, casella)->text().toStdString();
+  }
+
+  static std::string fileBackup() {
+    fileINI().setSezione("BaseDati");
+    return fileINI().Leggi("FileBackup", "(nessuno)");
+  }
+  static void impostaFileBackup(const std::string& valore) {
+    fileINI().setSezione("BaseDati");
+    fileINI().Scrivi("FileBackup", valore);
+  }
+
+  void chiusaEConnessioneRiaperta(forms::Form& form) {
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_TRUE(connessione().isOpen());
+    EXPECT_EQ(connessione().mode(), db::Mode::Exclusive);
+    EXPECT_TRUE(main.isEnabled());
+  }
+
+  long documenti() { return connessione().scalar("SELECT count(*) FROM ElencoGiustif").asInteger(); }
+
+  forms::Form main{"Main"};
+};
+
+TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose) {
+  // No backup made before: empty boxes, the default name proposed.
+  forms::Form& form = apri();
+  EXPECT_FALSE(connessione().isOpen());
+  EXPECT_FALSE(main.isEnabled());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Salvataggio/Recupero Dati");
+  EXPECT_EQ(testo(form, "txtFileBak"), "");
+  EXPECT_EQ(testo(form, "txtFileZip"), "");
+  controllo<QPushButton>(form, "cmdSfogliaBak")->click();
+  ASSERT_EQ(rt.saveFileRequests.size(), 1u);
+  EXPECT_EQ(rt.saveFileRequests[0].title, "File di Archivio");
+  EXPECT_EQ(rt.saveFileRequests[0].filter,
+            "Backup Predefinito (QUINTERELL.zip)|QUINTERELL.zip|WinZip File (*.zip)|*.zip");
+  EXPECT_EQ(rt.saveFileRequests[0].initialName, "QUINTERELL.zip");
+  EXPECT_EQ(testo(form, "txtFileBak"), "");  // the dialog was cancelled
+  esci(form, 0)->click();
+  chiusaEConnessioneRiaperta(form);
+
+  // The last backup fills both boxes; the dialogs start in its folder.
+  const std::string ultimo = (cartella / "salvataggi" / "QUINTERELL.zip").string();
+  impostaFileBackup(ultimo);
+  forms::Form& seconda = apri();
+  EXPECT_EQ(testo(seconda, "txtFileBak"), ultimo);
+  EXPECT_EQ(testo(seconda, "txtFileZip"), ultimo);
+  rt.queueSaveFile("/altrove/scelto.zip");
+  controllo<QPushButton>(seconda, "cmdSfogliaBak")->click();
+  EXPECT_EQ(rt.saveFileRequests.back().initialFolder, (cartella / "salvataggi").string());
+  EXPECT_EQ(rt.saveFileRequests.back().initialName, (cartella / "salvataggi" / "QUINTERELL.zip").string());
+  EXPECT_EQ(testo(seconda, "txtFileBak"), "/altrove/scelto.zip");
+
+  // The restore tab takes the backup box's path, and proposes it only when the file exists.
+  scheda(seconda, 1);
+  EXPECT_EQ(testo(seconda, "txtFileZip"), "/altrove/scelto.zip");
+  controllo<QPushButton>(seconda, "cmdSfogliaZip")->click();
+  ASSERT_EQ(rt.openFileRequests.size(), 1u);
+  EXPECT_EQ(rt.openFileRequests[0].initialName, "");
+  scheda(seconda, 0);
+  fs::create_directory(cartella / "salvataggi");
+  writeBytes(ultimo, "zip");
+  scrivi(seconda, "txtFileBak", ultimo);
+  scheda(seconda, 1);
+  controllo<QPushButton>(seconda, "cmdSfogliaZip")->click();
+  EXPECT_EQ(rt.openFileRequests.back().initialName, ultimo);
+  // The window's close box closes it the same way.
+  seconda.close();
+  chiusaEConnessioneRiaperta(seconda);
+  EXPECT_TRUE(rt.messages.empty());
+}
+
+TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
+  const fs::path salvataggi = cartella / "salvataggi è";
+  fs::create_directory(salvataggi);
+  const std::string percorso = (salvataggi / "copia di oggi.zip").string();
+  const std::string salvata = readBytes(stato().gPercorsoDB);
+
+  forms::Form& form = apri();
+  scrivi(form, "txtFileBak", percorso);
+  controllo<QPushButton>(form, "cmdConfermaBak")->click();
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
+  EXPECT_EQ(rt.messages[0].icon, Icon::Information);
+  EXPECT_EQ(fileBackup(), percorso);
+  EXPECT_FALSE(rt.hourglass());
+  EXPECT_TRUE(controllo<QPushButton>(form, "cmdConfermaBak")->isEnabled());
+  esci(form, 0)->click();
+  chiusaEConnessioneRiaperta(form);
+
+  connessione().execute(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+      " NumFattura, Descrizione) VALUES ('A', 7, '000009', '9999', 1, 'F9', 'Dopo il backup')");
+  ASSERT_EQ(documenti(), 1);
+
+  forms::Form& recupero = apri();
+  scheda(recupero, 1);
+  EXPECT_EQ(testo(recupero, "txtFileZip"), percorso);
+  controllo<QRadioButton>(recupero, "optAll")->setChecked(true);
+  rt.clearRecord();
+  controllo<QPushButton>(recupero, "cmdConfermaZip")->click();
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Recupero eseguito con successo");
+  EXPECT_EQ(rt.messages[0].icon, Icon::Information);
+  EXPECT_TRUE(readBytes(stato().gPercorsoDB) == salvata);
+  esci(recupero, 1)->click();
+  chiusaEConnessioneRiaperta(recupero);
+  EXPECT_EQ(documenti(), 0);
+
+  // The replaced database, with the document, is kept in BackupDB.
+  db::Connection copia;
+  copia.open(cartella / "BackupDB" / "Quinterell.mdb", PasswordBaseDati);
+  EXPECT_EQ(copia.scalar("SELECT count(*) FROM ElencoGiustif").asInteger(), 1);
+}
+
+TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
+  writeBytes(cartella / "altro.zip", "non è un archivio");
+  const std::string dbPrima = readBytes(stato().gPercorsoDB);
+  struct Caso {
+    const char* nome;
+    int scheda;
+    std::string percorso;
+    std::string messaggio;
+    std::string titolo;  // "" for the default title
+    bool chiude;
+    std::string fileBackupDopo;
+  };
+  const std::string precedente = "/precedente/QUINTERELL.zip";
+  const Caso casi[] = {
+      {"no backup path", 0, "", "Selezionare prima un nome per l'Archivio di Backup.", "Errore", false, precedente},
+      {"backup into a missing folder", 0, (cartella / "manca" / "QUINTERELL.zip").string(), "Backup fallito", "",
+       false, ""},
+      {"backup over the database", 0, stato().gPercorsoDB,
+       "Il file di backup non può essere la base dati stessa: scegliere un altro nome.", "Errore", false, precedente},
+      {"backup name without an extension", 0, (cartella / "copia").string(),
+       "Errore 5\r\nInvalid procedure call or argument", "Errore", true, precedente},
+      {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},
+      {"missing archive", 1, (cartella / "manca.zip").string(), "Recupero fallito", "", false, precedente},
+      {"not an archive", 1, (cartella / "altro.zip").string(), "Recupero fallito", "", false, precedente},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    impostaFileBackup(precedente);
+    forms::Form& form = apri();
+    scheda(form, caso.scheda);
+    scrivi(form, caso.scheda == 0 ? "txtFileBak" : "txtFileZip", caso.percorso);
+    rt.clearRecord();
+    controllo<QPushButton>(form, caso.scheda == 0 ? "cmdConfermaBak" : "cmdConfermaZip")->click();
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text, caso.messaggio);
+    EXPECT_EQ(rt.messages[0].title, caso.titolo.empty() ? forms::defaultTitle() : caso.titolo);
+    EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
+    EXPECT_FALSE(rt.hourglass());
+    EXPECT_EQ(form.isLoaded(), !caso.chiude);
+    if (form.isLoaded()) esci(form, caso.scheda)->click();
+    chiusaEConnessioneRiaperta(form);
+    EXPECT_EQ(fileBackup(), caso.fileBackupDopo);
+    connessione().close();
+    EXPECT_TRUE(readBytes(stato().gPercorsoDB) == dbPrima);
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);
+  }
+}
+
+TEST_F(FinestraBackup, ConnectionIsReopenedOrTheProgramEnds) {
+  const std::string archivio = (cartella / "QUINTERELL.zip").string();
+  forms::Form& form = apri();
+  scrivi(form, "txtFileBak", archivio);
+  controllo<QPushButton>(form, "cmdConfermaBak")->click();
+  scheda(form, 1);
+
+  // Another workstation connects while the window is open: the restore stops and closes
+  // the window, whose reopening waits until that workstation has gone.
+  auto altra = std::make_unique<db::Connection>();
+  altra->open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Shared);
+  rt.clearRecord();
+  rt.onMessage = [&](const forms::RecordedMessage& m) {
+    if (m.title == "frmBackup_Unload") altra.reset();
+  };
+  rt.queueAnswer(Answer::OK);  // the restore's error
+  rt.queueAnswer(Answer::OK);  // retry the reopening
+  controllo<QPushButton>(form, "cmdConfermaZip")->click();
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[0].text.rfind("Errore 3045\r\n", 0), 0u) << rt.messages[0].text;
+  EXPECT_EQ(rt.messages[1].text.rfind("Non è stato possibile riaprire la base dati.\r\nErrore 3045 - ", 0), 0u)
+      << rt.messages[1].text;
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  chiusaEConnessioneRiaperta(form);
+
+  // It never goes: giving up ends the program, with the main window enabled again.
+  forms::Form& seconda = apri();
+  db::Connection restaConnessa;
+  restaConnessa.open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Shared);
+  rt.onMessage = {};
+  rt.queueAnswer(Answer::Cancel);
+  EXPECT_THROW(seconda.unload(), forms::EndProgram);
+  EXPECT_FALSE(connessione().isOpen());
+  EXPECT_TRUE(main.isEnabled());
+  restaConnessa.close();
+  EXPECT_TRUE(seconda.unload());
+  chiusaEConnessioneRiaperta(seconda);
+}
+
+}  // namespace
+}  // namespace vordan::maintenance

@@ -1,0 +1,443 @@
+// The zip backup and restore without the window: archive naming, a backup and a restore
+// that give back the saved database, and every way a backup or a restore can fail with
+// the database file and the earlier archive left as they were.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base_dati_prova.h"
+#include "cartella_temporanea.h"
+#include "core/connessioni.h"
+#include "maintenance/backup_zip.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/text/runtime_error.h"
+
+extern char** environ;
+
+namespace vordan::maintenance {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::writeBytes;
+
+// A program run with an argument list and `input` on its standard input: its exit status
+// and standard output.
+std::pair<int, std::string> esegui(std::vector<std::string> argomenti, const std::string& input = {}) {
+  testing::TempFolder appoggio;
+  const fs::path in = appoggio / "in", out = appoggio / "out";
+  writeBytes(in, input);
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_addopen(&azioni, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&azioni, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : argomenti) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int avviato = ::posix_spawnp(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&azioni);
+  if (avviato != 0) return {-1, {}};
+  int stato = 0;
+  ::waitpid(pid, &stato, 0);
+  return {WIFEXITED(stato) ? WEXITSTATUS(stato) : -1, readBytes(out)};
+}
+
+// The whole database as the sqlcipher tool dumps it: schema and rows.
+std::string dump(const fs::path& baseDati) {
+  const auto [uscita, testo] = esegui({"sqlcipher", "-batch", baseDati.string()},
+                                      "PRAGMA key = '" + std::string(PasswordBaseDati) + "';\n.dump\n");
+  EXPECT_EQ(uscita, 0);
+  EXPECT_NE(testo.find("CREATE TABLE"), std::string::npos);
+  return testo;
+}
+
+// An archive written by libzip with these entries (name, content), deflated.
+void creaZip(const fs::path& archivio, const std::vector<std::pair<std::string, std::string>>& voci) {
+  int errore = 0;
+  zip_t* z = zip_open(archivio.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [nome, contenuto] : voci) {
+    zip_source_t* s = zip_source_buffer(z, contenuto.data(), contenuto.size(), 0);
+    ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+// Every file left in a folder, by name.
+std::vector<std::string> contenuto(const fs::path& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
+class BackupZip : public testing::ProgrammaDiProva {
+ protected:
+  void SetUp() override {
+    ProgrammaDiProva::SetUp();
+    fs::create_directory(cartellaDB);
+    database::prova::copiaBaseDatiCorrente(baseDati);
+    aggiungiDocumento("000001");
+  }
+  void TearDown() override {
+    impostaGuastoScrittura({});
+    impostaPassoRecupero({});
+    ProgrammaDiProva::TearDown();
+  }
+
+  void aggiungiDocumento(const std::string& progr) {
+    db::Connection c;
+    c.open(baseDati, PasswordBaseDati);
+    c.execute("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+              " TipoGiustif, NumFattura, Descrizione) VALUES ('A', 7, ?1, '9999', 1, 'F1', 'Carta')",
+              {progr});
+  }
+
+  RichiestaRecupero richiesta(const fs::path& archivio, bool conservaCopia = false) const {
+    return {archivio, baseDati, cartella.path(), conservaCopia};
+  }
+
+  // The database folder holds the database and its lock file only: no temporary file, no
+  // safety copy left behind.
+  void soloBaseDati() const {
+    EXPECT_EQ(contenuto(cartellaDB), (std::vector<std::string>{"Quinterell.mdb", "Quinterell.mdb.ldb"}));
+  }
+
+  const fs::path cartellaDB = cartella / "dati";
+  const fs::path baseDati = cartellaDB / "Quinterell.mdb";
+};
+
+TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
+  struct Caso {
+    const char* percorso;
+    const char* cartella;
+    const char* nome;
+  };
+  const Caso casi[] = {
+      {"/backup/QUINTERELL.zip", "/backup", "QUINTERELL.zip"},
+      {"/backup/copia.bak", "/backup", "copia.zip"},
+      {"/backup/copia.del.2024.bak", "/backup", "copia.del.2024.zip"},
+      {"/dischi/v1.2/copia.", "/dischi/v1.2", "copia.zip"},
+      {"/con spazi/città è.BAK", "/con spazi", "città è.zip"},
+      {"copia.bak", "", "copia.zip"},
+  };
+  for (const Caso& caso : casi) {
+    const NomeArchivio archivio = NomeArchivioDi(caso.percorso);
+    EXPECT_EQ(archivio.cartella, fs::path(caso.cartella)) << caso.percorso;
+    EXPECT_EQ(archivio.nome, caso.nome) << caso.percorso;
+  }
+  // A file name without "." (the folder's own does not count) is an invalid argument.
+  for (const char* senza : {"/backup/copia", "/dischi/v1.2/copia", "/backup/"}) {
+    try {
+      NomeArchivioDi(senza);
+      ADD_FAILURE() << senza;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), 5) << senza;
+    }
+  }
+}
+
+TEST_F(BackupZip, RestoreGivesBackTheSavedDatabaseWhateverTheArchivePath) {
+  for (const char* sottocartella : {"backup", "con spazi", "città è ù"}) {
+    SCOPED_TRACE(sottocartella);
+    const fs::path cartellaBackup = cartella / sottocartella;
+    fs::create_directory(cartellaBackup);
+    const std::string salvata = readBytes(baseDati);
+    const std::string dumpSalvata = dump(baseDati);
+
+    ASSERT_EQ(ScriviBackup(baseDati, (cartellaBackup / "copia di oggi.bak").string()), EsitoBackup::Eseguito);
+    const fs::path archivio = cartellaBackup / "copia di oggi.zip";
+    EXPECT_EQ(contenuto(cartellaBackup), std::vector<std::string>{"copia di oggi.zip"});
+    aggiungiDocumento("000002");
+    ASSERT_NE(dump(baseDati), dumpSalvata);
+
+    ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+    EXPECT_EQ(readBytes(baseDati), salvata);
+    EXPECT_EQ(dump(baseDati), dumpSalvata);
+    EXPECT_FALSE(fs::exists(cartella / CartellaEstrazione));
+    EXPECT_FALSE(fs::exists(cartella / CartellaCopiaBaseDati));
+    soloBaseDati();
+  }
+}
+
+TEST_F(BackupZip, ArchiveHoldsTheDatabaseAloneForAnyUnzip) {
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const auto [elenco, nomi] = esegui({"unzip", "-Z1", archivio.string()});
+  EXPECT_EQ(elenco, 0);
+  EXPECT_EQ(nomi, "Quinterell.mdb\n");
+  const auto [estrazione, bytes] = esegui({"unzip", "-p", archivio.string(), "Quinterell.mdb"});
+  EXPECT_EQ(estrazione, 0);
+  EXPECT_TRUE(bytes == readBytes(baseDati));
+}
+
+TEST_F(BackupZip, ArchiveOfAnotherArchiverIsRestoredByTheDatabaseNameInAnyCase) {
+  // Deflated by the zip tool, the name in capitals as an older archiver stored it, beside
+  // a file of another kind: only the database is taken out of the archive.
+  const fs::path altro = cartella / "altro";
+  fs::create_directory(altro);
+  fs::copy_file(baseDati, altro / "QUINTERELL.MDB");
+  writeBytes(altro / "Vordan.INI", "[BaseDati]\r\n");
+  const std::string salvata = readBytes(baseDati);
+  aggiungiDocumento("000002");
+  const fs::path archivio = cartella / "da zip.zip";
+  const auto [uscita, ignorato] = esegui(
+      {"zip", "-j", "-q", archivio.string(), (altro / "Vordan.INI").string(), (altro / "QUINTERELL.MDB").string()});
+  ASSERT_EQ(uscita, 0);
+
+  EXPECT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(readBytes(baseDati) == salvata);
+  soloBaseDati();
+  EXPECT_FALSE(fs::exists(cartella / "Vordan.INI"));
+}
+
+TEST_F(BackupZip, KeptCopyIsTheDatabaseReplacedByTheLatestRestore) {
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const fs::path copia = cartella / CartellaCopiaBaseDati / "Quinterell.mdb";
+
+  aggiungiDocumento("000002");
+  const std::string primaSostituita = readBytes(baseDati);
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio, true)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(readBytes(copia) == primaSostituita);
+
+  aggiungiDocumento("000003");
+  const std::string secondaSostituita = readBytes(baseDati);
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio, true)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(readBytes(copia) == secondaSostituita);
+  EXPECT_EQ(contenuto(cartella / CartellaCopiaBaseDati), std::vector<std::string>{"Quinterell.mdb"});
+  soloBaseDati();
+}
+
+TEST_F(BackupZip, PathThatIsTheDatabaseIsRefusedAndNothingIsTouched) {
+  // The database named like an archive, so that the archive's own name falls on it too.
+  const fs::path comeArchivio = cartellaDB / "Archivio.zip";
+  fs::copy_file(baseDati, comeArchivio);
+  fs::create_symlink(baseDati, cartella / "collegamento.mdb");
+  struct Caso {
+    const char* nome;
+    fs::path baseDati;
+    std::string percorso;
+  };
+  const Caso casi[] = {
+      {"the database itself", baseDati, baseDati.string()},
+      {"a link to it", baseDati, (cartella / "collegamento.mdb").string()},
+      {"its lock file", baseDati, baseDati.string() + ".ldb"},
+      {"the archive's name", comeArchivio, (cartellaDB / "Archivio.bak").string()},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    {
+      db::Connection c;  // the lock file is there as it is while the program runs
+      c.open(caso.baseDati, PasswordBaseDati);
+    }
+    const std::string prima = readBytes(caso.baseDati);
+    EXPECT_EQ(ScriviBackup(caso.baseDati, caso.percorso), EsitoBackup::SullaBaseDati);
+    EXPECT_TRUE(readBytes(caso.baseDati) == prima);
+    EXPECT_TRUE(fs::exists(fs::path(caso.baseDati.string() + ".ldb")));
+  }
+}
+
+TEST_F(BackupZip, FailedBackupLeavesTheEarlierArchiveAndTheTypedFiles) {
+  const fs::path cartellaBackup = cartella / "backup";
+  fs::create_directory(cartellaBackup);
+  const fs::path archivio = cartellaBackup / "copia.zip";
+  writeBytes(archivio, "archivio precedente");
+  writeBytes(cartellaBackup / "copia.bak", "scelto dall'utente");
+  writeBytes(cartellaBackup / "copia.txt", "elenco");
+  const std::vector<std::string> prima = contenuto(cartellaBackup);
+
+  struct Caso {
+    const char* nome;
+    std::string percorso;
+    bool soloUtentiOrdinari = false;
+  };
+  const fs::path solaLettura = cartella / "sola lettura";
+  fs::create_directory(solaLettura);
+  fs::permissions(solaLettura, fs::perms::owner_read | fs::perms::owner_exec);
+  const Caso casi[] = {
+      {"disk full at the start", (cartellaBackup / "copia.bak").string()},
+      {"disk full after 64 KiB", (cartellaBackup / "copia.bak").string()},
+      {"missing folder", (cartella / "manca" / "copia.bak").string()},
+      {"read-only folder", (solaLettura / "copia.bak").string(), true},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    if (caso.soloUtentiOrdinari && ::geteuid() == 0) continue;  // permissions do not bind root
+    const std::uint64_t limite = std::string(caso.nome) == "disk full after 64 KiB" ? 65536 : 0;
+    if (std::string(caso.nome).rfind("disk full", 0) == 0)
+      impostaGuastoScrittura([limite](std::uint64_t scritti) {
+        return scritti >= limite ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+      });
+    const std::string dbPrima = readBytes(baseDati);
+    EXPECT_EQ(ScriviBackup(baseDati, caso.percorso), EsitoBackup::Fallito);
+    impostaGuastoScrittura({});
+    EXPECT_EQ(readBytes(archivio), "archivio precedente");
+    EXPECT_EQ(contenuto(cartellaBackup), prima);
+    EXPECT_TRUE(fs::is_empty(solaLettura));
+    EXPECT_TRUE(readBytes(baseDati) == dbPrima);
+  }
+  fs::permissions(solaLettura, fs::perms::owner_all);
+
+  // Done at last: the archive replaced, the typed file and the listing of that name gone.
+  ASSERT_EQ(ScriviBackup(baseDati, (cartellaBackup / "copia.bak").string()), EsitoBackup::Eseguito);
+  EXPECT_EQ(contenuto(cartellaBackup), std::vector<std::string>{"copia.zip"});
+  EXPECT_NE(readBytes(archivio), "archivio precedente");
+}
+
+TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
+  const fs::path buona = cartella / "buona.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, buona.string()), EsitoBackup::Eseguito);
+  const std::string bytesBuona = readBytes(buona);
+  aggiungiDocumento("000002");
+  const std::string baseDatiBytes = readBytes(baseDati);
+
+  // The good archive with one byte of the stored database changed: its checksum differs.
+  std::string alterata = bytesBuona;
+  alterata[alterata.size() / 2] = static_cast<char>(alterata[alterata.size() / 2] ^ 0x55);
+
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> prepara;
+    EsitoRecupero esito;
+    bool discoPieno = false;
+  };
+  const Caso casi[] = {
+      {"missing archive", [](const fs::path&) {}, EsitoRecupero::Fallito},
+      {"not a zip", [](const fs::path& a) { writeBytes(a, std::string(4096, 'x')); }, EsitoRecupero::Fallito},
+      {"cut short", [&](const fs::path& a) { writeBytes(a, bytesBuona.substr(0, bytesBuona.size() / 2)); },
+       EsitoRecupero::Fallito},
+      {"checksum differs", [&](const fs::path& a) { writeBytes(a, alterata); }, EsitoRecupero::Fallito},
+      {"archive of another program", [](const fs::path& a) { creaZip(a, {{"leggimi.txt", "ciao"}}); },
+       EsitoRecupero::BaseDatiAssente},
+      {"database inside a folder",
+       [&](const fs::path& a) { creaZip(a, {{"dati/Quinterell.mdb", baseDatiBytes}}); },
+       EsitoRecupero::BaseDatiAssente},
+      {"a file of that name that is no database",
+       [](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", std::string(8192, 'z')}}); },
+       EsitoRecupero::BaseDatiNonValida},
+      {"an empty file of that name", [](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", ""}}); },
+       EsitoRecupero::BaseDatiNonValida},
+      {"disk full while extracting", [&](const fs::path& a) { writeBytes(a, bytesBuona); },
+       EsitoRecupero::Fallito, true},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path archivio = cartella / "prova archivio è.zip";
+    std::error_code ec;
+    fs::remove(archivio, ec);
+    caso.prepara(archivio);
+    if (caso.discoPieno)
+      impostaGuastoScrittura([](std::uint64_t) { return std::make_error_code(std::errc::no_space_on_device); });
+    EXPECT_EQ(RecuperaBackup(richiesta(archivio, true)), caso.esito);
+    impostaGuastoScrittura({});
+    EXPECT_TRUE(readBytes(baseDati) == baseDatiBytes);
+    EXPECT_FALSE(fs::exists(cartella / CartellaCopiaBaseDati));
+    if (fs::exists(cartella / CartellaEstrazione)) {
+      EXPECT_TRUE(fs::is_empty(cartella / CartellaEstrazione));
+    }
+    soloBaseDati();
+  }
+}
+
+TEST_F(BackupZip, SafetyCopyStaysUntilTheNewFileIsInPlace) {
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const std::string salvata = readBytes(baseDati);
+  aggiungiDocumento("000002");
+  const std::string corrente = readBytes(baseDati);
+  const fs::path sicurezza = baseDati.string() + SuffissoCopiaSicurezza;
+
+  // Just before the rename: the safety copy holds the database being replaced.
+  bool visto = false;
+  impostaPassoRecupero([&](std::string_view passo) {
+    if (passo != "recupero:copia") return;
+    visto = true;
+    EXPECT_TRUE(readBytes(sicurezza) == corrente);
+    EXPECT_TRUE(readBytes(baseDati) == corrente);
+  });
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(readBytes(baseDati) == salvata);
+  soloBaseDati();
+
+  // A failure at that point: the database as it was, and the copy no longer needed.
+  aggiungiDocumento("000003");
+  const std::string ultima = readBytes(baseDati);
+  for (const char* guasto : {"recupero:estratto", "recupero:copia"}) {
+    SCOPED_TRACE(guasto);
+    impostaPassoRecupero([guasto](std::string_view passo) {
+      if (passo == guasto) throw RuntimeError(errors::DeviceIOError, "guasto");
+    });
+    EXPECT_THROW(RecuperaBackup(richiesta(archivio)), RuntimeError);
+    EXPECT_TRUE(readBytes(baseDati) == ultima);
+    soloBaseDati();
+  }
+}
+
+TEST_F(BackupZip, DatabaseInUseIsNeitherSavedNorReplaced) {
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const std::string bytesArchivio = readBytes(archivio);
+  aggiungiDocumento("000002");
+  const std::string corrente = readBytes(baseDati);
+
+  db::Connection altraPostazione;
+  altraPostazione.open(baseDati, PasswordBaseDati, db::Mode::Shared);
+  for (int prova = 0; prova < 2; ++prova) {
+    try {
+      if (prova == 0)
+        ScriviBackup(baseDati, archivio.string());
+      else
+        RecuperaBackup(richiesta(archivio, true));
+      ADD_FAILURE() << prova;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), 3045) << prova;
+    }
+  }
+  EXPECT_TRUE(readBytes(archivio) == bytesArchivio);
+  EXPECT_TRUE(readBytes(baseDati) == corrente);
+  EXPECT_FALSE(fs::exists(cartella / CartellaCopiaBaseDati));
+}
+
+TEST_F(BackupZip, RestoreIntoFoldersThatCannotBeWrittenRaisesWithTheDatabaseUntouched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  aggiungiDocumento("000002");
+  const std::string corrente = readBytes(baseDati);
+  const auto solaLettura = fs::perms::owner_read | fs::perms::owner_exec;
+  for (const fs::path& cartellaBloccata : {cartellaDB, cartella.path()}) {
+    for (bool conservaCopia : {false, true}) {
+      SCOPED_TRACE(cartellaBloccata.string() + (conservaCopia ? " keeping a copy" : ""));
+      fs::remove_all(cartella / CartellaEstrazione);  // the extraction folder is made anew
+      fs::permissions(cartellaBloccata, solaLettura);
+      try {
+        RecuperaBackup(richiesta(archivio, conservaCopia));
+        ADD_FAILURE();
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 70) << e.what();
+      }
+      fs::permissions(cartellaBloccata, fs::perms::owner_all);
+      EXPECT_TRUE(readBytes(baseDati) == corrente);
+      soloBaseDati();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vordan::maintenance
