@@ -69,7 +69,9 @@ void ControllaNoteAccredito(db::Connection& connessione) {
     connessione.close();
     forms::runTime().endProgram();
   }
+  db::Transaction transazione(connessione);
   connessione.execute(std::string("DELETE") + CondizioneAnomalia);
+  transazione.commit();
 }
 
 }  // namespace vordan::maintenance

@@ -13,6 +13,8 @@
 #include "core/impostazioni_installazione.h"
 #include "core/nome_postazione.h"
 #include "core/operatore.h"
+#include "maintenance/controlli_avvio.h"
+#include "maintenance/quote_cif_forfait.h"
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
 #include "principale/selezione_pratica.h"
@@ -84,7 +86,7 @@ void scegliPraticaDiLavoro(long numCorsi) {
 }
 
 void controlliQuoteParte() {
-  const std::string tipi = ControllaTipiAttivitaQuote();
+  const std::string tipi = maintenance::ControllaTipiAttivitaQuote(connessione());
   if (!tipi.empty()) {
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
@@ -93,7 +95,7 @@ void controlliQuoteParte() {
             tipi + "\r\n\r\nOccorre contattare l'assitenza tecnica riportando questo messaggio.",
         "Vordan controllo quote parte.");
   }
-  const std::string voci = ControllaVociSpesaQuote();
+  const std::string voci = maintenance::ControllaVociSpesaQuote(connessione());
   if (!voci.empty()) {
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
@@ -115,7 +117,7 @@ void controlliQuoteParte() {
             "Le voci di spesa previste sono quelle attive nella sezione 'Rilevazione Spese'.",
         "Vordan controllo su quote parte importate.");
   }
-  CorreggiMinuscoleSottoVoci();
+  maintenance::CorreggiMinuscoleSottoVoci(connessione());
 }
 
 void rimuoviQuoteCIFEscluse() {
@@ -220,8 +222,8 @@ void Avvio::onLoad() {
   scegliPraticaDiLavoro(contaAttivita());
   controlliQuoteParte();
   rimuoviQuoteCIFEscluse();
-  RimuoviQuoteCIFNonCertificate();
-  ElencaPraticheDaSbloccare();
+  maintenance::RimuoviQuoteCIFNonCertificate();
+  maintenance::ElencaPraticheDaSbloccare(connessione());
 
   mostraCornicePrincipale();
   forms::DoEvents();

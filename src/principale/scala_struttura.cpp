@@ -16,6 +16,8 @@
 #include "database/struttura_310_334.h"
 #include "database/struttura_34x_cup.h"
 #include "database/tabelle_decodifica.h"
+#include "maintenance/controlli_avvio.h"
+#include "maintenance/controlli_sede_cif.h"
 #include "maintenance/note_accredito.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
@@ -306,7 +308,7 @@ void avvisaTabellaDirettiveDaAggiornare(const char* ultimaRiga, const char* tito
 }
 
 void controllaTabellaDirettive() {
-  if (ControllaTipoAttRendiconto()) return;
+  if (maintenance::ControllaTipoAttRendiconto(connessione())) return;
   avvisaTabellaDirettiveDaAggiornare(
       "Senza tale aggiornamento non sarà possibile utilizzare l'applicativo.", nullptr);
 }
@@ -322,8 +324,14 @@ void verificaFormatoData() {
                 Buttons::OK, Icon::Information, "Verifica formato data di sistema.");
 }
 
+// An interrupted grouped print left the chart in its grouped form: it is put back from
+// its saved copy, never from a copy that is missing or empty.
 void ripristinaSottoVoci() {
-  if (!ControllaAssocVoceSpesa()) return;
+  if (!maintenance::ControllaAssocVoceSpesa(connessione())) return;
+  if (!maintenance::CopiaSottoVociDisponibile(connessione())) {
+    maintenance::AvvisaCopiaSottoVociNonDisponibile();
+    return;
+  }
   if (stato().gRuoloPostazione != "SERVER") {
     forms::MsgBox(
         "E' stata rilevata la presenza di record anomali nella tabella SottoVociSpesa .\r\n"
@@ -334,25 +342,25 @@ void ripristinaSottoVoci() {
   }
   if (!RiapriConnessioneEsclusiva()) forms::runTime().endProgram();
   passaAStruttura();
-  CopiaDatiTabella("SottoVociSpesa", "SottoVociSpesaOriginale");
+  maintenance::RipristinaSottoVociSpesa();
   tornaAConnessione();
 }
 
 void controlliAvvio() {
   StatoGlobale& s = stato();
   s.gVersioneControllata = false;
-  ControllaQuoteSedeZero();
-  ControllaPianoDeiConti2005();
-  ControllaSedeOrganismoAnomali();
+  maintenance::ControllaQuoteSedeZero(connessione());
+  maintenance::ControllaPianoDeiConti2005(connessione());
+  maintenance::ControllaSedeOrganismoAnomali(connessione());
   AvvisaPartnerNonSelezionabili("");
   s.gControlloCIFSessione = false;
   verificaFormatoData();
   ripristinaSottoVoci();
-  CorreggiPartnerDenomNull();
+  maintenance::CorreggiPartnerDenomNull(connessione());
 }
 
 void controllaCoerenzaQuoteCIF() {
-  if (ControllaAnomalieQuoteCIF().empty()) return;
+  if (maintenance::ControllaAnomalieQuoteCIF().empty()) return;
   std::string cartella = stato().gCartellaProgramma;
   cartella.pop_back();
   forms::MsgBox(
@@ -360,7 +368,7 @@ void controllaCoerenzaQuoteCIF() {
       "di funzionamento.\r\n"
       "Per le seguenti pratiche esistono quote parte non coerenti con la tipologia di gestione "
       "scelta.\r\nE' stato creato il file \r\n" +
-          cartella + "/ElencoPraticheAnomaliaQQPPcif.txt\r\ncontenente tale elenco",
+          cartella + "/" + maintenance::FileAnomalieQuoteCIF + "\r\ncontenente tale elenco",
       Buttons::OK, Icon::Information, "Controllo coerenza pratiche e quote parte CIF.");
   forms::MsgBox(
       "E' possibile riavviare l'applicativo per tentare la correzione automatica\r\n"
@@ -370,7 +378,7 @@ void controllaCoerenzaQuoteCIF() {
 }
 
 void controllaFlagForfait() {
-  if (ControllaFlagForfaitCIF()) return;
+  if (maintenance::ControllaFlagForfaitCIF(connessione())) return;
   avvisaTabellaDirettiveDaAggiornare(
       "Senza tale aggiornamento non è possibile garantire il corretto funzionamento "
       "dell'applicativo.",
@@ -464,8 +472,8 @@ void ScalaStruttura(database::AvanzamentoCaricamento& avanzamento, const PassiSt
   controllaFlagForfait();
   gradiniDa353(passi);
   controllaDatiCorsi();
-  CorreggiVoceQuoteCIF();
-  CorreggiFlagCIF_4_2013();
+  maintenance::CorreggiVoceQuoteCIF(connessione());
+  maintenance::CorreggiFlagCIF_4_2013(connessione());
 }
 
 }  // namespace vordan

@@ -17,22 +17,6 @@ void MostraSelezion() {
   forms::runTime().showModal(selezion);
 }
 
-bool ControllaTipoAttRendiconto() { return true; }
-void ControllaQuoteSedeZero() {}
-void ControllaPianoDeiConti2005() {}
-void ControllaSedeOrganismoAnomali() {}
-bool ControllaAssocVoceSpesa() { return false; }
-void CorreggiPartnerDenomNull() {}
-std::string ControllaAnomalieQuoteCIF() { return ""; }
-bool ControllaFlagForfaitCIF() { return true; }
-void CorreggiVoceQuoteCIF() {}
-void CorreggiFlagCIF_4_2013() {}
-std::string ControllaTipiAttivitaQuote() { return ""; }
-std::string ControllaVociSpesaQuote() { return ""; }
-void CorreggiMinuscoleSottoVoci() {}
-void RimuoviQuoteCIFNonCertificate() {}
-void ElencaPraticheDaSbloccare() {}
-
 void EseguiVariazioneSceltaCIF(Selezion& selezion) {
   // The window's requests go through a transfer control and identity page of their own,
   // alive for this one change.

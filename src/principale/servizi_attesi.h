@@ -16,23 +16,6 @@ void MostraSelezion();
 
 // Indirect-cost management (LeggiSceltaForfaitPratica is in cif/scelta_cif.h).
 
-// Database maintenance: start-up checks and corrections.
-bool ControllaTipoAttRendiconto();
-void ControllaQuoteSedeZero();
-void ControllaPianoDeiConti2005();
-void ControllaSedeOrganismoAnomali();
-bool ControllaAssocVoceSpesa();
-void CorreggiPartnerDenomNull();
-std::string ControllaAnomalieQuoteCIF();
-bool ControllaFlagForfaitCIF();
-void CorreggiVoceQuoteCIF();
-void CorreggiFlagCIF_4_2013();
-std::string ControllaTipiAttivitaQuote();
-std::string ControllaVociSpesaQuote();
-void CorreggiMinuscoleSottoVoci();
-void RimuoviQuoteCIFNonCertificate();
-void ElencaPraticheDaSbloccare();
-
 // --- What the main window calls.
 
 // Indirect-cost management: the CIF steps of the main window's activation are in

@@ -54,6 +54,13 @@ TEST_F(NoteAccredito, YesListsShowsAndDeletesTheAnomalousNotesOnly) {
   documento("000010", 4, Variant(Null{}), std::string("2010-03-05"), "12/B", "Storno");
   documento("000011", 4, Variant(Null{}), Variant(Null{}), "", "Senza data");
   documento("000012", 4, std::string("F7"), Variant(Null{}));
+  // A share of a deleted note goes with it; the other note's share stays.
+  for (const char* progr : {"000010", "000012"}) {
+    dao.execute(
+        "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+        " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES ('A', 123, ?1, '2012', 1, 'a', 1)",
+        {std::string(progr)});
+  }
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Yes);
 
@@ -89,6 +96,8 @@ TEST_F(NoteAccredito, YesListsShowsAndDeletesTheAnomalousNotesOnly) {
   // The list is shown between the notice and the question.
   EXPECT_EQ(rt.modalForms, std::vector<std::string>{"frmVisualizzaTesto"});
   EXPECT_EQ(righe(dao, "SELECT ProgrGiustificativo FROM ElencoGiustif ORDER BY 1"),
+            (database::prova::Righe{{"000012"}}));
+  EXPECT_EQ(righe(dao, "SELECT ProgrGiustificativo FROM GiustifCorsi"),
             (database::prova::Righe{{"000012"}}));
 }
 

@@ -1,0 +1,224 @@
+#include "maintenance/controlli_avvio.h"
+
+#include <functional>
+#include <set>
+
+#include "core/caratteri_utf8.h"
+#include "core/conversioni.h"
+#include "core/errore_intercettato.h"
+#include "core/modifica_schema.h"
+#include "core/resoconti.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/structure.h"
+#include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
+
+namespace vordan::maintenance {
+
+namespace {
+
+constexpr const char* CopiaSottoVoci = "SottoVociSpesaOriginale";
+
+double numero(const Variant& valore) { return valore.isNull() ? 0 : ConvertiInNumero(valore); }
+
+// A failed read of the allowed values is told as number " - " description; the list read
+// so far stands.
+void segnalaErroreLettura() {
+  const ErroreIntercettato errore = erroreCorrente();
+  forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione);
+}
+
+// " N1, N2": the dossiers (each once, in the order read) with a share whose
+// `colonnaControllata` lies outside the values `ammessi` gives for the dossier's directive
+// and year. A dossier whose directive admits nothing is not judged.
+using ValoriAmmessi = std::function<std::vector<std::string>(int, const std::string&)>;
+
+std::string elencoPratiche(db::Connection& connessione, const std::string& condizionePratiche,
+                           const ValoriAmmessi& ammessi, const char* colonnaControllata) {
+  auto pratiche = connessione.prepare(
+      "SELECT Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica FROM Corsi"
+      " INNER JOIN GiustifCorsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita" +
+      condizionePratiche +
+      " GROUP BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica"
+      " ORDER BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica");
+  std::string elenco;
+  std::set<std::string> elencate;  // a dossier number met under two directives: listed once
+  while (pratiche.step()) {
+    const std::string numPratica = ConvertiInTesto(pratiche.column(2), "str");
+    if (elencate.count(numPratica)) continue;
+    const std::vector<std::string> valori = ammessi(static_cast<int>(numero(pratiche.column(0))),
+                                                    ConvertiInTesto(pratiche.column(1), "str"));
+    if (valori.empty()) continue;
+    std::string sql =
+        std::string("SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
+                    " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
+                    " WHERE Corsi.NumPratica = ?1 AND ") +
+        colonnaControllata + " NOT IN (";
+    std::vector<Variant> parametri{pratiche.column(2)};
+    for (const std::string& valore : valori) {
+      sql += parametri.size() == 1 ? "?" : ", ?";
+      sql += std::to_string(parametri.size() + 1);
+      parametri.emplace_back(valore);
+    }
+    sql += ")";
+    if (numero(connessione.scalar(sql, parametri)) == 0) continue;
+    elenco += ", " + numPratica;
+    elencate.insert(numPratica);
+  }
+  return elenco.empty() ? elenco : elenco.substr(1);
+}
+
+}  // namespace
+
+bool ControllaTipoAttRendiconto(db::Connection& connessione) {
+  const Variant righe = connessione.scalar(
+      "SELECT COUNT(*) AS NumRec FROM Direttiva WHERE TipoAttRendiconto = '' AND CodDiret = 1");
+  return numero(righe) <= 1;
+}
+
+bool ControllaFlagForfaitCIF(db::Connection& connessione) {
+  const Variant righe = connessione.scalar(
+      "SELECT COUNT(*) FROM Direttiva WHERE FlagForfaitCIF IS NULL OR FlagForfaitCIF = ''");
+  return numero(righe) <= 0;
+}
+
+std::vector<std::string> LeggiTipoAttRendicontoDirettiva(db::Connection& connessione,
+                                                         int codDiret, const std::string& annGest) {
+  std::vector<std::string> tipi;
+  try {
+    db::Recordset direttiva;
+    direttiva.open(connessione,
+                   "SELECT TipoAttRendiconto FROM Direttiva WHERE CodDiret = ?1 AND AnnGest = ?2",
+                   {codDiret, annGest});
+    // No row for the directive and year: the read fails as any read past the end does.
+    const std::string testo = ConvertiInTesto(direttiva.field("TipoAttRendiconto"), "str");
+    for (std::size_t i = 0; i < testo.size();) {
+      const std::size_t dopo = utf8::afterCharacter(testo, i);
+      tipi.push_back(testo.substr(i, dopo - i));
+      i = dopo;
+    }
+  } catch (const std::exception&) {
+    segnalaErroreLettura();
+  }
+  return tipi;
+}
+
+std::vector<std::string> LeggiVociSpesaDirettiva(db::Connection& connessione, int codDiret,
+                                                 const std::string& annGest) {
+  std::vector<std::string> voci;
+  try {
+    auto lettura = connessione.prepare(
+        "SELECT CodVoceSpesa FROM VociSpesaDirettiva WHERE CodDocumento = ?1 AND AnnoGestione = ?2");
+    lettura.bindAll({codDiret, annGest});
+    while (lettura.step()) voci.push_back(ConvertiInTesto(lettura.column(0), "str"));
+  } catch (const std::exception&) {
+    segnalaErroreLettura();
+  }
+  return voci;
+}
+
+std::string ControllaTipiAttivitaQuote(db::Connection& connessione) {
+  return elencoPratiche(
+      connessione, "",
+      [&](int codDiret, const std::string& annGest) {
+        return LeggiTipoAttRendicontoDirettiva(connessione, codDiret, annGest);
+      },
+      "Corsi.TipoAttivita");
+}
+
+std::string ControllaVociSpesaQuote(db::Connection& connessione) {
+  if (ModalitaDebug()) return "";
+  return elencoPratiche(
+      connessione, " WHERE Corsi.AnnGest > '2006'",
+      [&](int codDiret, const std::string& annGest) {
+        return LeggiVociSpesaDirettiva(connessione, codDiret, annGest);
+      },
+      "GiustifCorsi.CodVoceSpesa");
+}
+
+void ControllaPianoDeiConti2005(db::Connection& connessione) {
+  try {
+    const Variant quote = connessione.scalar(
+        "SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
+        " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
+        " WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"
+        " AND GiustifCorsi.CodVoceSpesa IN ('a', 'b', 'c', 'd', 'e')");
+    if (numero(quote) == 0) {
+      db::Transaction transazione(connessione);
+      connessione.execute(
+          "DELETE FROM VociSpesaDirettiva WHERE CodDocumento = 46 AND AnnoGestione = '2005'"
+          " AND CodVoceSpesa IN ('a', 'b', 'c', 'd', 'e')");
+      transazione.commit();
+      return;
+    }
+    forms::MsgBox(
+        "Attenzione: nella base dati di Vordan sono state inserite quote parte su voci di spesa "
+        "ora non piu' previste.\r\n"
+        "Per la direttiva 46-2005 il piano dei conti è infatti variato.\r\n"
+        "Le voci di spesa 'c', 'd' ed 'e' sono state sostituite da 'f', 'g', 'h', 'i' ed 'l'.\r\n"
+        "Queste quote parte devono essere 'spostate' sulle corrispondenti nuove voci.\r\n"
+        "Sino a quando i dati non verranno corretti non potrà essere garantito il corretto\r\n"
+        "funzionamento di Vordan ed TM5800 nell'ambito della gestione della direttiva 46-2005.",
+        forms::Buttons::OK, forms::Icon::Information, "Aggiornamento Piano dei Conti.");
+  } catch (const std::exception&) {
+    erroreCorrente();  // checked again at the next start
+  }
+}
+
+void CorreggiMinuscoleSottoVoci(db::Connection& connessione) {
+  try {
+    db::Transaction transazione(connessione);
+    connessione.execute("UPDATE SottoVociSpesa SET CodVoceSpesa = lower(CodVoceSpesa)");
+    transazione.commit();
+  } catch (const std::exception&) {
+    erroreCorrente();  // corrected at a later start
+  }
+}
+
+bool ControllaAssocVoceSpesa(db::Connection& connessione) {
+  const Variant righe = connessione.scalar(
+      "SELECT count(*) AS numRec FROM SottoVociSpesa WHERE CodVoceSpesa = AssocVoceSpesa");
+  return numero(righe) > 0;
+}
+
+bool CopiaSottoVociDisponibile(db::Connection& connessione) {
+  if (!db::tableExists(connessione, CopiaSottoVoci)) return false;
+  return numero(connessione.scalar(std::string("SELECT count(*) FROM ") + CopiaSottoVoci)) > 0;
+}
+
+void AvvisaCopiaSottoVociNonDisponibile() {
+  forms::MsgBox(
+      "E' stata rilevata la presenza di record anomali nella tabella SottoVociSpesa .\r\n"
+      "La correzione automatica non è possibile perchè la tabella SottoVociSpesaOriginale, "
+      "da cui ripristinarla, è assente o vuota: la tabella SottoVociSpesa non è stata "
+      "modificata.\r\n"
+      "Occorre contattare l'assistenza tecnica riportando questo messaggio.",
+      forms::Buttons::OK, forms::Icon::Exclamation);
+}
+
+void RipristinaSottoVociSpesa() {
+  db::Connection& dao = databaseDAO();
+  db::Transaction transazione(dao);
+  if (!CopiaSottoVociDisponibile(dao))
+    throw RuntimeError(errors::InvalidProcedureCall,
+                       "La tabella SottoVociSpesaOriginale è assente o vuota: la tabella "
+                       "SottoVociSpesa non è stata ripristinata.");
+  CopiaDatiTabella("SottoVociSpesa", CopiaSottoVoci);
+  transazione.commit();
+}
+
+void CorreggiFlagCIF_4_2013(db::Connection& connessione) {
+  try {
+    db::Transaction transazione(connessione);
+    connessione.execute(
+        "UPDATE Direttiva SET FlagForfaitCIF = 'N' WHERE CodDiret = 4 AND AnnGest = '2013'");
+    transazione.commit();
+  } catch (const std::exception&) {
+    erroreCorrente();
+    MsgDebug("");
+  }
+}
+
+}  // namespace vordan::maintenance
