@@ -54,15 +54,17 @@ bool Crea_DB_Backup(const std::string& percorso) {
   }
 }
 
-void CreaBackupDBVersione(const std::string& prefisso) {
+bool CreaBackupDBVersione(const std::string& prefisso) {
   try {
     const std::filesystem::path copia =
         std::filesystem::path(stato().gCartellaProgramma) /
         (prefisso + "_" + CreaMarcaTemporale() + "_" + versione::Timbro + ".MDB");
     CopiaBaseDati(stato().gPercorsoDB, copia);
     forms::MsgBox("E' stata creata una copia di back up della base dati \r\n\r\n" + copia.string());
+    return true;
   } catch (...) {
     forms::MsgBox(erroreCorrente().descrizione);
+    return false;
   }
 }
 

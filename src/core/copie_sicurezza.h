@@ -18,8 +18,9 @@ std::string NomeCopiaVersione(const std::string& percorso);
 
 // Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
 // the version stamp + ".MDB" and names the copy in a message; a failure shows its
-// description and the caller goes on. The caller has closed gConnessione.
-void CreaBackupDBVersione(const std::string& prefisso);
+// description. True when the copy was made: a caller that must not go on without one
+// can tell. The caller has closed gConnessione.
+bool CreaBackupDBVersione(const std::string& prefisso);
 
 // Copies the database file `origine` over `destinazione` while holding it exclusively, so
 // that no connection changes it during the copy (3045 while one is open), through a

@@ -1,18 +1,14 @@
 #include "maintenance/quote_cif_forfait.h"
 
-#include <filesystem>
-
 #include "core/connessioni.h"
 #include "core/conversioni.h"
 #include "core/copie_sicurezza.h"
-#include "core/errore_intercettato.h"
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
-#include "versione.h"
 
 namespace vordan::maintenance {
 
@@ -45,20 +41,6 @@ constexpr const char* TitoloControllo = "Vordan controllo su quote parte CIF.";
 // The copy taken before the removal, named and announced as every dated copy of the
 // database file ("Vordan_ddmmyyyy_hhmmss_<version>.MDB" in the program folder), answering
 // whether it was made: without it nothing may be removed. The file must be free.
-bool copiaPrimaDellaRimozione() {
-  try {
-    const std::filesystem::path copia =
-        std::filesystem::path(stato().gCartellaProgramma) /
-        (std::string("Vordan_") + CreaMarcaTemporale() + "_" + versione::Timbro + ".MDB");
-    CopiaBaseDati(stato().gPercorsoDB, copia);
-    forms::MsgBox("E' stata creata una copia di back up della base dati \r\n\r\n" + copia.string());
-    return true;
-  } catch (const std::exception&) {
-    forms::MsgBox(erroreCorrente().descrizione);
-    return false;
-  }
-}
-
 void avvisaRimozioneSaltata() {
   forms::MsgBox(
       "Non è stato possibile effettuare la copia di backup della base dati.\r\n"
@@ -156,7 +138,7 @@ void RimuoviQuoteCIFNonCertificate() {
   // workstation can connect between the copy and the deletion.
   if (!RiapriConnessioneEsclusiva()) terminaSenzaAccessoEsclusivo();
   connessione().close();
-  if (!copiaPrimaDellaRimozione()) {
+  if (!CreaBackupDBVersione("Vordan")) {
     ConnettiDB("ADO");
     avvisaRimozioneSaltata();
     return;
