@@ -11,7 +11,6 @@
 #include "core/errore_intercettato.h"
 #include "core/fatti_pratica.h"
 #include "core/opzioni_evidenziazione.h"
-#include "core/form_in_attesa.h"
 #include "principale/main_collegamenti.h"
 #include "principale/main_finestra.h"
 #include "dossiers/frm_list_prat.h"

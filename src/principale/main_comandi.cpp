@@ -9,7 +9,6 @@
 #include "core/connessioni.h"
 #include "core/fatti_pratica.h"
 #include "core/frm_opzioni.h"
-#include "core/form_in_attesa.h"
 #include "principale/selezion.h"
 #include "documents/cerca.h"
 #include "documents/cerca_da_main.h"
@@ -17,6 +16,7 @@
 #include "import/importa_esporta.h"
 #include "maintenance/frm_backup.h"
 #include "maintenance/frm_svuota_db.h"
+#include "reports/st_quote_parte.h"
 #include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
@@ -180,7 +180,7 @@ void cmdStampa() {
   // to itself for as long as the window is open.
   connessione().close();
   ConnettiDB("DAO");
-  MostraFormInAttesa("StQuoteParte");
+  reports::MostraStQuoteParte();
   databaseDAO().close();
   ConnettiDB("ADO");
 }

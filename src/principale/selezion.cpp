@@ -22,7 +22,6 @@
 #include "cif/scelta_cif.h"
 #include "core/aiuto.h"
 #include "core/errore_intercettato.h"
-#include "core/form_in_attesa.h"
 #include "reports/codici_cup.h"
 #include "principale/selezione_pratica.h"
 #include "principale/servizi_attesi.h"

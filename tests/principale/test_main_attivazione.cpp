@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "core/opzioni_evidenziazione.h"
-#include "core/form_in_attesa.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 #include "principale/main_finestra.h"
 #include "principale/mdi_main.h"
 #include "mondo_main.h"
@@ -127,7 +128,8 @@ TEST_P(VersionePrecedente, IsSentToTheDownloadAtEveryActivation) {
 
   // Back from any window a command opened, the window is activated and warns again.
   rt.clearRecord();
-  MostraFormInAttesa("CercaDaMain");
+  forms::Form finestra("CercaDaMain");
+  forms::runTime().showModal(finestra);
   EXPECT_EQ(testiMessaggi(), avviso);
   EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"CercaDaMain", "FrmPwd", "FrmListPrat"}));
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The work tables the draft statements read: the per-activity, per-item totals of
+// SommaVociCorsi, and for directives that group their sub-items into macro-items the
+// grouped copy of the dossier's shares (GiustifCorsiAssoc) with the chart of sub-items
+// (SottoVociSpesa) swapped for its grouped form while the print runs.
+//
+// Every routine works on the connection it is given (the exclusive handle the print
+// window holds) and writes in one transaction: a failure leaves the tables as they were.
+#include <string>
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::reports {
+
+// Which shares the statements print: all declared ones, or only those of paid documents.
+enum class ModoStampa { Tutti, Quietanzati };
+
+// Rebuilds SommaVociCorsi for every dossier: per activity and item, the shares of ordinary
+// documents less the credit notes of dossier `numPratica`, the CIF rows of the pseudo-
+// document "000000", the activity totals and the CIF recognised amounts on the indirect-cost
+// row ('e'). `raggruppato` reads the grouped copy (QryRiepilogoAssoc, GiustifCorsiAssoc),
+// where the indirect-cost row is 'l'.
+void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::string& numPratica,
+                          bool raggruppato = false);
+
+// Whether the working directive and year group some of their sub-items into macro-items.
+bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret, const std::string& annGest);
+
+// Whether SottoVociSpesa holds its grouped form (a sub-item filed under its own macro-item:
+// the mark an interrupted grouped print leaves).
+bool SottoVociSpesaRaggruppate(db::Connection& base);
+
+// Prepares the grouped print of dossier `numPratica`: the backup of the chart (once), this
+// workstation's subtotal rows dropped, SottoVociSpesaAssoc and GiustifCorsiAssoc rebuilt,
+// the chart saved afresh into SottoVociSpesaOriginale (only while it is not in its grouped
+// form; a grouped chart is first put back from the saved copy), then the grouped chart put
+// in its place. Answers whether the chart was swapped: false when no saved copy exists to
+// put it back from, and then SottoVociSpesa is left untouched.
+bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
+                         const std::string& postazione);
+
+// Puts the saved chart back into SottoVociSpesa; does nothing without a saved copy.
+void RipristinaSottoVociSpesa(db::Connection& base);
+
+}  // namespace vordan::reports

@@ -1,0 +1,532 @@
+#include "reports/stampa_quote_parte.h"
+
+#include <cctype>
+#include <exception>
+
+#include "core/conversioni.h"
+#include "core/resoconti.h"
+#include "core/stampa_report.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "platform/db/iso_date.h"
+#include "platform/db/statement.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/runtime.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_template.h"
+#include "platform/text/format.h"
+#include "platform/text/trim.h"
+
+namespace vordan::reports {
+
+namespace {
+
+using forms::Answer;
+using forms::Buttons;
+using forms::Icon;
+
+std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
+std::string pulito(const std::string& t) { return std::string(text::trimBlanks(t)); }
+
+// An ISO date of the database as a date; anything else as it stands.
+Variant comeData(const Variant& v) {
+  if (!v.isString()) return v;
+  if (const auto data = db::fromIsoText(v.asString())) return Variant(*data);
+  return v;
+}
+
+// A WHERE clause with its bound values.
+struct Filtro {
+  std::string sql;
+  std::vector<Variant> valori;
+
+  void aggiungi(const std::string& condizione, Variant valore) {
+    valori.push_back(std::move(valore));
+    sql +=
+        (sql.empty() ? " WHERE " : " AND ") + condizione + " = ?" + std::to_string(valori.size());
+  }
+  void aggiungi(const std::string& condizione) {
+    sql += (sql.empty() ? " WHERE " : " AND ") + condizione;
+  }
+};
+
+// An activity id as the column holds it: a number, or the text when it is none.
+Variant valoreAttivita(const std::string& selettore) {
+  if (!selettore.empty() && selettore.find_first_not_of("0123456789") == std::string::npos &&
+      selettore.size() < 16)
+    return Variant(static_cast<long long>(std::stoll(selettore)));
+  return Variant(selettore);
+}
+
+Variant valoreOperatore(const std::string& operatore) { return valoreAttivita(operatore); }
+
+// The dossier, or the chosen activity, and the paid documents unless every share is wanted.
+Filtro filtroDossier(const CriteriStampaQuote& c) {
+  Filtro f;
+  if (c.tutteLeAttivita()) {
+    // The operator's columns are kept away from the planner ("+"): led by the key of the
+    // shares, it walks the print totals once per share, a hundred times slower.
+    f.aggiungi("+GrupOpe", c.grupOpe);
+    f.aggiungi("+Operatore", valoreOperatore(c.operatore));
+    f.aggiungi("CodDiret", c.codDiret);
+    f.aggiungi("AnnGest", c.annGest);
+    f.aggiungi("NumPratica", c.numPratica);
+    f.aggiungi("NumDetermina", c.numDetermina);
+    f.aggiungi("DataDetermina", c.dataDetermina);
+  } else {
+    f.aggiungi("IdAttivita", valoreAttivita(c.corsoScelto));
+  }
+  if (!c.tutte) f.aggiungi("DataQuietanza IS NOT NULL");
+  return f;
+}
+
+// The grouped statements pick the dossier by its number alone.
+Filtro filtroRaggruppato(const CriteriStampaQuote& c) {
+  Filtro f;
+  if (c.tutteLeAttivita())
+    f.aggiungi("NumPratica", c.numPratica);
+  else
+    f.aggiungi("IdAttivita", valoreAttivita(c.corsoScelto));
+  if (!c.tutte) f.aggiungi("DataQuietanza IS NOT NULL");
+  return f;
+}
+
+constexpr const char* SqlCifAnnualita =
+    "CASE WHEN AnnualitaCif = '9999' THEN '' ELSE AnnualitaCif END";
+
+std::string colonneAnteprima() {
+  std::string sql;
+  for (const ColonnaAnteprima& c : ColonneAnteprima()) {
+    if (!sql.empty()) sql += ", ";
+    sql += std::string(c.campo) == "AnnualitaCif" ? std::string(SqlCifAnnualita)
+                                                  : "\"" + std::string(c.campo) + "\"";
+  }
+  return sql;
+}
+
+// Parts of the file name that are safe on every file system.
+std::string soloAlfanumerici(const std::string& t) {
+  std::string r;
+  for (unsigned char ch : t)
+    if (std::isalnum(ch)) r += static_cast<char>(ch);
+  return r;
+}
+
+}  // namespace
+
+void InviaPaginaStampa(const report::RenderedReport& pagina, const std::string& modello,
+                       const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
+  switch (opzioni.destinazione) {
+    case DestinazioneStampa::Pdf:
+      report::writePdf(pagina, opzioni.cartellaPdf / NomeFilePdf(modello, gruppo));
+      return;
+    case DestinazioneStampa::Anteprima:
+      report::reportOutput().preview(pagina);
+      return;
+    case DestinazioneStampa::Automatica:
+    case DestinazioneStampa::Stampante:
+      report::reportOutput().print(pagina);
+      return;
+  }
+}
+
+namespace {
+
+// Shows the window's waiting panel for as long as it lives.
+class PannelloAttesa {
+ public:
+  explicit PannelloAttesa(const std::function<void(bool)>& attesa) : attesa_(attesa) {}
+  ~PannelloAttesa() { mostra(false); }
+  PannelloAttesa(const PannelloAttesa&) = delete;
+  PannelloAttesa& operator=(const PannelloAttesa&) = delete;
+  void mostra(bool visibile) {
+    if (attesa_ && visibile != visibile_) attesa_(visibile);
+    visibile_ = visibile;
+    forms::DoEvents();
+  }
+
+ private:
+  const std::function<void(bool)>& attesa_;
+  bool visibile_ = false;
+};
+
+EsitoStampa esitoMostrato() {
+  if (stato().gStampaRiuscita) {
+    forms::MsgBox("Stampa effettuata.", Buttons::OK, Icon::Information, TitoloStampaQuoteParte);
+    return EsitoStampa::Stampata;
+  }
+  forms::MsgBox("La stampa non è avvenuta correttamente, riprovare.", Buttons::OK, Icon::Critical,
+                TitoloStampaQuoteParte);
+  return EsitoStampa::NonRiuscita;
+}
+
+EsitoStampa stampaVuota(const CriteriStampaQuote& criteri, const OpzioniStampa& opzioni,
+                        forms::ScopedHourglass& clessidra, PannelloAttesa& pannello) {
+  clessidra.off();
+  if (forms::MsgBox("Nessuna quota parte trovata. Stampare comunque ?", Buttons::YesNo, Icon::None,
+                    TitoloStampaQuoteParte) != Answer::Yes)
+    return EsitoStampa::NonStampata;
+  pannello.mostra(true);
+  stato().gStampaRiuscita = true;
+  EseguiModello(ModelloQPVuoto, DatiReportVuoto(criteri), opzioni, nullptr);
+  pannello.mostra(false);
+  return esitoMostrato();
+}
+
+void avvisoMoltiGruppi(std::size_t gruppi) {
+  if (gruppi > 10)
+    MsgDebug("Il numero di record è " + std::to_string(gruppi) +
+             " stampare 10 report alla volta (ovvero attendere che tutti i processi di stampa "
+             "siano conclusi");
+}
+
+// One run per statement, stopping at the first that fails.
+void stampaGruppi(const std::string& modello, const CriteriStampaQuote& criteri,
+                  const std::vector<GruppoStampa>& gruppi, const QuoteGruppi& quote,
+                  const OpzioniStampa& opzioni) {
+  static const std::vector<report::Row> nessuna;
+  for (const GruppoStampa& g : gruppi) {
+    stato().gStampaRiuscita = true;
+    const auto trovate = quote.find({g.idAttivita, g.partnerCodFiscale});
+    EseguiModello(
+        modello,
+        DatiReportStatement(criteri, g, trovate == quote.end() ? nessuna : trovate->second),
+        opzioni, &g);
+    if (!stato().gStampaRiuscita) break;
+  }
+}
+
+EsitoStampa stampaPiena(db::Connection& base, const CriteriStampaQuote& criteri,
+                        const OpzioniStampa& opzioni, PannelloAttesa& pannello) {
+  forms::ScopedHourglass clessidra;
+  forms::DoEvents();
+  if (ContaAnteprima(base, criteri) == 0) return stampaVuota(criteri, opzioni, clessidra, pannello);
+  pannello.mostra(true);
+  CaricaSommaVociCorsi(base, criteri.modo(), criteri.numPratica);
+  MsgDebug(criteri.tutte ? "Prova" : "PartnerDenom");
+  const auto gruppi = GruppiStampa(base, criteri, false);
+  avvisoMoltiGruppi(gruppi.size());
+  stampaGruppi(ModelloQPPieno, criteri, gruppi, LeggiQuoteStampa(base, criteri, false), opzioni);
+  clessidra.off();
+  pannello.mostra(false);
+  return esitoMostrato();
+}
+
+EsitoStampa stampaRaggruppata(db::Connection& base, const CriteriStampaQuote& criteri,
+                              const OpzioniStampa& opzioni, PannelloAttesa& pannello) {
+  forms::ScopedHourglass clessidra;
+  forms::DoEvents();
+  if (ContaAnteprima(base, criteri) == 0) return stampaVuota(criteri, opzioni, clessidra, pannello);
+  pannello.mostra(true);
+  CaricaSommaVociCorsi(base, criteri.modo(), criteri.numPratica, true);
+  const auto gruppi = GruppiStampa(base, criteri, true);
+  avvisoMoltiGruppi(gruppi.size());
+  stampaGruppi(ModelloQPPienoAssoc, criteri, gruppi, LeggiQuoteStampa(base, criteri, true),
+               opzioni);
+  clessidra.off();
+  pannello.mostra(false);
+  return esitoMostrato();
+}
+
+}  // namespace
+
+bool CriteriStampaQuote::tutteLeAttivita() const {
+  return corsoScelto.empty() || corsoScelto == TutteLeAttivita;
+}
+
+std::string SelettoreAttivita(const std::string& voceElenco) {
+  const std::size_t fine = voceElenco.find_first_not_of("0123456789");
+  if (fine == 0 || voceElenco.empty()) return TutteLeAttivita;
+  return voceElenco.substr(0, fine);
+}
+
+std::vector<std::string> ElencoAttivita(db::Connection& base, const CriteriStampaQuote& c) {
+  auto s = base.prepare(
+      "SELECT IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, DenCorso FROM Corsi"
+      " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnGest = ?3 AND CodDiret = ?4"
+      " AND NumPratica = ?5 ORDER BY IdAttivita");
+  s.bindAll({c.grupOpe, valoreOperatore(c.operatore), c.annGest, c.codDiret, c.numPratica});
+  std::vector<std::string> voci;
+  while (s.step())
+    voci.push_back(testo(s.column(0)) + " - " + pulito(testo(s.column(1))) + " - " +
+                   testo(s.column(2)) + " - " + pulito(testo(s.column(3))) + " - " +
+                   testo(s.column(4)));
+  return voci;
+}
+
+const std::vector<ColonnaAnteprima>& ColonneAnteprima() {
+  static const char* const Euro = "###,##0.00";
+  static const char* const Data = "dd/mm/yy";
+  static const std::vector<ColonnaAnteprima> colonne = {
+      {"GrupOpe", "GrupOpe", ""},
+      {"Operatore", "Operatore", ""},
+      {"ProgrGiustificativo", "ProgrGiustificativo", ""},
+      {"TipoGiustif", "TipoGiustif", ""},
+      {"Progr. Attivita", "ProgrAttivita", ""},
+      {"Anno Inizio", "AnnoInizio", ""},
+      {"Accorp.", "ProgrAccorp", ""},
+      {"", "VociSpesa.Descrizione", ""},
+      {"Descrizione", "SottoVociSpesa.Descrizione", ""},
+      {"Tipo Giustif.", "Descr", ""},
+      {"Num.Fattura", "NumFattura", ""},
+      {"QryTipoGiustificativi.Descrizione", "QryTipoGiustificativi.Descrizione", ""},
+      {"Data Doc.", "Data", Data},
+      {"Referente", "Riferimento", ""},
+      {"Riferimento_CodFisc", "Riferimento_CodFisc", ""},
+      {"Importo Doc. E.", "ImportoTotaleEuro", Euro},
+      {"Quota Parte E.", "QuotaParteEuro", Euro},
+      {"Imponibile E.", "ImponibileTotEuro", Euro},
+      {"IVA E.", "IVATotEuro", Euro},
+      {"Altri Oneri E.", "AltriOneriEuro", Euro},
+      {"Data Pag.", "DataQuietanza", Data},
+      {"ImponibileTot", "ImponibileTot", ""},
+      {"IVATot", "IVATot", ""},
+      {"AltriOneri", "AltriOneri", ""},
+      {"ImportoTotale", "ImportoTotale", ""},
+      {"ImportoParziale", "ImportoParziale", ""},
+      {"ImportoParzialeEuro", "ImportoParzialeEuro", Euro},
+      {"IdAttivita", "IdAttivita", ""},
+      {"TipoAttivita", "TipoAttivita", ""},
+      {"IdCorsoPadre", "IdCorsoPadre", ""},
+      {"IdCorsoPrincipale", "IdCorsoPrincipale", ""},
+      {"AnnGest", "AnnGest", ""},
+      {"CodVoceSpesa", "CodVoceSpesa", ""},
+      {"CodSottoVoceSpesa", "CodSottoVoceSpesa", ""},
+      {"CodGiustificativo", "CodGiustificativo", ""},
+      {"PercAttribuzione", "PercAttribuzione", ""},
+      {"QuotaParte", "QuotaParte", ""},
+      {"NumPratica", "NumPratica", ""},
+      {"NumDetermina", "NumDetermina", ""},
+      {"DataDetermina", "DataDetermina", ""},
+      {"Denominazione", "Denominazione", ""},
+      {"CodDiret", "CodDiret", ""},
+      {"DenCorso", "DenCorso", ""},
+      {"Annualità", "AnnualitaCif", ""},
+  };
+  return colonne;
+}
+
+std::vector<std::vector<Variant>> LeggiAnteprima(db::Connection& base,
+                                                 const CriteriStampaQuote& criteri) {
+  const Filtro f = filtroDossier(criteri);
+  auto s = base.prepare("SELECT " + colonneAnteprima() + " FROM QryRiepilogo" + f.sql +
+                        " ORDER BY IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, CodGiustificativo");
+  s.bindAll(f.valori);
+  std::vector<std::vector<Variant>> righe;
+  const int n = s.columnCount();
+  while (s.step()) {
+    std::vector<Variant> riga;
+    riga.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) riga.push_back(s.column(i));
+    righe.push_back(std::move(riga));
+  }
+  return righe;
+}
+
+long long ContaAnteprima(db::Connection& base, const CriteriStampaQuote& criteri) {
+  const Filtro f = filtroDossier(criteri);
+  return static_cast<long long>(
+      ConvertiInNumero(base.scalar("SELECT count(*) FROM QryRiepilogo" + f.sql, f.valori)));
+}
+
+std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampaQuote& criteri,
+                                       bool raggruppato) {
+  std::string sql;
+  Filtro f;
+  if (raggruppato) {
+    f = filtroRaggruppato(criteri);
+    sql =
+        "SELECT IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, NULL, PartnerCodFiscale"
+        " FROM QryRiepilogoAssoc" +
+        f.sql +
+        " GROUP BY IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, PartnerCodFiscale"
+        " ORDER BY IdAttivita, PartnerCodFiscale";
+  } else {
+    f = filtroDossier(criteri);
+    sql =
+        "SELECT IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, PartnerDenom,"
+        " PartnerCodFiscale FROM QryRiepilogo" +
+        f.sql +
+        " GROUP BY IdAttivita, ProgrAttivita, AnnoInizio, ProgrAccorp, PartnerDenom,"
+        " PartnerCodFiscale ORDER BY IdAttivita, PartnerDenom";
+  }
+  auto s = base.prepare(sql);
+  s.bindAll(f.valori);
+  std::vector<GruppoStampa> gruppi;
+  while (s.step())
+    gruppi.push_back({static_cast<long long>(ConvertiInNumero(s.column(0))), testo(s.column(1)),
+                      testo(s.column(2)), testo(s.column(3)), testo(s.column(4)),
+                      testo(s.column(5))});
+  return gruppi;
+}
+
+QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& criteri,
+                             bool raggruppato) {
+  const Filtro f = raggruppato ? filtroRaggruppato(criteri) : filtroDossier(criteri);
+  auto s = base.prepare(
+      std::string("SELECT IdAttivita, PartnerCodFiscale, PartnerDenom, CodVoceSpesa,"
+                  " \"VociSpesa.Descrizione\" AS DescrizioneVoce, CodSottoVoceSpesa,"
+                  " \"SottoVociSpesa.Descrizione\" AS DescrizioneSottoVoce, ProgrGiustificativo,"
+                  " TipoGiustif, Descr AS TipoGiustificativo, NumFattura,"
+                  " \"QryTipoGiustificativi.Descrizione\" AS Descrizione, Data,"
+                  " Riferimento AS Fornitore, Riferimento_CodFisc AS CodiceFiscale,"
+                  " DataQuietanza, ImportoTotaleEuro, QuotaParteEuro, DenCorso, ") +
+      SqlCifAnnualita + " AS AnnualitaCif FROM " +
+      (raggruppato ? "QryRiepilogoAssoc" : "QryRiepilogo") + f.sql +
+      " ORDER BY IdAttivita, PartnerCodFiscale, CodVoceSpesa, CodSottoVoceSpesa,"
+      " CodGiustificativo");
+  s.bindAll(f.valori);
+  QuoteGruppi quote;
+  std::vector<std::string> nomi;
+  for (int i = 0; i < s.columnCount(); ++i) nomi.push_back(s.columnName(i));
+  std::vector<report::Row>* gruppo = nullptr;
+  std::pair<long long, std::string> chiave{-1, "\x01"};
+  while (s.step()) {
+    const std::pair<long long, std::string> questa{static_cast<long long>(ConvertiInNumero(s.column(0))),
+                                                   testo(s.column(1))};
+    if (gruppo == nullptr || questa != chiave) {
+      chiave = questa;
+      gruppo = &quote[chiave];
+    }
+    report::Row riga;
+    for (int i = 0; i < s.columnCount(); ++i) {
+      const std::string& nome = nomi[static_cast<std::size_t>(i)];
+      riga[nome] = nome == "Data" || nome == "DataQuietanza" ? comeData(s.column(i)) : s.column(i);
+    }
+    gruppo->push_back(std::move(riga));
+  }
+  return quote;
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> parametriDossier(const CriteriStampaQuote& c) {
+  return {{"TipoStampa", "BOZZA"},
+          {"Direttiva", std::to_string(c.codDiret)},
+          {"AnnGest", c.annGest},
+          {"NumPratica", c.numPratica},
+          {"NumDetermina", c.numDetermina},
+          {"DataDetermina", c.dataDetermina},
+          {"AnnoFormativo", c.annoFormativo},
+          {"Modalita", c.tutte ? "tutte le quote parte dichiarate"
+                               : "solo le quote parte relative a giustificativi quietanzati"}};
+}
+
+}  // namespace
+
+report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
+                                       const GruppoStampa& gruppo,
+                                       const std::vector<report::Row>& quote) {
+  report::ReportData dati;
+  dati.parameters = parametriDossier(criteri);
+  std::string denominazione = gruppo.partnerDenom;
+  std::string corso;
+  if (!quote.empty()) {
+    corso = testo(quote.front().at("DenCorso"));
+    if (denominazione.empty()) denominazione = testo(quote.front().at("PartnerDenom"));
+  }
+  report::Table righe{"Quote", quote};
+  report::Table totali{"TotaliVoce", {}};
+  double totale = 0;
+  // The first share of each item and sub-item opens it with a heading row.
+  std::string sottoVoce = "\x01";
+  for (report::Row& r : righe.rows) {
+    const std::string questa = testo(r.at("CodVoceSpesa")) + " " + testo(r.at("DescrizioneVoce")) +
+                               " - " + testo(r.at("CodSottoVoceSpesa")) + " " +
+                               testo(r.at("DescrizioneSottoVoce"));
+    if (questa != sottoVoce) r["IntestazioneVoce"] = Variant(questa);
+    sottoVoce = questa;
+  }
+  for (const report::Row& r : righe.rows) {
+    // A credit note's share reduces the item it is on.
+    const double importo = ConvertiInNumero(r.at("TipoGiustif")) == 4 ? -ConvertiInNumero(r.at("QuotaParteEuro"))
+                                                            : ConvertiInNumero(r.at("QuotaParteEuro"));
+    const std::string voce = testo(r.at("CodVoceSpesa"));
+    if (totali.rows.empty() || testo(totali.rows.back()["CodVoceSpesa"]) != voce)
+      totali.rows.push_back({{"CodVoceSpesa", Variant(voce)},
+                             {"DescrizioneVoce", r.at("DescrizioneVoce")},
+                             {"NumeroQuote", Variant(0LL)},
+                             {"TotaleVoce", Variant(0.0)}});
+    report::Row& t = totali.rows.back();
+    t["NumeroQuote"] = Variant(static_cast<long long>(ConvertiInNumero(t["NumeroQuote"])) + 1);
+    t["TotaleVoce"] = Variant(ConvertiInNumero(t["TotaleVoce"]) + importo);
+    totale += importo;
+  }
+  dati.parameters.insert(
+      dati.parameters.end(),
+      {{"IdAttivita", std::to_string(gruppo.idAttivita)},
+       {"ProgrAttivita", pulito(gruppo.progrAttivita)},
+       {"AnnoInizio", gruppo.annoInizio},
+       {"ProgrAccorp", pulito(gruppo.progrAccorp)},
+       {"DenCorso", corso},
+       {"PartnerCodFiscale", gruppo.partnerCodFiscale},
+       {"PartnerDenom", denominazione},
+       {"Partner", gruppo.partnerCodFiscale.empty()
+                       ? std::string("nessuno")
+                       : denominazione + " (codice fiscale " + gruppo.partnerCodFiscale + ")"},
+       {"NumeroQuote", std::to_string(quote.size())},
+       {"TotaleQuote", text::Format(totale, "#,##0.00")}});
+  dati.tables = {std::move(righe), std::move(totali)};
+  return dati;
+}
+
+report::ReportData DatiReportVuoto(const CriteriStampaQuote& criteri) {
+  report::ReportData dati;
+  dati.parameters = parametriDossier(criteri);
+  return dati;
+}
+
+std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo) {
+  if (gruppo == nullptr) return modello + ".pdf";
+  std::string partner = soloAlfanumerici(gruppo->partnerCodFiscale);
+  if (partner.empty()) partner = "SenzaPartner";
+  return modello + "_" + std::to_string(gruppo->idAttivita) + "_" + partner + ".pdf";
+}
+
+void EseguiModello(const std::string& modello, const report::ReportData& dati,
+                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
+  if (!stato().gStampaRiuscita) return;
+  EseguiStampa(
+      [&] {
+        const auto file = report::ReportTemplate::load(fileModelloReport(modello));
+        InviaPaginaStampa(report::renderReport(file, dati, "", modello), modello, opzioni, gruppo);
+      },
+      ModalitaDebug());
+}
+
+EsitoStampa StampaBozza(db::Connection& base, const CriteriStampaQuote& criteri,
+                        const OpzioniStampa& opzioni, const std::function<void(bool)>& attesa) {
+  {
+    // Every document gets a partner code and name, empty when it has none, so that the
+    // shares without a partner form one statement.
+    db::Transaction transazione(base);
+    base.execute("UPDATE ElencoGiustif SET PartnerCodFiscale = '' WHERE PartnerCodFiscale IS NULL");
+    base.execute("UPDATE ElencoGiustif SET PartnerDenom = '' WHERE PartnerDenom IS NULL");
+    transazione.commit();
+  }
+  PannelloAttesa pannello(attesa);
+  if (!DirettivaConSottoVociAssociate(base, criteri.codDiret, criteri.annGest))
+    return stampaPiena(base, criteri, opzioni, pannello);
+
+  const bool scambiata = PreparaTabelleAssoc(base, criteri.numPratica, criteri.postazione);
+  EsitoStampa esito = EsitoStampa::NonRiuscita;
+  try {
+    esito = stampaRaggruppata(base, criteri, opzioni, pannello);
+  } catch (...) {
+    // The chart goes back also when the print failed; should that fail too, the start-up
+    // finds the grouped chart and restores it from the saved copy.
+    if (scambiata) {
+      try {
+        RipristinaSottoVociSpesa(base);
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+  if (scambiata) RipristinaSottoVociSpesa(base);
+  return esito;
+}
+
+}  // namespace vordan::reports

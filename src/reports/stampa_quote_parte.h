@@ -1,0 +1,139 @@
+#pragma once
+// The draft ("BOZZA") cost-share statements of the working dossier: the criteria of the
+// print window, the rows its preview shows, and the print itself, one run of a statement
+// template for each activity and partner (plain, or over the grouped chart of sub-items for
+// directives that group them into macro-items), or the empty statement when nothing is
+// selected. The window (st_quote_parte) hands over its criteria; everything here works on
+// the connection it is given, the exclusive handle the window holds.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/report/report_data.h"
+#include "platform/text/variant.h"
+#include "reports/dati_stampa_quote.h"
+
+namespace vordan::db {
+class Connection;
+}
+
+namespace vordan::reports {
+
+inline constexpr const char* ModelloQPPieno = "StampaQP_Pieno";
+inline constexpr const char* ModelloQPPienoAssoc = "StampaQP_PienoAssoc";
+inline constexpr const char* ModelloQPVuoto = "StampaQP_Vuoto";
+inline constexpr const char* TitoloStampaQuoteParte = "Stampa Quote Parte";
+// The activity selector that stands for every activity (with its trailing blank).
+inline constexpr const char* TutteLeAttivita = "Tutte ";
+
+// What the window has chosen, and the working dossier it prints.
+struct CriteriStampaQuote {
+  std::string grupOpe;
+  std::string operatore;  // digits
+  int codDiret = 0;
+  std::string annGest;
+  std::string numPratica;
+  std::string numDetermina;
+  std::string dataDetermina;
+  std::string annoFormativo;
+  std::string postazione;
+  // TutteLeAttivita or an activity's IdAttivita; empty (nothing chosen yet) also means
+  // every activity.
+  std::string corsoScelto;
+  bool tutte = false;  // optTutti: every declared share; otherwise only paid documents
+
+  bool tutteLeAttivita() const;
+  ModoStampa modo() const { return tutte ? ModoStampa::Tutti : ModoStampa::Quietanzati; }
+};
+
+// The selector of an entry of the activity list: its IdAttivita (the digits before " - "),
+// whatever their number; TutteLeAttivita for "Tutte le attività".
+std::string SelettoreAttivita(const std::string& voceElenco);
+
+// One entry of the activity list after "Tutte le attività".
+std::vector<std::string> ElencoAttivita(db::Connection& base, const CriteriStampaQuote& criteri);
+
+// A column of the preview grid: its caption, the column of QryRiepilogo it shows, and its
+// mask ("" for none).
+struct ColonnaAnteprima {
+  const char* titolo;
+  const char* campo;
+  const char* formato;
+};
+const std::vector<ColonnaAnteprima>& ColonneAnteprima();
+
+// The shares the criteria select, ordered by activity, item, sub-item and share: one value
+// per column of ColonneAnteprima.
+std::vector<std::vector<Variant>> LeggiAnteprima(db::Connection& base,
+                                                 const CriteriStampaQuote& criteri);
+long long ContaAnteprima(db::Connection& base, const CriteriStampaQuote& criteri);
+
+// One statement: an activity and one of its partners (empty code: shares without partner).
+struct GruppoStampa {
+  long long idAttivita = 0;
+  std::string progrAttivita;
+  std::string annoInizio;
+  std::string progrAccorp;
+  std::string partnerDenom;
+  std::string partnerCodFiscale;
+};
+
+// The statements to print, in print order (grouped: over QryRiepilogoAssoc).
+std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampaQuote& criteri,
+                                       bool raggruppato);
+
+// The shares of every statement in one read, by activity and partner code; amounts as
+// numbers, dates as "dd/mm/yyyy".
+using QuoteGruppi = std::map<std::pair<long long, std::string>, std::vector<report::Row>>;
+QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& criteri,
+                             bool raggruppato);
+
+// What a statement template reads: the parameters (TipoStampa "BOZZA", the dossier, the
+// activity, the partner (Partner: "nessuno" or name and code), NumeroQuote, TotaleQuote)
+// and the tables Quote (one row per share; the first of each item and sub-item carries
+// IntestazioneVoce, "<item> <description> - <sub-item> <description>") and TotaliVoce (per
+// item, credit notes subtracted).
+report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
+                                       const GruppoStampa& gruppo,
+                                       const std::vector<report::Row>& quote);
+// The empty statement's: the dossier only.
+report::ReportData DatiReportVuoto(const CriteriStampaQuote& criteri);
+
+// Where a print goes. Automatica is the program's own choice: the printer for the
+// statements; for the income-statement summary a preview window under "DEBUG".
+enum class DestinazioneStampa { Automatica, Anteprima, Stampante, Pdf };
+
+struct OpzioniStampa {
+  DestinazioneStampa destinazione = DestinazioneStampa::Automatica;
+  // For Pdf: the folder of the files, one per run (NomeFilePdf), each replaced whole.
+  std::filesystem::path cartellaPdf;
+};
+
+// "<template>_<activity>_<partner code>.pdf" (letters and digits of the code only;
+// "SenzaPartner" without one); "<template>.pdf" for a run without activity.
+std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo);
+
+// Sends a rendered page to the destination of `opzioni` (for Pdf, the file NomeFilePdf).
+void InviaPaginaStampa(const report::RenderedReport& pagina, const std::string& modello,
+                       const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
+
+// Renders `modello` for `dati` and sends it. Runs only while gStampaRiuscita is True; a
+// failure shows "<number>   <description>  <number>" and clears it (under "DEBUG" the
+// message offers OK to try again and Cancel to give up).
+void EseguiModello(const std::string& modello, const report::ReportData& dati,
+                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
+
+enum class EsitoStampa { Stampata, NonRiuscita, NonStampata };
+
+// The draft print (cmdConfer): documents given an empty partner where they have none, then
+// the plain or the grouped route, the empty statement's question when nothing is selected,
+// the outcome message. `attesa` shows (true) and hides (false) the window's waiting panel.
+// The grouped route puts the chart of sub-items back on every way out. Database failures
+// reach the caller.
+EsitoStampa StampaBozza(db::Connection& base, const CriteriStampaQuote& criteri,
+                        const OpzioniStampa& opzioni, const std::function<void(bool)>& attesa = {});
+
+}  // namespace vordan::reports

@@ -1,1 +1,0 @@
-// The test sources are listed in CMakeLists.txt, one file per window or rule.

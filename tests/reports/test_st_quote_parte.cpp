@@ -1,0 +1,124 @@
+// The print window as the user drives it: the dossier and the activity list, the preview
+// following the choices, the print of the statements from the window, and a failure inside
+// the window that leaves the caller free to close the exclusive handle and reconnect.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <filesystem>
+
+#include "core/connessioni.h"
+#include "reports/st_quote_parte.h"
+#include "test_stampa_quote_prova.h"
+
+namespace vordan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using reports::StQuoteParte;
+using ::testing::HasSubstr;
+
+class FinestraStQuoteParte : public ConPraticaDiProva {
+ protected:
+  void SetUp() override {
+    ConPraticaDiProva::SetUp();
+    prova::praticaDiLavoro();
+  }
+
+  static int righeGriglia(const StQuoteParte& f) {
+    auto* griglia = f.control<QTableView>("DBGridDataAnteprima");
+    return griglia->isVisibleTo(&f) ? griglia->model()->rowCount() : 0;
+  }
+  static void scegliAttivita(StQuoteParte& f, int indice) {
+    auto* combo = f.control<QComboBox>("cmbCorsi");
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+  }
+};
+
+TEST_F(FinestraStQuoteParte, PreviewFollowsTheChoices) {
+  StQuoteParte f(connessione());
+  f.load();
+  f.runActivate();
+  EXPECT_EQ(f.windowTitle(), "Stampa Quote Parte");
+  EXPECT_EQ(f.control<QLabel>("lblNumPratica")->text(), "12/2008");
+  EXPECT_EQ(f.control<QLabel>("lblDataDetermina")->text(), "01/02/2008");
+  auto* combo = f.control<QComboBox>("cmbCorsi");
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), "Tutte le attività");
+  EXPECT_EQ(combo->itemText(2), "502 - 7 - 2008 - 1 - Contabilità");
+  EXPECT_FALSE(f.control<QPushButton>("CmdContoEconomico")->isVisibleTo(&f));
+  // Nothing chosen: the dossier's paid shares, as a print now would take them.
+  EXPECT_EQ(righeGriglia(f), 6);
+
+  f.control<QRadioButton>("optTutti")->click();
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(righeGriglia(f), 7);
+  auto* griglia = f.control<QTableView>("DBGridDataAnteprima");
+  EXPECT_EQ(griglia->model()->headerData(16, Qt::Horizontal).toString(), "Quota Parte E.");
+  EXPECT_EQ(griglia->model()->index(0, 16).data().toString(), "300,00");
+  EXPECT_EQ(griglia->model()->index(0, 12).data().toString(), "01/02/08");
+
+  scegliAttivita(f, 2);
+  EXPECT_EQ(righeGriglia(f), 1);
+  EXPECT_EQ(f.criteri().corsoScelto, "502");
+
+  esegui("UPDATE ElencoGiustif SET DataQuietanza = NULL");
+  f.control<QRadioButton>("optQuietanzati")->click();
+  EXPECT_EQ(righeGriglia(f), 0);
+  EXPECT_TRUE(f.control<QLabel>("lblNessunGiust")->isVisibleTo(&f));
+}
+
+TEST_F(FinestraStQuoteParte, PrintFromTheWindow) {
+  esegui("UPDATE Direttiva SET AssocMacrovoci = 'S'");
+  StQuoteParte f(connessione());
+  f.opzioni = opzioni;
+  f.load();
+  f.runActivate();
+  EXPECT_TRUE(f.control<QPushButton>("CmdContoEconomico")->isVisibleTo(&f));
+  scegliAttivita(f, 1);
+  f.control<QRadioButton>("optTutti")->click();
+  f.control<QPushButton>("cmdConfer")->click();
+  EXPECT_TRUE(fs::exists(pdf.path() / "StampaQP_Pieno_501_SenzaPartner.pdf"));
+  EXPECT_TRUE(fs::exists(pdf.path() / "StampaQP_Pieno_501_PRTNR01.pdf"));
+  EXPECT_FALSE(fs::exists(pdf.path() / "StampaQP_Pieno_502_SenzaPartner.pdf"));
+  EXPECT_EQ(rt.messages.back().text, "Stampa effettuata.");
+}
+
+// The main window's print command, as it runs the window: a failure inside it is shown
+// and the command still closes the exclusive handle and reconnects.
+TEST_F(FinestraStQuoteParte, FailureInsideTheWindowLetsTheCallerReconnect) {
+  esegui("DROP TABLE SommaVociCorsi");
+  connessione().close();
+  ConnettiDB("DAO");
+  rt.onModal([](forms::Form& finestra) {
+    finestra.findChild<QRadioButton*>("optTutti")->click();
+    finestra.findChild<QPushButton*>("cmdConfer")->click();
+  });
+  EXPECT_NO_THROW(reports::MostraStQuoteParte());
+  databaseDAO().close();
+  ConnettiDB("ADO");
+  EXPECT_TRUE(connessione().isOpen());
+  bool errore = false;
+  for (const auto& m : rt.messages) errore = errore || m.text.rfind("Errore ", 0) == 0;
+  EXPECT_TRUE(errore);
+
+  // The window that cannot even load: the same.
+  connessione().execute("DROP VIEW IF EXISTS QryRiepilogo");
+  connessione().close();
+  ConnettiDB("DAO");
+  rt.messages.clear();
+  EXPECT_NO_THROW(reports::MostraStQuoteParte());
+  databaseDAO().close();
+  ConnettiDB("ADO");
+  EXPECT_TRUE(connessione().isOpen());
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_THAT(rt.messages.front().text, HasSubstr("Errore"));
+}
+
+}  // namespace
+}  // namespace vordan::testing
