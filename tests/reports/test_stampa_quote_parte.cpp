@@ -233,7 +233,7 @@ TEST_F(StampaQuoteParte, MissingTemplateIsGivenUpWithCancel) {
 
 TEST_F(StampaQuoteParte, FiveThousandSharesMakeSeveralPages) {
   for (int i = 0; i < 5000; ++i) {
-    char progr[8];
+    char progr[16];
     std::snprintf(progr, sizeof progr, "%06d", 100000 + i);
     documento(progr, "9999", 1, "Ora di docenza " + std::to_string(i), "2008-07-01", "", "");
   }
