@@ -47,10 +47,11 @@ std::string elencoPratiche(db::Connection& connessione, const std::string& condi
   std::set<std::string> elencate;  // a dossier number met under two directives: listed once
   while (pratiche.step()) {
     const std::string numPratica = ConvertiInTesto(pratiche.column(2), "str");
-    if (elencate.count(numPratica)) continue;
+    // The allowed values are read for every directive and year met, also for a dossier
+    // already listed: a read that fails is told to the user every time.
     const std::vector<std::string> valori = ammessi(static_cast<int>(numero(pratiche.column(0))),
                                                     ConvertiInTesto(pratiche.column(1), "str"));
-    if (valori.empty()) continue;
+    if (valori.empty() || elencate.count(numPratica)) continue;
     std::string sql =
         std::string("SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
                     " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"

@@ -125,11 +125,12 @@ std::string ControllaAnomalieQuoteCIF() {
   while (lettura.step()) {
     const std::string numPratica = ConvertiInTesto(lettura.column(0), "str");
     const Variant forfait = lettura.column(1);
-    if (forfait.isNull()) continue;
-    const std::string scelta = ConvertiInTesto(forfait, "str");
-    // Both probes run for every row, whatever the mode.
+    // Both probes run for every row, whatever the mode, a row without one included: a
+    // probe that fails stops the start as any other read does.
     const bool annualita = EsisteCIFAnnualitaPratica(numPratica);
     const bool forfettarie = EsisteCIFForfaitPratica(numPratica);
+    if (forfait.isNull()) continue;  // no mode chosen: nothing to contradict
+    const std::string scelta = ConvertiInTesto(forfait, "str");
     if ((scelta == "S" && annualita) || (scelta == "N" && forfettarie))
       righe += "pratica " + numPratica + " Forfait CIF = " + scelta + "\r\n";
   }

@@ -5,7 +5,7 @@
 
 #include "core/conversioni.h"
 #include "core/stato_globale.h"
-#include "core/visualizzatore_testo.h"
+#include "import/riepilogo_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
@@ -55,7 +55,9 @@ void ControllaNoteAccredito(db::Connection& connessione) {
       "Ne verrà ora visualizzato l'elenco.\r\n"
       "Successivamente queste dovranno essere rimosse.",
       forms::Buttons::OK, forms::Icon::Information, "Note Accredito Incomplete");
-  VisualizzaTestoEAttendi(percorso);
+  // A list that cannot be shown is reported by the viewer's own message; the question
+  // still follows, since the user must decide either way.
+  import::VisLog(percorso.string());
 
   const auto risposta = forms::MsgBox(
       std::string("Per poter procedere con l'utilizzo dell'applicativo è necessario rimuovere "

@@ -16,7 +16,8 @@ inline constexpr const char* IndirizzoAssistenza = "assistenza.vordan@regione.it
 // credit note lacks its invoice; otherwise the list file "AnomalieNoteAccredito" in the
 // program folder is written and shown, and the user is asked: Yes deletes those notes
 // (their cost shares go with them through the cascading relation), No closes
-// `connessione` and ends the program. Errors of the engine or of the file are raised.
+// `connessione` and ends the program. A list that cannot be shown is reported and the
+// question is asked all the same; errors of the engine or of writing the file are raised.
 void ControllaNoteAccredito(db::Connection& connessione);
 
 }  // namespace vordan::maintenance

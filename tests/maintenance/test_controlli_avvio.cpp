@@ -38,8 +38,10 @@ TEST_F(ControlliAvvio, DirectiveTableChecksCountOnlyWhatTheyMean) {
 }
 
 // P1: every share on an admitted type; P2: shares on a type its directive does not admit,
-// also under a second directive (listed once); P3: a directive that admits no type (not judged); P4: a directive
-// without a row (its failed read is reported, the dossier not judged).
+// also under a second directive (listed once); P3: a directive that admits no type (not
+// judged); P4: a directive without a row (its failed read is reported, the dossier not
+// judged). P2 meets a directive without a row too, after it was listed: that read fails
+// and is reported as well.
 TEST_F(ControlliAvvio, ActivityTypesListEachAnomalousDossierOnce) {
   direttiva(5, "2008", std::string("CP"));
   direttiva(6, "2008", std::string(""));
@@ -50,15 +52,18 @@ TEST_F(ControlliAvvio, ActivityTypesListEachAnomalousDossierOnce) {
   attivita(5, "P4", 7, "2008", "X");
   direttiva(8, "2009", std::string("C"));
   attivita(6, "P2", 8, "2009", "X");
+  attivita(7, "P2", 7, "2010", "X");
   documento("000001", "9999");
-  for (long id = 1; id <= 6; ++id) quota({.idAttivita = id});
+  for (long id = 1; id <= 7; ++id) quota({.idAttivita = id});
   quota({.idAttivita = 3, .voce = "b"});
 
   EXPECT_EQ(m::ControllaTipiAttivitaQuote(connessione()), " P2");
 
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text.rfind(std::to_string(db::errors::NoCurrentRecord) + " - ", 0), 0u)
-      << rt.messages[0].text;
+  ASSERT_EQ(rt.messages.size(), 2u);  // 7-2008 (P4) and 7-2010 (P2)
+  for (const auto& messaggio : rt.messages) {
+    EXPECT_EQ(messaggio.text.rfind(std::to_string(db::errors::NoCurrentRecord) + " - ", 0), 0u)
+        << messaggio.text;
+  }
   EXPECT_EQ(m::LeggiTipoAttRendicontoDirettiva(connessione(), 5, "2008"),
             (std::vector<std::string>{"C", "P"}));
 }

@@ -223,6 +223,12 @@ TEST_F(QuoteCIFForfait, AnotherWorkstationConnectedEndsTheProgramRemovingNothing
   EXPECT_EQ(database::prova::righe(altraPostazione,
                                    "SELECT count(*) FROM GiustifCorsi WHERE AnnualitaCif = '0000'"),
             (Righe{{"7"}}));
+  // The lock flags were completed before the exclusive access was asked, and stay so.
+  EXPECT_EQ(database::prova::righe(altraPostazione,
+                                   "SELECT count(*) FROM GiustifCorsi WHERE ConsuntivoStampato IS NULL"
+                                   " OR ConsuntivoStampato = '' OR RevisoreRichiesto IS NULL"
+                                   " OR RevisoreRichiesto = ''"),
+            (Righe{{"0"}}));
 }
 
 TEST_F(QuoteCIFForfait, PrintedDossiersKeepingSharesAreListedOnceAndNothingChanges) {

@@ -89,16 +89,41 @@ TEST_F(NoteAccredito, YesListsShowsAndDeletesTheAnomalousNotesOnly) {
             "Successivamente queste dovranno essere rimosse.");
   EXPECT_EQ(rt.messages[1].title, "Anomalie nelle note di accredito");
   EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::YesNo);
-  EXPECT_EQ(rt.messages[1].text.rfind("Per poter procedere con l'utilizzo dell'applicativo è "
-                                      "necessario rimuovere tali Giustificativi.\r\n",
-                                      0),
-            0u);
+  EXPECT_EQ(rt.messages[1].icon, forms::Icon::None);
+  EXPECT_EQ(rt.messages[1].text,
+            std::string("Per poter procedere con l'utilizzo dell'applicativo è necessario "
+                        "rimuovere tali Giustificativi.\r\n"
+                        "In caso contrario l'applicativo verrà terminato. Procedere con la "
+                        "cancellazione?\r\n"
+                        "In caso di dubbio premere 'NO' e contattare ") +
+                IndirizzoAssistenza);
   // The list is shown between the notice and the question.
   EXPECT_EQ(rt.modalForms, std::vector<std::string>{"frmVisualizzaTesto"});
   EXPECT_EQ(righe(dao, "SELECT ProgrGiustificativo FROM ElencoGiustif ORDER BY 1"),
             (database::prova::Righe{{"000012"}}));
   EXPECT_EQ(righe(dao, "SELECT ProgrGiustificativo FROM GiustifCorsi"),
             (database::prova::Righe{{"000012"}}));
+}
+
+// The list cannot be shown (gone before the viewer reads it): the viewer's own failure is
+// reported and the question still comes; the answer decides as always.
+TEST_F(NoteAccredito, AListThatCannotBeShownIsReportedAndTheQuestionStillComes) {
+  documento("000010", 4, Variant(Null{}), Variant(Null{}));
+  rt.onMessage = [&](const forms::RecordedMessage& messaggio) {
+    if (messaggio.title == "Note Accredito Incomplete") std::filesystem::remove(elenco());
+  };
+  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Yes);
+
+  ControllaNoteAccredito(dao);
+
+  ASSERT_EQ(rt.messages.size(), 3u);
+  EXPECT_EQ(rt.messages[1].title, "IMPORTAZIONE DATI ESTERNI");
+  EXPECT_EQ(rt.messages[1].text.rfind("VisLog - ", 0), 0u) << rt.messages[1].text;
+  EXPECT_EQ(rt.messages[2].title, "Anomalie nelle note di accredito");
+  EXPECT_TRUE(rt.modalForms.empty());
+  EXPECT_EQ(righe(dao, "SELECT COUNT(*) FROM ElencoGiustif").at(0).at(0), "0");
 }
 
 TEST_F(NoteAccredito, NoKeepsTheNotesClosesTheDatabaseAndEnds) {
