@@ -199,12 +199,15 @@ void rimuoviSeFile(const fs::path& percorso, const fs::path& baseDati) {
 
 std::string CartellaDi(const std::string& percorso) {
   const auto barra = percorso.rfind('/');
-  return barra == std::string::npos ? std::string() : percorso.substr(0, barra);
+  if (barra == std::string::npos) return {};
+  // The root folder keeps its "/": an empty folder would make the path relative.
+  return barra == 0 ? std::string("/") : percorso.substr(0, barra);
 }
 
 NomeArchivio NomeArchivioDi(const std::string& percorsoBackup) {
   const auto barra = percorsoBackup.rfind('/');
-  const std::string nomeFile = barra == std::string::npos ? percorsoBackup : percorsoBackup.substr(barra + 1);
+  if (barra == std::string::npos) raise(errors::InvalidProcedureCall);
+  const std::string nomeFile = percorsoBackup.substr(barra + 1);
   const auto punto = nomeFile.rfind('.');
   if (punto == std::string::npos) raise(errors::InvalidProcedureCall);
   NomeArchivio archivio;
@@ -332,6 +335,8 @@ class FileTemporaneo {
 }  // namespace
 
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
+  // Without a folder the archive would be looked for wherever the program happens to run.
+  if (!richiesta.archivio.has_parent_path()) raise(errors::InvalidProcedureCall);
   const fs::path& baseDati = richiesta.baseDati;
   db::detail::LockFile blocco;
   blocco.acquire(baseDati, true);

@@ -27,12 +27,13 @@ inline constexpr const char* CartellaCopiaBaseDati = "BackupDB";
 inline constexpr const char* SuffissoCopiaSicurezza = "_RECUPERO";
 
 // The folder part of a path as the user typed it: the text before its last "/" ("" when
-// there is none).
+// there is none, "/" for a file in the root folder).
 std::string CartellaDi(const std::string& percorso);
 
 // Where the archive of a backup path goes: the path's folder, and its file name with
 // everything from the last "." on replaced by ".zip" ("copia.bak" gives "copia.zip").
-// A file name without "." is refused with error 5.
+// A file name without "." is refused with error 5, and so is a path without a folder, which
+// would put the archive wherever the program happens to run.
 struct NomeArchivio {
   std::filesystem::path cartella;
   std::string nome;
@@ -68,7 +69,8 @@ enum class EsitoRecupero {
   BaseDatiNonValida,  // that entry is no database the program can open
 };
 
-// Replaces the database with its copy in the archive. Every outcome but Eseguito leaves
+// Replaces the database with its copy in the archive. An archive path without a folder is
+// refused with error 5, as a backup path is. Every outcome but Eseguito leaves
 // the database file as it was. Failures after the extraction (the copies, the rename, a
 // database in use: 3045) are raised, also with the database as it was.
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta);

@@ -162,6 +162,11 @@ frmBackup::frmBackup() : FormConAiuto("frmBackup", ArgomentoAiuto) {
   SSTab1->addTab(recupero, forms::toQt("Recupero Dati"));
 
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+  // A click on the tab already shown prepares it again too (the restore box takes the
+  // backup path anew); a click on another tab is handled by the change it makes.
+  connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int scheda) {
+    if (scheda == SSTab1->currentIndex()) SSTab1_Click();
+  });
   connect(cmdSfogliaBak, &QPushButton::clicked, this, [this] { cmdSfogliaBak_Click(); });
   connect(cmdSfogliaZip, &QPushButton::clicked, this, [this] { cmdSfogliaZip_Click(); });
   connect(cmdConfermaBak, &QPushButton::clicked, this, [this] { cmdConfermaBak_Click(); });
@@ -215,8 +220,7 @@ void frmBackup::caricaImpostazioni() {
 
 void frmBackup::preparaDialogo(int scheda) {
   if (scheda == SchedaSalvataggio) {
-    nomeFile_ = cartellaIniziale_.empty() ? std::string(NomeBackupPredefinito)
-                                          : cartellaIniziale_ + "/" + NomeBackupPredefinito;
+    nomeFile_ = (std::filesystem::path(cartellaIniziale_) / NomeBackupPredefinito).string();
     return;
   }
   const std::string backup = forms::fromQt(txtFileBak->text());
@@ -253,7 +257,10 @@ forms::FileDialogRequest frmBackup::richiestaDialogo() const {
 void frmBackup::cmdSfogliaBak_Click() {
   try {
     const std::string scelto = forms::runTime().saveFile(richiestaDialogo());
-    if (!scelto.empty()) txtFileBak->setText(forms::toQt(scelto));
+    if (scelto.empty()) return;
+    // The one dialog keeps the name chosen last and proposes it the next time.
+    nomeFile_ = scelto;
+    txtFileBak->setText(forms::toQt(scelto));
   } catch (const std::exception&) {
   }
 }
@@ -261,7 +268,9 @@ void frmBackup::cmdSfogliaBak_Click() {
 void frmBackup::cmdSfogliaZip_Click() {
   try {
     const std::string scelto = forms::runTime().openFile(richiestaDialogo());
-    if (!scelto.empty()) txtFileZip->setText(forms::toQt(scelto));
+    if (scelto.empty()) return;
+    nomeFile_ = scelto;
+    txtFileZip->setText(forms::toQt(scelto));
   } catch (const std::exception&) {
   }
 }
@@ -327,25 +336,13 @@ void frmBackup::cmdConfermaZip_Click() {
     unload();
     return;
   }
-  const std::string nome = std::filesystem::path(stato().gPercorsoDB).filename().string();
-  switch (esito) {
-    case EsitoRecupero::Eseguito:
-      forms::MsgBox("Recupero eseguito con successo", Buttons::OK, Icon::Information);
-      break;
-    case EsitoRecupero::Fallito:
-      forms::MsgBox("Recupero fallito", Buttons::OK, Icon::Critical);
-      break;
-    case EsitoRecupero::BaseDatiAssente:
-      forms::MsgBox("Recupero fallito: l'archivio non contiene il file della base dati (" + nome +
-                        ").\r\nLa base dati corrente non è stata modificata.",
-                    Buttons::OK, Icon::Critical);
-      break;
-    case EsitoRecupero::BaseDatiNonValida:
-      forms::MsgBox("Recupero fallito: il file " + nome +
-                        " contenuto nell'archivio non è una base dati valida.\r\n"
-                        "La base dati corrente non è stata modificata.",
-                    Buttons::OK, Icon::Critical);
-      break;
+  if (esito == EsitoRecupero::Eseguito) {
+    forms::MsgBox("Recupero eseguito con successo", Buttons::OK, Icon::Information);
+  } else {
+    // An archive without the database, or with a file of its name that does not open as
+    // one, is a restore that did not happen, as is one that cannot be read: the database
+    // in use was left as it was.
+    forms::MsgBox("Recupero fallito", Buttons::OK, Icon::Critical);
   }
 }
 

@@ -2,6 +2,7 @@
 // and reopened exclusively when it closes, the file dialog it prepares, a backup and a
 // restore, the messages of every failure, and a connection that cannot be reopened.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
@@ -45,6 +49,8 @@ class FinestraBackup : public testing::ProgrammaDiProva {
     forms::runTime().showModeless(main);
   }
   void TearDown() override {
+    impostaGuastoScrittura({});
+    impostaPassoRecupero({});
     connessione().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProgrammaDiProva::TearDown();
@@ -93,6 +99,16 @@ class FinestraBackup : public testing::ProgrammaDiProva {
     EXPECT_TRUE(main.isEnabled());
   }
 
+  // An archive of one entry, as another program writes it.
+  static void archivioCon(const fs::path& archivio, const std::string& nome, const std::string& contenuto) {
+    int errore = 0;
+    zip_t* z = zip_open(archivio.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* s = zip_source_buffer(z, contenuto.data(), contenuto.size(), 0);
+    ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+
   long documenti() { return connessione().scalar("SELECT count(*) FROM ElencoGiustif").asInteger(); }
 
   forms::Form main{"Main"};
@@ -127,9 +143,17 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   EXPECT_EQ(rt.saveFileRequests.back().initialFolder, (cartella / "salvataggi").string());
   EXPECT_EQ(rt.saveFileRequests.back().initialName, (cartella / "salvataggi" / "QUINTERELL.zip").string());
   EXPECT_EQ(testo(seconda, "txtFileBak"), "/altrove/scelto.zip");
+  // The dialog proposes the name chosen last; a cancelled dialog changes nothing.
+  controllo<QPushButton>(seconda, "cmdSfogliaBak")->click();
+  EXPECT_EQ(rt.saveFileRequests.back().initialName, "/altrove/scelto.zip");
+  EXPECT_EQ(testo(seconda, "txtFileBak"), "/altrove/scelto.zip");
 
   // The restore tab takes the backup box's path, and proposes it only when the file exists.
   scheda(seconda, 1);
+  EXPECT_EQ(testo(seconda, "txtFileZip"), "/altrove/scelto.zip");
+  // A click on the tab already shown takes it again, over what was typed meanwhile.
+  scrivi(seconda, "txtFileZip", "/altrove/digitato.zip");
+  emit controllo<QTabWidget>(seconda, "SSTab1")->tabBarClicked(1);
   EXPECT_EQ(testo(seconda, "txtFileZip"), "/altrove/scelto.zip");
   controllo<QPushButton>(seconda, "cmdSfogliaZip")->click();
   ASSERT_EQ(rt.openFileRequests.size(), 1u);
@@ -155,7 +179,20 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
 
   forms::Form& form = apri();
   scrivi(form, "txtFileBak", percorso);
+  // While the archive is written: the hourglass, and that tab's confirm and exit off.
+  std::vector<std::string> occupata;
+  auto statoOccupato = [&](forms::Form& f, const char* conferma, int indice) {
+    occupata.push_back(std::string(rt.hourglass() ? "clessidra" : "freccia") +
+                       (controllo<QPushButton>(f, conferma)->isEnabled() ? " conferma" : "") +
+                       (esci(f, indice)->isEnabled() ? " esci" : "") +
+                       (esci(f, 1 - indice)->isEnabled() ? " altra esci" : ""));
+  };
+  impostaGuastoScrittura([&](std::uint64_t scritti) {
+    if (scritti == 0) statoOccupato(form, "cmdConfermaBak", 0);
+    return std::error_code();
+  });
   controllo<QPushButton>(form, "cmdConfermaBak")->click();
+  impostaGuastoScrittura({});
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
   EXPECT_EQ(rt.messages[0].icon, Icon::Information);
@@ -175,7 +212,14 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
   EXPECT_EQ(testo(recupero, "txtFileZip"), percorso);
   controllo<QRadioButton>(recupero, "optAll")->setChecked(true);
   rt.clearRecord();
+  impostaPassoRecupero([&](std::string_view passo) {
+    if (passo == "recupero:copia") statoOccupato(recupero, "cmdConfermaZip", 1);
+  });
   controllo<QPushButton>(recupero, "cmdConfermaZip")->click();
+  impostaPassoRecupero({});
+  EXPECT_EQ(occupata, (std::vector<std::string>{"clessidra altra esci", "clessidra altra esci"}));
+  EXPECT_TRUE(controllo<QPushButton>(recupero, "cmdConfermaZip")->isEnabled());
+  EXPECT_TRUE(esci(recupero, 1)->isEnabled());
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "Recupero eseguito con successo");
   EXPECT_EQ(rt.messages[0].icon, Icon::Information);
@@ -192,6 +236,8 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
 
 TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
   writeBytes(cartella / "altro.zip", "non è un archivio");
+  archivioCon(cartella / "senza base dati.zip", "leggimi.txt", "ciao");
+  archivioCon(cartella / "non una base dati.zip", "Quinterell.mdb", std::string(8192, 'z'));
   const std::string dbPrima = readBytes(stato().gPercorsoDB);
   struct Caso {
     const char* nome;
@@ -211,9 +257,17 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
        "Il file di backup non può essere la base dati stessa: scegliere un altro nome.", "Errore", false, precedente},
       {"backup name without an extension", 0, (cartella / "copia").string(),
        "Errore 5\r\nInvalid procedure call or argument", "Errore", true, precedente},
+      {"backup path without a folder", 0, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
+       "Errore", true, precedente},
       {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},
       {"missing archive", 1, (cartella / "manca.zip").string(), "Recupero fallito", "", false, precedente},
       {"not an archive", 1, (cartella / "altro.zip").string(), "Recupero fallito", "", false, precedente},
+      {"archive without the database", 1, (cartella / "senza base dati.zip").string(), "Recupero fallito", "",
+       false, precedente},
+      {"database entry that is no database", 1, (cartella / "non una base dati.zip").string(),
+       "Recupero fallito", "", false, precedente},
+      {"archive path without a folder", 1, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
+       "", true, precedente},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);

@@ -133,15 +133,17 @@ TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
       {"/backup/copia.del.2024.bak", "/backup", "copia.del.2024.zip"},
       {"/dischi/v1.2/copia.", "/dischi/v1.2", "copia.zip"},
       {"/con spazi/città è.BAK", "/con spazi", "città è.zip"},
-      {"copia.bak", "", "copia.zip"},
+      {"/copia.bak", "/", "copia.zip"},
   };
   for (const Caso& caso : casi) {
     const NomeArchivio archivio = NomeArchivioDi(caso.percorso);
     EXPECT_EQ(archivio.cartella, fs::path(caso.cartella)) << caso.percorso;
     EXPECT_EQ(archivio.nome, caso.nome) << caso.percorso;
+    EXPECT_TRUE(archivio.percorso().is_absolute()) << caso.percorso;
   }
-  // A file name without "." (the folder's own does not count) is an invalid argument.
-  for (const char* senza : {"/backup/copia", "/dischi/v1.2/copia", "/backup/"}) {
+  // A file name without "." (the folder's own does not count), or a path without a folder,
+  // is an invalid argument.
+  for (const char* senza : {"/backup/copia", "/dischi/v1.2/copia", "/backup/", "copia.bak", "copia"}) {
     try {
       NomeArchivioDi(senza);
       ADD_FAILURE() << senza;
