@@ -42,10 +42,16 @@ class FrmSvuotaDB final : public forms::Form {
   QTableWidget* nuovaGriglia(const char* nome);
   QPushButton* nuovoSpostamento(const char* nome, const char* freccia, const char* suggerimento);
   static void mostraRighe(QTableWidget* griglia, const std::vector<RigaPratica>& righe);
-  // A read of the lists that fails is told; the list keeps what it showed.
+  // A read of the lists that fails is told, without the hourglass of the command that
+  // read; the list keeps what it showed.
   template <class Lettura>
-  void leggi(Lettura lettura);
+  static void leggi(Lettura lettura, forms::ScopedHourglass* clessidra = nullptr);
+  // The reads after a dossier or year command belong to that command: a failure is told
+  // under its name and ends it there.
+  template <class Lettura>
+  static void leggiDopoComando(const char* comando, Lettura lettura);
 
+  // The three reads raise their errors; each caller says how a failure is told.
   void CaricaGrigliaPratiche();
   void CaricaGrigliaPraticheDaCancellare();
   void CaricaAnnualitaCIF();
@@ -194,13 +200,26 @@ void FrmSvuotaDB::mostraRighe(QTableWidget* griglia, const std::vector<RigaPrati
 }
 
 template <class Lettura>
-void FrmSvuotaDB::leggi(Lettura lettura) {
+void FrmSvuotaDB::leggi(Lettura lettura, forms::ScopedHourglass* clessidra) {
   try {
     lettura();
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
+    if (clessidra) clessidra->off();
     forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, forms::Buttons::OK,
                   forms::Icon::Critical, "Errore");
+  }
+}
+
+template <class Lettura>
+void FrmSvuotaDB::leggiDopoComando(const char* comando, Lettura lettura) {
+  try {
+    lettura();
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox(std::string("Errore in Form.FrmSvuotaDB::") + comando + " :" + std::to_string(errore.numero) +
+                      " - " + errore.descrizione,
+                  forms::Buttons::OK, forms::Icon::Critical, "ERRORE");
   }
 }
 
@@ -211,33 +230,29 @@ void FrmSvuotaDB::onLoad() {
 
 void FrmSvuotaDB::onActivate() {
   if (!PrimaAttivazione) return;
-  CaricaGrigliaPratiche();
-  CaricaAnnualitaCIF();
+  leggi([this] { CaricaGrigliaPratiche(); });
+  leggi([this] { CaricaAnnualitaCIF(); });
   PrimaAttivazione = false;
 }
 
 void FrmSvuotaDB::CaricaGrigliaPratiche() {
-  leggi([this] {
-    righePratiche_ = PraticheConQuote(connessione());
-    mostraRighe(GrdPratica, righePratiche_);
-  });
+  righePratiche_ = PraticheConQuote(connessione());
+  mostraRighe(GrdPratica, righePratiche_);
 }
 
 void FrmSvuotaDB::CaricaGrigliaPraticheDaCancellare() {
-  leggi([this] {
-    righeDaCancellare_ = maintenance::PraticheDaCancellare(connessione(), this->PraticheDaCancellare);
-    mostraRighe(GrdPraticaCanc, righeDaCancellare_);
-  });
+  righeDaCancellare_ = maintenance::PraticheDaCancellare(connessione(), this->PraticheDaCancellare);
+  mostraRighe(GrdPraticaCanc, righeDaCancellare_);
 }
 
 void FrmSvuotaDB::CaricaAnnualitaCIF() {
-  leggi([this] {
-    lstAnnualita->clear();
-    for (const VoceAnnualita& voce : AnnualitaCIF(connessione())) {
-      auto* elemento = new QListWidgetItem(toQt(voce.testo), lstAnnualita);
-      elemento->setData(Qt::UserRole, static_cast<qlonglong>(voce.anno));
-    }
-  });
+  // Read before the list is cleared: a read that fails leaves the years shown.
+  const std::vector<VoceAnnualita> voci = AnnualitaCIF(connessione());
+  lstAnnualita->clear();
+  for (const VoceAnnualita& voce : voci) {
+    auto* elemento = new QListWidgetItem(toQt(voce.testo), lstAnnualita);
+    elemento->setData(Qt::UserRole, static_cast<qlonglong>(voce.anno));
+  }
 }
 
 void FrmSvuotaDB::CmdIns_Click() {
@@ -246,13 +261,13 @@ void FrmSvuotaDB::CmdIns_Click() {
   if (riga < 0 || riga >= static_cast<int>(righePratiche_.size())) return;
   GrdPratica->setCurrentCell(riga, 0);
   Seleziona(righePratiche_[static_cast<std::size_t>(riga)].at(0), PraticheDaCancellare);
-  CaricaGrigliaPraticheDaCancellare();
+  leggi([this] { CaricaGrigliaPraticheDaCancellare(); }, &clessidra);
 }
 
 void FrmSvuotaDB::CmdInsT_Click() {
   forms::ScopedHourglass clessidra;
   for (const RigaPratica& riga : righePratiche_) Seleziona(riga.at(0), PraticheDaCancellare);
-  CaricaGrigliaPraticheDaCancellare();
+  leggi([this] { CaricaGrigliaPraticheDaCancellare(); }, &clessidra);
 }
 
 void FrmSvuotaDB::CmdCanc_Click() {
@@ -260,14 +275,15 @@ void FrmSvuotaDB::CmdCanc_Click() {
   if (righeDaCancellare_.empty()) return;
   int riga = GrdPraticaCanc->currentRow();
   if (riga < 0 || riga >= static_cast<int>(righeDaCancellare_.size())) riga = 0;
+  GrdPraticaCanc->setCurrentCell(riga, 0);
   Deseleziona(righeDaCancellare_[static_cast<std::size_t>(riga)].at(0), PraticheDaCancellare);
-  CaricaGrigliaPraticheDaCancellare();
+  leggi([this] { CaricaGrigliaPraticheDaCancellare(); }, &clessidra);
 }
 
 void FrmSvuotaDB::cmdCancT_Click() {
   forms::ScopedHourglass clessidra;
   PraticheDaCancellare = ElencoVuoto();
-  CaricaGrigliaPraticheDaCancellare();
+  leggi([this] { CaricaGrigliaPraticheDaCancellare(); }, &clessidra);
 }
 
 void FrmSvuotaDB::CmdElimina_Click() {
@@ -277,9 +293,13 @@ void FrmSvuotaDB::CmdElimina_Click() {
     return;
   }
   if (ComandoElimina(PraticheDaCancellare) == EsitoComando::Completato) {
-    CaricaGrigliaPratiche();
-    CaricaGrigliaPraticheDaCancellare();
-    PraticheDaCancellare = ElencoVuoto();
+    // The deletion grid is read with the list as it stands (the emptied dossiers have no
+    // shares left to show); the list is emptied only once both grids are read.
+    leggiDopoComando("CmdElimina_Click", [this] {
+      CaricaGrigliaPratiche();
+      CaricaGrigliaPraticheDaCancellare();
+      PraticheDaCancellare = ElencoVuoto();
+    });
   }
   dopoComando();
 }
@@ -294,14 +314,17 @@ void FrmSvuotaDB::CmdEliminaAnnualita_Click() {
                   forms::Icon::Information);
     return;
   }
-  if (ComandoEliminaAnnualita(PraticheDaCancellare, annualita) == EsitoComando::Completato) CaricaAnnualitaCIF();
+  if (ComandoEliminaAnnualita(PraticheDaCancellare, annualita) == EsitoComando::Completato)
+    leggiDopoComando("CmdEliminaAnnualita_Click", [this] { CaricaAnnualitaCIF(); });
   dopoComando();
 }
 
 void FrmSvuotaDB::CmdSvuotaDB_Click() {
   if (ComandoSvuotaDB() == EsitoComando::Completato) {
-    CaricaGrigliaPratiche();
-    CaricaGrigliaPraticheDaCancellare();
+    leggi([this] {
+      CaricaGrigliaPratiche();
+      CaricaGrigliaPraticheDaCancellare();
+    });
   }
   dopoComando();
 }

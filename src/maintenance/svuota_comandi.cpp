@@ -86,6 +86,13 @@ AvvisoRicalcolo avvisoRicalcolo(forms::ScopedHourglass& clessidra) {
   };
 }
 
+// The shared run of the dossier and year commands: the copy, then the deletions and the
+// recomputation, which tell the user before they recompute.
+bool EseguiSvuotamento(const std::function<void(const AvvisoRicalcolo&)>& eliminazione) {
+  return eseguiConCopia(
+      [&](forms::ScopedHourglass& clessidra) { eliminazione(avvisoRicalcolo(clessidra)); });
+}
+
 EsitoComando esitoSvuotamento(bool riuscito) {
   if (riuscito) {
     forms::MsgBox("Operazione di svuotamento completata");
@@ -121,9 +128,8 @@ EsitoComando ComandoElimina(const std::vector<std::string>& pratiche) {
                     "legate alle pratiche selezionate. Procedere?",
                     Buttons::YesNo, Icon::None, TitoloSvuotamento) != Answer::Yes)
     return EsitoComando::Annullato;
-  return esitoSvuotamento(eseguiConCopia([&](forms::ScopedHourglass& clessidra) {
-    EliminaQuotePratiche(connessione(), pratiche, avvisoRicalcolo(clessidra));
-  }));
+  return esitoSvuotamento(EseguiSvuotamento(
+      [&](const AvvisoRicalcolo& avviso) { EliminaQuotePratiche(connessione(), pratiche, avviso); }));
 }
 
 EsitoComando ComandoEliminaAnnualita(const std::vector<std::string>& pratiche, const std::vector<long>& annualita) {
@@ -131,8 +137,8 @@ EsitoComando ComandoEliminaAnnualita(const std::vector<std::string>& pratiche, c
                     "legate alle annualità selezionate. Procedere?",
                     Buttons::YesNo, Icon::None, TitoloSvuotamento) != Answer::Yes)
     return EsitoComando::Annullato;
-  return esitoSvuotamento(eseguiConCopia([&](forms::ScopedHourglass& clessidra) {
-    EliminaQuoteAnnualita(connessione(), pratiche, annualita, avvisoRicalcolo(clessidra));
+  return esitoSvuotamento(EseguiSvuotamento([&](const AvvisoRicalcolo& avviso) {
+    EliminaQuoteAnnualita(connessione(), pratiche, annualita, avviso);
   }));
 }
 

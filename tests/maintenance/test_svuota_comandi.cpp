@@ -61,6 +61,21 @@ class ComandiSvuotamento : public testing::ArchivioSvuotamento {
   }
 };
 
+// Day, month, year, then the time on 24 hours, every part on two digits (the year on four).
+TEST(NomeCopiaSvuotamento, DateThenTimeOnTwentyFourHours) {
+  struct Caso {
+    int anno, mese, giorno, ora, minuto, secondo;
+    const char* nome;
+  };
+  const Caso casi[] = {
+      {2014, 3, 5, 9, 7, 3, "VordanBU05032014090703Quinterell.mdb"},
+      {2026, 12, 31, 23, 59, 58, "VordanBU31122026235958Quinterell.mdb"},
+      {2020, 1, 1, 0, 0, 0, "VordanBU01012020000000Quinterell.mdb"},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(NomeCopiaSvuotamento(*Date::fromParts(c.anno, c.mese, c.giorno, c.ora, c.minuto, c.secondo)), c.nome);
+}
+
 TEST_F(ComandiSvuotamento, EachCommandCopiesTheDatabaseFirstAndReopensItExclusively) {
   struct Caso {
     const char* nome;
@@ -109,6 +124,38 @@ TEST_F(ComandiSvuotamento, EachCommandCopiesTheDatabaseFirstAndReopensItExclusiv
     EXPECT_EQ(connessione().mode(), db::Mode::Exclusive);
     EXPECT_EQ(righe("SELECT count(*) FROM GiustifCorsi").at(0).at(0), caso.quoteRimaste);
     EXPECT_FALSE(rt.hourglass());
+  }
+}
+
+// Started with DEBUG, the dossier and year commands name each entry of the deletion list,
+// by its position from 0, after the copy and before the recomputation; empty entries too.
+TEST_F(ComandiSvuotamento, UnderDebugEachListedEntryIsNamed) {
+  const std::string avviso =
+      "Verrà ora ricalcolata la disponibilità residua dei giustificativi collegati alle pratiche selezionate.";
+  struct Caso {
+    const char* nome;
+    EsitoComando (*comando)();
+    std::vector<std::string> voci;
+  };
+  const Caso casi[] = {
+      {"dossiers", [] { return ComandoElimina({"P1", "P3"}); }, {"0 - P1", "1 - P3"}},
+      {"CIF years", [] { return ComandoEliminaAnnualita({"", "P2"}, {2005}); }, {"0 - ", "1 - P2"}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ricomincia();
+    stato().gRigaComando = "DEBUG";
+    EXPECT_EQ(caso.comando(), EsitoComando::Completato);
+    stato().gRigaComando.clear();
+    const std::vector<std::string> t = testi();
+    const auto copia = std::find(t.begin(), t.end(), messaggioCopia());
+    const auto notizia = std::find(t.begin(), t.end(), avviso);
+    ASSERT_NE(copia, t.end());
+    ASSERT_NE(notizia, t.end());
+    std::vector<std::string> voci;
+    for (auto m = copia + 1; m != notizia; ++m)
+      if (m->find(" - ") != std::string::npos) voci.push_back(*m);
+    EXPECT_EQ(voci, caso.voci);
   }
 }
 
@@ -271,6 +318,63 @@ TEST_F(ComandiSvuotamento, TheWindowBuildsTheDeletionListAndEmptiesTheChosenDoss
   EXPECT_EQ(pratichePrima, 3);
   EXPECT_EQ(righe("SELECT count(*) FROM ElencoGiustif").at(0).at(0), "0");
   EXPECT_EQ(copie().size(), 1u);  // three commands in the same second: one name, replaced
+}
+
+// The reads after a successful dossier or year command are that command's: a failure is
+// told under its name and ends it there, the lists showing what they showed. A read of
+// the deletion grid that fails later is told without the hourglass over it.
+TEST_F(ComandiSvuotamento, AReadAfterACommandIsToldUnderTheCommandsName) {
+  struct Caso {
+    const char* comando;
+    const char* guasto;  // run once the command has told its success
+    const char* messaggio;
+  };
+  const Caso casi[] = {
+      {"CmdElimina", "DROP VIEW QryRiepilogo", "Errore in Form.FrmSvuotaDB::CmdElimina_Click :"},
+      {"CmdEliminaAnnualita", "ALTER TABLE RegimeContabile RENAME TO RegimeAltrove",
+       "Errore in Form.FrmSvuotaDB::CmdEliminaAnnualita_Click :"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.comando);
+    ricomincia();
+    rt.onMessage = [&](const forms::RecordedMessage& m) {
+      if (m.text == "Operazione di svuotamento completata") esegui(caso.guasto);
+    };
+    rt.onModal([&](forms::Form& f) {
+      QTableWidget* daCancellare = griglia(f, "GrdPraticaCanc");
+      auto* anni = f.control<QListWidget>("lstAnnualita");
+      griglia(f, "GrdPratica")->setCurrentCell(0, 0);
+      prova::clicca(f, "CmdIns");  // P1
+      anni->item(0)->setSelected(true);
+      rt.clearRecord();
+      prova::clicca(f, caso.comando);
+
+      ASSERT_FALSE(rt.messages.empty());
+      const auto& errore = rt.messages.back();
+      EXPECT_EQ(errore.text.rfind(caso.messaggio, 0), 0u) << errore.text;
+      EXPECT_NE(errore.text.find(" - "), std::string::npos) << errore.text;
+      EXPECT_EQ(errore.title, "ERRORE");
+      EXPECT_EQ(errore.icon, Icon::Critical);
+      EXPECT_EQ(colonnaPratiche(daCancellare), (Pratiche{"P1"}));  // not read again
+      EXPECT_EQ(anni->count(), 2);  // the failed read cleared nothing
+      EXPECT_FALSE(rt.hourglass());
+
+      if (caso.comando == std::string("CmdElimina")) {
+        bool clessidraSulMessaggio = true;
+        rt.onMessage = [&](const forms::RecordedMessage&) { clessidraSulMessaggio = rt.hourglass(); };
+        rt.clearRecord();
+        prova::clicca(f, "cmdCancT");
+        ASSERT_EQ(rt.messages.size(), 1u);
+        EXPECT_EQ(rt.messages[0].title, "Errore");
+        EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
+        EXPECT_FALSE(clessidraSulMessaggio);
+        EXPECT_FALSE(rt.hourglass());
+      }
+      prova::clicca(f, "cmdAnnul");
+    });
+    MostraFrmSvuotaDB();
+    rt.onMessage = nullptr;
+  }
 }
 
 // A stand-alone installation whose file a CLIENT took while the copy was written: the
