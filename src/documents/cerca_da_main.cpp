@@ -534,9 +534,11 @@ bool CercaDaMain::accessoEsclusivo() {
 }
 
 void CercaDaMain::scaricaAmmissibili() {
-  optNONammessiPratica_->setChecked(true);
-  cliccaVista(false);
   try {
+    // The register shows the dossier's non-admissible documents before any guard, as if the
+    // user had chosen that view; a failure of that reload ends the command like any other.
+    optNONammessiPratica_->setChecked(true);
+    cliccaVista(false);
     if (stato().gR1Stampato) {
       forms::MsgBox(
           "Per la pratica selezionata è stata effettuata la stampa del modello R1.\r\nNon è possibile procedere "
@@ -563,6 +565,7 @@ void CercaDaMain::scaricaAmmissibili() {
     }
   } catch (...) {
     (void)erroreCorrente();
+    ripristinaConnessione();
     operazioneNonUltimata();
   }
 }

@@ -176,16 +176,11 @@ RispostaEsiti ClassificaRispostaEsiti(const StatoRichiesta& stato) {
 CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c, const fs::path& file,
                                                  const DocumentoConcorde& concorde) {
   CaricamentoEsiti esito;
-  std::error_code ec;
-  if (!fs::exists(file, ec)) {
-    esito.errore = "Il file " + file.filename().string() +
-                   " non è presente nella risposta del server: nessun esito è stato caricato.";
-    return esito;
-  }
   try {
     // One unit of work: a line that cannot be loaded leaves every document as it was, so
     // the download can simply be run again.
     db::Transaction transazione(c);
+    // A bundle that did not bring the file fails here, with the run time's own error.
     text::TextReader lettore(file);
     CampiRecord campi;
     db::Statement scrivi = c.prepare(
@@ -269,12 +264,12 @@ std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& f,
         attesa(false);
         const fs::path cartella = stato().gCartellaProgramma;
         const fs::path pacchetto = cartella / FileRispostaEsiti;
-        const fs::path controllati = cartella / FileGiustificativiControllati;
         text::writeAllText(pacchetto, f.risposta.risposta + "\r\n");
         // A file a bundle without it would leave from an earlier download must not be
-        // loaded as this dossier's.
+        // loaded as this dossier's, whatever the case of its name.
         std::error_code ec;
-        fs::remove(controllati, ec);
+        while (const auto vecchio = text::findFileNoCase(cartella, FileGiustificativiControllati))
+          if (!fs::remove(*vecchio, ec)) break;
         attesa(true);
         ScomponiPacchettoScarico(pacchetto);
         attesa(false);
@@ -283,6 +278,10 @@ std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& f,
                  " per modificarlo ai fini dei test, occorre intervenire ora (prima di chiudere "
                  "questo messaggio).");
         fs::remove(pacchetto, ec);
+        // The bundle names its file as the server spells it; names in the program folder are
+        // found without regard to case, as on the workstations the server writes for.
+        const fs::path controllati = text::findFileNoCase(cartella, FileGiustificativiControllati)
+                                         .value_or(cartella / FileGiustificativiControllati);
         const CaricamentoEsiti caricamento = CaricaGiustificativiControllati(c, controllati, concorde);
         if (caricamento.riuscito) {
           esito = EsitoCaricamentoEffettuato(caricamento.variati);

@@ -82,9 +82,10 @@ using DocumentoConcorde = std::function<bool(const CampiRecord& campi)>;
 // description, date, tax code, supplier; 3: description and date), the first row found
 // getting the outcome (field 11, "S" stored as "N"), the note (field 12) and Verificato
 // "S". Every value is bound. A line cut short, a date that is none, a refused write (a
-// note longer than 255 characters) or an unreadable file fails the whole load: nothing is
-// written, and the file goes to CAR/GiustificativiControllati.BAD (when it exists). After
-// a load the file goes to CAR/GiustificativiControllati.CAR.
+// note longer than 255 characters) or a file that is missing or unreadable fails the whole
+// load, `errore` then holding the run-time error's description: nothing is written, and the
+// file goes to CAR/GiustificativiControllati.BAD (when it exists). After a load the file goes
+// to CAR/GiustificativiControllati.CAR.
 CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c,
                                                   const std::filesystem::path& file,
                                                   const DocumentoConcorde& concorde);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "cartella_temporanea.h"
 #include "comandi_form.h"
 #include "core/cfileini.h"
+#include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
@@ -342,13 +344,19 @@ TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) 
     const char* nome;
     bool r1;
     const char* ruolo;
+    bool altraPostazione;  // another workstation holds the database open
     std::vector<forms::Answer> risposte;
     std::vector<std::string> titoli;
   };
   const Caso casi[] = {
-      {"statement R1 printed", true, "SERVER", {}, {"Funzonalità non disponibile."}},
-      {"CLIENT workstation", false, "CLIENT", {}, {"Modalità accesso ai dati non compatibile."}},
-      {"not confirmed", false, "SERVER", {forms::Answer::No}, {"Conferma scarico Dati"}},
+      {"statement R1 printed", true, "SERVER", true, {}, {"Funzonalità non disponibile."}},
+      {"CLIENT workstation", false, "CLIENT", false, {}, {"Modalità accesso ai dati non compatibile."}},
+      // The exclusive reopening is tried on a CLIENT too: its own message comes first.
+      {"CLIENT with another workstation connected", false, "CLIENT", true, {},
+       {"Vordan - Multiutenza.", "Modalità accesso ai dati non compatibile."}},
+      {"SERVER with another workstation connected", false, "SERVER", true, {},
+       {"Vordan - Multiutenza.", "Modalità accesso ai dati non compatibile."}},
+      {"not confirmed", false, "SERVER", false, {forms::Answer::No}, {"Conferma scarico Dati"}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -357,6 +365,8 @@ TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) 
     stato().gRuoloPostazione = c.ruolo;
     for (auto r : c.risposte) rt.queueAnswer(r);
     finestra->control<QRadioButton>("optTutti")->click();
+    std::optional<db::Connection> altra;
+    if (c.altraPostazione) altra.emplace().open(connessione().path(), PasswordBaseDati, db::Mode::Shared);
 
     vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
 
@@ -364,15 +374,30 @@ TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) 
     EXPECT_TRUE(finestra->control<QRadioButton>("optNONammessiPratica")->isChecked());
     EXPECT_EQ(numeri(), std::vector<std::string>{}) << "the dossier's non-admissible view, empty so far";
     EXPECT_EQ(controllo, nullptr) << "nothing was sent";
-    // The connection is open again in its normal mode whatever refused the command.
+    // A refusal by role or by the reopening gives the connection back in its normal mode;
+    // after the confirmation is declined it stays as the reopening left it.
     ASSERT_TRUE(connessione().isOpen());
-    if (std::string(c.ruolo) == "CLIENT") {
+    if (c.titoli.back() == "Modalità accesso ai dati non compatibile.") {
       EXPECT_EQ(connessione().mode(), db::Mode::Shared);
     }
   }
   EXPECT_EQ(rt.messages[0].text,
             "Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi oggetto di "
             "controlli in ufficio.\r\nProcedere?");
+}
+
+TEST_F(EsitiRegistroTest, AFailureOfTheViewSwitchEndsTheCommandWithItsMessage) {
+  // The database gone from under the register: the reload of the non-admissible view fails.
+  connessione().close();
+
+  vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+
+  EXPECT_EQ(titoli(), std::vector<std::string>{"Operazione non ultimata"});
+  EXPECT_EQ(rt.messages[0].icon, Icon::Information);
+  EXPECT_EQ(controllo, nullptr) << "nothing was sent";
+  // As after every failed download, the connection is open again in its normal mode.
+  ASSERT_TRUE(connessione().isOpen());
+  EXPECT_EQ(connessione().mode(), db::Mode::Shared);
 }
 
 TEST_F(EsitiRegistroTest, ALoadTellsTheChangedCountAndListsTheDossiersNonAdmissibleDocuments) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -188,6 +189,26 @@ TEST_F(EsitiControlliTest, EachLineFindsItsDocumentGetsItsOutcomeAndOnlyChangedF
             "Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a 3");
 }
 
+TEST_F(EsitiControlliTest, ALogicalLookupMatchingSeveralDocumentsUpdatesOnlyOne) {
+  // Two operators' documents with the same description and date; the line's number names
+  // neither of them.
+  inserisci({"000005", 3, "", "Quota associativa", "2001-11-20", "", "", ""});
+  inserisci({"000006", 3, "", "Quota associativa", "2001-11-20", "", "", "", "C", 5});
+  scriviFile({riga({"000088", "3", "", "Quota associativa", "20/11/2001", "", ""}, "S", "Non pertinente")});
+
+  const auto esito = carica();
+
+  ASSERT_TRUE(esito.riuscito) << esito.errore;
+  EXPECT_EQ(esito.variati, 1);
+  EXPECT_EQ(database::prova::righe(connessione(),
+                                   "SELECT COUNT(*) FROM ElencoGiustif WHERE Ammissibile = 'N'"
+                                   " AND AmmissibileNote = 'Non pertinente' AND Verificato = 'S'"),
+            (Righe{{"1"}}));
+  EXPECT_EQ(database::prova::righe(connessione(),
+                                   "SELECT COUNT(*) FROM ElencoGiustif WHERE Ammissibile IS NULL AND Verificato IS NULL"),
+            (Righe{{"1"}}));
+}
+
 TEST_F(EsitiControlliTest, ABadFileLoadsNothingAndIsFiledAsBad) {
   const std::string buona = riga({"000001", "1", "F1", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "S", "ok");
   const std::string taglio = buona.substr(0, buona.size() - 5);
@@ -214,7 +235,8 @@ TEST_F(EsitiControlliTest, ABadFileLoadsNothingAndIsFiledAsBad) {
       {"an outcome longer than its column",
        {buona, riga({"000001", "1", "F1", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "NO", "x")},
        ""},
-      {"no file", {}, ""},
+      // The bundle did not bring the file: the run time's error, as for any file.
+      {"no file", {}, "File not found"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -294,6 +316,40 @@ TEST_F(DownloadEsitiTest, TheDemoBundleIsSplitAndLoaded) {
   EXPECT_EQ(barra, std::vector<int>{1});
   EXPECT_FALSE(rt.hourglass());
   EXPECT_NE(std::find(stati.begin(), stati.end(), "Connessione al Server ... "), stati.end());
+}
+
+TEST_F(DownloadEsitiTest, TheBundlesFileIsFoundWhateverTheCaseOfItsName) {
+  avvia({}, false);
+  documentiDemo();
+  fixtureFile("pratiche/2001-0112/giust_non_ammissibili.txt",
+              "GIUSTIFICATIVICONTROLLATI.TX1\r\n" +
+                  riga({"000002", "2", "", "Cedolino docente ottobre 2001", "31/10/2001", "Rossi Mario",
+                        "RSSMRA70A01H501U"},
+                       "S", "Nuovo esito") +
+                  "\r\nEOF\r\n");
+  // An earlier download's file, named in another case, is neither loaded nor left behind.
+  writeBytes(cartella / "giustificativicontrollati.tx1",
+             riga({"000003", "3", "", "Rimborso trasferta \"Valmora-Pratovel\"", "05/11/2001", "", ""}, "X",
+                  "Vecchio esito") +
+                 "\r\n");
+
+  EXPECT_EQ(scarica(), "Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a 1");
+
+  EXPECT_TRUE(rt.messages.empty());
+  EXPECT_EQ(esiti(), (Righe{
+                         {"A", "000001", "NULL", "NULL", "NULL"},
+                         {"A", "000002", "N", "Nuovo esito", "S"},
+                         {"A", "000003", "N", "NULL", "NULL"},
+                     }));
+  std::vector<std::string> file;
+  for (const auto& voce : fs::directory_iterator(cartella.path())) {
+    std::string nome = voce.path().filename().string();
+    for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    file.push_back(nome);
+  }
+  for (const char* lasciato : {"giustificativicontrollati.tx1", "tmpfiles.tx1"})
+    EXPECT_EQ(std::count(file.begin(), file.end(), lasciato), 0) << lasciato;
+  EXPECT_TRUE(fs::exists(cartella / "CAR" / "GiustificativiControllati.CAR"));
 }
 
 TEST_F(DownloadEsitiTest, ADossierWithoutSampleChangesNothing) {
@@ -390,9 +446,7 @@ TEST_F(DownloadEsitiTest, ABundleWithABadFileFailsTheLoadWithItsReason) {
     EXPECT_FALSE(fs::exists(cartella / reports::FileRispostaEsiti));
     EXPECT_FALSE(fs::exists(file()));
   }
-  EXPECT_EQ(rt.messages[0].text,
-            "Il file GiustificativiControllati.tx1 non è presente nella risposta del server: nessun esito è stato "
-            "caricato.");
+  EXPECT_EQ(rt.messages[0].text, "File not found");
 }
 
 }  // namespace
