@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/resoconti.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
 #include "platform/db/statement.h"
@@ -46,10 +47,9 @@ void salvaCopia(db::Connection& base, std::string_view origine, std::string_view
   copiaRighe(base, origine, copia);
 }
 
-}  // namespace
-
-void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::string& numPratica,
-                          bool raggruppato) {
+// The totals of both prints: `raggruppato` reads the grouped copy of the shares.
+void caricaSomme(db::Connection& base, ModoStampa modo, const std::string& numPratica,
+                 bool raggruppato) {
   const std::string riepilogo = raggruppato ? "QryRiepilogoAssoc" : "QryRiepilogo";
   const std::string quote = raggruppato ? "GiustifCorsiAssoc" : "GiustifCorsi";
   const bool quietanzati = modo == ModoStampa::Quietanzati;
@@ -128,12 +128,36 @@ void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::stri
   while (cif.step()) {
     const Variant attivita = cif.column(0);
     riconosciuto.execute({numero(cif.column(1)), voceCIF, attivita});
+    if (raggruppato) {
+      MsgDebug(
+          "Attenzione!! la voce l è Costo Indiretto anche se nella tabella VociSpesaDirettiva "
+          "non risulta!!!!!!!");
+    }
     dirette.bindAll({attivita});
     const double totale = dirette.step() ? numero(dirette.column(0)) : 0.0;
     dirette.reset();
+    if (raggruppato) {
+      MsgDebug(
+          "WHERE CodVoceSpesa in ('e','l','q') - in realtà solo la 'l' puo' passare di qui in "
+          "quanto associata.");
+      MsgDebug(
+          "RIMOSSO FILTRO PER 'elle' --- WHERE CodVoceSpesa in ('e','q') - in realtà solo la "
+          "'l' puo' passare di qui in quanto associata.");
+    }
     totaleCIF.execute({totale, attivita});
   }
   transazione.commit();
+}
+
+}  // namespace
+
+void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::string& numPratica) {
+  caricaSomme(base, modo, numPratica, false);
+}
+
+void CaricaSommaVociCorsiAssoc(db::Connection& base, ModoStampa modo,
+                               const std::string& numPratica) {
+  caricaSomme(base, modo, numPratica, true);
 }
 
 bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret,
@@ -186,6 +210,7 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
       " WHERE EXISTS (SELECT 1 FROM SottoVociSpesa s"
       " WHERE s.CodVoceSpesa = GiustifCorsiAssoc.CodVoceSpesa"
       " AND s.CodSottoVoceSpesa = GiustifCorsiAssoc.CodSottoVoceSpesa)");
+  MsgDebug("attendere risposta. forse la si fa riconfluire nei costoi diretti");
 
   // The copy the print puts back is taken afresh, from the whole chart only; without one
   // the chart stays as it is, since nothing could restore it.

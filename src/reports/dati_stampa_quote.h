@@ -20,10 +20,13 @@ enum class ModoStampa { Tutti, Quietanzati };
 // Rebuilds SommaVociCorsi for every dossier: per activity and item, the shares of ordinary
 // documents less the credit notes of dossier `numPratica`, the CIF rows of the pseudo-
 // document "000000", the activity totals and the CIF recognised amounts on the indirect-cost
-// row ('e'). `raggruppato` reads the grouped copy (QryRiepilogoAssoc, GiustifCorsiAssoc),
-// where the indirect-cost row is 'l'.
-void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::string& numPratica,
-                          bool raggruppato = false);
+// row ('e').
+void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::string& numPratica);
+// The same from the grouped copy (QryRiepilogoAssoc, GiustifCorsiAssoc), where the CIF
+// recognised amounts go on the 'l' row and the totals of the direct costs on the 'e' and
+// 'q' rows; under "DEBUG" the developer's notes on the 'l' row, three per activity with CIF.
+void CaricaSommaVociCorsiAssoc(db::Connection& base, ModoStampa modo,
+                               const std::string& numPratica);
 
 // Whether the working directive and year group some of their sub-items into macro-items.
 bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret, const std::string& annGest);
@@ -36,7 +39,7 @@ bool SottoVociSpesaRaggruppate(db::Connection& base);
 // workstation's subtotal rows dropped, SottoVociSpesaAssoc and GiustifCorsiAssoc rebuilt,
 // the chart saved afresh into SottoVociSpesaOriginale (only while it is not in its grouped
 // form; a grouped chart is first put back from the saved copy), then the grouped chart put
-// in its place. Answers whether the chart was swapped: false when no saved copy exists to
+// in its place. Under "DEBUG" a developer's note comes before the copy. Answers whether the chart was swapped: false when no saved copy exists to
 // put it back from, and then SottoVociSpesa is left untouched.
 bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
                          const std::string& postazione);

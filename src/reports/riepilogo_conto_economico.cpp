@@ -77,8 +77,10 @@ bool ContoEconomicoAbilitato(db::Connection& base, const DossierRiepilogo& dossi
   return valore.isString() && valore.asString() == "S";
 }
 
-void CaricaTotaliSpeseRiepilogoC(db::Connection& base, const DossierRiepilogo& dossier) {
-  const bool mnopq = famigliaMnopq(dossier);
+namespace {
+
+// The summary's rows per macro-item; `mnopq`: per the sub-item's own item.
+void caricaTotali(db::Connection& base, const DossierRiepilogo& dossier, bool mnopq) {
   db::Transaction transazione(base);
   ricreaTabella(base, "StampaContoEconomicoC");
   ricreaTabella(base, "StampaContoEconomicoCnote");
@@ -109,6 +111,16 @@ void CaricaTotaliSpeseRiepilogoC(db::Connection& base, const DossierRiepilogo& d
       " Descrizione, SommaQQPP, SommaQQPPric) SELECT NumPratica, CodDiret, AnnGest,"
       " AssocVoceSpesa, Descrizione, SOMMA1, SOMMA2 FROM StampaContoEconomicoCtemp");
   transazione.commit();
+}
+
+}  // namespace
+
+void CaricaTotaliSpeseRiepilogoC(db::Connection& base, const DossierRiepilogo& dossier) {
+  caricaTotali(base, dossier, false);
+}
+
+void CaricaTotaliSpeseRiepilogoC_mnopq(db::Connection& base, const DossierRiepilogo& dossier) {
+  caricaTotali(base, dossier, true);
 }
 
 double CalcolaTotaleCostiSpeso(db::Connection& base, const DossierRiepilogo& dossier,
@@ -153,26 +165,30 @@ std::vector<std::pair<std::string, std::string>> ParametriRiepilogoC(double dire
 bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dossier,
                                const OpzioniStampa& opzioni) {
   forms::ScopedHourglass clessidra;
-  CaricaTotaliSpeseRiepilogoC(base, dossier);
+  if (famigliaMnopq(dossier))
+    CaricaTotaliSpeseRiepilogoC_mnopq(base, dossier);
+  else
+    CaricaTotaliSpeseRiepilogoC(base, dossier);
   const double diretti = CalcolaTotaleCostiSpeso(base, dossier, "N");
   const double indiretti = CalcolaTotaleCostiIndiretti(base, dossier);
   auto& s = stato();
   s.gParametriReport = ParametriRiepilogoC(diretti, indiretti);
 
+  // The template reads the summary's table and the five parameters, nothing else.
   report::ReportData dati;
   dati.parameters = s.gParametriReport;
-  dati.parameters.insert(dati.parameters.end(), {{"NumPratica", dossier.numPratica},
-                                                 {"Direttiva", std::to_string(dossier.codDiret)},
-                                                 {"AnnGest", dossier.annGest}});
   report::Table righe{"StampaContoEconomicoC", {}};
   auto lettura = base.prepare(
-      "SELECT AssocVoceSpesa, Descrizione, SommaQQPP, SommaQQPPric"
-      " FROM StampaContoEconomicoC ORDER BY AssocVoceSpesa");
+      "SELECT NumPratica, CodDiret, AnnGest, AssocVoceSpesa, Descrizione, SommaQQPP,"
+      " SommaQQPPric FROM StampaContoEconomicoC ORDER BY AssocVoceSpesa");
   while (lettura.step())
-    righe.rows.push_back({{"AssocVoceSpesa", lettura.column(0)},
-                          {"Descrizione", lettura.column(1)},
-                          {"SommaQQPP", Variant(ConvertiInNumero(lettura.column(2)))},
-                          {"SommaQQPPric", Variant(ConvertiInNumero(lettura.column(3)))}});
+    righe.rows.push_back({{"NumPratica", lettura.column(0)},
+                          {"CodDiret", lettura.column(1)},
+                          {"AnnGest", lettura.column(2)},
+                          {"AssocVoceSpesa", lettura.column(3)},
+                          {"Descrizione", lettura.column(4)},
+                          {"SommaQQPP", Variant(ConvertiInNumero(lettura.column(5)))},
+                          {"SommaQQPPric", Variant(ConvertiInNumero(lettura.column(6)))}});
   dati.tables.push_back(std::move(righe));
 
   s.gStampaRiuscita = true;

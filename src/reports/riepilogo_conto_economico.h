@@ -32,9 +32,11 @@ struct DossierRiepilogo {
 bool ContoEconomicoAbilitato(db::Connection& base, const DossierRiepilogo& dossier);
 
 // Rebuilds StampaContoEconomicoC (and its two helpers) in one transaction: the shares of
-// the dossier's documents per macro-item (for "mnopq" per the sub-item's own item), paid or
-// not, credit notes subtracted from the macro-item they share.
+// the dossier's documents per macro-item (the sub-item's AssocVoceSpesa; sub-items without
+// one are left out), paid or not, credit notes subtracted from the macro-item they share.
 void CaricaTotaliSpeseRiepilogoC(db::Connection& base, const DossierRiepilogo& dossier);
+// The same per the sub-item's own item, for the family "mnopq".
+void CaricaTotaliSpeseRiepilogoC_mnopq(db::Connection& base, const DossierRiepilogo& dossier);
 
 // The paid shares of the dossier's activities on the directive's items whose
 // CostoIndirettoFunzionamento is `flag` ("S" indirect, "N" direct), credit notes subtracted.

@@ -239,6 +239,7 @@ void StQuoteParte::onActivate() {
     // dossier's paid shares.
     aggiornaAnteprima();
   }
+  forms::runTime().setHourglass(false);
   mostraAttesa(false);
   cmdConfer_->setFocus();
 }

@@ -220,7 +220,7 @@ EsitoStampa stampaRaggruppata(db::Connection& base, const CriteriStampaQuote& cr
   forms::DoEvents();
   if (ContaAnteprima(base, criteri) == 0) return stampaVuota(criteri, opzioni, clessidra, pannello);
   pannello.mostra(true);
-  CaricaSommaVociCorsi(base, criteri.modo(), criteri.numPratica, true);
+  CaricaSommaVociCorsiAssoc(base, criteri.modo(), criteri.numPratica);
   const auto gruppi = GruppiStampa(base, criteri, true);
   avvisoMoltiGruppi(gruppi.size());
   stampaGruppi(ModelloQPPienoAssoc, criteri, gruppi, LeggiQuoteStampa(base, criteri, true),
@@ -364,7 +364,16 @@ std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampa
 
 QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& criteri,
                              bool raggruppato) {
-  const Filtro f = raggruppato ? filtroRaggruppato(criteri) : filtroDossier(criteri);
+  Filtro f = raggruppato ? filtroRaggruppato(criteri) : filtroDossier(criteri);
+  if (!raggruppato && criteri.tutteLeAttivita()) {
+    // A statement takes every share of its activity and partner (paid only, when so
+    // chosen): the dossier's columns choose the activities, not the shares.
+    Filtro attivita;
+    attivita.sql = " WHERE IdAttivita IN (SELECT IdAttivita FROM QryRiepilogo" + f.sql + ")";
+    attivita.valori = std::move(f.valori);
+    if (!criteri.tutte) attivita.aggiungi("DataQuietanza IS NOT NULL");
+    f = std::move(attivita);
+  }
   auto s = base.prepare(
       std::string("SELECT IdAttivita, PartnerCodFiscale, PartnerDenom, CodVoceSpesa,"
                   " \"VociSpesa.Descrizione\" AS DescrizioneVoce, CodSottoVoceSpesa,"

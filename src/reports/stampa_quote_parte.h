@@ -86,7 +86,9 @@ std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampa
                                        bool raggruppato);
 
 // The shares of every statement in one read, by activity and partner code; amounts as
-// numbers, dates as "dd/mm/yyyy".
+// numbers, dates as "dd/mm/yyyy". A statement holds every share of its activity and
+// partner (of paid documents only, unless every share is chosen): for all activities, the
+// dossier's columns pick the activities, whatever operator a share is filed under.
 using QuoteGruppi = std::map<std::pair<long long, std::string>, std::vector<report::Row>>;
 QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& criteri,
                              bool raggruppato);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/stato_globale.h"
+
 #include "reports/dati_stampa_quote.h"
 #include "test_stampa_quote_prova.h"
 
@@ -27,29 +29,80 @@ class DatiStampaQuote : public ConPraticaDiProva {
 
 // Written from the fixture by hand: the credit note (50, paid) reduces a of 501 (300 + 200)
 // in both modes; the unpaid b share counts only among all shares; the CIF row 'e' takes the
-// recognised CIF amounts and the total of the first direct row; dossier 13/2008 is there too.
+// recognised CIF amounts and the total of the first direct row (0 for activity 504, which
+// has only a CIF share); dossier 13/2008 is there too. Over the grouped copy (a under m, e
+// under l, b without macro-item under "") only the dossier's activities are summed, the 'l'
+// row takes the recognised CIF amounts and keeps its total, and under "DEBUG" the
+// developer's three notes come once per activity with CIF shares (501, 504).
 TEST_F(DatiStampaQuote, TotalsPerActivityAndItemInBothModes) {
+  corso(504, "12/2008", "Solo CIF");
+  quota("000000", "2008", 504, "e", 31, 10, 5);
+  stato().gRigaComando = "DEBUG";
   struct Caso {
     ModoStampa modo;
+    bool raggruppato;
     std::string atteso;
+    std::size_t noteDebug;
   };
   const Caso casi[] = {
-      {ModoStampa::Tutti,
+      {ModoStampa::Tutti, false,
        "501 a: 450 / 0 / 615.5 / NULL\n"
        "501 b: 125.5 / 0 / 615.5 / NULL\n"
        "501 e: 40 / 30 / 615.5 / 0\n"
        "502 a: 150 / 0 / 150 / NULL\n"
-       "503 a: 999 / 0 / 999 / NULL\n"},
-      {ModoStampa::Quietanzati,
+       "503 a: 999 / 0 / 999 / NULL\n"
+       "504 e: 10 / 5 / 0 / 0\n",
+       0},
+      {ModoStampa::Quietanzati, false,
        "501 a: 450 / 0 / 515.5 / NULL\n"
        "501 b: 25.5 / 0 / 515.5 / NULL\n"
        "501 e: 40 / 30 / 515.5 / 0\n"
        "502 a: 150 / 0 / 150 / NULL\n"
-       "503 a: 999 / 0 / 999 / NULL\n"},
+       "503 a: 999 / 0 / 999 / NULL\n"
+       "504 e: 10 / 5 / 0 / 0\n",
+       0},
+      {ModoStampa::Tutti, true,
+       "501 : 125.5 / 0 / 615.5 / NULL\n"
+       "501 l: 40 / 30 / 615.5 / NULL\n"
+       "501 m: 450 / 0 / 615.5 / NULL\n"
+       "502 m: 150 / 0 / 150 / NULL\n"
+       "504 l: 10 / 5 / 10 / NULL\n",
+       6},
+      {ModoStampa::Quietanzati, true,
+       "501 : 25.5 / 0 / 515.5 / NULL\n"
+       "501 l: 40 / 30 / 515.5 / NULL\n"
+       "501 m: 450 / 0 / 515.5 / NULL\n"
+       "502 m: 150 / 0 / 150 / NULL\n"
+       "504 l: 10 / 5 / 10 / NULL\n",
+       6},
   };
+  bool preparato = false;
   for (const Caso& c : casi) {
-    reports::CaricaSommaVociCorsi(connessione(), c.modo, "12/2008");
+    SCOPED_TRACE(std::string(c.raggruppato ? "raggruppato " : "") +
+                 (c.modo == ModoStampa::Tutti ? "Tutti" : "Quietanzati"));
+    if (c.raggruppato && !preparato) {
+      raggruppaSottoVoci();
+      ASSERT_TRUE(reports::PreparaTabelleAssoc(connessione(), "12/2008", "SRV"));
+      preparato = true;
+    }
+    rt.messages.clear();
+    if (c.raggruppato)
+      reports::CaricaSommaVociCorsiAssoc(connessione(), c.modo, "12/2008");
+    else
+      reports::CaricaSommaVociCorsi(connessione(), c.modo, "12/2008");
     EXPECT_EQ(somme(), c.atteso);
+    ASSERT_EQ(rt.messages.size(), c.noteDebug);
+    if (c.noteDebug > 0) {
+      EXPECT_EQ(rt.messages[0].text,
+                "MODALITA' DEBUG:\r\nAttenzione!! la voce l è Costo Indiretto anche se nella "
+                "tabella VociSpesaDirettiva non risulta!!!!!!!");
+      EXPECT_EQ(rt.messages[1].text,
+                "MODALITA' DEBUG:\r\nWHERE CodVoceSpesa in ('e','l','q') - in realtà solo la "
+                "'l' puo' passare di qui in quanto associata.");
+      EXPECT_EQ(rt.messages[2].text,
+                "MODALITA' DEBUG:\r\nRIMOSSO FILTRO PER 'elle' --- WHERE CodVoceSpesa in "
+                "('e','q') - in realtà solo la 'l' puo' passare di qui in quanto associata.");
+    }
   }
 }
 
@@ -61,7 +114,12 @@ TEST_F(DatiStampaQuote, GroupedChartIsSwappedInAndPutBackExactly) {
       "INSERT INTO SubTotaliQP (CodVoceSpesa, CodSottoVoceSpesa, IdPostazione) VALUES"
       " ('a', 1, 'SRV'), ('a', 1, 'ALTRA')");
 
+  stato().gRigaComando = "DEBUG";
   ASSERT_TRUE(reports::PreparaTabelleAssoc(connessione(), "12/2008", "SRV"));
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            "MODALITA' DEBUG:\r\nattendere risposta. forse la si fa riconfluire nei costoi "
+            "diretti");
   // Grouped: the associated sub-items under their macro-items, the others gone.
   EXPECT_EQ(righe("SELECT group_concat(CodVoceSpesa || CodSottoVoceSpesa || AssocVoceSpesa, ' ')"
                   " FROM (SELECT * FROM SottoVociSpesa ORDER BY 1, 2)")[0][0],

@@ -73,8 +73,7 @@ TEST_F(RiepilogoContoEconomico, SumsPerMacroItemLessCreditNotes) {
   EXPECT_EQ(riepilogo(),
             "12/2008 60 2008 l Indiretti raggruppati: 40 / 30\n"
             "12/2008 60 2008 m Personale: 600 / 0\n");
-  dossier.gruppoVociSpesa = "mnopq";
-  reports::CaricaTotaliSpeseRiepilogoC(connessione(), dossier);
+  reports::CaricaTotaliSpeseRiepilogoC_mnopq(connessione(), dossier);
   EXPECT_EQ(riepilogo(),
             "12/2008 60 2008 a Docenza: 600 / 0\n"
             "12/2008 60 2008 b Materiali: 125.5 / 0\n"
@@ -138,13 +137,20 @@ TEST_F(RiepilogoContoEconomico, PrintAfterConfirmationOnly) {
   EXPECT_EQ(rt.messages[1].text, "Stampa effettuata.");
   const std::string testo = testoPdf(pdf.path() / "StampaSez5C_RiepilogoC.pdf", true);
   EXPECT_THAT(testo, HasSubstr("BOZZA-Vordan"));
-  EXPECT_THAT(testo, HasSubstr("Pratica n. 12/2008"));
-  EXPECT_THAT(testo, ::testing::ContainsRegex("m +Personale +600,00 +0,00"));
-  EXPECT_THAT(testo, ::testing::ContainsRegex("l +Indiretti raggruppati +40,00 +30,00"));
+  EXPECT_THAT(testo, ::testing::ContainsRegex("12/2008 +60 +2008 +m +Personale +600,00 +0,00"));
+  EXPECT_THAT(testo,
+              ::testing::ContainsRegex("12/2008 +60 +2008 +l +Indiretti raggruppati +40,00 +30,00"));
   EXPECT_THAT(testo, ::testing::ContainsRegex("Totale ricavi +\\(vedere preventivo\\)"));
   EXPECT_THAT(testo, ::testing::ContainsRegex("Totale costi diretti quietanzati +625,50 euro"));
   EXPECT_THAT(testo, ::testing::ContainsRegex("Totale costi indiretti quietanzati +40,00 euro"));
   EXPECT_THAT(testo, ::testing::ContainsRegex("Totale costi del progetto +665,50 euro"));
+  EXPECT_EQ(stato().gParametriReport.size(), 5u);
+
+  // The family "mnopq" prints the sums per item.
+  dossier.gruppoVociSpesa = "mnopq";
+  EXPECT_TRUE(reports::StampaContoEconomicoBozza(connessione(), dossier, opzioni));
+  EXPECT_THAT(testoPdf(pdf.path() / "StampaSez5C_RiepilogoC.pdf", true),
+              ::testing::ContainsRegex("12/2008 +60 +2008 +b +Materiali +125,50 +0,00"));
 }
 
 }  // namespace

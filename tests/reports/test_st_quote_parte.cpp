@@ -43,7 +43,10 @@ class FinestraStQuoteParte : public ConPraticaDiProva {
 TEST_F(FinestraStQuoteParte, PreviewFollowsTheChoices) {
   StQuoteParte f(connessione());
   f.load();
+  // The pointer left busy by whatever ran before: every activation gives the normal one.
+  rt.setHourglass(true);
   f.runActivate();
+  EXPECT_FALSE(rt.hourglass());
   EXPECT_EQ(f.windowTitle(), "Stampa Quote Parte");
   EXPECT_EQ(f.control<QLabel>("lblNumPratica")->text(), "12/2008");
   EXPECT_EQ(f.control<QLabel>("lblDataDetermina")->text(), "01/02/2008");

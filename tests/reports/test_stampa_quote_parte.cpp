@@ -142,6 +142,33 @@ TEST_F(StampaQuoteParte, CriteriaChooseTheStatements) {
   }
 }
 
+// A share of activity 501 filed under another operator: the preview (the dossier's
+// columns) leaves it out, the statement of its activity and partner takes it.
+TEST_F(StampaQuoteParte, StatementTakesEveryShareOfItsActivity) {
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 456, 'Ospite')");
+  esegui(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " TipoGiustif, Descrizione, Data, NumFattura, Riferimento, DataQuietanza,"
+      " ImportoTotaleEuro) VALUES ('B', 456, '000009', '9999', 1, 'Lezione ospite',"
+      " '2008-02-01', 'F000009', 'Fornitore', '2008-03-01', 1000)");
+  esegui(
+      "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES ('B', 456,"
+      " '000009', '9999', 501, 'a', 1, 75)");
+  for (bool tutte : {true, false}) {
+    SCOPED_TRACE(tutte ? "tutte" : "quietanzate");
+    criteri.tutte = tutte;
+    EXPECT_EQ(reports::ContaAnteprima(connessione(), criteri), tutte ? 7 : 6);
+    ASSERT_EQ(stampa(), EsitoStampa::Stampata);
+    const std::string senza = testo("StampaQP_Pieno_501_SenzaPartner.pdf");
+    EXPECT_THAT(senza, HasSubstr("Lezione ospite"));
+    // 415,50 (315,50 paid only) + 75
+    EXPECT_THAT(senza, ContainsRegex(tutte ? "Totale attività +6 +490,50"
+                                           : "Totale attività +5 +390,50"));
+    EXPECT_THAT(testo("StampaQP_Pieno_501_PRTNR01.pdf"), Not(HasSubstr("Lezione ospite")));
+  }
+}
+
 TEST_F(StampaQuoteParte, GroupedPrintLeavesTheChartExactlyAsItWas) {
   raggruppaSottoVoci();
   const std::string prima = tabella("SottoVociSpesa");
