@@ -14,6 +14,7 @@
 #include "maintenance/backup_zip.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kDocumenti = 50000;
 constexpr int kQuote = 200000;
-
-std::string numeroDocumento(int i) {
-  char numero[8];
-  std::snprintf(numero, sizeof numero, "%06d", i);
-  return numero;
-}
 
 void riempi(db::Connection& c) {
   db::Transaction t(c);

@@ -17,6 +17,7 @@
 #include "platform/forms/scripted_runtime.h"
 #include "shares/salva_quota.h"
 #include "shares/subtotali_qp.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ constexpr long kAttivitaMisurata = 100;
 constexpr const char* kPostazione = "PC-BENCH";
 constexpr const char* kVoceNuova = "f";  // no stored share uses it: a save is never a duplicate
 constexpr const char* kSottoVoceNuova = "9";
-
-std::string numeroDocumento(int i) {
-  char numero[8];
-  std::snprintf(numero, sizeof numero, "%06d", i);
-  return numero;
-}
 
 void riempi(db::Connection& c) {
   db::Transaction t(c);

@@ -20,6 +20,7 @@
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 #include "reports/stampa_quote_parte.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 constexpr int kAttivita = 500;
 constexpr int kQuotePerAttivita = 100;
 constexpr int kDocumenti = 5000;
-
-std::string numeroDocumento(int i) {
-  char numero[8];
-  std::snprintf(numero, sizeof numero, "%06d", i);
-  return numero;
-}
 
 void riempi(db::Connection& c) {
   db::Transaction t(c);

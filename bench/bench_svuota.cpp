@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ constexpr int kDocumenti = 50000;
 constexpr int kQuote = 200000;
 constexpr int kAttivita = 20;     // activities 100..119; 100..104 form dossier P1
 constexpr int kQuoteSede = 1000;  // head-office shares of 2010 on documents 1..1000
-
-std::string numeroDocumento(int i) {
-  char numero[8];
-  std::snprintf(numero, sizeof numero, "%06d", i);
-  return numero;
-}
 
 std::string pratica(int attivita) { return "P" + std::to_string(1 + attivita / 5); }
 

@@ -16,6 +16,7 @@
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 #include "transmission/crea_file.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ using namespace vordan;
 constexpr int kDocumenti = 50000;
 constexpr int kQuote = 200000;
 constexpr int kAttivita = 10;  // activities 100..109 of dossier P1
-
-std::string numeroDocumento(int i) {
-  char numero[8];
-  std::snprintf(numero, sizeof numero, "%06d", i);
-  return numero;
-}
 
 void riempi(db::Connection& c) {
   db::Transaction t(c);
