@@ -31,7 +31,7 @@ void verificaProvider(std::string_view provider) {
 }
 
 std::string messaggioMultiutenza(const ErroreIntercettato& errore) {
-  return "Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione + "\r\n\r\n" +
+  return TestoErrore(errore) + "\r\n\r\n" +
          "Qualche client potrebbe ancora essere connesso alla base dati. \r\n\r\n"
          "Il programma uscira a Windows.\r\n"
          "Chiudere tutti i client, riavviare l'applicativo SERVER e ritentare l'Operazione.";

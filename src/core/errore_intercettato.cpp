@@ -31,4 +31,12 @@ ErroreIntercettato erroreCorrente() {
   }
 }
 
+std::string TestoErrore(const ErroreIntercettato& errore) {
+  return "Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione;
+}
+
+void MostraErrore(const ErroreIntercettato& errore, std::string_view titolo) {
+  forms::MsgBox(TestoErrore(errore), forms::Buttons::OK, forms::Icon::Critical, titolo);
+}
+
 }  // namespace vordan

@@ -167,8 +167,7 @@ bool eseguiPassoStruttura(db::Connection& connessione, const std::function<void(
 }
 
 AvvisoErrore avvisoErroreAvvio(const ErroreIntercettato& errore) {
-  return {"Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-          forms::Icon::Critical, "Errore di inizializzazione"};
+  return {TestoErrore(errore), forms::Icon::Critical, "Errore di inizializzazione"};
 }
 
 AvvisoErrore avvisoNumeroDescrizione(const ErroreIntercettato& errore) {

@@ -512,9 +512,7 @@ void ripristinaConnessione() {
     if (c.isOpen()) c.close();
     ConnettiDB("ADO");
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, forms::Buttons::OK,
-                  forms::Icon::Critical);
+    MostraErrore(erroreCorrente());
   }
 }
 

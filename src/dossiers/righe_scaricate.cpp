@@ -72,9 +72,7 @@ std::int64_t NumeroIntero(std::string_view campo, std::string_view colonna) {
 }
 
 void SegnalaErroreCaricamento() {
-  const ErroreIntercettato errore = erroreCorrente();
-  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                forms::Buttons::OK, forms::Icon::Critical, "Errore");
+  MostraErrore(erroreCorrente(), "Errore");
 }
 
 bool RiprovaCaricamento() {

@@ -134,9 +134,7 @@ void messaggioCommittentiMancanti() {
 // theirs is told on its own.
 // Inside a catch block: the trapped error, under the download's title.
 void segnalaErroreRilascio() {
-  const ErroreIntercettato errore = erroreCorrente();
-  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                Buttons::OK, Icon::Critical, TitoloRilascio);
+  MostraErrore(erroreCorrente(), TitoloRilascio);
 }
 
 template <class Passo>

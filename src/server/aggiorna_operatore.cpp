@@ -182,8 +182,7 @@ void AggiornaDatiOperatore(FinestraAggiornamento& finestra) {
   } catch (const std::exception&) {
     const ErroreIntercettato errore = erroreCorrente();
     forms::runTime().setHourglass(false);
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                  Buttons::OK, Icon::Critical, "Errore imprevisto");
+    MostraErrore(errore, "Errore imprevisto");
     finestra.NascondiAttesa();
     finestra.AbilitaComandi(true);
     if (esclusiva) {

@@ -168,9 +168,7 @@ void FrmEmail::onLoad() {
     compilaCampi();
   } catch (const std::exception&) {
     // The form opens all the same, with the fields filled so far.
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                  Buttons::OK, Icon::Critical, "Errore durante l'invio della posta");
+    MostraErrore(erroreCorrente(), "Errore durante l'invio della posta");
   }
 }
 

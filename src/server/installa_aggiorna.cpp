@@ -44,7 +44,7 @@ bool presente(const char* nome) { return fs::exists(fileNelProgramma(nome)); }
 }
 
 std::string messaggioErroreImprevisto(const ErroreIntercettato& errore) {
-  return "Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione +
+  return TestoErrore(errore) +
          "\r\n\r\nSi è verificato un errore imprevisto.\r\n"
          "Riavviare l'applicativo. Se il problema dovesse persistere, contattare "
          "l'assistenza tecnica.";

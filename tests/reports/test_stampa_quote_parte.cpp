@@ -259,10 +259,15 @@ TEST_F(StampaQuoteParte, MissingTemplateIsGivenUpWithCancel) {
 }
 
 TEST_F(StampaQuoteParte, FiveThousandSharesMakeSeveralPages) {
-  for (int i = 0; i < 5000; ++i) {
-    char progr[16];
-    std::snprintf(progr, sizeof progr, "%06d", 100000 + i);
-    documento(progr, "9999", 1, "Ora di docenza " + std::to_string(i), "2008-07-01", "", "");
+  {
+    // One transaction: 5,000 commits of their own would make the fixture the slow part.
+    db::Transaction riempimento(connessione());
+    for (int i = 0; i < 5000; ++i) {
+      char progr[16];
+      std::snprintf(progr, sizeof progr, "%06d", 100000 + i);
+      documento(progr, "9999", 1, "Ora di docenza " + std::to_string(i), "2008-07-01", "", "");
+    }
+    riempimento.commit();
   }
   esegui(
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"

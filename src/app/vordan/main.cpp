@@ -45,9 +45,7 @@ class ApplicazioneVordan : public QApplication {
       terminaDaEvento();
     } catch (const std::exception&) {
       // A failure that no handler trapped: the user is told, and the windows stay usable.
-      const vordan::ErroreIntercettato errore = vordan::erroreCorrente();
-      vordan::forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                            vordan::forms::Buttons::OK, vordan::forms::Icon::Critical);
+      vordan::MostraErrore(vordan::erroreCorrente());
       return true;
     }
   }
