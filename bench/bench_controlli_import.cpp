@@ -21,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "numero_documento.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ constexpr int kDocumenti = 50000;
 constexpr int kVoci = 5;  // items A..E of the directive, each with sub-items 1..5
 constexpr const char* kPratica = "P7/2008";
 
-std::string numero(int n, int cifre) {
+// The four-digit number of activity a (0-based).
+std::string progrAttivita(int a) {
   char testo[16];
-  std::snprintf(testo, sizeof testo, "%0*d", cifre, n);
+  std::snprintf(testo, sizeof testo, "%04d", a + 1);
   return testo;
 }
 
 // Document i (0-based): numbered 000001... in its file, 100001... in this installation.
-std::string documentoFile(int i) { return numero(i + 1, 6); }
-std::string documentoInstallazione(int i) { return numero(100001 + i, 6); }
-std::string progrAttivita(int a) { return numero(a + 1, 4); }
+std::string documentoFile(int i) { return numeroDocumento(i + 1); }
+std::string documentoInstallazione(int i) { return numeroDocumento(100001 + i); }
 
 void riempi(db::Connection& c) {
   db::Transaction t(c);

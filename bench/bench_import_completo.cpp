@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +21,7 @@
 #include "import/contesto_import.h"
 #include "import/corsa_import.h"
 #include "import/run_import.h"
+#include "numero_documento.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
@@ -36,11 +36,7 @@ constexpr int kDocumenti = 20000;
 constexpr int kQuotePerDocumento = 4;
 constexpr int kAttivita = 40;
 
-std::string progr(int d) {
-  char testo[8];
-  std::snprintf(testo, sizeof testo, "%06d", d + 1);
-  return testo;
-}
+std::string progr(int d) { return numeroDocumento(d + 1); }
 
 // Invoice d: 100 + d % 900 euro taxable, 22% VAT; its four shares of a fifth each, on four
 // activities of the dossier.

@@ -192,9 +192,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
                 transazione->commit();
                 return;
               }
-              ctx.PassoCorrente = caricatore.etichetta;
-              ctx.NumOperazione += 1;
-              if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+              AvanzaOperazione(ctx, caricatore.etichetta);
             },
             {})) {
       return false;

@@ -116,35 +116,11 @@ bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& 
   return true;
 }
 
-// Every importable staged document, in one transaction, through `copia` (true when it
-// wrote the row into ElencoGiustif; given the commit's numbering); then the count of those written goes into the counter
-// of `flagCIF`.
-template <class Copia>
-void copiaAppoggio(ContestoImport& ctx, db::Connection& c, const std::string& flagCIF, const char* passo,
-                   Copia copia) {
-  const auto campo = contatore(flagCIF);
-  if (campo) ctx.*campo = 0;
-  std::int64_t acquisiti = 0;
-
-  db::Transaction transazione(c);
-  SegnaImportabili(c, "ElencoGiustif_PROVVI");
-  NumeratoreImport numeri(c);
-  db::Recordset appoggio;
-  // The row id finds each staged row again at once when it is saved (no key).
-  appoggio.open(c, "SELECT rowid, * FROM ElencoGiustif_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
-  for (; !appoggio.eof(); appoggio.moveNext()) {
-    if (copia(appoggio, numeri)) ++acquisiti;
-    AvanzaOperazione(ctx, passo);
-  }
-  transazione.commit();
-  if (campo) ctx.*campo = acquisiti;
-}
-
 }  // namespace
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  copiaAppoggio(ctx, connessione, flagCIF, kPasso, [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
+  const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
     db::Recordset definitivo;
@@ -153,14 +129,16 @@ void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connectio
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
     return rimanente.has_value();
-  });
+  };
+  CommitAppoggio(ctx, connessione, "ElencoGiustif_PROVVI", kPasso, contatore(flagCIF), copia);
 }
 
 void Carica_Dati_su_Definitivo_Giustificativi_PF(ContestoImport& ctx, db::Connection& connessione,
                                                  const std::string& flagCIF) {
-  copiaAppoggio(ctx, connessione, flagCIF, kPassoPF, [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
-    return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
-  });
+  CommitAppoggio(ctx, connessione, "ElencoGiustif_PROVVI", kPassoPF, contatore(flagCIF),
+                 [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
+                   return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
+                 });
 }
 
 }  // namespace vordan::import

@@ -1,6 +1,5 @@
 #include "import/commit_note.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,19 +13,7 @@
 namespace vordan::import {
 
 void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
-  const std::string passo = "Carica_Dati_su_Definitivo_NNAA - " + tipo;
-  std::int64_t ContestoImport::*campo =
-      tipo == "S" ? &ContestoImport::NumNoteAccCIFAcquisiti : &ContestoImport::NumNoteAccAcquisiti;
-  ctx.*campo = 0;
-  std::int64_t acquisiti = 0;
-
-  db::Transaction transazione(connessione);
-  SegnaImportabili(connessione, "NoteAccredito_PROVVI");
-  NumeratoreImport numeri(connessione);
-  db::Recordset appoggio;
-  // The row id finds each staged row again at once when it is saved (no key).
-  appoggio.open(connessione, "SELECT rowid, * FROM NoteAccredito_PROVVI WHERE IMPORTABILE ORDER BY NUM_RIGA");
-  for (; !appoggio.eof(); appoggio.moveNext()) {
+  const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
     const Variant data = appoggio.field("Data");
@@ -39,23 +26,23 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
                                                          appoggio.field("Riferimento_CodFisc"), data});
     if (definitivo.eof()) {
       // Past 999999 no number is left: this note is refused on its own, the others go in.
-      if (const std::optional<std::string> numero = numeri.prossimo()) {
-        ++acquisiti;
-        appoggio.setField("ProgrGiustificativo_VD", *numero);
-        appoggio.update();
-        definitivo.addNew();
-        AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
-      } else {
+      const std::optional<std::string> numero = numeri.prossimo();
+      if (!numero) {
         RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
+        return false;
       }
-    } else if (const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale)) {
-      ++acquisiti;
-      AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
+      appoggio.setField("ProgrGiustificativo_VD", *numero);
+      appoggio.update();
+      definitivo.addNew();
+      AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
+      return true;
     }
-    AvanzaOperazione(ctx, passo);
-  }
-  transazione.commit();
-  ctx.*campo = acquisiti;
+    const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
+    if (rimanente) AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
+    return rimanente.has_value();
+  };
+  CommitAppoggio(ctx, connessione, "NoteAccredito_PROVVI", "Carica_Dati_su_Definitivo_NNAA - " + tipo,
+                 tipo == "S" ? &ContestoImport::NumNoteAccCIFAcquisiti : &ContestoImport::NumNoteAccAcquisiti, copia);
 }
 
 }  // namespace vordan::import

@@ -10,9 +10,9 @@
 #include "core/stato_globale.h"
 #include "core/totali_giustificativi.h"
 #include "import/contesto_import.h"
+#include "import/copia_documento.h"
 #include "import/opzioni_import.h"
 #include "import/registro_import.h"
-#include "import/sovrascrittura_quote.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
@@ -22,8 +22,6 @@
 namespace vordan::import {
 
 namespace {
-
-constexpr double LirePerEuro = 1936.27;
 
 struct QuotaCorso {
   Variant NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,
@@ -121,7 +119,7 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
         ++ctx.NumQQPPAcquisiti;
         AggiornaDatiQQPP(connessione, q, std::nullopt);
       } else {
-        switch (DecidiSovrascritturaQuota(ctx, ModoSovrascritturaQQPP, ChiaveQuota(q))) {
+        switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPP, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:
             ++ctx.NumQQPPAcquisiti;
             AggiornaDatiQQPP(connessione, q, trovata);

@@ -11,9 +11,9 @@
 #include "core/stato_globale.h"
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
+#include "import/copia_documento.h"
 #include "import/importi_documento.h"
 #include "import/opzioni_import.h"
-#include "import/sovrascrittura_quote.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
@@ -152,7 +152,7 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
       } else if (!trovata) {
         AggiornaDatiQQPPcifSEDE(ctx, c, q, tipo, std::nullopt);
       } else {
-        switch (DecidiSovrascritturaQuota(ctx, ModoSovrascritturaQQPPcifSEDE, ChiaveQuota(q))) {
+        switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPPcifSEDE, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:
             AggiornaDatiQQPPcifSEDE(ctx, c, q, tipo, trovata->riga);
             break;

@@ -103,4 +103,11 @@ struct ContestoImport {
 // What gMessaggioImport holds once the user blocked the import at the per-row prompt.
 inline constexpr const char* BloccaImport = "BLOCCA IMPORT";
 
+// One line or row done: the step's name shown, the operation count one more, repainted.
+inline void AvanzaOperazione(ContestoImport& ctx, const std::string& passo) {
+  ctx.PassoCorrente = passo;
+  ctx.NumOperazione += 1;
+  if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+}
+
 }  // namespace vordan::import

@@ -41,9 +41,7 @@ OpzioniControllo opzioni(std::string nome, std::string condizione) {
 
 // The refusal of a row: the progress moves for it, before it is marked.
 Scarto rifiuta(ContestoImport& ctx, const std::string& nome, std::string messaggio) {
-  ctx.PassoCorrente = nome;
-  ctx.NumOperazione += 1;
-  if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+  AvanzaOperazione(ctx, nome);
   return Scarto{"", std::move(messaggio)};
 }
 

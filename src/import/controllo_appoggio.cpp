@@ -70,11 +70,7 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
         return false;
       }
       righe.moveNext();
-      if (opzioni.progresso) {
-        ctx.PassoCorrente = opzioni.nome;
-        ctx.NumOperazione += 1;
-        if (ctx.Ridisegna) ctx.Ridisegna(ctx);
-      }
+      if (opzioni.progresso) AvanzaOperazione(ctx, opzioni.nome);
     }
     righe.close();
     lavoro->commit();

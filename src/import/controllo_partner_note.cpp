@@ -51,9 +51,7 @@ bool Controlla_Dati_In_Appoggio_NNAA4(ContestoImport& ctx, db::Connection& conne
         note.close();
         return false;
       }
-      ctx.PassoCorrente = "Controlla_Dati_In_Appoggio_NNAA4";
-      ctx.NumOperazione += 1;
-      if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+      AvanzaOperazione(ctx, "Controlla_Dati_In_Appoggio_NNAA4");
     }
     note.close();
     return true;

@@ -76,10 +76,10 @@ void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, 
   copiaCoda(appoggio, definitivo, flagCIF);
 }
 
-EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::string& chiave) {
+EsitoSovrascrittura DecidiSovrascrittura(ContestoImport& ctx, const std::string& modo, const std::string& chiave) {
   if (!ctx.ChiediSovrascrittura) return EsitoSovrascrittura::Sovrascrivi;
   const std::string& r = ctx.gRispostaSovrascrittura;
-  if (r.empty() || r == RispostaSi || r == RispostaNo) ChiediSovrascritturaRiga(ctx, ModoSovrascritturaGiust, chiave);
+  if (r.empty() || r == RispostaSi || r == RispostaNo) ChiediSovrascritturaRiga(ctx, modo, chiave);
   if (r == RispostaSi || r == RispostaSiTutti) return EsitoSovrascrittura::Sovrascrivi;
   if (r == RispostaNo || r == RispostaNoTutti) return EsitoSovrascrittura::Rifiuta;
   return EsitoSovrascrittura::NessunaRisposta;
@@ -93,7 +93,7 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
   appoggio.update();
   const std::string gruppo = ConvertiInTesto(appoggio.field("GrupOpe_VD"), "str");
   const std::string chiave = gruppo + " - " + ConvertiInTesto(appoggio.field("Operatore_VD"), "str") + " - " + numero;
-  switch (DecidiSovrascritturaGiust(ctx, chiave)) {
+  switch (DecidiSovrascrittura(ctx, ModoSovrascritturaGiust, chiave)) {
     case EsitoSovrascrittura::Sovrascrivi:
       return CalcolaImportoRimanenteEuro(connessione, numero, gruppo,
                                          static_cast<long>(ConvertiInNumero(appoggio.field("Operatore_VD"))), totale);
@@ -129,10 +129,23 @@ void SegnaImportabili(db::Connection& connessione, const std::string& tabellaApp
   connessione.execute("UPDATE " + tabellaAppoggio + " SET IMPORTABILE=?1 WHERE ERRORE IS NULL", {Variant(true)});
 }
 
-void AvanzaOperazione(ContestoImport& ctx, const std::string& passo) {
-  ctx.PassoCorrente = passo;
-  ctx.NumOperazione += 1;
-  if (ctx.Ridisegna) ctx.Ridisegna(ctx);
+void CommitAppoggio(ContestoImport& ctx, db::Connection& connessione, const std::string& tabellaAppoggio,
+                    const std::string& passo, std::int64_t ContestoImport::*contatore, const CopiaRigaAppoggio& copia) {
+  if (contatore) ctx.*contatore = 0;
+  std::int64_t acquisiti = 0;
+
+  db::Transaction transazione(connessione);
+  SegnaImportabili(connessione, tabellaAppoggio);
+  NumeratoreImport numeri(connessione);
+  db::Recordset appoggio;
+  // The row id finds each staged row again at once when it is saved (no key).
+  appoggio.open(connessione, "SELECT rowid, * FROM " + tabellaAppoggio + " WHERE IMPORTABILE ORDER BY NUM_RIGA");
+  for (; !appoggio.eof(); appoggio.moveNext()) {
+    if (copia(appoggio, numeri)) ++acquisiti;
+    AvanzaOperazione(ctx, passo);
+  }
+  transazione.commit();
+  if (contatore) ctx.*contatore = acquisiti;
 }
 
 }  // namespace vordan::import

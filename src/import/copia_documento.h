@@ -1,7 +1,10 @@
 #pragma once
 // The copy of a staged document or credit note into its ElencoGiustif row, the two kinds
-// of row's shared columns once, and what the commits of both share: the total of a staged
-// row, the overwrite question's outcome, the next document number.
+// of row's shared columns once, and what the commits of both share: their walk of the
+// staged rows, the total of a staged row, the overwrite question's outcome (the share
+// commits ask it too), the next document number.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,10 +36,12 @@ void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, 
                       const std::string& flagCIF);
 
 enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
-// Whether a staged row overwrites the stored document it matched, `chiave` being the key
-// the question shows. Without ctx.ChiediSovrascrittura it does; otherwise the question is
-// asked unless an earlier answer covers every row ("SI TUTTI", "NO TUTTI").
-EsitoSovrascrittura DecidiSovrascritturaGiust(ContestoImport& ctx, const std::string& chiave);
+// Whether a staged row overwrites the stored row it matched (a document, a cost share or a
+// head-office share): `modo` is the question's mode (ModoSovrascritturaGiust, ...QQPP,
+// ...QQPPcifSEDE), `chiave` the key it shows. Without ctx.ChiediSovrascrittura it does;
+// otherwise the question is asked again after "SI" or "NO" and never after "SI TUTTI" or
+// "NO TUTTI", which last to the end of the run across record kinds.
+EsitoSovrascrittura DecidiSovrascrittura(ContestoImport& ctx, const std::string& modo, const std::string& chiave);
 
 // A staged document or credit note (`appoggio`, standing on it) that matched the stored
 // document `definitivo` whose total is to become `totale`: the stored number is noted on
@@ -76,7 +81,16 @@ void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo);
 // Marks every staged row without an error text of `tabellaAppoggio` importable.
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio);
 
-// One staged row done: the step's name shown, the operation count one more, repainted.
-void AvanzaOperazione(ContestoImport& ctx, const std::string& passo);
+// A staged row (`appoggio`, standing on it) copied into ElencoGiustif, given the commit's
+// numbering; true when it was written.
+using CopiaRigaAppoggio = std::function<bool(db::Recordset& appoggio, NumeratoreImport& numeri)>;
+
+// The commit walk of documents and credit notes, in one transaction: the rows of
+// `tabellaAppoggio` without an error text marked importable, then each importable row, in
+// file order, through `copia`, the step `passo` advanced after each. The counter
+// `contatore` (none when null) is 0 while the walk runs and the number written once it is
+// committed; a failure leaves it 0 and the tables as they were.
+void CommitAppoggio(ContestoImport& ctx, db::Connection& connessione, const std::string& tabellaAppoggio,
+                    const std::string& passo, std::int64_t ContestoImport::*contatore, const CopiaRigaAppoggio& copia);
 
 }  // namespace vordan::import

@@ -64,6 +64,13 @@ bool NessunFile(const CorsaImport& corsa) {
   return true;
 }
 
+void ChiudiCorsaRiuscita(ContestoImport& ctx, const CorsaImport& corsa) {
+  Pannello(corsa, false);
+  forms::runTime().setHourglass(false);
+  forms::DoEvents();
+  ChiudiFileLog(ctx);
+}
+
 std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& connessione, const CorsaImport& corsa,
                                       const std::function<void()>& chiusuraFallita) {
   if (!ApriFileLog(ctx, corsa.cartellaProgramma)) {

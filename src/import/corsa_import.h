@@ -49,4 +49,8 @@ std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& conne
 // The "no file chosen" error box; true when it was shown (the run must not start).
 bool NessunFile(const CorsaImport& corsa);
 
+// Every step of a run passed: the waiting panel hidden, the normal pointer, the log closed,
+// before the closing summary.
+void ChiudiCorsaRiuscita(ContestoImport& ctx, const CorsaImport& corsa);
+
 }  // namespace vordan::import

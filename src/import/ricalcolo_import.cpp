@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/conversioni.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/copia_indicizzata.h"
@@ -18,8 +19,6 @@
 namespace vordan::import {
 
 namespace {
-
-constexpr double LirePerEuro = 1936.27;
 
 // The staged shares of `tabella` take the number of the document appended under their
 // file's number; a share whose file number no document carries keeps what it has.

@@ -298,10 +298,7 @@ EsitoImport CorsaOrdinaria::esegui() {
                          passoQuoteSede("G") && passoQuoteSede("H") && passoQuote();
     if (!passati) return fine(EsitoImport::Fallita);
     if (!chiusuraCIF()) return fine(EsitoImport::Fallita);
-    Pannello(corsa_, false);
-    forms::runTime().setHourglass(false);
-    forms::DoEvents();
-    ChiudiFileLog(ctx_);
+    ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // A failure no step trapped (a check, a commit, a log writer, the closing): the
     // import is left half done, so it ends as an unexpected failure, which puts the

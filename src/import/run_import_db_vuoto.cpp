@@ -185,10 +185,7 @@ EsitoImport CorsaBaseVuota::esegui() {
       VisLog(ctx_.PercorsoFileLog);
       return fine(EsitoImport::Fallita);
     }
-    Pannello(corsa_, false);
-    forms::runTime().setHourglass(false);
-    forms::DoEvents();
-    ChiudiFileLog(ctx_);
+    ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // Whatever failed, nothing of a half-done import may stay.
     SegnalaErroreControllo(ctx_, ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente);

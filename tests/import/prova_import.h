@@ -1,6 +1,7 @@
 #pragma once
 // The world of an import test: a current database, the scripted run time, one import
 // context, and the helpers that write an import file and stage or read rows by hand.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ class ProvaImport : public ConBaseDati {
   // The stored documents; with the count of the stored cost shares: what no check may change.
   static database::prova::Righe documentiDefinitivi();
   static database::prova::Righe documentiEQuoteDefinitivi();
+
+  // The user stops at every error; each prompt's text goes into `prompt`, then `risposta`
+  // (when given) answers it, and may change the context.
+  void rispondi(std::vector<std::string>& prompt, std::function<void(import::ContestoImport&)> risposta = {}) {
+    ctx.gFermaSuErrore = true;
+    ctx.MostraOpzioniImport = [&prompt, risposta](import::ContestoImport& c) {
+      prompt.push_back(c.gMessaggioImport);
+      if (risposta) risposta(c);
+    };
+  }
 
   // The error of the one row that loading a one-line file staged in `tabella`.
   template <class Carica>

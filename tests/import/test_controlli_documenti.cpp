@@ -1,7 +1,6 @@
 // The checks of the staged documents and the walk every check of staged rows follows.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,13 +57,6 @@ class ControlliDocumenti : public ProvaImport {
   Righe errori() { return erroriDi("ElencoGiustif_PROVVI"); }
 
   // Every prompt shown, answered with `risposta` (which may change the context).
-  void rispondi(std::vector<std::string>& prompt, std::function<void(ContestoImport&)> risposta = {}) {
-    ctx.gFermaSuErrore = true;
-    ctx.MostraOpzioniImport = [&prompt, risposta](ContestoImport& c) {
-      prompt.push_back(c.gMessaggioImport);
-      if (risposta) risposta(c);
-    };
-  }
 
 };
 

@@ -132,8 +132,7 @@ TEST_F(ControlliNote, ImportiCampiEFatturaDiRiferimento) {
          {18, con(importo(100, 0, nulla, 100), {{"NumFatturaAcc", "F7"}})},
          {19, con(importo(100, 0, nulla, 100.01), {{"ERRORE", "5- Tipo giustificativo non corretto."}})}});
   std::vector<std::string> prompt;
-  ctx.gFermaSuErrore = true;
-  ctx.MostraOpzioniImport = [&prompt](ContestoImport& c) { prompt.push_back(c.gMessaggioImport); };
+  rispondi(prompt);
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_NNAA1(ctx, connessione()));
   EXPECT_EQ(errori(), (Righe{{"1", "NULL"},
                              {"2", "NULL"},
@@ -217,8 +216,7 @@ TEST_F(ControlliNote, IvaPagamentoEChiaviDoppie) {
     if (n.riga < 10) n.campi["NumFattura"] = "P" + std::to_string(n.riga);
   metti(note);
   std::vector<std::string> prompt;
-  ctx.gFermaSuErrore = true;
-  ctx.MostraOpzioniImport = [&prompt](ContestoImport& c) { prompt.push_back(c.gMessaggioImport); };
+  rispondi(prompt);
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_NNAA3(ctx, connessione()));
   EXPECT_EQ(errori(), (Righe{{"1", kIva},      {"2", "NULL"},    {"3", "NULL"},     {"4", "NULL"},
                              {"5", kContanti}, {"6", "NULL"},    {"7", "NULL"},     {"8", kAltroPag},

@@ -101,13 +101,6 @@ class ControlliQuote : public ProvaImport {
                  " FROM GiustifCorsi ORDER BY 1, 2, 3, 4, 5");
   }
 
-  void rispondi(std::vector<std::string>& prompt, std::function<void(ContestoImport&)> risposta = {}) {
-    ctx.gFermaSuErrore = true;
-    ctx.MostraOpzioniImport = [&prompt, risposta](ContestoImport& c) {
-      prompt.push_back(c.gMessaggioImport);
-      if (risposta) risposta(c);
-    };
-  }
 
 };
 

@@ -83,14 +83,6 @@ class ControlliQuoteSede : public ProvaImport {
     return righe("SELECT NUM_RIGA, ProgrGiustificativo_VD, ERRORE FROM GiustifSede_PROVVI ORDER BY NUM_RIGA");
   }
 
-  void rispondi(std::vector<std::string>& prompt, bool blocca = false) {
-    ctx.gFermaSuErrore = true;
-    ctx.MostraOpzioniImport = [&prompt, blocca](ContestoImport& c) {
-      prompt.push_back(c.gMessaggioImport);
-      if (blocca) c.gMessaggioImport = import::BloccaImport;
-    };
-  }
-
   Righe documenti;
 };
 
@@ -202,7 +194,7 @@ TEST_F(ControlliQuoteSede, TipoSenzaDocumento) {
 TEST_F(ControlliQuoteSede, BloccaImport) {
   metti({{.riga = 1}, {.riga = 2, .documento = "000002"}, {.riga = 3, .documento = "000003"}, {.riga = 4}});
   std::vector<std::string> prompt;
-  rispondi(prompt, true);
+  rispondi(prompt, [](ContestoImport& c) { c.gMessaggioImport = import::BloccaImport; });
   EXPECT_FALSE(import::Controlla_Dati_In_Appoggio_CIFsede1(ctx, connessione()));
   EXPECT_EQ(prompt.size(), 1u);
   EXPECT_EQ(esito(), (Righe{{"1", "000031", "NULL"}, {"2", "NULL", kNonCIF}, {"3", "NULL", "NULL"},
