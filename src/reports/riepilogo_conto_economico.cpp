@@ -11,8 +11,6 @@
 #include "platform/db/structure.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
-#include "platform/report/report_engine.h"
-#include "platform/report/report_template.h"
 #include "platform/text/format.h"
 
 namespace vordan::reports {
@@ -22,7 +20,6 @@ namespace {
 using forms::Answer;
 using forms::Buttons;
 using forms::Icon;
-
 
 bool famigliaMnopq(const DossierRiepilogo& d) { return d.gruppoVociSpesa == FamigliaMnopq; }
 
@@ -196,13 +193,7 @@ bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dos
   if (destinazione.destinazione == DestinazioneStampa::Automatica && ModalitaDebug())
     destinazione.destinazione = DestinazioneStampa::Anteprima;
   // A failure of the summary is not tried again.
-  EseguiStampa(
-      [&] {
-        const auto file = report::ReportTemplate::load(fileModelloReport(ModelloRiepilogoC));
-        InviaPaginaStampa(report::renderReport(file, dati, "", ModelloRiepilogoC),
-                          ModelloRiepilogoC, destinazione, nullptr);
-      },
-      false);
+  EseguiStampa([&] { StampaModello(ModelloRiepilogoC, dati, destinazione, nullptr); }, false);
   clessidra.off();
   if (!s.gStampaRiuscita) return false;
   forms::MsgBox("Stampa effettuata.");

@@ -59,6 +59,12 @@ void mostraErrore() {
                 forms::Buttons::OK, forms::Icon::Critical, TitoloStampaQuoteParte);
 }
 
+// The working dossier, as the income-statement summary reads it.
+DossierRiepilogo dossierDiLavoro() {
+  const StatoGlobale& s = stato();
+  return {s.gNumPratica, s.gCodDiret, s.gAnnGest, s.gGruppoVociSpesa};
+}
+
 }  // namespace
 
 // The preview grid's rows, read once per choice; the grid never writes.
@@ -214,9 +220,7 @@ void StQuoteParte::onLoad() {
   mostraAttesa(false);
   corsoScelto_.clear();
   primaAttivazione_ = true;
-  const StatoGlobale& s = stato();
-  cmdContoEconomico_->setVisible(
-      ContoEconomicoAbilitato(base_, {s.gNumPratica, s.gCodDiret, s.gAnnGest, s.gGruppoVociSpesa}));
+  cmdContoEconomico_->setVisible(ContoEconomicoAbilitato(base_, dossierDiLavoro()));
 }
 
 void StQuoteParte::onActivate() {
@@ -296,10 +300,8 @@ void StQuoteParte::cmdConfer_Click() {
 }
 
 void StQuoteParte::CmdContoEconomico_Click() {
-  const StatoGlobale& s = stato();
   try {
-    ConfermaStampaContoEconomico(
-        base_, {s.gNumPratica, s.gCodDiret, s.gAnnGest, s.gGruppoVociSpesa}, opzioni);
+    ConfermaStampaContoEconomico(base_, dossierDiLavoro(), opzioni);
   } catch (const forms::EndProgram&) {
     throw;
   } catch (...) {

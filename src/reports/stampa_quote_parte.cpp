@@ -116,8 +116,10 @@ std::string soloAlfanumerici(const std::string& t) {
 
 }  // namespace
 
-void InviaPaginaStampa(const report::RenderedReport& pagina, const std::string& modello,
-                       const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
+void StampaModello(const std::string& modello, const report::ReportData& dati,
+                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
+  const auto file = report::ReportTemplate::load(fileModelloReport(modello));
+  const report::RenderedReport pagina = report::renderReport(file, dati, "", modello);
   switch (opzioni.destinazione) {
     case DestinazioneStampa::Pdf:
       report::writePdf(pagina, opzioni.cartellaPdf / NomeFilePdf(modello, gruppo));
@@ -198,33 +200,25 @@ void stampaGruppi(const std::string& modello, const CriteriStampaQuote& criteri,
   }
 }
 
-EsitoStampa stampaPiena(db::Connection& base, const CriteriStampaQuote& criteri,
-                        const OpzioniStampa& opzioni, PannelloAttesa& pannello) {
+// The statements of every activity and partner the criteria select: plain, or over the
+// grouped copy of the shares and the grouped chart.
+EsitoStampa stampaRendiconti(db::Connection& base, const CriteriStampaQuote& criteri,
+                             const OpzioniStampa& opzioni, PannelloAttesa& pannello,
+                             bool raggruppato) {
   forms::ScopedHourglass clessidra;
   forms::DoEvents();
   if (ContaAnteprima(base, criteri) == 0) return stampaVuota(criteri, opzioni, clessidra, pannello);
   pannello.mostra(true);
-  CaricaSommaVociCorsi(base, criteri.modo(), criteri.numPratica);
-  MsgDebug(criteri.tutte ? "Prova" : "PartnerDenom");
-  const auto gruppi = GruppiStampa(base, criteri, false);
+  if (raggruppato) {
+    CaricaSommaVociCorsiAssoc(base, criteri.modo(), criteri.numPratica);
+  } else {
+    CaricaSommaVociCorsi(base, criteri.modo(), criteri.numPratica);
+    MsgDebug(criteri.tutte ? "Prova" : "PartnerDenom");
+  }
+  const auto gruppi = GruppiStampa(base, criteri, raggruppato);
   avvisoMoltiGruppi(gruppi.size());
-  stampaGruppi(ModelloQPPieno, criteri, gruppi, LeggiQuoteStampa(base, criteri, false), opzioni);
-  clessidra.off();
-  pannello.mostra(false);
-  return esitoMostrato();
-}
-
-EsitoStampa stampaRaggruppata(db::Connection& base, const CriteriStampaQuote& criteri,
-                              const OpzioniStampa& opzioni, PannelloAttesa& pannello) {
-  forms::ScopedHourglass clessidra;
-  forms::DoEvents();
-  if (ContaAnteprima(base, criteri) == 0) return stampaVuota(criteri, opzioni, clessidra, pannello);
-  pannello.mostra(true);
-  CaricaSommaVociCorsiAssoc(base, criteri.modo(), criteri.numPratica);
-  const auto gruppi = GruppiStampa(base, criteri, true);
-  avvisoMoltiGruppi(gruppi.size());
-  stampaGruppi(ModelloQPPienoAssoc, criteri, gruppi, LeggiQuoteStampa(base, criteri, true),
-               opzioni);
+  stampaGruppi(raggruppato ? ModelloQPPienoAssoc : ModelloQPPieno, criteri, gruppi,
+               LeggiQuoteStampa(base, criteri, raggruppato), opzioni);
   clessidra.off();
   pannello.mostra(false);
   return esitoMostrato();
@@ -497,12 +491,7 @@ std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo) 
 void EseguiModello(const std::string& modello, const report::ReportData& dati,
                    const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
   if (!stato().gStampaRiuscita) return;
-  EseguiStampa(
-      [&] {
-        const auto file = report::ReportTemplate::load(fileModelloReport(modello));
-        InviaPaginaStampa(report::renderReport(file, dati, "", modello), modello, opzioni, gruppo);
-      },
-      ModalitaDebug());
+  EseguiStampa([&] { StampaModello(modello, dati, opzioni, gruppo); }, ModalitaDebug());
 }
 
 EsitoStampa StampaBozza(db::Connection& base, const CriteriStampaQuote& criteri,
@@ -517,12 +506,12 @@ EsitoStampa StampaBozza(db::Connection& base, const CriteriStampaQuote& criteri,
   }
   PannelloAttesa pannello(attesa);
   if (!DirettivaConSottoVociAssociate(base, criteri.codDiret, criteri.annGest))
-    return stampaPiena(base, criteri, opzioni, pannello);
+    return stampaRendiconti(base, criteri, opzioni, pannello, false);
 
   const bool scambiata = PreparaTabelleAssoc(base, criteri.numPratica, criteri.postazione);
   EsitoStampa esito = EsitoStampa::NonRiuscita;
   try {
-    esito = stampaRaggruppata(base, criteri, opzioni, pannello);
+    esito = stampaRendiconti(base, criteri, opzioni, pannello, true);
   } catch (...) {
     // The chart goes back also when the print failed; should that fail too, the start-up
     // finds the grouped chart and restores it from the saved copy.

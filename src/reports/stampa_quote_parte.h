@@ -118,9 +118,10 @@ struct OpzioniStampa {
 // "SenzaPartner" without one); "<template>.pdf" for a run without activity.
 std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo);
 
-// Sends a rendered page to the destination of `opzioni` (for Pdf, the file NomeFilePdf).
-void InviaPaginaStampa(const report::RenderedReport& pagina, const std::string& modello,
-                       const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
+// Renders `modello` for `dati` once and sends the page to the destination of `opzioni` (for
+// Pdf, the file NomeFilePdf). Failures reach the caller.
+void StampaModello(const std::string& modello, const report::ReportData& dati,
+                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
 
 // Renders `modello` for `dati` and sends it. Runs only while gStampaRiuscita is True; a
 // failure shows "<number>   <description>  <number>" and clears it (under "DEBUG" the

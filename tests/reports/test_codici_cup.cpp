@@ -6,13 +6,13 @@
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base_dati_core.h"
 #include "comandi_form.h"
 #include "reports/codici_cup.h"
+#include "temp_folder.h"
 
 namespace vordan::testing {
 namespace {
@@ -20,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using reports::AttivitaCUP;
 using Righe = std::vector<std::string>;
-
-std::string leggiByte(const fs::path& percorso) {
-  std::ifstream file(percorso, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 fs::path cartellaGolden() { return fs::path(CARTELLA_GOLDEN); }
 
@@ -97,7 +92,7 @@ TEST_F(CodiciCUP, TheFileMatchesTheListWrittenByHand) {
       reports::TestoFileCUP(intestazione(), reports::TestoStampaCUP(attivita)));
   EXPECT_EQ(percorso, fileLista());
   // Windows-1252 and CR LF: "à" and "è" are one byte each.
-  EXPECT_EQ(leggiByte(percorso), leggiByte(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
+  EXPECT_EQ(readBytes(percorso), readBytes(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
 }
 
 TEST_F(CodiciCUP, ADossierWithoutActivitiesEndsWithTheHeadingAndThreeEmptyLines) {
@@ -169,12 +164,12 @@ TEST_F(FinestraCodiciCUP, PrintAsksThenWritesTheFileAndShowsItEachTime) {
     prova::clicca(*finestra, "cmdStampa");
     EXPECT_FALSE(fs::exists(fileLista()));
     prova::clicca(*finestra, "cmdStampa");
-    EXPECT_EQ(leggiByte(fileLista()),
-              leggiByte(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
+    EXPECT_EQ(readBytes(fileLista()),
+              readBytes(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
     // A second print replaces the list with the same text.
     prova::clicca(*finestra, "cmdStampa");
-    EXPECT_EQ(leggiByte(fileLista()),
-              leggiByte(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
+    EXPECT_EQ(readBytes(fileLista()),
+              readBytes(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
   });
   ASSERT_EQ(rt.messages.size(), 3u);
   EXPECT_EQ(rt.messages[0].text, "Effettuare la stampa dei Codici CUP?");
@@ -193,7 +188,7 @@ TEST_F(FinestraCodiciCUP, AListThatCannotBeReplacedStaysWholeAndTheUserIsTold) {
                   fs::perm_options::remove);
   rt.queueAnswer(forms::Answer::Yes);
   mostra([&] { prova::clicca(*finestra, "cmdStampa"); });
-  EXPECT_EQ(leggiByte(fileLista()), "lista precedente");
+  EXPECT_EQ(readBytes(fileLista()), "lista precedente");
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[1].text.rfind("Impossibile scrivere il file CodiciCupPratica12-2008.txt.",
                                       0),

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,17 +14,13 @@
 #include "base_dati_core.h"
 #include "reports/esiti_esportazione.h"
 #include "platform/text/runtime_error.h"
+#include "temp_folder.h"
 
 namespace vordan::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using reports::AmbitoEsportazione;
-
-std::string leggiByte(const fs::path& percorso) {
-  std::ifstream file(percorso, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The cells of the workbook's first sheet as the reading script lists them.
 std::string celle(const fs::path& cartellaLavoro) {
@@ -147,7 +141,7 @@ TEST(NomeFileEsportazione, SlashesBecomeDashesAndTheEndingIsXlsx) {
 
 TEST_F(EsportazioneTest, TheDossiersSharesAreTheCellsOfTheHandWrittenList) {
   const fs::path percorso = scrivi(AmbitoEsportazione::Pratica);
-  EXPECT_EQ(celle(percorso), leggiByte(fs::path(CARTELLA_GOLDEN) / "esiti_esportazione_pratica.txt"));
+  EXPECT_EQ(celle(percorso), readBytes(fs::path(CARTELLA_GOLDEN) / "esiti_esportazione_pratica.txt"));
   EXPECT_EQ(fs::status(percorso).permissions() & fs::perms::owner_read, fs::perms::owner_read);
 }
 
@@ -164,7 +158,7 @@ TEST_F(EsportazioneTest, AFailedWriteLeavesTheEarlierWorkbookWhole) {
   EXPECT_THROW(reports::ScriviEsportazione(percorso, {"Operatore"}, reports::RigheNonAmmesse(
                                                                         connessione(), AmbitoEsportazione::Tutti, "")),
                RuntimeError);
-  EXPECT_EQ(leggiByte(percorso), "cartella precedente");
+  EXPECT_EQ(readBytes(percorso), "cartella precedente");
   std::size_t file = 0;
   for ([[maybe_unused]] const auto& voce : fs::directory_iterator(cartella.path())) ++file;
   EXPECT_EQ(file, 1u) << "the old workbook only: no temporary file is left";
