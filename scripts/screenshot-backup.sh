@@ -53,13 +53,20 @@ apri_finestra() {
 }
 # Clicks the window at x, y.
 clic() { xdotool mousemove --window "$FINESTRA" "$1" "$2" click 1; }
-# The window closed by its exit command; the driver's report is checked.
-chiudi_e_verifica() {
-  clic "$1" "$2"
+# "Conferma", its closing notice answered, then the window closed by its exit command and
+# the driver's report checked: the connection exclusive and that many documents.
+conferma_chiudi_e_verifica() {
+  clic 390 207
+  attendi_finestra "^Pratovel 2001$"
+  xdotool key Return
+  sleep 0.5
+  xdotool windowfocus "$FINESTRA"
+  attendi_finestra '^Salvataggio/Recupero Dati$'
+  clic 492 207
   wait "$VORDAN_PID" || true
   VORDAN_PID=""
   grep -q '^connessione esclusiva$' "$USCITA" || { cat "$USCITA" >&2; exit 1; }
-  grep -q "^documenti $3\$" "$USCITA" || { cat "$USCITA" >&2; exit 1; }
+  grep -q "^documenti $1\$" "$USCITA" || { cat "$USCITA" >&2; exit 1; }
   rm -f "$USCITA"
 }
 
@@ -68,13 +75,7 @@ apri_finestra
 clic 260 77
 scrivi "$ARCHIVIO"
 foto frm-backup.png
-clic 390 207
-attendi_finestra "^Pratovel 2001$"
-xdotool key Return
-sleep 0.5
-xdotool windowfocus "$FINESTRA"
-attendi_finestra '^Salvataggio/Recupero Dati$'
-chiudi_e_verifica 492 207 3
+conferma_chiudi_e_verifica 3
 [ -f "$ARCHIVIO" ]
 
 # A fourth document, then the restore with a copy of the replaced database kept.
@@ -85,13 +86,7 @@ clic 190 24
 sleep 0.5
 clic 30 129
 foto frm-backup-recupero.png
-clic 390 207
-attendi_finestra "^Pratovel 2001$"
-xdotool key Return
-sleep 0.5
-xdotool windowfocus "$FINESTRA"
-attendi_finestra '^Salvataggio/Recupero Dati$'
-chiudi_e_verifica 492 207 3
+conferma_chiudi_e_verifica 3
 [ -f "$DEMO/BackupDB/Quinterell.mdb" ]
 [ ! -e "$DEMO/DBUnzip" ]
 echo "screenshot: backup and restore done"

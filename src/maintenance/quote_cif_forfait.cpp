@@ -38,9 +38,8 @@ constexpr const char* TitoloControllo = "Vordan controllo su quote parte CIF.";
   forms::runTime().endProgram();
 }
 
-// The copy taken before the removal, named and announced as every dated copy of the
-// database file ("Vordan_ddmmyyyy_hhmmss_<version>.MDB" in the program folder), answering
-// whether it was made: without it nothing may be removed. The file must be free.
+// Without the dated copy of the database file nothing may be removed: the user is told
+// that the check runs again at the next start.
 void avvisaRimozioneSaltata() {
   forms::MsgBox(
       "Non è stato possibile effettuare la copia di backup della base dati.\r\n"

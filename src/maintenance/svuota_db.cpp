@@ -17,7 +17,6 @@ namespace vordan::maintenance {
 
 namespace {
 
-constexpr double LirePerEuro = 1936.27;
 // The CIF pools and the flat-rate document share this number; their amounts come from
 // the CIF rules, never from the document recomputation.
 constexpr const char* ProgrDocumentoCIF = "000000";

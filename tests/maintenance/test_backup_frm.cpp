@@ -2,7 +2,6 @@
 // and reopened exclusively when it closes, the file dialog it prepares, a backup and a
 // restore, the messages of every failure, and a connection that cannot be reopened.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +18,7 @@
 
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
+#include "comandi_form.h"
 #include "core/cfileini.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
@@ -26,6 +26,7 @@
 #include "maintenance/frm_backup.h"
 #include "platform/db/connection.h"
 #include "platform/forms/form.h"
+#include "test_zip_prova.h"
 
 namespace vordan::maintenance {
 namespace {
@@ -76,9 +77,6 @@ class FinestraBackup : public testing::ProgrammaDiProva {
   static QPushButton* esci(forms::Form& form, int indice) {
     return form.control<QTabWidget>("SSTab1")->widget(indice)->findChild<QPushButton*>("cmdEsci");
   }
-  static void scrivi(forms::Form& form, const char* casella, const std::string& testo) {
-    controllo<QLineEdit>(form, casella)->setText(QString::fromStdString(testo));
-  }
   static std::string testo(forms::Form& form, const char* casella) {
     return controllo<QLineEdit>(form, casella)->text().toStdString();
   }
@@ -99,16 +97,6 @@ class FinestraBackup : public testing::ProgrammaDiProva {
     EXPECT_TRUE(main.isEnabled());
   }
 
-  // An archive of one entry, as another program writes it.
-  static void archivioCon(const fs::path& archivio, const std::string& nome, const std::string& contenuto) {
-    int errore = 0;
-    zip_t* z = zip_open(archivio.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
-    ASSERT_NE(z, nullptr);
-    zip_source_t* s = zip_source_buffer(z, contenuto.data(), contenuto.size(), 0);
-    ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-    ASSERT_EQ(zip_close(z), 0);
-  }
-
   long documenti() { return connessione().scalar("SELECT count(*) FROM ElencoGiustif").asInteger(); }
 
   forms::Form main{"Main"};
@@ -122,7 +110,7 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   EXPECT_EQ(form.windowTitle().toStdString(), "Salvataggio/Recupero Dati");
   EXPECT_EQ(testo(form, "txtFileBak"), "");
   EXPECT_EQ(testo(form, "txtFileZip"), "");
-  controllo<QPushButton>(form, "cmdSfogliaBak")->click();
+  prova::clicca(form, "cmdSfogliaBak");
   ASSERT_EQ(rt.saveFileRequests.size(), 1u);
   EXPECT_EQ(rt.saveFileRequests[0].title, "File di Archivio");
   EXPECT_EQ(rt.saveFileRequests[0].filter,
@@ -139,12 +127,12 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   EXPECT_EQ(testo(seconda, "txtFileBak"), ultimo);
   EXPECT_EQ(testo(seconda, "txtFileZip"), ultimo);
   rt.queueSaveFile("/altrove/scelto.zip");
-  controllo<QPushButton>(seconda, "cmdSfogliaBak")->click();
+  prova::clicca(seconda, "cmdSfogliaBak");
   EXPECT_EQ(rt.saveFileRequests.back().initialFolder, (cartella / "salvataggi").string());
   EXPECT_EQ(rt.saveFileRequests.back().initialName, (cartella / "salvataggi" / "QUINTERELL.zip").string());
   EXPECT_EQ(testo(seconda, "txtFileBak"), "/altrove/scelto.zip");
   // The dialog proposes the name chosen last; a cancelled dialog changes nothing.
-  controllo<QPushButton>(seconda, "cmdSfogliaBak")->click();
+  prova::clicca(seconda, "cmdSfogliaBak");
   EXPECT_EQ(rt.saveFileRequests.back().initialName, "/altrove/scelto.zip");
   EXPECT_EQ(testo(seconda, "txtFileBak"), "/altrove/scelto.zip");
 
@@ -152,18 +140,18 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   scheda(seconda, 1);
   EXPECT_EQ(testo(seconda, "txtFileZip"), "/altrove/scelto.zip");
   // A click on the tab already shown takes it again, over what was typed meanwhile.
-  scrivi(seconda, "txtFileZip", "/altrove/digitato.zip");
+  prova::scrivi(seconda, "txtFileZip", "/altrove/digitato.zip");
   emit controllo<QTabWidget>(seconda, "SSTab1")->tabBarClicked(1);
   EXPECT_EQ(testo(seconda, "txtFileZip"), "/altrove/scelto.zip");
-  controllo<QPushButton>(seconda, "cmdSfogliaZip")->click();
+  prova::clicca(seconda, "cmdSfogliaZip");
   ASSERT_EQ(rt.openFileRequests.size(), 1u);
   EXPECT_EQ(rt.openFileRequests[0].initialName, "");
   scheda(seconda, 0);
   fs::create_directory(cartella / "salvataggi");
   writeBytes(ultimo, "zip");
-  scrivi(seconda, "txtFileBak", ultimo);
+  prova::scrivi(seconda, "txtFileBak", ultimo);
   scheda(seconda, 1);
-  controllo<QPushButton>(seconda, "cmdSfogliaZip")->click();
+  prova::clicca(seconda, "cmdSfogliaZip");
   EXPECT_EQ(rt.openFileRequests.back().initialName, ultimo);
   // The window's close box closes it the same way.
   seconda.close();
@@ -178,7 +166,7 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
   const std::string salvata = readBytes(stato().gPercorsoDB);
 
   forms::Form& form = apri();
-  scrivi(form, "txtFileBak", percorso);
+  prova::scrivi(form, "txtFileBak", percorso);
   // While the archive is written: the hourglass, and that tab's confirm and exit off.
   std::vector<std::string> occupata;
   auto statoOccupato = [&](forms::Form& f, const char* conferma, int indice) {
@@ -191,7 +179,7 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
     if (scritti == 0) statoOccupato(form, "cmdConfermaBak", 0);
     return std::error_code();
   });
-  controllo<QPushButton>(form, "cmdConfermaBak")->click();
+  prova::clicca(form, "cmdConfermaBak");
   impostaGuastoScrittura({});
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
@@ -215,7 +203,7 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
   impostaPassoRecupero([&](std::string_view passo) {
     if (passo == "recupero:copia") statoOccupato(recupero, "cmdConfermaZip", 1);
   });
-  controllo<QPushButton>(recupero, "cmdConfermaZip")->click();
+  prova::clicca(recupero, "cmdConfermaZip");
   impostaPassoRecupero({});
   EXPECT_EQ(occupata, (std::vector<std::string>{"clessidra altra esci", "clessidra altra esci"}));
   EXPECT_TRUE(controllo<QPushButton>(recupero, "cmdConfermaZip")->isEnabled());
@@ -236,8 +224,8 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
 
 TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
   writeBytes(cartella / "altro.zip", "non è un archivio");
-  archivioCon(cartella / "senza base dati.zip", "leggimi.txt", "ciao");
-  archivioCon(cartella / "non una base dati.zip", "Quinterell.mdb", std::string(8192, 'z'));
+  testing::creaZip(cartella / "senza base dati.zip", {{"leggimi.txt", "ciao"}});
+  testing::creaZip(cartella / "non una base dati.zip", {{"Quinterell.mdb", std::string(8192, 'z')}});
   const std::string dbPrima = readBytes(stato().gPercorsoDB);
   struct Caso {
     const char* nome;
@@ -274,9 +262,9 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
     impostaFileBackup(precedente);
     forms::Form& form = apri();
     scheda(form, caso.scheda);
-    scrivi(form, caso.scheda == 0 ? "txtFileBak" : "txtFileZip", caso.percorso);
+    prova::scrivi(form, caso.scheda == 0 ? "txtFileBak" : "txtFileZip", caso.percorso);
     rt.clearRecord();
-    controllo<QPushButton>(form, caso.scheda == 0 ? "cmdConfermaBak" : "cmdConfermaZip")->click();
+    prova::clicca(form, caso.scheda == 0 ? "cmdConfermaBak" : "cmdConfermaZip");
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text, caso.messaggio);
     EXPECT_EQ(rt.messages[0].title, caso.titolo.empty() ? forms::defaultTitle() : caso.titolo);
@@ -295,8 +283,8 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
 TEST_F(FinestraBackup, ConnectionIsReopenedOrTheProgramEnds) {
   const std::string archivio = (cartella / "QUINTERELL.zip").string();
   forms::Form& form = apri();
-  scrivi(form, "txtFileBak", archivio);
-  controllo<QPushButton>(form, "cmdConfermaBak")->click();
+  prova::scrivi(form, "txtFileBak", archivio);
+  prova::clicca(form, "cmdConfermaBak");
   scheda(form, 1);
 
   // Another workstation connects while the window is open: the restore stops and closes
@@ -309,7 +297,7 @@ TEST_F(FinestraBackup, ConnectionIsReopenedOrTheProgramEnds) {
   };
   rt.queueAnswer(Answer::OK);  // the restore's error
   rt.queueAnswer(Answer::OK);  // retry the reopening
-  controllo<QPushButton>(form, "cmdConfermaZip")->click();
+  prova::clicca(form, "cmdConfermaZip");
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text.rfind("Errore 3045\r\n", 0), 0u) << rt.messages[0].text;
   EXPECT_EQ(rt.messages[1].text.rfind("Non è stato possibile riaprire la base dati.\r\nErrore 3045 - ", 0), 0u)

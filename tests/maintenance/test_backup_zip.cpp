@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/text/runtime_error.h"
+#include "test_zip_prova.h"
 
 extern char** environ;
 
@@ -30,6 +31,7 @@ namespace vordan::maintenance {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::creaZip;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -63,18 +65,6 @@ std::string dump(const fs::path& baseDati) {
   EXPECT_EQ(uscita, 0);
   EXPECT_NE(testo.find("CREATE TABLE"), std::string::npos);
   return testo;
-}
-
-// An archive written by libzip with these entries (name, content), deflated.
-void creaZip(const fs::path& archivio, const std::vector<std::pair<std::string, std::string>>& voci) {
-  int errore = 0;
-  zip_t* z = zip_open(archivio.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
-  ASSERT_NE(z, nullptr);
-  for (const auto& [nome, contenuto] : voci) {
-    zip_source_t* s = zip_source_buffer(z, contenuto.data(), contenuto.size(), 0);
-    ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-  }
-  ASSERT_EQ(zip_close(z), 0);
 }
 
 // Every file left in a folder, by name.

@@ -92,7 +92,8 @@ TEST_F(AvvioControlli, EveryCheckSpeaksInTheStartUpOrder) {
 
   ASSERT_TRUE(avvia());
 
-  const std::set<std::string> titoli = {
+  // The checks' titles in the order of the start-up; each is shown once.
+  const std::vector<std::string> ordine = {
       "Cancellazione record anomali",
       "Aggiornamento Piano dei Conti.",
       "Quote parte Sede Organismo - Controllo quote parte su VoceSpesa 'q'",
@@ -102,16 +103,8 @@ TEST_F(AvvioControlli, EveryCheckSpeaksInTheStartUpOrder) {
       "Vordan controllo su quote parte importate.",
       "Vordan controllo su quote parte CIF.",
       "Controllo pratiche a stato 40 con quote parte CIF ."};
-  EXPECT_EQ(titoliMostrati(titoli),
-            (std::vector<std::string>{"Cancellazione record anomali",
-                                      "Aggiornamento Piano dei Conti.",
-                                      "Quote parte Sede Organismo - Controllo quote parte su VoceSpesa 'q'",
-                                      "Tabella Direttiva NON aggiornata",
-                                      "Controllo Dati Corsi.",
-                                      "Vordan controllo quote parte.",
-                                      "Vordan controllo su quote parte importate.",
-                                      "Vordan controllo su quote parte CIF.",
-                                      "Controllo pratiche a stato 40 con quote parte CIF ."}));
+  const std::set<std::string> titoli(ordine.begin(), ordine.end());
+  EXPECT_EQ(titoliMostrati(titoli), ordine);
   // The notices the road itself shows on the checks' answers, whole.
   const auto conTitolo = [&](const std::string& titolo) -> const forms::RecordedMessage& {
     return *std::find_if(rt.messages.begin(), rt.messages.end(),
