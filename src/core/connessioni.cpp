@@ -71,6 +71,11 @@ void ConnettiDB(std::string_view modo) {
   }
 }
 
+void ApriConnessioneEsclusiva() {
+  fileINI().setSezione("Installazione");
+  ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
+}
+
 bool RiapriConnessioneEsclusiva() {
   try {
     auto& attuale = stato().gConnessione;
@@ -78,9 +83,7 @@ bool RiapriConnessioneEsclusiva() {
       attuale->close();
       attuale.reset();
     }
-    fileINI().setSezione("Installazione");
-    const std::string provider = fileINI().Leggi("PROVIDER", "");
-    ApriConnessione(connessione(), provider, true);
+    ApriConnessioneEsclusiva();
     return true;
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();

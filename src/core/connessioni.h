@@ -29,6 +29,10 @@ void ConnettiDB(std::string_view modo);
 // other connection still holds the file, or the settings name no usable provider.
 bool RiapriConnessioneEsclusiva();
 
+// Opens gConnessione, closed, exclusively with the provider of the settings; a failure is
+// raised to the caller, which decides what to tell.
+void ApriConnessioneEsclusiva();
+
 // Compacts gPercorsoDB in place and says so. The file must be free (the caller closes
 // gConnessione first and reconnects afterwards). A failure is reported with its number
 // and description and leaves the file as it was.

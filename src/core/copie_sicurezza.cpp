@@ -1,6 +1,5 @@
 #include "core/copie_sicurezza.h"
 
-#include "core/cfileini.h"
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/record.h"
@@ -11,17 +10,6 @@
 #include "versione.h"
 
 namespace vordan {
-
-namespace {
-
-// The exclusive reopening of a copy: the provider of the settings, as the exclusive
-// reopening of the connections module takes it.
-void riapriEsclusiva() {
-  fileINI().setSezione("Installazione");
-  ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
-}
-
-}  // namespace
 
 void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::path& destinazione) {
   // Opening exclusively also proves the file is a database of ours and finishes any write
@@ -43,13 +31,13 @@ bool Crea_DB_Backup(const std::string& percorso) {
     chiusa = true;
     CopiaBaseDati(percorso, copia);
     forms::MsgBox("E' stata creata una copia di back up della base dati (" + copia + ")");
-    riapriEsclusiva();
+    ApriConnessioneEsclusiva();
     return true;
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
     forms::MsgBox("Crea_DB_Backup - " + std::to_string(errore.numero) + " - " + errore.descrizione,
                   forms::Buttons::OK, forms::Icon::Critical, "Vordan");
-    if (chiusa && !connessione().isOpen()) riapriEsclusiva();
+    if (chiusa && !connessione().isOpen()) ApriConnessioneEsclusiva();
     return false;
   }
 }

@@ -288,9 +288,7 @@ void frmBackup::cmdConfermaBak_Click() {
     const ComandiOccupati occupati(cmdConfermaBak, cmdEsci[0]);
     esito = ScriviBackup(stato().gPercorsoDB, percorso);
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, Buttons::OK,
-                  Icon::Critical, "Errore");
+    MostraErrore(erroreCorrente(), "Errore");
     unload();
     return;
   }
@@ -330,9 +328,7 @@ void frmBackup::cmdConfermaZip_Click() {
     const ComandiOccupati occupati(cmdConfermaZip, cmdEsci[1]);
     esito = RecuperaBackup(richiesta);
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, Buttons::OK,
-                  Icon::Critical);
+    MostraErrore(erroreCorrente());
     unload();
     return;
   }
@@ -352,8 +348,7 @@ void frmBackup::onUnload(bool& cancel) {
   // expect the file held as their command found it.
   while (!connessione().isOpen()) {
     try {
-      fileINI().setSezione("Installazione");
-      ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
+      ApriConnessioneEsclusiva();
     } catch (...) {
       const ErroreIntercettato errore = erroreCorrente();
       if (forms::MsgBox("Non è stato possibile riaprire la base dati.\r\nErrore " +

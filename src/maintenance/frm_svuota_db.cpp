@@ -206,8 +206,7 @@ void FrmSvuotaDB::leggi(Lettura lettura, forms::ScopedHourglass* clessidra) {
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
     if (clessidra) clessidra->off();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, forms::Buttons::OK,
-                  forms::Icon::Critical, "Errore");
+    MostraErrore(errore, "Errore");
   }
 }
 

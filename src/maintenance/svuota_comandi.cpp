@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "core/cfileini.h"
 #include "core/connessioni.h"
 #include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
@@ -30,18 +29,13 @@ std::string cartellaSenzaBarra() {
   return cartella;
 }
 
-void riapriEsclusiva() {
-  fileINI().setSezione("Installazione");
-  ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
-}
-
 // After a failure the window must not be left on a closed connection: exclusively when
 // the file is free, else as the installation opens it (another workstation that came in
 // while the connection was closed keeps it shared). What cannot be reopened stays closed.
 void ripristinaConnessione() {
   if (connessione().isOpen()) return;
   try {
-    riapriEsclusiva();
+    ApriConnessioneEsclusiva();
     return;
   } catch (...) {
     (void)erroreCorrente();
@@ -51,11 +45,6 @@ void ripristinaConnessione() {
   } catch (...) {
     (void)erroreCorrente();
   }
-}
-
-void segnalaErrore(const ErroreIntercettato& errore) {
-  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione, Buttons::OK,
-                Icon::Critical, "Errore");
 }
 
 // The copy, then `lavoro` (one transaction) under the hourglass. False after the error's
@@ -69,7 +58,7 @@ bool eseguiConCopia(const std::function<void(forms::ScopedHourglass&)>& lavoro) 
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
     clessidra.off();
-    segnalaErrore(errore);
+    MostraErrore(errore, "Errore");
     ripristinaConnessione();
     return false;
   }
@@ -120,7 +109,7 @@ void CopiaERiapriEsclusiva(forms::ScopedHourglass& clessidra) {
   forms::MsgBox("E' stato creato il file di backup \r\n" + nome + "\r\n all'interno della cartella \r\n" +
                 cartellaSenzaBarra());
   clessidra.on();
-  riapriEsclusiva();
+  ApriConnessioneEsclusiva();
 }
 
 EsitoComando ComandoElimina(const std::vector<std::string>& pratiche) {

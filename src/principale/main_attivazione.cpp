@@ -104,8 +104,7 @@ void Main::onActivate() {
     // The window stays usable: the user learns what failed and may go on or leave.
     const ErroreIntercettato errore = erroreCorrente();
     forms::runTime().setHourglass(false);
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                  forms::Buttons::OK, forms::Icon::Critical);
+    MostraErrore(errore);
   }
   MostraAttesa(false);
   forms::runTime().setHourglass(false);

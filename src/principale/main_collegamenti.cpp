@@ -38,9 +38,7 @@ void ApriCollegamento(const std::string& nome, const std::string& indirizzo) {
                          "Impossibile aprire " + indirizzo +
                              " con il programma predefinito del sistema.");
   } catch (const std::exception&) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                  Buttons::OK, Icon::Critical, "Errore di collegamento");
+    MostraErrore(erroreCorrente(), "Errore di collegamento");
   }
 }
 

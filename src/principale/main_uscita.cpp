@@ -98,8 +98,7 @@ void CopiaRiservaUscita(const fs::path& cartella, const fs::path& baseDati) {
     const ErroreIntercettato errore = erroreCorrente();
     clessidra.off();
     if (!erroreDiAccesso(errore.numero))
-      forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                    forms::Buttons::OK, forms::Icon::Exclamation,
+      forms::MsgBox(TestoErrore(errore), forms::Buttons::OK, forms::Icon::Exclamation,
                     "Errore durante la copia di riserva");
   }
 }

@@ -205,7 +205,7 @@ class frmCodiciCUP final : public FormConAiuto {
       // The old list, if any, is still whole; the user learns why the new one is not there.
       const ErroreIntercettato errore = erroreCorrente();
       forms::MsgBox("Impossibile scrivere il file " + NomeFileCUP(g.gNumPratica) + ".\r\n" +
-                        "Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
+                        TestoErrore(errore),
                     forms::Buttons::OK, forms::Icon::Critical, "Stampa Codici CUP");
       return;
     }

@@ -54,9 +54,7 @@ QString testoCella(const Variant& valore, const std::string& formato) {
 // An unexpected failure of the window's work: the user learns what went wrong, the window
 // stays usable.
 void mostraErrore() {
-  const ErroreIntercettato errore = erroreCorrente();
-  forms::MsgBox("Errore " + std::to_string(errore.numero) + "\r\n" + errore.descrizione,
-                forms::Buttons::OK, forms::Icon::Critical, TitoloStampaQuoteParte);
+  MostraErrore(erroreCorrente(), TitoloStampaQuoteParte);
 }
 
 // The working dossier, as the income-statement summary reads it.

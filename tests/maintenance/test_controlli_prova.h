@@ -101,16 +101,6 @@ class ControlliProva : public ProgrammaDiProva {
     return nomi;
   }
 
-  template <class Azione>
-  static bool terminaProgramma(Azione azione) {
-    try {
-      azione();
-      return false;
-    } catch (const forms::EndProgram&) {
-      return true;
-    }
-  }
-
   std::filesystem::path percorso = cartella / "Quinterell.mdb";
 };
 

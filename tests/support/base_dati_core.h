@@ -33,17 +33,6 @@ class ConBaseDati : public ProgrammaDiProva {
     return database::prova::righe(connessione(), sql);
   }
 
-  // Runs `azione`; true when it ended the program.
-  template <class Azione>
-  static bool terminaProgramma(Azione azione) {
-    try {
-      azione();
-      return false;
-    } catch (const forms::EndProgram&) {
-      return true;
-    }
-  }
-
   database::prova::BaseDatiProva base;
 };
 

@@ -19,6 +19,17 @@ class ProgrammaDiProva : public ::testing::Test {
   }
   void TearDown() override { forms::setRunTime(nullptr); }
 
+  // Runs `azione`; true when it ended the program.
+  template <class Azione>
+  static bool terminaProgramma(Azione azione) {
+    try {
+      azione();
+      return false;
+    } catch (const forms::EndProgram&) {
+      return true;
+    }
+  }
+
   TempFolder cartella;
   forms::ScriptedRunTime rt;
 };
