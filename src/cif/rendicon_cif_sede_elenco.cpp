@@ -310,18 +310,17 @@ void RendiconCIFsede::AggiornaDati() {
                           const std::function<std::string(const Variant&)>& come) {
     if (valore(rs, colonna, v)) scrivi(box, come(v));
   };
-  const auto comeTesto = [](const Variant& x) { return ConvertiInTesto(x, "str"); };
   const auto comeImporto = [](const Variant& x) {
     return text::Format(ConvertiInNumero(x), "###,###,##0.00");
   };
-  mostra(txtCodGiustificativo, "Contatore", comeTesto);
-  mostra(txtProgrGiustificativo, "ProgrGiustificativo", comeTesto);
+  mostra(txtCodGiustificativo, "Contatore", ComeTesto);
+  mostra(txtProgrGiustificativo, "ProgrGiustificativo", ComeTesto);
   try {
     scrivi(txtNumFattura, ConvertiInTesto(rs.field("NumFattura"), "str"));
   } catch (const std::exception&) {
   }
-  mostra(txt_Giustif, "QryTipoGiustificativi.Descrizione", comeTesto);
-  mostra(txt_TipoGiustif, "Descr", comeTesto);
+  mostra(txt_Giustif, "QryTipoGiustificativi.Descrizione", ComeTesto);
+  mostra(txt_TipoGiustif, "Descr", ComeTesto);
   try {
     scrivi(MaskData, ConvertiInTesto(rs.field("Data"), "str"));
   } catch (const std::exception&) {
@@ -330,15 +329,15 @@ void RendiconCIFsede::AggiornaDati() {
     scrivi(txtRiferimento_CodFisc, ConvertiInTesto(rs.field("Riferimento_CodFisc"), "str"));
   } catch (const std::exception&) {
   }
-  mostra(txt_Fornitore, "Riferimento", comeTesto);
+  mostra(txt_Fornitore, "Riferimento", ComeTesto);
   mostra(txt_importoEuro, "QuotaParteEuro", comeImporto);
   mostra(txt_QuotaRimanenteEuro, "ImportoParzialeEuro", comeImporto);
   try {
     scrivi(maskDataQuietanza, ConvertiInTesto(rs.field("DataQuietanza"), "str"));
   } catch (const std::exception&) {
   }
-  mostra(txtCodTipoGiustif, "TipoGiustif", comeTesto);
-  mostra(txtImportoTot, "ImportoTotale", comeTesto);
+  mostra(txtCodTipoGiustif, "TipoGiustif", ComeTesto);
+  mostra(txtImportoTot, "ImportoTotale", ComeTesto);
   lblNumRecord->setText(forms::toQt("Num.Rec " + std::to_string(rs.absolutePosition()) + " di " +
                                     std::to_string(rs.recordCount())));
   impostaStatoQuietanza();

@@ -19,6 +19,9 @@ inline constexpr double LirePerEuro = 1936.27;
 // Never raises.
 std::string ConvertiInTesto(const Variant& valore, std::string_view tipo);
 
+// The regional text of a value, "" for Null: the reading of a text column.
+inline std::string ComeTesto(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
+
 // Led by the kind: "date" gives dd/mm/yyyy for a Date and "" for anything else; "num" and
 // "str" convert the value as it is (a Date under "num" is its serial number), as
 // ConvertiInTesto does for other values. Null and unknown kinds give "". Never raises.

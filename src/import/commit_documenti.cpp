@@ -47,8 +47,6 @@ class Ricerca {
   void codFiscVuoto() { sql += " AND (Riferimento_CodFisc IS NULL OR Riferimento_CodFisc='')"; }
 };
 
-std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
-
 // The logical key of a document by its type: an invoice by number, date and supplier; a
 // payslip by date and supplier, by supplier alone without a date, by its reference without
 // a supplier; any other document by description with its reference and date, or its date
@@ -59,7 +57,7 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
   r.parametri.push_back(static_cast<std::int64_t>(tipo));
   const Variant data = p.field("Data");
   const Variant codFisc = p.field("Riferimento_CodFisc");
-  const std::string riferimento = testo(p.field("Riferimento"));
+  const std::string riferimento = ComeTesto(p.field("Riferimento"));
   switch (tipo) {
     case 1:
       r.uguale("NumFattura", p.field("NumFattura"));
@@ -75,15 +73,15 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
       }
       break;
     case 3: {
-      r.uguale("Descrizione", testo(p.field("Descrizione")));
-      const std::string suffisso = progressivoUT ? "-" + testo(p.field("ProgrGiustificativo_UT")) : "";
+      r.uguale("Descrizione", ComeTesto(p.field("Descrizione")));
+      const std::string suffisso = progressivoUT ? "-" + ComeTesto(p.field("ProgrGiustificativo_UT")) : "";
       if (!riferimento.empty()) {
         r.data(data);
         r.uguale("Riferimento", riferimento + suffisso);
         break;
       }
       if (!data.isNull()) r.data(data);
-      if (testo(codFisc).empty())
+      if (ComeTesto(codFisc).empty())
         r.codFiscVuoto();
       else
         r.uguale("Riferimento_CodFisc", codFisc);

@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kDocumenti = "ElencoGiustif_PROVVI";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 OpzioniControllo opzioni(std::string nome, std::string condizione = "", bool progresso = true) {
   OpzioniControllo o;
   o.nome = std::move(nome);
@@ -39,7 +37,7 @@ bool EsistePartner(db::Connection& connessione, const std::string& codiceFiscale
 
 bool Controlla_Dati_In_Appoggio_Giust_Part1(ContestoImport& ctx, db::Connection& connessione) {
   const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    if (EsistePartner(connessione, testo(riga.field("PartnerCodFiscale")))) return std::nullopt;
+    if (EsistePartner(connessione, ComeTesto(riga.field("PartnerCodFiscale")))) return std::nullopt;
     if (ctx.TipoTracciato == "UT_Vordan") {
       MsgDebug("UT_Vordan: Da fare");
       MsgDebug("Il controllo effettuato nel caso 'else' probabilmente vale per entrambe le tipologie di "

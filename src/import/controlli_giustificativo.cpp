@@ -12,8 +12,6 @@ namespace {
 // A cash payment may not exceed this total, in euro.
 constexpr double kMassimoContanti = 1032.91;
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // A staged amount in euro, as the loader stored it (a Double). No amount counts as 0, as
 // the commit stores it. The comparisons round to the cent (halves to the even cent), so
 // that sums of stored doubles compare as the amounts they stand for.
@@ -26,7 +24,7 @@ double euro(const Variant& valore) {
 
 std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
                                               const std::string& proprio, bool cercaAttivita) {
-  const std::string operatore = testo(riga.field("GrupOpe_UT")) + testo(riga.field("Operatore_UT"));
+  const std::string operatore = ComeTesto(riga.field("GrupOpe_UT")) + ComeTesto(riga.field("Operatore_UT"));
   if (operatore == proprio) return std::nullopt;
   if (!cercaAttivita) return Scarto{"GrupOpe_UT", "UT_Vordan: Codice dell'Operatore estraneo."};
   // An activity of that operator, of any dossier: its ProgrAttivita begins with group,
@@ -53,7 +51,7 @@ std::optional<Scarto> ScartoPagamento(const db::Recordset& riga) {
     if (text::Round(totale, 2) > kMassimoContanti)
       return Scarto{"ImponibileTotEuro", "L'importo massimo è di 1032.91 euro."};
   } else if (modo == 5) {
-    if (testo(riga.field("AltroPag")).empty()) return Scarto{"AltroPag", "Modalità altern.pagamento non specificata."};
+    if (ComeTesto(riga.field("AltroPag")).empty()) return Scarto{"AltroPag", "Modalità altern.pagamento non specificata."};
   }
   return std::nullopt;
 }

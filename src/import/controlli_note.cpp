@@ -27,8 +27,7 @@ constexpr const char* kNNAA3 = "Controlla_Dati_In_Appoggio_NNAA3";
 
 constexpr int kNotaAccredito = 4;
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-bool vuoto(const Variant& valore) { return testo(valore).empty(); }
+bool vuoto(const Variant& valore) { return ComeTesto(valore).empty(); }
 
 // A staged amount in euro. The loader stages other charges of 0 as no amount, and the
 // commit stores no amount as 0: so do the comparisons, or a note without other charges
@@ -117,7 +116,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
     if (fattura.eof()) return std::nullopt;
     const Variant totale = fattura.field("ImportoTotaleEuro");
     if (totale.isNull()) return std::nullopt;
-    const double accreditate = NoteGiaAccreditate(testo(fattura.field("ProgrGiustificativo")));
+    const double accreditate = NoteGiaAccreditate(ComeTesto(fattura.field("ProgrGiustificativo")));
     if (centesimi(totale.number() + sostituita - (accreditate + nota)) < 0)
       return Scarto{"NumFatturaAcc",
                     "L'importo della Nota di Accredito specificato piu' quello di altre eventuali Note di "

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kQuote = "GiustifCorsi_PROVVI";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // Whether the prepared lookup finds at least one row for these values.
 bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
   lettura.bindAll(valori);
@@ -31,9 +29,9 @@ bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
 }  // namespace
 
 std::string ChiaveQuotaImport(const db::Recordset& riga) {
-  return testo(riga.field("GrupOpe_UT")) + " - " + testo(riga.field("Operatore_UT")) + " - " +
-         testo(riga.field("ProgrGiustificativo_UT")) + " - " + testo(riga.field("IDAttivita")) + " - " +
-         testo(riga.field("CodVoceSpesa")) + " - " + testo(riga.field("CodSottoVoceSpesa"));
+  return ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) + " - " +
+         ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " + ComeTesto(riga.field("IDAttivita")) + " - " +
+         ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
 }
 
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
@@ -68,7 +66,7 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
   };
 
   const auto controllo = [&](db::Recordset& riga) -> std::optional<Scarto> {
-    if (testo(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF) return std::nullopt;
+    if (ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF) return std::nullopt;
     if (!trova(*documento, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"),
                            riga.field("ProgrGiustificativo_UT")}))
       return Scarto{"ProgrGiust_UT", "Giustificativo non presente."};
@@ -78,15 +76,15 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
     const auto diverso = [&riga](const char* file, const char* installazione) {
       const Variant a = riga.field(file);
       const Variant b = riga.field(installazione);
-      return !a.isNull() && !b.isNull() && testo(a) != testo(b);
+      return !a.isNull() && !b.isNull() && ComeTesto(a) != ComeTesto(b);
     };
     const bool altroOperatore = diverso("GrupOpe_Att", "GrupOpe_VD") || diverso("Operatore_Att", "Operatore_VD");
-    const std::string prefisso = testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-";
+    const std::string prefisso = ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-";
     const bool trovata =
         altroOperatore
             ? ricorda(altrui, *attivitaAltrui, {prefisso}, prefisso)
             : ricorda(proprie, *attivitaProprie, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT")},
-                      testo(riga.field("GrupOpe_UT")) + "\n" + testo(riga.field("Operatore_UT")));
+                      ComeTesto(riga.field("GrupOpe_UT")) + "\n" + ComeTesto(riga.field("Operatore_UT")));
     if (!trovata) return Scarto{"IDAttivita", "Quota parte su corso non presente."};
     return std::nullopt;
   };

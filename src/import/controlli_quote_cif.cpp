@@ -22,8 +22,6 @@ constexpr const char* kQuote = "GiustifCorsi_PROVVI";
 // The dossier part of an import file that carries head-office indirect costs only.
 constexpr const char* kSoloCIF = "CIF";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // The staged activity; a share without one (never tied to an activity) has none to match.
 long attivita(const db::Recordset& riga) {
   const Variant id = riga.field("IDAttivita");
@@ -60,10 +58,10 @@ void scriviScartiQuote(ContestoImport& ctx, db::Connection& connessione) {
   scarti.open(connessione, "SELECT NUM_RIGA, ERRORE FROM GiustifCorsi_PROVVI WHERE ERRORE IS NOT NULL "
                            "ORDER BY NUM_RIGA");
   for (; !scarti.eof(); scarti.moveNext()) {
-    const std::string errore = testo(scarti.field("ERRORE"));
+    const std::string errore = ComeTesto(scarti.field("ERRORE"));
     if (errore == "Riga vuota.") continue;
     ctx.NumQQPPScartati += 1;
-    ScriviRigaFileLog(ctx, "Num Riga/(-posizione):" + testo(scarti.field("NUM_RIGA")) + "/ - " + errore);
+    ScriviRigaFileLog(ctx, "Num Riga/(-posizione):" + ComeTesto(scarti.field("NUM_RIGA")) + "/ - " + errore);
   }
 }
 
@@ -89,7 +87,7 @@ bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& conne
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP4";
   const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
     const std::string codice =
-        dossiers::LeggiPartnerDocumento(connessione, testo(riga.field("ProgrGiustificativo_VD")));
+        dossiers::LeggiPartnerDocumento(connessione, ComeTesto(riga.field("ProgrGiustificativo_VD")));
     if (codice.empty() || dossiers::PartnerRegistrato(connessione, attivita(riga), codice))
       return std::nullopt;
     return rifiuta(ctx, kNome, "Partner non presente per l'attività.");
@@ -110,7 +108,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
     if (pratica.eof()) throw RuntimeError(3021, "Pratica " + ctx.NumPraticaFile + " non presente in Corsi");
     const Variant codDiret = pratica.field("CodDiret");
     const int codice = codDiret.isNull() ? 0 : static_cast<int>(codDiret.number());
-    const std::string annGest = testo(pratica.field("AnnGest"));
+    const std::string annGest = ComeTesto(pratica.field("AnnGest"));
     pratica.close();
     // The operator's choice counts only as exactly "S".
     return LeggiFlagForfaitCIF(codice, annGest) && LeggiSceltaForfaitOperatore() == "S";
@@ -119,7 +117,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
     if (!forfait) forfait = gestioneForfait();
     const Variant annualita = riga.field("AnnualitaCIF");
     if (annualita.isNull()) return std::nullopt;
-    const bool annualitaForfait = testo(annualita) == "0000";
+    const bool annualitaForfait = ComeTesto(annualita) == "0000";
     if (annualitaForfait == *forfait) return std::nullopt;
     return rifiuta(ctx, kNome, "Annualità CIF non coerente con le scelte operate.");
   };
@@ -130,8 +128,8 @@ bool Controlla_Dati_In_Appoggio_QQPP6(ContestoImport& ctx, db::Connection& conne
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP6";
   if (ctx.NumPraticaFile == kSoloCIF) return true;
   const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    if (dossiers::EsisteDelega(connessione, testo(riga.field("CodVoceSpesa")),
-                               testo(riga.field("CodSottoVoceSpesa")), attivita(riga)))
+    if (dossiers::EsisteDelega(connessione, ComeTesto(riga.field("CodVoceSpesa")),
+                               ComeTesto(riga.field("CodSottoVoceSpesa")), attivita(riga)))
       return std::nullopt;
     return rifiuta(ctx, kNome, "Delega non presente per sottovoce di spesa e attività.");
   };

@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP_PF";
 constexpr const char* kPoolCIF = "000000";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // A lookup that found nothing. The developer sees what was looked for and the share goes
 // on without it; otherwise the operation cannot go on.
 void nonTrovato(const std::string& ricerca) {
@@ -37,9 +35,9 @@ void nonTrovato(const std::string& ricerca) {
 std::int64_t cercaAttivita(const ContestoImport& ctx, db::Connection& connessione, const db::Recordset& riga) {
   const std::string progrAttivita =
       ctx.DirettivaMultiOpFile
-          ? testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-" +
-                testo(riga.field("ProgrAttivita"))
-          : testo(riga.field("ProgrAttivita"));
+          ? ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" +
+                ComeTesto(riga.field("ProgrAttivita"))
+          : ComeTesto(riga.field("ProgrAttivita"));
   const std::vector<Variant> chiave = {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"),
                                        riga.field("AnnoInizio"), Variant(progrAttivita),
                                        riga.field("ProgrAccorp"), riga.field("AnnGest"),
@@ -49,9 +47,9 @@ std::int64_t cercaAttivita(const ContestoImport& ctx, db::Connection& connession
       " AND ProgrAttivita = ?4 AND ProgrAccorp = ?5 AND AnnGest = ?6 AND NumPratica = ?7 LIMIT 1",
       chiave);
   if (!id.isNull()) return static_cast<std::int64_t>(id.number());
-  nonTrovato("Corsi: GrupOpe='" + testo(chiave[0]) + "' Operatore=" + testo(chiave[1]) + " AnnoInizio='" +
-             testo(chiave[2]) + "' ProgrAttivita='" + progrAttivita + "' ProgrAccorp=" + testo(chiave[4]) +
-             " AnnGest='" + testo(chiave[5]) + "' NumPratica='" + ctx.NumPraticaFile + "'");
+  nonTrovato("Corsi: GrupOpe='" + ComeTesto(chiave[0]) + "' Operatore=" + ComeTesto(chiave[1]) + " AnnoInizio='" +
+             ComeTesto(chiave[2]) + "' ProgrAttivita='" + progrAttivita + "' ProgrAccorp=" + ComeTesto(chiave[4]) +
+             " AnnGest='" + ComeTesto(chiave[5]) + "' NumPratica='" + ctx.NumPraticaFile + "'");
   return 0;
 }
 
@@ -60,7 +58,7 @@ std::optional<std::string> cercaDocumento(db::Connection& connessione, const std
   const Variant numero = connessione.scalar(
       "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE ProgrGiustificativo_UT = ?1 LIMIT 1",
       {Variant(progrUT)});
-  if (!numero.isNull()) return testo(numero);
+  if (!numero.isNull()) return ComeTesto(numero);
   nonTrovato("ElencoGiustif: ProgrGiustificativo_UT='" + progrUT + "'");
   return std::nullopt;
 }
@@ -99,7 +97,7 @@ bool rifiutaCIFNonAmmessi(ContestoImport& ctx, db::Connection& connessione) {
 
 bool Controlla_Dati_In_Appoggio_QQPP_PF(ContestoImport& ctx, db::Connection& connessione) {
   const auto collega = [&](db::Recordset& riga) -> std::optional<Scarto> {
-    const std::string progrUT = testo(riga.field("ProgrGiustificativo_UT"));
+    const std::string progrUT = ComeTesto(riga.field("ProgrGiustificativo_UT"));
     const std::int64_t id = cercaAttivita(ctx, connessione, riga);
     riga.setField("IDAttivita", Variant(id));
     if (progrUT == kPoolCIF) {

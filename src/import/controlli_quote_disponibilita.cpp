@@ -30,8 +30,6 @@ namespace {
 constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP2";
 constexpr const char* kAnnualitaForfait = "0000";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 std::string senzaSpazi(std::string_view t) {
   const auto inizio = t.find_first_not_of(' ');
   if (inizio == std::string_view::npos) return {};
@@ -67,7 +65,7 @@ std::optional<std::int64_t> centesimi(const Variant& valore) {
   if (valore.isNumber()) {
     euro = valore.number();
   } else {
-    const std::string t = senzaSpazi(testo(valore));
+    const std::string t = senzaSpazi(ComeTesto(valore));
     if (!leggeNumero(t)) return std::nullopt;
     std::string conPunto = t;
     for (char& c : conPunto)
@@ -185,7 +183,7 @@ class ControlloQuote {
   ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
 
   std::optional<Scarto> operator()(db::Recordset& riga) {
-    return testo(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
+    return ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
                                                                            : quotaOrdinaria(riga);
   }
 
@@ -194,9 +192,9 @@ class ControlloQuote {
   std::optional<long long> attivita(db::Recordset& riga, bool poolCIF) {
     // Of a multi-operator directive the activity number carries its operator: an ordinary
     // share may give the bare number or the full form, a CIF pool share the bare number.
-    std::string numero = testo(riga.field("ProgrAttivita"));
+    std::string numero = ComeTesto(riga.field("ProgrAttivita"));
     if (ctx_.DirettivaMultiOpFile && (poolCIF || leggeNumero(numero)))
-      numero = testo(riga.field("GrupOpe_Att")) + testo(riga.field("Operatore_Att")) + "-" + numero;
+      numero = ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" + numero;
     const auto trovata = Letture::primaRiga(
         letture_.attivita_, {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), numero,
                              riga.field("ProgrAccorp"), riga.field("AnnGest")});
@@ -255,7 +253,7 @@ class ControlloQuote {
     if (!Letture::primaRiga(letture_.voceCIFPropria_, {*id, riga.field("CodVoceSpesa")}) &&
         !Letture::primaRiga(letture_.voceCIFStaged_, {*id}))
       return Scarto{"", "Codici spesa errati per CIF."};
-    const std::string annualita = senzaSpazi(testo(riga.field("AnnualitaCif")));
+    const std::string annualita = senzaSpazi(ComeTesto(riga.field("AnnualitaCif")));
     if (!annualitaCredibile(annualita)) return Scarto{"", "Annualità CIF non credibile."};
 
     const Esistente e = esistente(Letture::primaRiga(

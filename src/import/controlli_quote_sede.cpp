@@ -19,8 +19,6 @@ constexpr const char* kQuoteSede = "GiustifSede_PROVVI";
 constexpr const char* kNomeSede1 = "Controlla_Dati_In_Appoggio_CIFsede1";
 constexpr int kNotaAccredito = 4;
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 bool trova(db::Connection& connessione, const std::string& sql, const std::vector<Variant>& parametri) {
   return !connessione.scalar(sql, parametri).isNull();
 }
@@ -31,9 +29,9 @@ OpzioniControllo opzioni(ContestoImport& ctx, std::string nome) {
   OpzioniControllo o;
   o.nome = std::move(nome);
   o.chiave = [&ctx](const db::Recordset& riga) {
-    ctx.gChiaveGiustifImport = testo(riga.field("GrupOpe_UT")) + " - " + testo(riga.field("Operatore_UT")) +
-                               " - " + testo(riga.field("ProgrGiustificativo_UT")) + " - " +
-                               testo(riga.field("CodVoceSpesa")) + " - " + testo(riga.field("CodSottoVoceSpesa"));
+    ctx.gChiaveGiustifImport = ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) +
+                               " - " + ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " +
+                               ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
     return ctx.gChiaveGiustifImport;
   };
   return o;

@@ -21,8 +21,6 @@ namespace {
 // the CIF rules, never from the document recomputation.
 constexpr const char* ProgrDocumentoCIF = "000000";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // Marks with a euro remaining amount of 0 every document (the CIF documents included) that
 // has a cost share on an activity of the listed dossiers: the recomputation takes up the
 // documents so marked. An empty entry names no dossier.
@@ -75,7 +73,7 @@ void ricalcolaDocumenti(db::Connection& c) {
     lettura.bindAll({ProgrDocumentoCIF});
     while (lettura.step())
       documenti.push_back({lettura.column(0).asInteger(), lettura.column(1), lettura.column(2),
-                           testo(lettura.column(3)), lettura.column(4)});
+                           ComeTesto(lettura.column(3)), lettura.column(4)});
   }
   QuoteSedeDocumento quoteSede(c);
   db::Statement scrivi =
@@ -85,7 +83,7 @@ void ricalcolaDocumenti(db::Connection& c) {
     // A document's shares carry its own operator: another operator's shares under the same
     // number belong to another document. Its head-office shares use it up as well.
     const double rimanente = import::CalcolaImportoRimanenteEuro(
-        c, d.progr, testo(d.grupOpe), static_cast<long>(ConvertiInNumero(d.operatore)), totale);
+        c, d.progr, ComeTesto(d.grupOpe), static_cast<long>(ConvertiInNumero(d.operatore)), totale);
     // Amounts are kept to the cent: shares that add up to the total leave exactly 0.
     const double euro = text::Round(rimanente - quoteSede(d.grupOpe, d.operatore, d.progr), 2);
     scrivi.execute({euro, text::Round(euro * LirePerEuro, 0), d.riga});
@@ -96,7 +94,7 @@ void ricalcolaInsiemiCIF(db::Connection& c) {
   std::vector<std::string> anni;
   {
     db::Statement lettura = c.prepare("SELECT DISTINCT AnnualitaCif FROM GiustifSede ORDER BY AnnualitaCif");
-    while (lettura.step()) anni.push_back(testo(lettura.column(0)));
+    while (lettura.step()) anni.push_back(ComeTesto(lettura.column(0)));
   }
   for (const std::string& anno : anni) RicalcolaCIFSede(anno);
 }
@@ -182,7 +180,7 @@ std::vector<RigaPratica> leggiPratiche(db::Statement& lettura) {
   std::vector<RigaPratica> righe;
   while (lettura.step()) {
     RigaPratica riga;
-    for (int colonna = 0; colonna < 5; ++colonna) riga.push_back(testo(lettura.column(colonna)));
+    for (int colonna = 0; colonna < 5; ++colonna) riga.push_back(ComeTesto(lettura.column(colonna)));
     righe.push_back(std::move(riga));
   }
   return righe;
@@ -222,7 +220,7 @@ std::vector<VoceAnnualita> AnnualitaCIF(db::Connection& connessione) {
       " ORDER BY GiustifSede.AnnualitaCif, AnnualitaCifFormattata");
   std::vector<VoceAnnualita> voci;
   while (lettura.step())
-    voci.push_back({testo(lettura.column(0)), static_cast<long>(text::CDbl(lettura.column(2)))});
+    voci.push_back({ComeTesto(lettura.column(0)), static_cast<long>(text::CDbl(lettura.column(2)))});
   return voci;
 }
 

@@ -35,8 +35,6 @@ namespace {
 constexpr long AiutoCodiciCUP = 3493;
 constexpr std::string_view CrLf = "\r\n";
 
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
 // Everything up to the CUP code, which the list and the file share.
 std::string inizioRiga(const AttivitaCUP& a) {
   const std::string chiave = RiempiStringa(
@@ -60,12 +58,12 @@ std::vector<AttivitaCUP> AttivitaConCUP(db::Connection& connessione,
   lettura.bindAll({numPratica});
   std::vector<AttivitaCUP> attivita;
   while (lettura.step()) {
-    attivita.push_back({testo(lettura.column(0)), testo(lettura.column(1)),
-                        testo(lettura.column(2)), testo(lettura.column(3)),
-                        testo(lettura.column(4)), testo(lettura.column(5)),
-                        testo(lettura.column(6)), testo(lettura.column(7)),
-                        testo(lettura.column(8)), testo(lettura.column(9)),
-                        testo(lettura.column(10)), testo(lettura.column(11))});
+    attivita.push_back({ComeTesto(lettura.column(0)), ComeTesto(lettura.column(1)),
+                        ComeTesto(lettura.column(2)), ComeTesto(lettura.column(3)),
+                        ComeTesto(lettura.column(4)), ComeTesto(lettura.column(5)),
+                        ComeTesto(lettura.column(6)), ComeTesto(lettura.column(7)),
+                        ComeTesto(lettura.column(8)), ComeTesto(lettura.column(9)),
+                        ComeTesto(lettura.column(10)), ComeTesto(lettura.column(11))});
   }
   return attivita;
 }

@@ -42,8 +42,6 @@ enum Colonna {
   cQPdelegata, cAmmissibile, cAmmissibileNote, cVerificato
 };
 
-std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
-
 [[noreturn]] void erroreScrittura(const std::string& motivo) {
   throw RuntimeError(75, "Errore nella scrittura del file .xlsx: " + motivo);
 }
@@ -95,13 +93,13 @@ std::vector<RigaEsportazione> RigheNonAmmesse(db::Connection& c, AmbitoEsportazi
     auto v = [&](int colonna) { return quote.column(colonna); };
     RigaEsportazione r;
     r.reserve(ColonneEsportazione);
-    r.emplace_back(testo(v(cGrupOpe)) + testo(v(cOperatore)));      // A
+    r.emplace_back(ComeTesto(v(cGrupOpe)) + ComeTesto(v(cOperatore)));      // A
     r.push_back(v(cDescr));                                          // B
-    r.emplace_back(testo(v(cNumFattura)));                           // C
-    r.emplace_back(testo(v(cDescrizione)));                          // D
+    r.emplace_back(ComeTesto(v(cNumFattura)));                           // C
+    r.emplace_back(ComeTesto(v(cDescrizione)));                          // D
     for (int col = cData; col <= cDesPag; ++col) r.push_back(v(col));  // E to U
     r.emplace_back(ConvertiInNumero(v(cRiconosciuto)));              // V
-    r.emplace_back(testo(v(cProgr)) + "-" + testo(v(cCodVoce)) + testo(v(cCodSottoVoce)));  // W
+    r.emplace_back(ComeTesto(v(cProgr)) + "-" + ComeTesto(v(cCodVoce)) + ComeTesto(v(cCodSottoVoce)));  // W
     r.push_back(v(cPartnerCodFiscale));                              // X
     r.push_back(v(cPartnerDenom));                                   // Y
     r.push_back(v(cQPdelegata));                                     // Z

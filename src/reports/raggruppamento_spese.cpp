@@ -8,12 +8,6 @@
 
 namespace vordan::reports {
 
-namespace {
-
-std::string testo(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
-
-}  // namespace
-
 std::vector<std::string> VociSelezionabili() { return {"", "c", "d", "e"}; }
 
 std::vector<VoceElenco> GruppiSpesa(db::Connection& connessione) {
@@ -24,8 +18,8 @@ std::vector<VoceElenco> GruppiSpesa(db::Connection& connessione) {
       " ORDER BY SottoVociSpesa.AssocVoceSpesa");
   std::vector<VoceElenco> gruppi;
   while (lettura.step()) {
-    const std::string lettera = testo(lettura.column(0));
-    gruppi.push_back({lettera + " - " + testo(lettura.column(1)), lettera});
+    const std::string lettera = ComeTesto(lettura.column(0));
+    gruppi.push_back({lettera + " - " + ComeTesto(lettura.column(1)), lettera});
   }
   return gruppi;
 }
@@ -37,8 +31,8 @@ std::vector<VoceElenco> SottoVociDellaVoce(db::Connection& connessione, const st
   lettura.bindAll({voce});
   std::vector<VoceElenco> sottoVoci;
   while (lettura.step()) {
-    const std::string numero = testo(lettura.column(0));
-    sottoVoci.push_back({numero + " - " + testo(lettura.column(1)), numero});
+    const std::string numero = ComeTesto(lettura.column(0));
+    sottoVoci.push_back({numero + " - " + ComeTesto(lettura.column(1)), numero});
   }
   return sottoVoci;
 }
@@ -66,8 +60,8 @@ std::vector<std::string> SottoVociRaggruppate(db::Connection& connessione,
   lettura.bindAll(parametri);
   std::vector<std::string> righe;
   while (lettura.step()) {
-    righe.push_back(testo(lettura.column(0)) + " - " + testo(lettura.column(1)) + " - " +
-                    testo(lettura.column(2)) + " - " + testo(lettura.column(3)));
+    righe.push_back(ComeTesto(lettura.column(0)) + " - " + ComeTesto(lettura.column(1)) + " - " +
+                    ComeTesto(lettura.column(2)) + " - " + ComeTesto(lettura.column(3)));
   }
   return righe;
 }

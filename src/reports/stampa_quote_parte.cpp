@@ -27,7 +27,6 @@ using forms::Answer;
 using forms::Buttons;
 using forms::Icon;
 
-std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
 std::string pulito(const std::string& t) { return std::string(text::trimBlanks(t)); }
 
 // An ISO date of the database as a date; anything else as it stands.
@@ -244,9 +243,9 @@ std::vector<std::string> ElencoAttivita(db::Connection& base, const CriteriStamp
   s.bindAll({c.grupOpe, valoreOperatore(c.operatore), c.annGest, c.codDiret, c.numPratica});
   std::vector<std::string> voci;
   while (s.step())
-    voci.push_back(testo(s.column(0)) + " - " + pulito(testo(s.column(1))) + " - " +
-                   testo(s.column(2)) + " - " + pulito(testo(s.column(3))) + " - " +
-                   testo(s.column(4)));
+    voci.push_back(ComeTesto(s.column(0)) + " - " + pulito(ComeTesto(s.column(1))) + " - " +
+                   ComeTesto(s.column(2)) + " - " + pulito(ComeTesto(s.column(3))) + " - " +
+                   ComeTesto(s.column(4)));
   return voci;
 }
 
@@ -350,9 +349,9 @@ std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampa
   s.bindAll(f.valori);
   std::vector<GruppoStampa> gruppi;
   while (s.step())
-    gruppi.push_back({static_cast<long long>(ConvertiInNumero(s.column(0))), testo(s.column(1)),
-                      testo(s.column(2)), testo(s.column(3)), testo(s.column(4)),
-                      testo(s.column(5))});
+    gruppi.push_back({static_cast<long long>(ConvertiInNumero(s.column(0))), ComeTesto(s.column(1)),
+                      ComeTesto(s.column(2)), ComeTesto(s.column(3)), ComeTesto(s.column(4)),
+                      ComeTesto(s.column(5))});
   return gruppi;
 }
 
@@ -388,7 +387,7 @@ QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& cri
   std::pair<long long, std::string> chiave{-1, "\x01"};
   while (s.step()) {
     const std::pair<long long, std::string> questa{static_cast<long long>(ConvertiInNumero(s.column(0))),
-                                                   testo(s.column(1))};
+                                                   ComeTesto(s.column(1))};
     if (gruppo == nullptr || questa != chiave) {
       chiave = questa;
       gruppo = &quote[chiave];
@@ -427,8 +426,8 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
   std::string denominazione = gruppo.partnerDenom;
   std::string corso;
   if (!quote.empty()) {
-    corso = testo(quote.front().at("DenCorso"));
-    if (denominazione.empty()) denominazione = testo(quote.front().at("PartnerDenom"));
+    corso = ComeTesto(quote.front().at("DenCorso"));
+    if (denominazione.empty()) denominazione = ComeTesto(quote.front().at("PartnerDenom"));
   }
   report::Table righe{"Quote", quote};
   report::Table totali{"TotaliVoce", {}};
@@ -436,9 +435,9 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
   // The first share of each item and sub-item opens it with a heading row.
   std::string sottoVoce = "\x01";
   for (report::Row& r : righe.rows) {
-    const std::string questa = testo(r.at("CodVoceSpesa")) + " " + testo(r.at("DescrizioneVoce")) +
-                               " - " + testo(r.at("CodSottoVoceSpesa")) + " " +
-                               testo(r.at("DescrizioneSottoVoce"));
+    const std::string questa = ComeTesto(r.at("CodVoceSpesa")) + " " + ComeTesto(r.at("DescrizioneVoce")) +
+                               " - " + ComeTesto(r.at("CodSottoVoceSpesa")) + " " +
+                               ComeTesto(r.at("DescrizioneSottoVoce"));
     if (questa != sottoVoce) r["IntestazioneVoce"] = Variant(questa);
     sottoVoce = questa;
   }
@@ -446,8 +445,8 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
     // A credit note's share reduces the item it is on.
     const double importo = ConvertiInNumero(r.at("TipoGiustif")) == 4 ? -ConvertiInNumero(r.at("QuotaParteEuro"))
                                                             : ConvertiInNumero(r.at("QuotaParteEuro"));
-    const std::string voce = testo(r.at("CodVoceSpesa"));
-    if (totali.rows.empty() || testo(totali.rows.back()["CodVoceSpesa"]) != voce)
+    const std::string voce = ComeTesto(r.at("CodVoceSpesa"));
+    if (totali.rows.empty() || ComeTesto(totali.rows.back()["CodVoceSpesa"]) != voce)
       totali.rows.push_back({{"CodVoceSpesa", Variant(voce)},
                              {"DescrizioneVoce", r.at("DescrizioneVoce")},
                              {"NumeroQuote", Variant(0LL)},

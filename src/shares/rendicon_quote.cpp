@@ -38,7 +38,6 @@ namespace {
 
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
 std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string sicuro(const Variant& v) { return ConvertiInTesto(v, "str"); }
 // A column painted without the null-safe conversion: Null is run-time error 94.
 std::string grezzo(const Variant& v) {
   if (v.isNull()) raise(94);
@@ -57,16 +56,16 @@ void Rendicon::AggiornaDati() {
     const RigheQuote& q = rset_Quote;
     Variant descr = q.campo("QryTipoGiustificativi.Descrizione");
     if (descr.isNull()) descr = q.campo("Descrizione");
-    scrivi(txtNumFattura, sicuro(q.campo("NumFattura")));
+    scrivi(txtNumFattura, ComeTesto(q.campo("NumFattura")));
     scrivi(txt_Giustif, grezzo(descr));
-    scrivi(txt_TipoGiustif, sicuro(q.campo("Descr")));
-    scrivi(MaskData, sicuro(q.campo("Data")));
-    scrivi(txtRiferimento_CodFisc, sicuro(q.campo("Riferimento_CodFisc")));
-    scrivi(txt_Fornitore, sicuro(q.campo("Riferimento")));
+    scrivi(txt_TipoGiustif, ComeTesto(q.campo("Descr")));
+    scrivi(MaskData, ComeTesto(q.campo("Data")));
+    scrivi(txtRiferimento_CodFisc, ComeTesto(q.campo("Riferimento_CodFisc")));
+    scrivi(txt_Fornitore, ComeTesto(q.campo("Riferimento")));
     scrivi(txt_importo, grezzo(q.campo("QuotaParte")));
     scrivi(txt_importoEuro, Format(CDbl(q.campo("QuotaParteEuro")), "###,###,##0.00"));
-    scrivi(txt_PartnerCF, sicuro(q.campo("PartnerCodFiscale")));
-    scrivi(txt_PartnerDenom, sicuro(q.campo("PartnerDenom")));
+    scrivi(txt_PartnerCF, ComeTesto(q.campo("PartnerCodFiscale")));
+    scrivi(txt_PartnerDenom, ComeTesto(q.campo("PartnerDenom")));
     if (optCIFsi->isChecked() && stato().gAnnualitaCIF == "0000") {
       const long id = statoCerca().gIdAttivita;
       double base = SommaCostiDiretti(id);
@@ -80,17 +79,17 @@ void Rendicon::AggiornaDati() {
              Format(CDbl(q.campo("ImportoParzialeEuro")), "###,###,##0.00"));
     }
     scrivi(txtFlagCif, grezzo(q.campo("CostoIndirettoFunzionamento")));
-    scrivi(txtCodTipoGiustif, sicuro(q.campo("TipoGiustif")));
+    scrivi(txtCodTipoGiustif, ComeTesto(q.campo("TipoGiustif")));
     scrivi(txtProgrGiustificativo, grezzo(q.campo("ProgrGiustificativo")));
     scrivi(txtCodGiustificativo, grezzo(q.campo("CodGiustificativo")));
     scrivi(txtImportoTot, grezzo(q.campo("ImportoTotale")));
     lblNumRecord->setText(forms::toQt("Num.Rec " + std::to_string(q.posizione() + 1) + " di " +
                                       std::to_string(q.conta())));
-    const std::string quietanza = sicuro(q.campo("DataQuietanza"));
+    const std::string quietanza = ComeTesto(q.campo("DataQuietanza"));
     maskDataQuietanza->setVisible(!quietanza.empty());
     scrivi(maskDataQuietanza, quietanza);
     impostaStatoQuietanza();
-    ChkQPdelegata->setChecked(sicuro(q.campo("QPdelegata")) == "S");
+    ChkQPdelegata->setChecked(ComeTesto(q.campo("QPdelegata")) == "S");
   } catch (const std::exception&) {
     // The frame stays partly painted; the list goes back to its first share.
     const ErroreIntercettato errore = erroreCorrente();
@@ -300,7 +299,7 @@ void Rendicon::CaricaRiepilogo() {
       if (it != riga.end())
         cella = std::string_view(colonne[c].campo) == "QuotaParteEuro"
                     ? (it->second.isNull() ? std::string() : Format(it->second, "###,##0.00"))
-                    : sicuro(it->second);
+                    : ComeTesto(it->second);
       GridRiepilogo->setItem(r, c, new QTableWidgetItem(forms::toQt(cella)));
     }
   GridRiepilogo->resizeColumnsToContents();

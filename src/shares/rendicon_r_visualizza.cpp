@@ -47,8 +47,6 @@ constexpr ColonnaRiepilogo kRiepilogo[] = {
 void scrivi(QLineEdit* box, const std::string& testo) { box->setText(forms::toQt(testo)); }
 void scrivi(QLabel* l, const std::string& testo) { l->setText(forms::toQt(testo)); }
 
-std::string testo(const Variant& v) { return ConvertiInTesto(v, "str"); }
-
 std::string formato(const Variant& v, const char* maschera) {
   return v.isNull() ? std::string() : text::Format(v, maschera);
 }
@@ -95,19 +93,19 @@ void RendiconR::AggiornaDati() {
   scrivi(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,###,##0.00"));
   scrivi(txt_QuotaRimanente, formato(rset_Quote.campo("ImportoParziale"), "###,###,###,###"));
   scrivi(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,###,##0.00"));
-  scrivi(txtCodGiustificativo, testo(rset_Quote.campo("CodGiustificativo")));
-  scrivi(lblProgrAttivita, testo(rset_Quote.campo("ProgrAttivita")));
-  scrivi(lblAnnoInizio, testo(rset_Quote.campo("AnnoInizio")));
-  scrivi(lblAccorp, testo(rset_Quote.campo("ProgrAccorp")));
-  scrivi(lblCompo, testo(rset_Quote.campo("Componente")));
-  scrivi(lblDenCompo, testo(rset_Quote.campo("Denominazione")));
-  scrivi(lblQualiCap, testo(rset_Quote.campo("DenCorso")));
-  scrivi(lblIdAttivita, testo(rset_Quote.campo("IdAttivita")));
+  scrivi(txtCodGiustificativo, ComeTesto(rset_Quote.campo("CodGiustificativo")));
+  scrivi(lblProgrAttivita, ComeTesto(rset_Quote.campo("ProgrAttivita")));
+  scrivi(lblAnnoInizio, ComeTesto(rset_Quote.campo("AnnoInizio")));
+  scrivi(lblAccorp, ComeTesto(rset_Quote.campo("ProgrAccorp")));
+  scrivi(lblCompo, ComeTesto(rset_Quote.campo("Componente")));
+  scrivi(lblDenCompo, ComeTesto(rset_Quote.campo("Denominazione")));
+  scrivi(lblQualiCap, ComeTesto(rset_Quote.campo("DenCorso")));
+  scrivi(lblIdAttivita, ComeTesto(rset_Quote.campo("IdAttivita")));
   const Variant id = rset_Quote.campo("IdAttivita");
   if (!id.isNull()) statoCerca().gIdAttivita = static_cast<long>(id.number());
   scrivi(lblNumRecord, "Num.Rec " + std::to_string(rset_Quote.posizione() + 1) + " di " +
                            std::to_string(rset_Quote.conta()));
-  ChkQPdelegata->setChecked(testo(rset_Quote.campo("QPdelegata")) == "S");
+  ChkQPdelegata->setChecked(ComeTesto(rset_Quote.campo("QPdelegata")) == "S");
 }
 
 void RendiconR::AzzeraCampi() {
@@ -156,7 +154,7 @@ void RendiconR::riempiGrigliaRiepilogo() {
       const std::string campo = kRiepilogo[c].campo;
       const std::string t = campo == "QuotaParteEuro" ? formato(v, "###,##0.00")
                             : campo == "QuotaParte"   ? (v.isNull() ? "" : "L. " + formato(v, "#.##"))
-                                                      : testo(v);
+                                                      : ComeTesto(v);
       GridRiepilogo->setItem(static_cast<int>(r), c, new QTableWidgetItem(forms::toQt(t)));
     }
   // The shown columns take the width of their captions and contents.

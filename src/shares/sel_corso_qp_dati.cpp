@@ -13,12 +13,6 @@
 
 namespace vordan::shares {
 
-namespace {
-
-std::string comeTesto(const Variant& v) { return ConvertiInTesto(v, "str"); }
-
-}  // namespace
-
 long numeroOperatore(const std::string& operatore) {
   const std::string t(text::trimBlanks(operatore));
   try {
@@ -59,7 +53,7 @@ std::vector<RigaCorsoQP> LeggiAttivitaQP(db::Connection& connessione, const std:
   s.bindAll(parametri);
   while (s.step()) {
     RigaCorsoQP r;
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = comeTesto(s.column(static_cast<int>(i)));
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = ComeTesto(s.column(static_cast<int>(i)));
     righe.push_back(std::move(r));
   }
   return righe;
@@ -103,7 +97,7 @@ std::string LeggiDenominazioneComponente(db::Connection& connessione, const std:
       "SELECT Denominazione FROM Componenti WHERE GrupOpe = ?1 AND Operatore = ?2 AND "
       "Componente = ?3");
   s.bindAll({grupOpe, operatore, numeroOperatore(componente)});
-  return s.step() ? comeTesto(s.column(0)) : std::string();
+  return s.step() ? ComeTesto(s.column(0)) : std::string();
 }
 
 std::optional<RimanenzaTesti> LeggiRimanenzaDocumento(db::Connection& connessione,
