@@ -135,7 +135,7 @@ void BM_StampaBozzaPdf(benchmark::State& state) {
   for (auto _ : state) {
     testing::TempFolder pdf;
     reports::OpzioniStampa opzioni;
-    opzioni.destinazione = reports::DestinazioneStampa::Pdf;
+    opzioni.destinazione = DestinazioneStampa::Pdf;
     opzioni.cartellaPdf = pdf.path();
     if (reports::StampaBozza(databaseDAO(), criteri(), opzioni) != reports::EsitoStampa::Stampata) {
       state.SkipWithError(a.rt.messages.empty() ? "not printed"

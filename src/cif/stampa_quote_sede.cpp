@@ -14,11 +14,7 @@
 #include "platform/db/statement.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
-#include "platform/report/pdf_writer.h"
 #include "platform/report/report_data.h"
-#include "platform/report/report_engine.h"
-#include "platform/report/report_output.h"
-#include "platform/report/report_template.h"
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 
@@ -29,7 +25,6 @@ namespace {
 using forms::Answer;
 using forms::Buttons;
 using forms::Icon;
-using Destinazione = DestinazioneStampaQuoteSede;
 
 constexpr const char* TitoloStampa = "Stampa Quote Parte";
 
@@ -89,34 +84,16 @@ void sommaPerVoce(DatiStampaQuoteSede& dati) {
   }
 }
 
-void inviaPagina(const report::RenderedReport& pagina, Destinazione destinazione,
-                 const std::filesystem::path& filePdf) {
-  switch (destinazione) {
-    case Destinazione::Pdf:
-      report::writePdf(pagina, filePdf);
-      return;
-    case Destinazione::Anteprima:
-      report::reportOutput().preview(pagina);
-      return;
-    case Destinazione::Stampante:
-    case Destinazione::Automatica:
-      report::reportOutput().print(pagina);
-      return;
-  }
-}
-
-void stampaPagina(const DatiStampaQuoteSede& dati, Destinazione destinazione,
+void stampaPagina(const DatiStampaQuoteSede& dati, DestinazioneStampa destinazione,
                   const std::filesystem::path& filePdf) {
-  const auto modello = report::ReportTemplate::load(fileModelloReport(ModelloStampaQuoteSede));
-  inviaPagina(report::renderReport(modello, DatiReportQuoteSede(dati), "", ModelloStampaQuoteSede),
-              destinazione, filePdf);
+  StampaModelloReport(ModelloStampaQuoteSede, DatiReportQuoteSede(dati), destinazione, filePdf);
 }
 
 // Automatica: the ordinary print previews under "DEBUG"; the print without shares always
 // goes to the printer.
-Destinazione destinazioneEffettiva(const OpzioniStampaQuoteSede& opzioni, bool anteprimaInDebug) {
-  if (opzioni.destinazione != Destinazione::Automatica) return opzioni.destinazione;
-  return anteprimaInDebug && ModalitaDebug() ? Destinazione::Anteprima : Destinazione::Stampante;
+DestinazioneStampa destinazioneEffettiva(const OpzioniStampaQuoteSede& opzioni, bool anteprimaInDebug) {
+  if (opzioni.destinazione != DestinazioneStampa::Automatica) return opzioni.destinazione;
+  return anteprimaInDebug && ModalitaDebug() ? DestinazioneStampa::Anteprima : DestinazioneStampa::Stampante;
 }
 
 void ricarica(const RichiestaStampaQuoteSede& richiesta) {
@@ -145,7 +122,7 @@ EsitoStampaQuoteSede stampaSuBaseEsclusiva(const RichiestaStampaQuoteSede& richi
   auto& s = stato();
   if (esistonoQuoteSede(dao)) {
     s.gStampaRiuscita = true;
-    const Destinazione destinazione = destinazioneEffettiva(richiesta.opzioni, true);
+    const DestinazioneStampa destinazione = destinazioneEffettiva(richiesta.opzioni, true);
     EseguiStampa(
         [&] {
           stampaPagina(LeggiDatiStampaQuoteSede(dao, richiesta.annualita), destinazione,
@@ -158,7 +135,7 @@ EsitoStampaQuoteSede stampaSuBaseEsclusiva(const RichiestaStampaQuoteSede& richi
                       Icon::None, TitoloStampa) != Answer::Yes)
       return EsitoStampaQuoteSede::NonStampata;
     s.gStampaRiuscita = true;
-    const Destinazione destinazione = destinazioneEffettiva(richiesta.opzioni, false);
+    const DestinazioneStampa destinazione = destinazioneEffettiva(richiesta.opzioni, false);
     DatiStampaQuoteSede vuoti;
     vuoti.annualita = richiesta.annualita;
     EseguiStampa([&] { stampaPagina(vuoti, destinazione, richiesta.opzioni.filePdf); },
@@ -223,7 +200,7 @@ report::ReportData DatiReportQuoteSede(const DatiStampaQuoteSede& dati) {
 
 void StampaModelloQuoteSede(const DatiStampaQuoteSede& dati, const OpzioniStampaQuoteSede& opzioni) {
   if (!stato().gStampaRiuscita) return;
-  const Destinazione destinazione = destinazioneEffettiva(opzioni, true);
+  const DestinazioneStampa destinazione = destinazioneEffettiva(opzioni, true);
   EseguiStampa([&] { stampaPagina(dati, destinazione, opzioni.filePdf); }, false);
 }
 

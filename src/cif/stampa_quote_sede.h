@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/destinazione_stampa.h"
+
 namespace vordan {
 namespace db {
 class Connection;
@@ -68,12 +70,11 @@ DatiStampaQuoteSede LeggiDatiStampaQuoteSede(db::Connection& base, const std::st
 // NumeroQuote, the tables Quote and TotaliVoce (amounts as numbers, shown "1.234,50").
 report::ReportData DatiReportQuoteSede(const DatiStampaQuoteSede& dati);
 
-// Where the print goes. Automatica is the program's own choice: a preview window under
-// "DEBUG", the printer otherwise.
-enum class DestinazioneStampaQuoteSede { Automatica, Anteprima, Stampante, Pdf };
+// Automatica (see DestinazioneStampa) is a preview window under "DEBUG", the printer
+// otherwise.
 
 struct OpzioniStampaQuoteSede {
-  DestinazioneStampaQuoteSede destinazione = DestinazioneStampaQuoteSede::Automatica;
+  DestinazioneStampa destinazione = DestinazioneStampa::Automatica;
   std::filesystem::path filePdf;  // for Pdf: replaced whole, or left as it was
 };
 

@@ -7,6 +7,11 @@
 #include "core/risorse.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/report_data.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_template.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 
@@ -117,6 +122,24 @@ void StampaReportConParametri(const std::string& nomeReport,
   if (conParametri)
     for (std::size_t i = 0; i < parametri.size() && i < report.campiParametro.size(); ++i)
       report.campiParametro[i].clear();
+}
+
+void StampaModelloReport(const std::string& nomeReport, const report::ReportData& dati,
+                         DestinazioneStampa destinazione, const std::filesystem::path& filePdf) {
+  const auto modello = report::ReportTemplate::load(fileModelloReport(nomeReport));
+  const report::RenderedReport pagine = report::renderReport(modello, dati, "", nomeReport);
+  switch (destinazione) {
+    case DestinazioneStampa::Pdf:
+      report::writePdf(pagine, filePdf);
+      return;
+    case DestinazioneStampa::Anteprima:
+      report::reportOutput().preview(pagine);
+      return;
+    case DestinazioneStampa::Automatica:
+    case DestinazioneStampa::Stampante:
+      report::reportOutput().print(pagine);
+      return;
+  }
 }
 
 }  // namespace vordan

@@ -11,8 +11,19 @@
 #include <string>
 
 #include "core/controllo_report.h"
+#include "core/destinazione_stampa.h"
 
 namespace vordan {
+
+namespace report {
+struct ReportData;
+}
+
+// Renders the template `nomeReport` over `dati` and sends the pages: into the file
+// `filePdf` (replaced whole) for Pdf, to a preview window, or to the printer (Automatica
+// too). Failures reach the caller.
+void StampaModelloReport(const std::string& nomeReport, const report::ReportData& dati,
+                         DestinazioneStampa destinazione, const std::filesystem::path& filePdf);
 
 // On the printer. Under "DEBUG" the failure message offers OK to try again and Cancel to
 // give up.

@@ -12,10 +12,6 @@
 #include "platform/db/statement.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
-#include "platform/report/pdf_writer.h"
-#include "platform/report/report_engine.h"
-#include "platform/report/report_output.h"
-#include "platform/report/report_template.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
 
@@ -117,20 +113,7 @@ std::string soloAlfanumerici(const std::string& t) {
 
 void StampaModello(const std::string& modello, const report::ReportData& dati,
                    const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
-  const auto file = report::ReportTemplate::load(fileModelloReport(modello));
-  const report::RenderedReport pagina = report::renderReport(file, dati, "", modello);
-  switch (opzioni.destinazione) {
-    case DestinazioneStampa::Pdf:
-      report::writePdf(pagina, opzioni.cartellaPdf / NomeFilePdf(modello, gruppo));
-      return;
-    case DestinazioneStampa::Anteprima:
-      report::reportOutput().preview(pagina);
-      return;
-    case DestinazioneStampa::Automatica:
-    case DestinazioneStampa::Stampante:
-      report::reportOutput().print(pagina);
-      return;
-  }
+  StampaModelloReport(modello, dati, opzioni.destinazione, opzioni.cartellaPdf / NomeFilePdf(modello, gruppo));
 }
 
 namespace {

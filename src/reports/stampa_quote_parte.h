@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/destinazione_stampa.h"
 #include "platform/report/report_data.h"
 #include "platform/text/variant.h"
 #include "reports/dati_stampa_quote.h"
@@ -104,10 +105,8 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
 // The empty statement's: the dossier only.
 report::ReportData DatiReportVuoto(const CriteriStampaQuote& criteri);
 
-// Where a print goes. Automatica is the program's own choice: the printer for the
-// statements; for the income-statement summary a preview window under "DEBUG".
-enum class DestinazioneStampa { Automatica, Anteprima, Stampante, Pdf };
-
+// Automatica (see DestinazioneStampa) is the printer for the statements; for the
+// income-statement summary a preview window under "DEBUG".
 struct OpzioniStampa {
   DestinazioneStampa destinazione = DestinazioneStampa::Automatica;
   // For Pdf: the folder of the files, one per run (NomeFilePdf), each replaced whole.

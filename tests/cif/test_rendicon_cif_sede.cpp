@@ -445,7 +445,7 @@ TEST_F(FinestraSede, ThePrintOfTheYearIsWrittenToAPdf) {
   quotaSede("000001", 100);
   esegui("UPDATE ElencoGiustif SET Descrizione = 'Affitto', Data = '2010-03-01'");
   TempFolder uscita;
-  opzioniStampa = {DestinazioneStampaQuoteSede::Pdf, uscita / "sede.pdf"};
+  opzioniStampa = {DestinazioneStampa::Pdf, uscita / "sede.pdf"};
   apri([&](RendiconCIFsede& f) {
     prova::clicca(f, "Cmd_Visualiz");
     rt.queueAnswer(Answer::Yes);

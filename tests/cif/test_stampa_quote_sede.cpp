@@ -166,7 +166,7 @@ TEST_F(StampaQuoteSedeTest, TemplateShowsTheSharesAndTotals) {
   quoteDiProva();
   stato().gStampaRiuscita = true;
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampaQuoteSede::Anteprima, {}});
+                         {DestinazioneStampa::Anteprima, {}});
   ASSERT_EQ(uscita.reports.size(), 1u);
   EXPECT_EQ(uscita.reports[0].destination, Uscita::Preview);
   const std::string& html = uscita.reports[0].report.html;
@@ -184,7 +184,7 @@ TEST_F(StampaQuoteSedeTest, PrintRendersToPdfOnAsManyPagesAsItNeeds) {
   quoteDiProva();
   const fs::path breve = cartella / "breve.pdf";
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampaQuoteSede::Pdf, breve});
+                         {DestinazioneStampa::Pdf, breve});
   ASSERT_TRUE(fs::exists(breve));
   EXPECT_GT(fs::file_size(breve), 0u);
   EXPECT_EQ(readBytes(breve).rfind("%PDF", 0), 0u);
@@ -197,7 +197,7 @@ TEST_F(StampaQuoteSedeTest, PrintRendersToPdfOnAsManyPagesAsItNeeds) {
   }
   const fs::path lungo = cartella / "lungo.pdf";
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampaQuoteSede::Pdf, lungo});
+                         {DestinazioneStampa::Pdf, lungo});
   EXPECT_GT(pagine(lungo), 1);
   EXPECT_TRUE(uscita.reports.empty());  // a PDF is neither previewed nor printed
   EXPECT_TRUE(stato().gStampaRiuscita);
@@ -208,7 +208,7 @@ TEST_F(StampaQuoteSedeTest, MissingTemplateIsReportedAndClearsTheOutcome) {
   // The program folder's own reports folder is where the template is looked for first.
   fs::create_directory(cartella / "reports");
   stato().gStampaRiuscita = true;
-  StampaModelloQuoteSede(DatiStampaQuoteSede{}, {DestinazioneStampaQuoteSede::Stampante, {}});
+  StampaModelloQuoteSede(DatiStampaQuoteSede{}, {DestinazioneStampa::Stampante, {}});
   EXPECT_FALSE(stato().gStampaRiuscita);
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text.rfind("53   ", 0), 0u) << rt.messages[0].text;

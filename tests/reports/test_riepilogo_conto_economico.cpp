@@ -165,7 +165,7 @@ using Uscita = report::RecordedReport::Destination;
 // summary goes to a preview window under "DEBUG".
 TEST_F(RiepilogoContoEconomico, StatementsGoToThePrinterAndTheSummaryToAPreviewUnderDebug) {
   stato().gRigaComando = "DEBUG";
-  opzioni.destinazione = reports::DestinazioneStampa::Automatica;
+  opzioni.destinazione = DestinazioneStampa::Automatica;
   criteri.corsoScelto = "502";
   rt.queueAnswer(Answer::OK);  // the developer's note before the statements
   ASSERT_EQ(reports::StampaBozza(connessione(), criteri, opzioni), reports::EsitoStampa::Stampata);

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   vordan::testing::prova::praticaDiLavoro();
 
   reports::StQuoteParte finestra(base);
-  finestra.opzioni.destinazione = reports::DestinazioneStampa::Pdf;
+  finestra.opzioni.destinazione = DestinazioneStampa::Pdf;
   finestra.opzioni.cartellaPdf = argv[2];
   finestra.load();
   finestra.resize(1100, 640);

@@ -137,7 +137,7 @@ class ConPraticaDiProva : public ConBaseDati {
     criteri.postazione = "SRV";
     criteri.corsoScelto = reports::TutteLeAttivita;
     criteri.tutte = true;
-    opzioni.destinazione = reports::DestinazioneStampa::Pdf;
+    opzioni.destinazione = DestinazioneStampa::Pdf;
     opzioni.cartellaPdf = pdf.path();
   }
   void TearDown() override {
