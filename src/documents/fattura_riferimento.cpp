@@ -25,13 +25,7 @@ std::optional<std::string> dataIso(const Variant& data) {
     return db::toIsoText(giorno).substr(0, 10);
   }
   if (!data.isString()) return std::nullopt;
-  const std::string& testo = data.asString();
-  if (testo.size() != 10 || testo[2] != '/' || testo[5] != '/') return std::nullopt;
-  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
-    if (testo[i] < '0' || testo[i] > '9') return std::nullopt;
-  }
-  const auto giorno = Date::fromParts(std::stoi(testo.substr(6, 4)), std::stoi(testo.substr(3, 2)),
-                                      std::stoi(testo.substr(0, 2)));
+  const auto giorno = parseDdMmYyyy(data.asString());
   if (!giorno) return std::nullopt;
   return db::toIsoText(*giorno);
 }

@@ -65,22 +65,6 @@ std::size_t contaCampi(std::string_view riga) {
                              motivo + ". Nessun esito è stato caricato.");
 }
 
-// "dd/mm/yyyy" as the database's date; anything else names no date.
-std::optional<Date> dataDelCampo(std::string_view testo) {
-  if (testo.size() != 10 || testo[2] != '/' || testo[5] != '/') return std::nullopt;
-  auto numero = [&](std::size_t da, std::size_t quanti) {
-    int n = 0;
-    for (std::size_t i = da; i < da + quanti; ++i) {
-      if (testo[i] < '0' || testo[i] > '9') return -1;
-      n = n * 10 + (testo[i] - '0');
-    }
-    return n;
-  };
-  const int giorno = numero(0, 2), mese = numero(3, 2), anno = numero(6, 4);
-  if (giorno < 0 || mese < 0 || anno < 0) return std::nullopt;
-  return Date::fromParts(anno, mese, giorno);
-}
-
 // The document type of field 1 as a number; 0 when it is none.
 int tipoDelCampo(std::string_view testo) {
   const std::string_view t = text::trimBlanks(testo);
@@ -119,7 +103,7 @@ std::optional<DocumentoTrovato> documentoDellaRiga(db::Connection& c, const Camp
     return primoDocumento(c, "ProgrGiustificativo = ?", {campi[0]});
   const int tipo = tipoDelCampo(campi[1]);
   if (tipo < 1 || tipo > 4) return std::nullopt;  // a type of no lookup: skipped
-  const auto data = dataDelCampo(campi[4]);
+  const auto data = parseDdMmYyyy(campi[4]);
   if (!data) rigaNonValida(numero, "la data '" + campi[4] + "' non è una data gg/mm/aaaa");
   switch (tipo) {
     case 1:

@@ -92,4 +92,19 @@ int Date::weekday() const {
   return static_cast<int>(((d % 7 + 7) % 7 + 6) % 7) + 1;
 }
 
+std::optional<Date> parseDdMmYyyy(std::string_view text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+  auto number = [&](std::size_t from, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1;
+      n = n * 10 + (text[i] - '0');
+    }
+    return n;
+  };
+  const int day = number(0, 2), month = number(3, 2), year = number(6, 4);
+  if (day < 0 || month < 0 || year < 0) return std::nullopt;
+  return Date::fromParts(year, month, day);
+}
+
 }  // namespace vordan

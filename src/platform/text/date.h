@@ -5,6 +5,7 @@
 // (-1.25 is 29/12/1899 at 06:00), as in the run time. Years 100 to 9999.
 #include <compare>
 #include <optional>
+#include <string_view>
 
 namespace vordan {
 
@@ -27,6 +28,10 @@ struct Date {
 };
 
 bool isValidDate(int year, int month, int day);  // year 100 to 9999
+
+// A date written "dd/mm/yyyy" with exactly two, two and four digits; nothing for any other
+// text or for a day that does not exist.
+std::optional<Date> parseDdMmYyyy(std::string_view text);
 int daysInMonth(int year, int month);            // month 1 to 12, any year
 
 // The serials of 01/01/100 and of 31/12/9999 at 23:59:59: a Date outside them is an overflow.

@@ -49,6 +49,15 @@ TEST(Date, FromPartsRefusesWhatIsNoDate) {
   EXPECT_FALSE(Date::fromParts(2004, 1, 1, 0, 0, 60));
 }
 
+TEST(Date, DdMmYyyyTextIsReadOnlyInItsExactForm) {
+  const auto giorno = parseDdMmYyyy("05/03/2008");
+  ASSERT_TRUE(giorno);
+  EXPECT_EQ(*giorno, Date::fromParts(2008, 3, 5));
+  for (const char* testo : {"5/03/2008", "05-03-2008", "05/03/08", "05/03/2008 ", "0a/03/2008", "30/02/2008",
+                            "05/13/2008", "", "2008-03-05"})
+    EXPECT_FALSE(parseDdMmYyyy(testo)) << testo;
+}
+
 TEST(Date, TimeRoundsToTheNearestSecondIntoTheNextDay) {
   const Date almostMidnight{0.9999999};
   EXPECT_EQ(almostMidnight.day(), 31);
