@@ -9,6 +9,7 @@
 #include "cif/servizi_cif.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
 
 namespace vordan::cif {
 
@@ -16,12 +17,6 @@ namespace {
 
 using forms::Buttons;
 using forms::Icon;
-
-std::string maiuscolo(std::string testo) {
-  std::transform(testo.begin(), testo.end(), testo.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return testo;
-}
 
 void puntatoreNormale() { forms::runTime().setHourglass(false); }
 
@@ -100,7 +95,7 @@ void SceltaGestioneCIF(const RichiesteSceltaCif& richieste) {
     ScriviSceltaForfaitCIFlocale(centrale);
     return;
   }
-  const std::string risposta = maiuscolo(forms::runTime().input(
+  const std::string risposta = text::toUpper(forms::runTime().input(
       "Digitare 'S' se si desidera utilizzare la Forfetizzazione dei Costi Indiretti di "
       "Funzionamento\r\n"
       "Digitare 'N' se si desidera NON utilizzare la Forfetizzazione dei Costi Indiretti di "

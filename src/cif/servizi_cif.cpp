@@ -10,6 +10,7 @@
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/transfer_control.h"
@@ -55,18 +56,13 @@ struct Segnalazione {
   bool erroreInglese = false;    // "ERROR:" is a failure too
 };
 
-std::string maiuscolo(std::string testo) {
-  for (char& c : testo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return testo;
-}
-
 bool contiene(const std::string& testo, std::string_view cercato) {
   return testo.find(cercato) != std::string::npos;
 }
 
 // "DEBUG" or "TEST" in any letter case.
 bool rigaComandoProva() {
-  const std::string riga = maiuscolo(stato().gRigaComando);
+  const std::string riga = text::toUpper(stato().gRigaComando);
   return riga == "DEBUG" || riga == "TEST";
 }
 
@@ -144,7 +140,7 @@ bool rispostaBuona(FinestraRichiesta& f, const Segnalazione& segnala) {
   EsitoRisposta esito =
       ClassificaRisposta(f.risposta, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::HtmlMaiuscolo);
   if (esito == EsitoRisposta::Riuscita && segnala.erroreInglese &&
-      contiene(maiuscolo(testo), "ERROR:"))
+      contiene(text::toUpper(testo), "ERROR:"))
     esito = EsitoRisposta::Fallita;
   if (esito == EsitoRisposta::Riuscita) {
     clessidra(true);
@@ -430,7 +426,7 @@ bool ScriviSceltaCIFConvenzioni(FinestraRichiesta& f, const std::string& datamin
     s.gPercorsoServizio = PercorsoServizio(indirizzo);
     invia(f, conPrefissoHost(indirizzo), corpo);
     const std::string& testo = f.risposta.risposta;
-    if (f.risposta.riuscita() && !contiene(maiuscolo(testo), "ERRORE:") &&
+    if (f.risposta.riuscita() && !contiene(text::toUpper(testo), "ERRORE:") &&
         !ContienePaginaHtml(testo, TestHtml::InizioTag))
       return true;
     segnalaScritturaConvenzioniFallita(f.risposta);

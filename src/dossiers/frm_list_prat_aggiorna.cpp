@@ -22,6 +22,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/classifica_risposta.h"
@@ -50,11 +51,6 @@ constexpr const char* TitoloEsito = "Aggiornamento Codice Percorso e Tipo Rappor
 std::string versioneSenzaPunti() {
   return std::to_string(versione::Major) + std::to_string(versione::Minor) +
          std::to_string(versione::Revision);
-}
-
-std::string maiuscolo(std::string testo) {
-  for (char& c : testo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return testo;
 }
 
 // The two addresses of a dossier's request: the target service and the bridge.
@@ -259,7 +255,7 @@ bool FrmListPratAggiorna::richiediEAggiorna(const std::string& pratica, char let
 
   // A transfer error has been told by the transfer handler.
   if (richiesta_.risposta.empty()) return false;
-  if (maiuscolo(richiesta_.risposta).find("ERRORE") != std::string::npos ||
+  if (text::toUpper(richiesta_.risposta).find("ERRORE") != std::string::npos ||
       !richiesta_.riuscita()) {
     forms::runTime().setHourglass(false);
     if (ContienePaginaHtml(richiesta_.risposta, TestHtml::InizioTag))

@@ -1,3 +1,4 @@
+#include "platform/text/case.h"
 #include "reports/esiti_controlli.h"
 
 #include <cctype>
@@ -42,12 +43,6 @@ constexpr std::size_t kCampiLetti = 13;
 
 bool contiene(std::string_view testo, std::string_view cercato) {
   return testo.find(cercato) != std::string_view::npos;
-}
-
-std::string maiuscolo(std::string_view testo) {
-  std::string copia(testo);
-  for (char& c : copia) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return copia;
 }
 
 // The fields of a record line: the first character opens field 0 and every "#,#" closes
@@ -150,7 +145,7 @@ RichiestaEsiti ComponiRichiestaEsiti(const std::string& numPratica, bool prova) 
 RispostaEsiti ClassificaRispostaEsiti(const StatoRichiesta& stato) {
   const std::string& risposta = stato.risposta;
   if (ContienePaginaHtml(risposta, TestHtml::InizioTag)) return RispostaEsiti::PaginaErrore;
-  if (!stato.riuscita() || contiene(maiuscolo(risposta), "ERRORE:") ||
+  if (!stato.riuscita() || contiene(text::toUpper(risposta), "ERRORE:") ||
       contiene(risposta, "ERRORE nel collegamento"))
     return RispostaEsiti::Errore;
   if (contiene(risposta, "NESSUN PERIODO STAMPATO")) return RispostaEsiti::NessunCampione;

@@ -1,3 +1,4 @@
+#include "platform/text/case.h"
 #include "server/classifica_risposta.h"
 
 #include <cctype>
@@ -11,12 +12,6 @@ namespace vordan {
 namespace {
 
 // The markers are plain ASCII, so upper-casing the ASCII letters is all the search needs.
-std::string maiuscolo(std::string_view testo) {
-  std::string copia(testo);
-  for (char& c : copia) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return copia;
-}
-
 bool contiene(std::string_view testo, std::string_view cercato) {
   return testo.find(cercato) != std::string_view::npos;
 }
@@ -24,7 +19,7 @@ bool contiene(std::string_view testo, std::string_view cercato) {
 }  // namespace
 
 bool ContienePaginaHtml(std::string_view risposta, TestHtml test) {
-  if (test == TestHtml::HtmlMaiuscolo) return contiene(maiuscolo(risposta), "<HTML>");
+  if (test == TestHtml::HtmlMaiuscolo) return contiene(text::toUpper(risposta), "<HTML>");
   return contiene(risposta, "<h") || contiene(risposta, "<H");
 }
 
@@ -33,7 +28,7 @@ bool ContieneMarcatore(std::string_view risposta, MarcatoreErrore marcatore) {
     case MarcatoreErrore::ERRORE: return contiene(risposta, "ERRORE");
     case MarcatoreErrore::ERRORE_DuePunti: return contiene(risposta, "ERRORE:");
     case MarcatoreErrore::Errore: return contiene(risposta, "Errore");
-    case MarcatoreErrore::ERRORE_Maiuscolo: return contiene(maiuscolo(risposta), "ERRORE");
+    case MarcatoreErrore::ERRORE_Maiuscolo: return contiene(text::toUpper(risposta), "ERRORE");
   }
   return false;
 }

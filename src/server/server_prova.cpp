@@ -1,3 +1,4 @@
+#include "platform/text/case.h"
 #include "server/server_prova.h"
 
 #include <cctype>
@@ -22,11 +23,6 @@ bool sceltaValida(const std::string& risposta) {
   return risposta == "A" || risposta == "B" || risposta == "C" || risposta == "P";
 }
 
-std::string maiuscolo(std::string testo) {
-  for (char& c : testo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return testo;
-}
-
 }  // namespace
 
 char SceltaServerProva() {
@@ -34,7 +30,7 @@ char SceltaServerProva() {
   std::string risposta;
   // A developer's prompt: an empty or cancelled answer asks again, as any other letter.
   while (!sceltaValida(risposta)) {
-    risposta = maiuscolo(forms::runTime().input(DomandaServerProva, "Scelta DB Produzione o test", ""));
+    risposta = text::toUpper(forms::runTime().input(DomandaServerProva, "Scelta DB Produzione o test", ""));
   }
   return risposta.front();
 }
