@@ -9,13 +9,27 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+passo() { echo "run: $*" >&2; }
+
+passo "checking the packages the build needs"
 bash scripts/setup-deps.sh
 
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A configured tree is not configured again: the build itself re-runs CMake when a
+# CMakeLists.txt changed.
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  passo "configuring the build in $BUILD_DIR"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+passo "building vordan, its database maker and the stand-in services (only what changed)"
 cmake --build "$BUILD_DIR" --target vordan crea-base-dati standin-server
 
 DEMO="${VORDAN_DEMO:-$BUILD_DIR/demo}"
+if [ -f "$DEMO/Quinterell.mdb" ]; then
+  passo "demo folder $DEMO: kept as the last run left it (delete it to install afresh)"
+else
+  passo "demo folder $DEMO: a new installation (settings file and empty database)"
+fi
 source scripts/demo.sh
 prepara_cartella_demo "$BUILD_DIR" "$DEMO"
 
@@ -31,4 +45,5 @@ source scripts/standin.sh
 trap ferma_standin EXIT
 avvia_standin "$BUILD_DIR" "$DEMO/Vordan.INI"
 
+passo "starting Vordan on $DEMO"
 "$BUILD_DIR/src/app/vordan/vordan" --cartella "$DEMO" "$@"
