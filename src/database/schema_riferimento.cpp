@@ -27,7 +27,8 @@ db::TableDef direttiva() {
        predefinito(testo("TotContrRiconosciuto", 1), "''"),
        predefinito(testo("TipoAttRendiconto", 10), "''"), testo("DecurtazioneAllievi", 1),
        testo("ObbligoFineCorso", 1), testo("AssocMacrovoci", 1),
-       // Beyond the 18 fields of a directive record: the load never writes it.
+       // After the 18 fields every directive record has: the load writes it when the
+       // record brings it and otherwise leaves it as it was.
        testo("FlagForfaitCIF", 1)},
       {chiavePrimaryKey({"CodDiret", "AnnGest"})});
 }

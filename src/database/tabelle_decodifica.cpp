@@ -61,7 +61,7 @@ const std::vector<TabellaDecodifica>& tabelleDecodifica() {
       {"Azione.txt", "Azione.txt", "Azione", 5,
        {{"CodAsse", T}, {"CodMisura", T}, {"CodAzione", T}, {"AnnGest", T}}},
       {"Comuni.txt", "Comuni.txt", "Comuni", 4, {{"CodComune", T}}},
-      {"Direttiva.txt", "Direttiva.txt", "Direttiva", 18, {{"CodDiret", N}, {"AnnGest", T}}},
+      {"Direttiva.txt", "Direttiva.txt", "Direttiva", 18, {{"CodDiret", N}, {"AnnGest", T}}, 1},
       {"ModPag.txt", "ModPag.txt", "ModPag", 3, {{"CodPag", N}}},
       {"TipoGiustif.txt", "TipoGiustif.txt", "TipoGiustif", 2, {{"CodTipo", N}}},
       {"VociSpesa.txt", "VociSpesa.txt", "VociSpesa", 2, {{"CodVoceSpesa", T}}},
@@ -102,8 +102,7 @@ bool CaricaTabelleDecodifica(db::Connection& connessione, const fs::path& cartel
   const fs::path caricati = cartella / CartellaCaricati;
   for (const TabellaDecodifica& t : elenco) {
     const fs::path file = fileNellaCartella(cartella, t.file);
-    if (!AggiornaTabella(connessione, file, t.tabella, t.numeroCampi, t.chiavi, modo,
-                         avanzamento, regole)) {
+    if (!AggiornaTabella(connessione, file, t, modo, avanzamento, regole)) {
       // A download sets the refused file aside and takes the marker: left in place, the
       // start-up would load the same file again and end the program on it at every start.
       // The next download brings its files and its marker afresh.

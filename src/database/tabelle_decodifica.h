@@ -59,6 +59,10 @@ struct TabellaDecodifica {
   std::string tabella;
   int numeroCampi;           // the fields of a line that are written
   std::vector<ColonnaChiave> chiavi;
+  // Fields after those that a line may lack: each is written only when the line brings it
+  // (a field that is not blank), so that a file of the older layout leaves the column as it
+  // was. A directive's flat-rate CIF flag comes so, after the 18 fields every file has.
+  int campiFacoltativi = 0;
 };
 
 // How a load differs by its caller; the defaults are the start-up's.
@@ -97,17 +101,16 @@ bool CaricaTabelleDecodifica(db::Connection& connessione, const std::filesystem:
                              const RegoleCaricamento& regole,
                              AvanzamentoCaricamento& avanzamento);
 
-// Loads one file into its table in one transaction. A missing file does nothing; an empty
-// one asks whether to go on (No ends the program); blank lines carry no record and are
-// skipped. A failure is reported with the error, the table, the record (the file's line)
+// Loads one file into the table `tabella` describes, in one transaction. A missing file does
+// nothing; an empty one asks whether to go on (No ends the program); blank lines carry no
+// record and are skipped. A failure is reported with the error, the table, the record (the file's line)
 // and the file, and ends the program; under "DEBUG" the user may have the table loaded
 // again instead. A file that cannot be read (no permission, a folder of that name) and one
 // in another encoding (a UTF-8 or UTF-16 byte-order mark) fail the same way, named with
 // their table, before the table is touched. Under the download's rules a failure ends this
 // load instead of the program. Answers false when the table failed.
 bool AggiornaTabella(db::Connection& connessione, const std::filesystem::path& file,
-                     std::string_view tabella, int numeroCampi,
-                     const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
+                     const TabellaDecodifica& tabella, ModoCaricamento modo,
                      AvanzamentoCaricamento& avanzamento,
                      const RegoleCaricamento& regole = RegoleCaricamento{});
 

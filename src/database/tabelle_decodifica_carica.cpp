@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -64,56 +65,86 @@ Variant valoreChiave(std::string_view campo, TipoChiave tipo, bool rifilato) {
   return testo;
 }
 
-// The statements of one table's load, prepared once.
+// The statements of one table's load, prepared once for each number of fields written
+// (the fixed ones, and as many optional ones as a line brings).
 class ScritturaTabella {
  public:
-  ScritturaTabella(db::Connection& connessione, std::string_view tabella, int numeroCampi,
-                   const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo, bool rifilato)
-      : chiavi_(chiavi), modo_(modo), rifilato_(rifilato) {
-    const auto colonne = db::listColumns(connessione, tabella);
-    if (static_cast<int>(colonne.size()) < numeroCampi)
-      throw db::makeError(db::errors::ItemNotFound, std::string(tabella));
-    std::string elenco, segnaposti, assegnazioni;
-    for (int j = 0; j < numeroCampi; ++j) {
-      const std::string numero = "?" + std::to_string(j + 1);
-      const std::string separatore = j == 0 ? "" : ", ";
-      elenco += separatore + db::quoteName(colonne[j].name);
-      segnaposti += separatore + numero;
-      assegnazioni += separatore + db::quoteName(colonne[j].name) + " = " + numero;
-      tipi_.push_back(colonne[j].type);
-    }
-    const std::string nome = db::quoteName(tabella);
-    inserisci_ = connessione.prepare("INSERT INTO " + nome + " (" + elenco + ") VALUES (" +
-                                     segnaposti + ")");
+  ScritturaTabella(db::Connection& connessione, const TabellaDecodifica& tabella,
+                   ModoCaricamento modo, bool rifilato)
+      : connessione_(connessione),
+        tabella_(tabella),
+        modo_(modo),
+        rifilato_(rifilato),
+        colonne_(db::listColumns(connessione, tabella.tabella)) {
+    if (static_cast<int>(colonne_.size()) < tabella.numeroCampi)
+      throw db::makeError(db::errors::ItemNotFound, tabella.tabella);
     if (modo_ == ModoCaricamento::Installazione) return;
     std::string condizione;
-    for (std::size_t i = 0; i < chiavi.size(); ++i)
-      condizione += (i == 0 ? "" : " AND ") + db::quoteName(chiavi[i].nome) + " = ?" +
+    for (std::size_t i = 0; i < tabella.chiavi.size(); ++i)
+      condizione += (i == 0 ? "" : " AND ") + db::quoteName(tabella.chiavi[i].nome) + " = ?" +
                     std::to_string(i + 1);
-    cerca_ = connessione.prepare("SELECT rowid FROM " + nome + " WHERE " + condizione + " LIMIT 1");
-    aggiorna_ = connessione.prepare("UPDATE " + nome + " SET " + assegnazioni +
-                                    " WHERE rowid = ?" + std::to_string(numeroCampi + 1));
+    cerca_ = connessione.prepare("SELECT rowid FROM " + db::quoteName(tabella.tabella) +
+                                 " WHERE " + condizione + " LIMIT 1");
   }
 
   void scrivi(const CampiRecord& campi) {
+    const std::size_t scritti = campiScritti(campi);
     std::vector<Variant> valori;
-    for (std::size_t j = 0; j < tipi_.size(); ++j) valori.push_back(valoreCampo(campi[j], tipi_[j], rifilato_));
+    for (std::size_t j = 0; j < scritti; ++j)
+      valori.push_back(valoreCampo(campi[j], colonne_[j].type, rifilato_));
     const std::optional<Variant> riga =
         modo_ == ModoCaricamento::Aggiornamento ? rigaConChiave(campi) : std::nullopt;
+    Istruzioni& istruzioni = istruzioniPer(scritti);
     if (riga) {
       valori.push_back(*riga);
-      aggiorna_->execute(valori);
+      istruzioni.aggiorna->execute(valori);
     } else {
-      inserisci_->execute(valori);
+      istruzioni.inserisci->execute(valori);
     }
   }
 
  private:
+  struct Istruzioni {
+    std::optional<db::Statement> inserisci, aggiorna;
+  };
+
+  // The fixed fields, and the optional ones up to the last that the line brings. A table
+  // of an older structure, without the optional columns, takes the fixed ones only.
+  std::size_t campiScritti(const CampiRecord& campi) const {
+    std::size_t scritti = static_cast<std::size_t>(tabella_.numeroCampi);
+    for (int k = 0; k < tabella_.campiFacoltativi; ++k) {
+      const std::size_t j = static_cast<std::size_t>(tabella_.numeroCampi + k);
+      if (j < colonne_.size() && !text::trimBlanks(campi[j]).empty()) scritti = j + 1;
+    }
+    return scritti;
+  }
+
+  Istruzioni& istruzioniPer(std::size_t scritti) {
+    auto trovate = istruzioni_.find(scritti);
+    if (trovate != istruzioni_.end()) return trovate->second;
+    std::string elenco, segnaposti, assegnazioni;
+    for (std::size_t j = 0; j < scritti; ++j) {
+      const std::string numero = "?" + std::to_string(j + 1);
+      const std::string separatore = j == 0 ? "" : ", ";
+      elenco += separatore + db::quoteName(colonne_[j].name);
+      segnaposti += separatore + numero;
+      assegnazioni += separatore + db::quoteName(colonne_[j].name) + " = " + numero;
+    }
+    const std::string nome = db::quoteName(tabella_.tabella);
+    Istruzioni nuove;
+    nuove.inserisci = connessione_.prepare("INSERT INTO " + nome + " (" + elenco + ") VALUES (" +
+                                           segnaposti + ")");
+    if (modo_ == ModoCaricamento::Aggiornamento)
+      nuove.aggiorna = connessione_.prepare("UPDATE " + nome + " SET " + assegnazioni +
+                                            " WHERE rowid = ?" + std::to_string(scritti + 1));
+    return istruzioni_.emplace(scritti, std::move(nuove)).first->second;
+  }
+
   // The first row whose key matches the line's key fields.
   std::optional<Variant> rigaConChiave(const CampiRecord& campi) {
     std::vector<Variant> chiave;
-    for (std::size_t i = 0; i < chiavi_.size(); ++i)
-      chiave.push_back(valoreChiave(campi[i], chiavi_[i].tipo, rifilato_));
+    for (std::size_t i = 0; i < tabella_.chiavi.size(); ++i)
+      chiave.push_back(valoreChiave(campi[i], tabella_.chiavi[i].tipo, rifilato_));
     cerca_->bindAll(chiave);
     std::optional<Variant> riga;
     if (cerca_->step()) riga = cerca_->column(0);
@@ -121,11 +152,13 @@ class ScritturaTabella {
     return riga;
   }
 
-  const std::vector<ColonnaChiave>& chiavi_;
+  db::Connection& connessione_;
+  const TabellaDecodifica& tabella_;
   ModoCaricamento modo_;
   bool rifilato_;
-  std::vector<db::JetType> tipi_;
-  std::optional<db::Statement> inserisci_, cerca_, aggiorna_;
+  std::vector<db::ColumnDef> colonne_;
+  std::optional<db::Statement> cerca_;
+  std::map<std::size_t, Istruzioni> istruzioni_;
 };
 
 bool rigaBianca(std::string_view riga) {
@@ -134,20 +167,19 @@ bool rigaBianca(std::string_view riga) {
 
 // The whole file into the table, or nothing. `riga` follows the file's lines, so that a
 // failure can name the record it stopped at; blank lines carry no record and are skipped.
-void caricaFile(db::Connection& connessione, const fs::path& file, std::string_view tabella,
-                int numeroCampi, const std::vector<ColonnaChiave>& chiavi, ModoCaricamento modo,
+void caricaFile(db::Connection& connessione, const fs::path& file,
+                const TabellaDecodifica& tabella, ModoCaricamento modo,
                 const RegoleCaricamento& regole, AvanzamentoCaricamento& avanzamento,
                 long long& riga) {
   riga = 0;
   long long registrati = 0;
   db::Transaction transazione(connessione);
   if (modo == ModoCaricamento::Installazione)
-    connessione.execute("DELETE FROM " + db::quoteName(tabella));
-  ScritturaTabella scrittura(connessione, tabella, numeroCampi, chiavi, modo,
-                             regole.campiRifilati);
+    connessione.execute("DELETE FROM " + db::quoteName(tabella.tabella));
+  ScritturaTabella scrittura(connessione, tabella, modo, regole.campiRifilati);
   text::TextReader lettore(file);
   avanzamento.mostraFile(file.string());
-  avanzamento.mostraTabella(tabella);
+  avanzamento.mostraTabella(tabella.tabella);
   avanzamento.mostraRecord(registrati);
   CampiRecord campi;
   while (!lettore.eof()) {
@@ -275,10 +307,10 @@ bool FileSenzaRecord(const fs::path& file) {
   return true;
 }
 
-bool AggiornaTabella(db::Connection& connessione, const fs::path& file, std::string_view tabella,
-                     int numeroCampi, const std::vector<ColonnaChiave>& chiavi,
-                     ModoCaricamento modo, AvanzamentoCaricamento& avanzamento,
-                     const RegoleCaricamento& regole) {
+bool AggiornaTabella(db::Connection& connessione, const fs::path& file,
+                     const TabellaDecodifica& descrizione, ModoCaricamento modo,
+                     AvanzamentoCaricamento& avanzamento, const RegoleCaricamento& regole) {
+  const std::string_view tabella = descrizione.tabella;
   std::error_code ec;
   if (!fs::exists(file, ec)) return true;
   bool vuotoChiesto = false;
@@ -291,8 +323,7 @@ bool AggiornaTabella(db::Connection& connessione, const fs::path& file, std::str
       if (!vuotoChiesto && FileSenzaRecord(file) && !continuaConFileVuoto(file, regole))
         forms::runTime().endProgram();
       vuotoChiesto = true;
-      caricaFile(connessione, file, tabella, numeroCampi, chiavi, modo, regole, avanzamento,
-                 riga);
+      caricaFile(connessione, file, descrizione, modo, regole, avanzamento, riga);
       return true;
     } catch (const FileIllegibile& illegibile) {
       segnalaFileIllegibile(illegibile.errore, tabella, file, regole);

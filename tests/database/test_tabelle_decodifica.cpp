@@ -100,19 +100,29 @@ TEST_F(TabelleDecodifica, AggiornamentoSostituisceOAggiungePerChiaveEConsumaIlMa
 TEST_F(TabelleDecodifica, INumeriEntranoComeNumeriEIColonneOltreIlRecordRestano) {
   c().execute(
       "INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, RAmmesso, FlagForfaitCIF) "
-      "VALUES (5, '2004', 'Vecchia', 0, 'S')");
+      "VALUES (5, '2004', 'Vecchia', 0, 'S'), (8, '2004', 'Ottava', 0, 'S')");
   c().execute("INSERT INTO ModPag VALUES (1, 'Contanti', 'Contanti')");
   scrivi("aggiorna.tab", {});
-  // 18 fields: key 05 / 2004 finds directive 5; RAmmesso "1" is True.
-  scrivi("Direttiva.txt", {"#05#,#2004#,#Nuova#,##,#S#,#N#,#1#,#N#,#N#,#N#,#N#,#S#,##,##,##,#N#,#N#,#N#",
-                           "#6#,#2004#,#Sesta#,##,#S#,#N#,#0#,#N#,#N#,#N#,#N#,#S#,##,##,##,#N#,#N#,#N#"});
+  // 18 fields: key 05 / 2004 finds directive 5; RAmmesso "1" is True. The flat-rate CIF
+  // flag, a 19th field, is written when the line brings it; a line of 18 fields (or a blank
+  // 19th) leaves it as it was.
+  const std::string campi = "##,#S#,#N#,#1#,#N#,#N#,#N#,#N#,#S#,##,##,##,#N#,#N#,#N#";
+  scrivi("Direttiva.txt", {"#05#,#2004#,#Nuova#," + campi,
+                           "#6#,#2004#,#Sesta#,##,#S#,#N#,#0#,#N#,#N#,#N#,#N#,#S#,##,##,##,#N#,#N#,#N#",
+                           "#7#,#2004#,#Settima#," + campi + ",#N#",
+                           "#8#,#2004#,#Ottava#," + campi + ",#N#",
+                           "#9#,#2004#,#Nona#," + campi + ",#  #"});
   scrivi("ModPag.txt", {"#1#,#Bonifico#,#Bonifico bancario#", "#12#,#Assegno#,#Assegno#"});
 
   EXPECT_FALSE(carica());
 
   EXPECT_EQ(righe(c(), "SELECT CodDiret, typeof(CodDiret), Descrizione, RAmmesso, FlagForfaitCIF "
                        "FROM Direttiva ORDER BY CodDiret"),
-            (Righe{{"5", "integer", "Nuova", "-1", "S"}, {"6", "integer", "Sesta", "0", "NULL"}}));
+            (Righe{{"5", "integer", "Nuova", "-1", "S"},
+                   {"6", "integer", "Sesta", "0", "NULL"},
+                   {"7", "integer", "Settima", "-1", "N"},
+                   {"8", "integer", "Ottava", "-1", "N"},
+                   {"9", "integer", "Nona", "-1", "NULL"}}));
   EXPECT_EQ(righe(c(), "SELECT CodPag, typeof(CodPag), DesPagVideo FROM ModPag ORDER BY CodPag"),
             (Righe{{"1", "integer", "Bonifico"}, {"12", "integer", "Assegno"}}));
 }

@@ -1,6 +1,8 @@
 // The demo dossiers of the stand-in services, downloaded as the program downloads them and
 // loaded into an empty database: every loader takes its file, the rows land, and the data
-// hold together (activities, reference tables, partners, delegable items, client companies).
+// hold together (activities, reference tables, partners, delegable items, client companies,
+// the chart grouped by macro-items, the activity numbers of one and of several operators,
+// the office-check outcomes).
 // The activities of the other lead operator's dossier are checked in the file only: the
 // loading of that form is tested with its own loader.
 // A fixture edit that breaks a record or a cross-reference fails here, not in the demo.
@@ -44,14 +46,19 @@ struct PraticaDemo {
   std::string annGest;
   int attivita;      // activities of corsi.txt that the operator loads
   bool committenti;  // the directive manages client companies and has a CIF item
+  bool macrovoci;    // the directive's sub-items are grouped under macro-items
+  std::vector<std::string> progressivi;  // the activities' numbers as Corsi keeps them
 };
 
 const std::vector<PraticaDemo> kPraticheProprie = {
-    {"2001/0047", 9, "2001", 4, false},
-    {"2001/0112", 13, "2001", 3, false},
-    {"2001/0203", 21, "2001", 3, true},
+    {"2001/0047", 9, "2001", 4, false, false,
+     {"A1234-00101", "A1234-00102", "A1234-00103", "A1234-00104"}},
+    {"2001/0112", 13, "2001", 3, false, false, {"00201", "00202", "00203"}},
+    {"2001/0203", 21, "2001", 3, true, false, {"00301", "00302", "00303"}},
+    {"2001/0405", 33, "2001", 3, false, true, {"00401", "00402", "00403"}},
+    {"2001/0526", 35, "2001", 3, false, false, {"A1234-7", "A1234-8", "A1234-12"}},
 };
-const PraticaDemo kPraticaNonCapofila = {"2001/0318", 9, "2001", 2, false};
+const PraticaDemo kPraticaNonCapofila = {"2001/0318", 9, "2001", 2, false, false, {}};
 
 // An Italian VAT number: eleven digits, the last the check digit of the first ten.
 bool partitaIvaValida(const std::string& codice) {
@@ -157,6 +164,70 @@ class FixtureDemo : public testing::ConBaseDati {
     return static_cast<long long>(text::CDbl(istruzione.column(0)));
   }
 
+  // The reference tables every download brings are whole: every directive has its
+  // flat-rate CIF flag (else every start asks for a download) and its expense items.
+  static void controllaTabelleDiRiferimento() {
+    EXPECT_GT(conta("SELECT count(*) FROM Direttiva", {}), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM Direttiva WHERE FlagForfaitCIF IS NULL OR "
+                    "FlagForfaitCIF NOT IN ('S', 'N')",
+                    {}),
+              0);
+    EXPECT_EQ(conta("SELECT count(*) FROM Direttiva d WHERE NOT EXISTS (SELECT 1 FROM "
+                    "VociSpesaDirettiva v WHERE v.CodDocumento = d.CodDiret AND "
+                    "v.AnnoGestione = d.AnnGest)",
+                    {}),
+              0);
+  }
+
+  // A directive that groups its sub-items has every one of them under a macro-item of the
+  // chart, other than the sub-item's own item (that mark means an interrupted grouped print)
+  // and one sub-item number per macro-item, since the grouped chart is keyed by the two; a
+  // directive that does not group has none.
+  static void controllaMacrovoci(const PraticaDemo& p) {
+    const std::vector<Variant> direttiva{p.codDiret, p.annGest};
+    EXPECT_EQ(conta("SELECT count(*) FROM Direttiva WHERE CodDiret = ?1 AND AnnGest = ?2 AND "
+                    "AssocMacrovoci = 'S'",
+                    direttiva),
+              p.macrovoci ? 1 : 0);
+    const std::string sottoVoci =
+        " FROM VociSpesaDirettiva v JOIN SottoVociSpesa s ON s.CodVoceSpesa = v.CodVoceSpesa "
+        "WHERE v.CodDocumento = ?1 AND v.AnnoGestione = ?2";
+    const long long tutte = conta("SELECT count(*)" + sottoVoci, direttiva);
+    EXPECT_GT(tutte, 0);
+    const long long raggruppate =
+        conta("SELECT count(*)" + sottoVoci + " AND s.AssocVoceSpesa <> ''", direttiva);
+    EXPECT_EQ(raggruppate, p.macrovoci ? tutte : 0);
+    EXPECT_EQ(conta("SELECT count(*)" + sottoVoci +
+                        " AND s.AssocVoceSpesa <> '' AND (s.AssocVoceSpesa = s.CodVoceSpesa OR "
+                        "s.AssocVoceSpesa NOT IN (SELECT CodVoceSpesa FROM VociSpesa))",
+                    direttiva),
+              0);
+    EXPECT_EQ(conta("SELECT count(DISTINCT s.AssocVoceSpesa || '/' || s.CodSottoVoceSpesa)" +
+                        sottoVoci + " AND s.AssocVoceSpesa <> ''",
+                    direttiva),
+              raggruppate);
+  }
+
+  // On a directive of several operators every activity number names its operator
+  // ("A1234-7"); on any other it is a bare number: the transmission file is written from it.
+  static void controllaFormaProgressivi(const PraticaDemo& p) {
+    const bool multiOperatore =
+        conta("SELECT count(*) FROM DirettiveMultiOp WHERE CodDiret = ?1 AND AnnGest = ?2",
+              {p.codDiret, p.annGest}) > 0;
+    for (const std::string& progressivo : p.progressivi) {
+      SCOPED_TRACE(progressivo);
+      const auto trattino = progressivo.find('-');
+      const std::string numero =
+          trattino == std::string::npos ? progressivo : progressivo.substr(trattino + 1);
+      EXPECT_FALSE(numero.empty());
+      EXPECT_EQ(numero.find_first_not_of("0123456789"), std::string::npos);
+      EXPECT_EQ(trattino != std::string::npos, multiOperatore);
+      if (trattino != std::string::npos) {
+        EXPECT_EQ(progressivo.substr(0, trattino), "A1234");
+      }
+    }
+  }
+
   ServerInProva server{std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO}};
 };
 
@@ -174,6 +245,7 @@ TEST_F(FixtureDemo, ListsNameTheOwnDossiersAndTheOneOfAnotherLeadOperator) {
 // database, each through the loading steps of the download, the client companies where the
 // directive asks for them.
 TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
+  long long attivitaCaricate = 0;
   for (const PraticaDemo& p : kPraticheProprie) {
     SCOPED_TRACE(p.numero);
     scaricaDatiPratica(p.numero);
@@ -186,6 +258,10 @@ TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
                                                ModuloScarico::Intestatario));
     EXPECT_FALSE(fs::exists(file("aggiorna.tab")));
     EXPECT_TRUE(fs::exists(cartella.path() / "TabDecodCar" / "Direttiva.txt"));
+    for (const auto& caricato : fs::directory_iterator(cartella.path() / "TabDecodCar"))
+      EXPECT_NE(caricato.path().extension(), ".bad") << caricato.path();
+    controllaTabelleDiRiferimento();
+    controllaMacrovoci(p);
 
     const std::set<std::string> attivita = attivitaDelFile(file("corsi.txt"));
     EXPECT_EQ(attivita.size(), static_cast<std::size_t>(p.attivita));
@@ -197,6 +273,18 @@ TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
     EXPECT_EQ(chiave.annGest, p.annGest);
     EXPECT_EQ(chiave.codDiret, p.codDiret);
     const std::vector<Variant> dossier{p.numero};
+    attivitaCaricate += p.attivita;
+    // The numbers as the administration sends them: zero-padded, and on a directive of
+    // several operators with the operator in front.
+    EXPECT_EQ(database::prova::righe(connessione(), "SELECT ProgrAttivita FROM Corsi WHERE "
+                                                    "NumPratica = '" + p.numero +
+                                                    "' ORDER BY IdAttivita"),
+              [&] {
+                Righe attese;
+                for (const std::string& n : p.progressivi) attese.push_back({n});
+                return attese;
+              }());
+    controllaFormaProgressivi(p);
     EXPECT_EQ(conta("SELECT count(*) FROM Corsi WHERE NumPratica = ?1 AND CodDiret = "
                     "?2 AND AnnGest = ?3 AND GrupOpe = 'A' AND Operatore = 1234",
                     {p.numero, p.codDiret, p.annGest}),
@@ -257,7 +345,7 @@ TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
     }
     EXPECT_TRUE(EsisteScaricoAziende(p.numero, p.annGest, p.codDiret));
   }
-  EXPECT_EQ(conta("SELECT count(*) FROM Corsi", {}), 10);
+  EXPECT_EQ(conta("SELECT count(*) FROM Corsi", {}), attivitaCaricate);
   EXPECT_EQ(conta("SELECT count(*) FROM Operatore WHERE ForfaitCIF IS NOT NULL", {}), 0);
   // Nothing failed and nothing was incoherent: no loader had anything to say.
   for (const auto& messaggio : rt.messages) ADD_FAILURE() << messaggio.title << ": " << messaggio.text;

@@ -101,7 +101,9 @@ TEST_P(ScaricoDemo, LoadsWholeAndASecondDownloadChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Dossier, ScaricoDemo,
                          ::testing::Values(DossierDemo{0, "2001/0047", false},
                                            DossierDemo{1, "2001/0112", false},
-                                           DossierDemo{2, "2001/0203", true}),
+                                           DossierDemo{2, "2001/0203", true},
+                                           DossierDemo{3, "2001/0405", false},
+                                           DossierDemo{4, "2001/0526", false}),
                          [](const auto& info) { return "Riga" + std::to_string(info.param.riga); });
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "comandi_form.h"
 #include "../tools/standin/server_in_prova.h"
 #include "core/connessioni.h"
+#include "dossiers/tabelle_scarico.h"
+#include "platform/db/connection.h"
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
 #include "platform/text/textfile.h"
 #include "server/controllo_trasferimento.h"
+#include "server/pacchetto_scarico.h"
 #include "programma_con_base_dati.h"
 
 namespace vordan::testing {
@@ -146,6 +149,33 @@ TEST_F(Avvio, ANewInstallationFromTheStandInServicesReachesTheMainFrame) {
             "104527/365");
   for (const char* resto : {"oper.txt", "compo.txt", "$tmpDenOp.tx1"})
     EXPECT_FALSE(fs::exists(cartella / resto)) << resto;
+}
+
+// The reference tables of every demo dossier loaded as a download loads them: the next start
+// finds the directive table complete and asks for no download.
+TEST_F(Avvio, AStartAfterTheDemoDownloadsAsksForNoDownload) {
+  {
+    db::Connection base;
+    base.open(percorsoBaseDati(), PasswordBaseDati);
+    for (const auto& pratica :
+         fs::directory_iterator(fs::path(STANDIN_FIXTURE_DEMO) / "pratiche")) {
+      SCOPED_TRACE(pratica.path().filename().string());
+      fs::copy_file(pratica.path() / "datipratiche.txt", cartella / "tmpFiles.tx1",
+                    fs::copy_options::overwrite_existing);
+      ScomponiPacchettoScarico(cartella / "tmpFiles.tx1");
+      ASSERT_TRUE(dossiers::InstallaAggiornaTabelleScarico(base, cartella.path(),
+                                                           dossiers::ModuloScarico::Intestatario));
+    }
+  }
+  ASSERT_GT(valore("SELECT count(*) FROM Direttiva").asInteger(), 0);
+
+  ASSERT_TRUE(avvia());
+  EXPECT_TRUE(mostrato("MDI_Main"));
+  for (const auto& m : rt.messages) {
+    EXPECT_NE(m.title, "Tabella Direttiva NON aggiornata");
+    EXPECT_EQ(m.text.find("Al fine di aggiornare la tabella delle Direttive"), std::string::npos)
+        << m.title;
+  }
 }
 
 TEST_F(Avvio, AnOperatorWithoutInstallationNumberEndsTheProgram) {

@@ -364,6 +364,50 @@ TEST_F(DownloadEsitiTest, ADossierWithoutSampleChangesNothing) {
   EXPECT_FALSE(fs::exists(cartella / "CAR"));
 }
 
+// Every demo dossier's outcome loads: a sample marks each document it examined, once the
+// register holds them; a dossier without sample changes nothing.
+TEST_F(DownloadEsitiTest, EveryDemoDossiersOutcomeLoads) {
+  avvia();
+  int campioni = 0, senzaCampione = 0;
+  for (const auto& cartellaPratica : fs::directory_iterator(fixture() / "pratiche")) {
+    std::string numero = cartellaPratica.path().filename().string();
+    std::replace(numero.begin(), numero.end(), '-', '/');
+    SCOPED_TRACE(numero);
+    rt.clearRecord();
+    connessione().execute("DELETE FROM ElencoGiustif");
+    stato().gNumPratica = numero;
+    // The documents the sample names, as the operator registered them.
+    Righe attesi;
+    bool inFile = false;
+    for (const std::string& linea :
+         text::readAllLines(cartellaPratica.path() / "giust_non_ammissibili.txt")) {
+      if (linea == "GiustificativiControllati.tx1") inFile = true;
+      if (!inFile || linea.empty() || linea[0] != '#') continue;
+      CampiRecord c;
+      ScomponiRecord(linea, c);
+      EXPECT_EQ(c[10], numero);
+      ASSERT_EQ(c[4].size(), 10u) << c[4];
+      inserisci({c[0], std::stoi(c[1]), c[2], c[3],
+                 c[4].substr(6, 4) + "-" + c[4].substr(3, 2) + "-" + c[4].substr(0, 2), c[5], c[6],
+                 ""});
+      attesi.push_back({"A", c[0], "N", c[12], "S"});
+    }
+    const std::string esito = scarica();
+    for (const auto& m : rt.messages) ADD_FAILURE() << m.title << ": " << m.text;
+    if (attesi.empty()) {
+      ++senzaCampione;
+      EXPECT_EQ(esito, reports::EsitoNessunCampione);
+    } else {
+      ++campioni;
+      EXPECT_EQ(esito, "Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a " +
+                           std::to_string(attesi.size()));
+      EXPECT_EQ(esiti(), attesi);
+    }
+  }
+  EXPECT_GE(campioni, 4);
+  EXPECT_GE(senzaCampione, 1);
+}
+
 TEST_F(DownloadEsitiTest, ServerErrorsAreToldAndNothingIsWritten) {
   struct Caso {
     const char* guasto;

@@ -169,7 +169,7 @@ TEST(ServerStandin, PonteConTokenServeIlServizioDiDestinazione) {
                         ponte(server, "listapratiche.jsp", "gruppo=A&codice=1234&morna_id=" + token));
   EXPECT_EQ(esito.corpo,
             "#9#,#2001#,#2001/0047#\r\n#13#,#2001#,#2001/0112#\r\n#21#,#2001#,#2001/0203#\r\n"
-            "EOF\r\n");
+            "#33#,#2001#,#2001/0405#\r\n#35#,#2001#,#2001/0526#\r\nEOF\r\n");
 
   // A test server's folder ("TM5800B") reaches the same service.
   esito = servizio(server, "servizioponte.jsp",
