@@ -61,15 +61,25 @@ constexpr const char* QuoteSede =
     " FROM GiustifSede s JOIN ElencoGiustif e ON e.ProgrGiustificativo = s.ProgrGiustificativo"
     " ORDER BY e.NumFattura, s.CodVoceSpesa, s.CodSottoVoceSpesa";
 
-class AndataRitorno : public ImportDaExport {
+// The activities numbered as the administration's download numbers them, in the form of
+// a directive-year run by several operators (true) or by one: the file carries the numbers
+// ("00007" goes out as 7, "B00012-010" as B, 12, 10), and each share must find its activity
+// again by them.
+class AndataRitorno : public ImportDaExport, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     ImportDaExport::SetUp();
     PraticaCoerente();
+    formaAttivita(GetParam());
   }
 };
 
-TEST_F(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
+INSTANTIATE_TEST_SUITE_P(FormeAttivita, AndataRitorno, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "PiuOperatori" : "UnOperatore");
+                         });
+
+TEST_P(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
   const Righe documenti = righe(Documenti);
   const Righe quote = righe(Quote);
   const Righe quoteSede = righe(QuoteSede);
