@@ -13,6 +13,7 @@
 #include "import/copia_documento.h"
 #include "import/opzioni_import.h"
 #include "import/registro_import.h"
+#include "import/riga_fallita.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
@@ -22,6 +23,13 @@
 namespace vordan::import {
 
 namespace {
+
+// The staged shares into GiustifCorsi, as they are (the condition is the caller's).
+constexpr const char* CopiaQuote =
+    "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
+    " CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata)"
+    " SELECT GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,"
+    " QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI";
 
 struct QuotaCorso {
   Variant NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,
@@ -149,12 +157,7 @@ bool Carica_Dati_su_Definitivo_QQPP_sql_PF(ContestoImport& ctx, db::Connection& 
       db::Transaction transazione(connessione);
       SegnaImportabili(connessione, "GiustifCorsi_PROVVI");
       // The empty lines of the file ("Riga vuota.") are staged too: they are no shares.
-      const long long copiate = connessione.execute(
-          "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
-          " CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata)"
-          " SELECT GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,"
-          " QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI WHERE ERRORE IS NULL",
-          {});
+      const long long copiate = connessione.execute(std::string(CopiaQuote) + " WHERE ERRORE IS NULL", {});
       ctx.NumQQPPAcquisiti = 0;
       ctx.PassoCorrente = "Carica_Dati_su_Definitivo_QQPP_sql_PF";
       if (ctx.Ridisegna) ctx.Ridisegna(ctx);
@@ -168,7 +171,14 @@ bool Carica_Dati_su_Definitivo_QQPP_sql_PF(ContestoImport& ctx, db::Connection& 
       if (ModalitaDebug() && forms::MsgBox("RESUME", forms::Buttons::OKCancel) == forms::Answer::OK) continue;
       const std::string testo = std::to_string(e.number()) + " - " + e.description();
       forms::MsgBox(testo);
-      ScriviRigaFileLog(ctx, testo);
+      // The engine names no row: the log names the line of the file to mend.
+      std::optional<std::int64_t> riga;
+      try {
+        riga = RigaCheFallisce(connessione, "GiustifCorsi_PROVVI", CopiaQuote);
+      } catch (const RuntimeError&) {
+        riga.reset();
+      }
+      ScriviRigaFileLog(ctx, riga ? testo + PressoRiga(*riga, "C") : testo);
       return false;
     }
   }

@@ -14,6 +14,8 @@
 #include "import/copia_documento.h"
 #include "import/importi_documento.h"
 #include "import/opzioni_import.h"
+#include "import/registro_import.h"
+#include "import/riga_fallita.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
@@ -187,6 +189,7 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
   for (;;) {
     const std::int64_t acquisitiPrima = ctx.NumCIFSedeAcquisiti;
     const double operazioniPrima = ctx.NumOperazione;
+    Variant riga;  // the line of the share in hand
     try {
       ctx.PassoCorrente = "Carica_Dati_su_Definitivo_CIFsede_PF";
       forms::DoEvents();
@@ -195,6 +198,7 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
       const std::vector<QuotaSede> righe = LeggiImportabili(connessione);
       ctx.NumCIFSedeAcquisiti = 0;
       for (const QuotaSede& q : righe) {
+        riga = q.NUM_RIGA;
         // Every share counts as a record G here, a credit note's too.
         AggiornaDatiQQPPcifSEDE(ctx, connessione, q, Tipo::G, std::nullopt);
         ctx.NumOperazione += 1;
@@ -205,12 +209,17 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
     } catch (const RuntimeError& e) {
       ctx.NumCIFSedeAcquisiti = acquisitiPrima;
       ctx.NumOperazione = operazioniPrima;
-      forms::MsgBox("Si è verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n" +
-                    std::to_string(e.number()) + " - " + e.description());
+      const std::string testo = "Si è verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n" +
+                                std::to_string(e.number()) + " - " + e.description();
+      forms::MsgBox(testo);
       // The developer may run the copy again; Cancel gives it up, so a lasting failure
       // cannot loop.
-      if (!ModalitaDebug() || forms::MsgBox("Resume", forms::Buttons::OKCancel) != forms::Answer::OK)
+      if (!ModalitaDebug() || forms::MsgBox("Resume", forms::Buttons::OKCancel) != forms::Answer::OK) {
+        // The step stopped on a row: the log names its line of the file, to mend it.
+        if (riga.isNumber())
+          ScriviRigaFileLog(ctx, testo + PressoRiga(static_cast<std::int64_t>(riga.number()), "G"));
         return false;
+      }
     }
   }
 }

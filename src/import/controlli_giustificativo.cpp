@@ -1,6 +1,7 @@
 #include "import/controlli_giustificativo.h"
 
 #include "core/conversioni.h"
+#include "import/numero_attivita.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/text/convert.h"
@@ -32,6 +33,9 @@ std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const
   const Variant attivita = connessione.scalar(
       "SELECT count(*) FROM Corsi WHERE substr(ProgrAttivita, 1, length(?1)) = ?1 COLLATE NOCASE", {operatore + "-"});
   if (!attivita.isNull() && attivita.number() > 0) return std::nullopt;
+  // Or one whose ProgrAttivita the export writes with that group and code, as the file
+  // carries them ("B00012-010" goes out as B, 12).
+  if (OperatoreConAttivita(connessione, riga.field("GrupOpe_UT"), riga.field("Operatore_UT"))) return std::nullopt;
   return Scarto{"GrupOpe_UT", "Codice dell'Operatore estraneo."};
 }
 

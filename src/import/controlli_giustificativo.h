@@ -15,7 +15,8 @@ namespace vordan::import {
 
 // A row of another operator than `proprio` (group and code, as gGrupOpe + gOperatore).
 // When `cercaAttivita`, an operator whose group, code and "-" begin the ProgrAttivita of
-// some activity, of any dossier, is accepted; otherwise none is.
+// some activity, of any dossier, is accepted, and so is one that the export writes for
+// some activity's ProgrAttivita ("B00012-010" as B, 12); otherwise none is.
 std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
                                               const std::string& proprio, bool cercaAttivita);
 

@@ -8,6 +8,7 @@
 #include "import/contesto_import.h"
 #include "import/copia_indicizzata.h"
 #include "import/controllo_appoggio.h"
+#include "import/numero_attivita.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -57,12 +58,21 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
   }
 
   // Whether an operator has activities is asked once per operator, not once per share.
-  std::map<std::string, bool> altrui, proprie;
+  std::map<std::string, bool> altrui, altruiPerNumero, proprie;
   const auto ricorda = [](std::map<std::string, bool>& memoria, db::Statement& lettura,
                           const std::vector<Variant>& valori, const std::string& chiave) {
     const auto nota = memoria.find(chiave);
     if (nota != memoria.end()) return nota->second;
     return memoria[chiave] = trova(lettura, valori);
+  };
+
+  // Or one whose ProgrAttivita the export writes with that group and code: the file
+  // carries them as numbers ("B00012-010" goes out as B, 12).
+  const auto perNumero = [&](const db::Recordset& riga, const std::string& chiave) {
+    const auto nota = altruiPerNumero.find(chiave);
+    if (nota != altruiPerNumero.end()) return nota->second;
+    return altruiPerNumero[chiave] =
+               OperatoreConAttivita(connessione, riga.field("GrupOpe_Att"), riga.field("Operatore_Att"));
   };
 
   const auto controllo = [&](db::Recordset& riga) -> std::optional<Scarto> {
@@ -82,7 +92,7 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
     const std::string prefisso = ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-";
     const bool trovata =
         altroOperatore
-            ? ricorda(altrui, *attivitaAltrui, {prefisso}, prefisso)
+            ? ricorda(altrui, *attivitaAltrui, {prefisso}, prefisso) || perNumero(riga, prefisso)
             : ricorda(proprie, *attivitaProprie, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT")},
                       ComeTesto(riga.field("GrupOpe_UT")) + "\n" + ComeTesto(riga.field("Operatore_UT")));
     if (!trovata) return Scarto{"IDAttivita", "Quota parte su corso non presente."};

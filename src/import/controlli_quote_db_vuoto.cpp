@@ -10,6 +10,7 @@
 #include "import/ammissione_cif.h"
 #include "import/contesto_import.h"
 #include "import/controllo_appoggio.h"
+#include "import/numero_attivita.h"
 #include "import/opzioni_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -32,24 +33,25 @@ void nonTrovato(const std::string& ricerca) {
 
 // The activity of the share: this installation's operator's, in the file's dossier. Under
 // a multi-operator directive the activity number carries the activity's operator in front.
-std::int64_t cercaAttivita(const ContestoImport& ctx, db::Connection& connessione, const db::Recordset& riga) {
+// When the text finds none, the activity whose ProgrAttivita the export writes as the
+// file's numbers ("00301" as 301).
+std::int64_t cercaAttivita(const ContestoImport& ctx, AttivitaDellaPratica& attivita, const db::Recordset& riga) {
+  const bool multiop = ctx.DirettivaMultiOpFile;
   const std::string progrAttivita =
-      ctx.DirettivaMultiOpFile
-          ? ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" +
-                ComeTesto(riga.field("ProgrAttivita"))
-          : ComeTesto(riga.field("ProgrAttivita"));
-  const std::vector<Variant> chiave = {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"),
-                                       riga.field("AnnoInizio"), Variant(progrAttivita),
-                                       riga.field("ProgrAccorp"), riga.field("AnnGest"),
-                                       Variant(ctx.NumPraticaFile)};
-  const Variant id = connessione.scalar(
-      "SELECT IdAttivita FROM Corsi WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3"
-      " AND ProgrAttivita = ?4 AND ProgrAccorp = ?5 AND AnnGest = ?6 AND NumPratica = ?7 LIMIT 1",
-      chiave);
+      multiop ? ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" +
+                    ComeTesto(riga.field("ProgrAttivita"))
+              : ComeTesto(riga.field("ProgrAttivita"));
+  const Variant id = attivita.cerca(
+      riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), progrAttivita,
+      riga.field("ProgrAccorp"), riga.field("AnnGest"),
+      NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
+                       riga.field("Operatore_Att"), riga.field("ProgrAttivita"), multiop, multiop),
+      multiop);
   if (!id.isNull()) return static_cast<std::int64_t>(id.number());
-  nonTrovato("Corsi: GrupOpe='" + ComeTesto(chiave[0]) + "' Operatore=" + ComeTesto(chiave[1]) + " AnnoInizio='" +
-             ComeTesto(chiave[2]) + "' ProgrAttivita='" + progrAttivita + "' ProgrAccorp=" + ComeTesto(chiave[4]) +
-             " AnnGest='" + ComeTesto(chiave[5]) + "' NumPratica='" + ctx.NumPraticaFile + "'");
+  nonTrovato("Corsi: GrupOpe='" + ComeTesto(riga.field("GrupOpe_VD")) + "' Operatore=" +
+             ComeTesto(riga.field("Operatore_VD")) + " AnnoInizio='" + ComeTesto(riga.field("AnnoInizio")) +
+             "' ProgrAttivita='" + progrAttivita + "' ProgrAccorp=" + ComeTesto(riga.field("ProgrAccorp")) +
+             " AnnGest='" + ComeTesto(riga.field("AnnGest")) + "' NumPratica='" + ctx.NumPraticaFile + "'");
   return 0;
 }
 
@@ -96,9 +98,12 @@ bool rifiutaCIFNonAmmessi(ContestoImport& ctx, db::Connection& connessione) {
 }  // namespace
 
 bool Controlla_Dati_In_Appoggio_QQPP_PF(ContestoImport& ctx, db::Connection& connessione) {
+  // The dossier's activities, made at the first share (a failure is the walk's).
+  std::optional<AttivitaDellaPratica> attivita;
   const auto collega = [&](db::Recordset& riga) -> std::optional<Scarto> {
+    if (!attivita) attivita.emplace(connessione, ctx.NumPraticaFile);
     const std::string progrUT = ComeTesto(riga.field("ProgrGiustificativo_UT"));
-    const std::int64_t id = cercaAttivita(ctx, connessione, riga);
+    const std::int64_t id = cercaAttivita(ctx, *attivita, riga);
     riga.setField("IDAttivita", Variant(id));
     if (progrUT == kPoolCIF) {
       riga.setField("ProgrGiustificativo_VD", Variant(std::string(kPoolCIF)));

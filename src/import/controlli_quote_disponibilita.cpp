@@ -16,6 +16,7 @@
 #include "import/copia_indicizzata.h"
 #include "import/controlli_quote.h"
 #include "import/controllo_appoggio.h"
+#include "import/numero_attivita.h"
 #include "import/primitive_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -95,21 +96,15 @@ class Letture {
   Letture(db::Connection& c, const std::string& pratica)
       : documenti_(c, "DocumentiDelFile", "ElencoGiustif",
                    {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3),
-        attivitaPratica_(c, "AttivitaDellaPratica", "Corsi",
-                         {"GrupOpe", "Operatore", "AnnoInizio", "ProgrAttivita", "ProgrAccorp", "AnnGest",
-                          "IdAttivita"},
-                         6, "NumPratica = ?1", {pratica}),
+        attivita_(c, pratica),
         codici_(c.prepare(
             "SELECT 1 FROM (VociSpesa INNER JOIN VociSpesaDirettiva"
             " ON VociSpesa.CodVoceSpesa = VociSpesaDirettiva.CodVoceSpesa)"
             " INNER JOIN SottoVociSpesa ON VociSpesa.CodVoceSpesa = SottoVociSpesa.CodVoceSpesa"
             " WHERE VociSpesaDirettiva.CodDocumento = ?1 AND VociSpesaDirettiva.AnnoGestione = ?2"
             " AND VociSpesa.CodVoceSpesa = ?3 AND SottoVociSpesa.CodSottoVoceSpesa = ?4 LIMIT 1")),
-        // The activities of the file's dossier and the documents by the key their file gave
-        // them, looked up in indexed copies (the tables have no index on those keys).
-        attivita_(c.prepare("SELECT IdAttivita FROM " + attivitaPratica_.nome() +
-                            " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3"
-                            " AND ProgrAttivita = ?4 AND ProgrAccorp = ?5 AND AnnGest = ?6 ORDER BY r LIMIT 1")),
+        // The documents by the key their file gave them, looked up in an indexed copy (the
+        // table has no index on that key).
         documento_(c.prepare("SELECT ProgrGiustificativo FROM " + documenti_.nome() +
                              " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
                              " AND ProgrGiustificativo_UT = ?3 ORDER BY r LIMIT 1")),
@@ -158,8 +153,9 @@ class Letture {
     return riga;
   }
 
-  CopiaIndicizzata documenti_, attivitaPratica_;
-  db::Statement codici_, attivita_, documento_, quotaEsistente_, rimanente_;
+  CopiaIndicizzata documenti_;
+  AttivitaDellaPratica attivita_;
+  db::Statement codici_, documento_, quotaEsistente_, rimanente_;
   db::Statement voceCIFPropria_, voceCIFStaged_, quotaCIFEsistente_, pool_;
 };
 
@@ -193,13 +189,17 @@ class ControlloQuote {
     // Of a multi-operator directive the activity number carries its operator: an ordinary
     // share may give the bare number or the full form, a CIF pool share the bare number.
     std::string numero = ComeTesto(riga.field("ProgrAttivita"));
-    if (ctx_.DirettivaMultiOpFile && (poolCIF || leggeNumero(numero)))
-      numero = ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" + numero;
-    const auto trovata = Letture::primaRiga(
-        letture_.attivita_, {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), numero,
-                             riga.field("ProgrAccorp"), riga.field("AnnGest")});
-    if (!trovata) return std::nullopt;
-    const Variant id = (*trovata)[0];
+    const bool composto = ctx_.DirettivaMultiOpFile && (poolCIF || leggeNumero(numero));
+    if (composto) numero = ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" + numero;
+    // The text the file gives, or else the numbers our export writes for it ("00301" is
+    // written 301, "A1234-7" A, 1234, 7).
+    const Variant id = letture_.attivita_.cerca(
+        riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), numero,
+        riga.field("ProgrAccorp"), riga.field("AnnGest"),
+        NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
+                         riga.field("Operatore_Att"), riga.field("ProgrAttivita"), composto, ctx_.DirettivaMultiOpFile),
+        ctx_.DirettivaMultiOpFile);
+    if (id.isNull()) return std::nullopt;
     riga.setField("IDAttivita", id);
     riga.update();
     return static_cast<long long>(id.number());

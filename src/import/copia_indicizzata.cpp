@@ -35,7 +35,7 @@ std::string dichiarazione(const std::vector<db::ColumnDef>& definizioni, const s
 CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                                    const std::vector<std::string>& colonne, std::size_t chiave,
                                    std::string_view condizione, const std::vector<Variant>& parametri)
-    : connessione_(connessione), qualificato_("temp." + db::quoteName(nome)) {
+    : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)) {
   const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
   std::string dichiarate = "r INTEGER", elenco, indice;
   for (std::size_t i = 0; i < colonne.size(); ++i) {
@@ -51,6 +51,13 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
   connessione.execute(copia, parametri);
   connessione.execute("CREATE INDEX temp." + db::quoteName(nome + "_chiave") + " ON " + db::quoteName(nome) + " (" +
                       indice + ", r)");
+}
+
+void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const {
+  std::string indice;
+  for (const std::string& c : colonne) indice += db::quoteName(c) + ", ";
+  connessione_.execute("CREATE INDEX temp." + db::quoteName(nome_ + "_" + suffisso) + " ON " + db::quoteName(nome_) +
+                       " (" + indice + "r)");
 }
 
 CopiaIndicizzata::~CopiaIndicizzata() {

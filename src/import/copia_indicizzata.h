@@ -33,9 +33,12 @@ class CopiaIndicizzata {
   // The copy's qualified name, for the look-ups' SQL.
   const std::string& nome() const { return qualificato_; }
 
+  // A further index on `colonne` (and the rowid `r`), for a look-up by another key.
+  void indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const;
+
  private:
   db::Connection& connessione_;
-  std::string qualificato_;
+  std::string nome_, qualificato_;
 };
 
 }  // namespace vordan::import

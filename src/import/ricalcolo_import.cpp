@@ -10,8 +10,10 @@
 #include "import/contesto_import.h"
 #include "import/copia_indicizzata.h"
 #include "import/importi_documento.h"
+#include "import/numero_attivita.h"
 #include "import/registro_import.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
@@ -34,6 +36,48 @@ void NumeraDocumentiDalFile(db::Connection& connessione, const std::string& tabe
                       {});
 }
 
+// The shares still without an activity, by the numbers the file carries: the export
+// writes an activity's ProgrAttivita "00301" as 301 and "B00012-010" as B, 12 and 10, so
+// the text found none. In the form of the file's directive-year, as the look-up by text of
+// that form: the bare number of one operator with the whole code, or the number composed
+// with the activity's operator with the year and start year.
+void AttivitaDaiNumeri(db::Connection& connessione, const CopiaIndicizzata& corsi, bool multiop) {
+  AggiungiNumeriAttivita(connessione, corsi);
+  struct Quota {
+    std::int64_t riga;
+    Variant gruppo, operatore, progr, annGest, accorp, annoInizio;
+  };
+  std::vector<Quota> quote;
+  {
+    db::Statement s = connessione.prepare(
+        "SELECT rowid, GrupOpe_Att, Operatore_Att, ProgrAttivita, AnnGest, ProgrAccorp, AnnoInizio"
+        " FROM GiustifCorsi_PROVVI WHERE IDAttivita IS NULL ORDER BY rowid");
+    while (s.step())
+      quote.push_back({s.column(0).asInteger(), s.column(1), s.column(2), s.column(3), s.column(4), s.column(5),
+                       s.column(6)});
+  }
+  // Of several operators the year and start year, as the look-up by the composed text.
+  db::Statement cerca = connessione.prepare(
+      "SELECT IdAttivita FROM " + corsi.nome() + " WHERE AnnGest = ?1 AND AnnoInizio = ?2 AND " +
+      (multiop ? CondizioneNumero(3) : "ProgrAccorp = ?3 AND " + CondizioneNumero(4)) + " ORDER BY r LIMIT 1");
+  db::Statement scrivi = connessione.prepare("UPDATE GiustifCorsi_PROVVI SET IDAttivita = ?1 WHERE rowid = ?2");
+  for (const Quota& q : quote) {
+    // A share of several operators names its activity by the bare number after the
+    // activity's operator, or by the whole form itself.
+    auto numero = NumeroDellaQuota(Variant(), Variant(), q.gruppo, q.operatore, q.progr, multiop, multiop);
+    if (!numero && multiop)
+      numero = NumeroDellaQuota(Variant(), Variant(), q.gruppo, q.operatore, q.progr, false, true);
+    if (!numero) continue;
+    std::vector<Variant> valori = {q.annGest, q.annoInizio};
+    if (!multiop) valori.push_back(q.accorp);
+    for (Variant& v : ValoriNumero(*numero, multiop)) valori.push_back(std::move(v));
+    cerca.bindAll(valori);
+    const Variant id = cerca.step() ? cerca.column(0) : Variant(Null{});
+    cerca.reset();
+    if (!id.isNull()) scrivi.execute({id, q.riga});
+  }
+}
+
 }  // namespace
 
 void ValorizzaProgrGiust_In_Appoggio_CIFsede_PF(db::Connection& connessione) {
@@ -43,13 +87,15 @@ void ValorizzaProgrGiust_In_Appoggio_CIFsede_PF(db::Connection& connessione) {
   forms::DoEvents();
 }
 
-void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connessione) {
+void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connessione, bool multiop) {
   db::Transaction transazione(connessione);
   NumeraDocumentiDalFile(connessione, "GiustifCorsi_PROVVI");
   forms::DoEvents();
   // The activities too are looked up in an indexed copy, by their number first.
   const CopiaIndicizzata corsi(connessione, "AttivitaPerNumero", "Corsi",
-                               {"ProgrAttivita", "AnnGest", "AnnoInizio", "ProgrAccorp", "IdAttivita"}, 3);
+                               {"ProgrAttivita", "AnnGest", "AnnoInizio", "ProgrAccorp", "IdAttivita", "GrupOpe",
+                                "Operatore"},
+                               3);
   const std::string perCodice =
       " FROM " + corsi.nome() + " AS c WHERE c.AnnGest = GiustifCorsi_PROVVI.AnnGest"
       " AND c.ProgrAccorp = GiustifCorsi_PROVVI.ProgrAccorp"
@@ -67,6 +113,8 @@ void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connession
   connessione.execute("UPDATE GiustifCorsi_PROVVI SET IDAttivita = (SELECT c.IdAttivita" + perNumero +
                           " ORDER BY c.r LIMIT 1) WHERE IDAttivita IS NULL AND EXISTS (SELECT 1" + perNumero + ")",
                       {});
+  forms::DoEvents();
+  AttivitaDaiNumeri(connessione, corsi, multiop);
   transazione.commit();
   if (stato().gRigaComando == "DEBUG") {
     const Variant irrisolte = connessione.scalar("SELECT COUNT(*) FROM GiustifCorsi_PROVVI WHERE IDAttivita IS NULL");

@@ -21,9 +21,12 @@ void ValorizzaProgrGiust_In_Appoggio_CIFsede_PF(db::Connection& connessione);
 // Staged cost shares take their document's number, then their activity: first by the
 // activity's whole code (year, grouping, start year, code); a share still without one, by
 // the code made of the activity's operator group, operator, "-" and the staged number
-// (year and start year, not the grouping). Unresolved shares keep a Null activity; under
-// "DEBUG" a message tells that some are left.
-void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connessione);
+// (year and start year, not the grouping); a share still without one, by the numbers the
+// file carries for the activity in the form of the file's directive-year (`multiop`: run
+// by several operators), as the export writes them from ProgrAttivita ("00301" as 301,
+// "B00012-010" as B, 12, 10), with the keys of the look-up by text of that form.
+// Unresolved shares keep a Null activity; under "DEBUG" a message tells that some are left.
+void Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(db::Connection& connessione, bool multiop);
 
 // Staged shares numbered "000000" in the file belong to the CIF pool: "000000" here too.
 void Valorizza_ProgrAttivita_qqppCIF_PF(db::Connection& connessione);

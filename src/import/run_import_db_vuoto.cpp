@@ -86,7 +86,7 @@ bool CorsaBaseVuota::passoQuote() {
   forms::DoEvents();
   if (!Carica_Dati_In_Appoggio_QQPP_PF(ctx_, c_)) return fallito("GiustifCorsi_PROVVI");
   Blocco(corsa_, 7);
-  Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(c_);
+  Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(c_, ctx_.DirettivaMultiOpFile);
   Valorizza_ProgrAttivita_qqppCIF_PF(c_);
   RicalcolaPoolCIF(c_);
   MsgDebug("Creo comunque il giustificativo 000000-0000. Occorre verificare che questo non possa creare danni");

@@ -26,11 +26,24 @@ class ImportDaExport : public ExportProva {
     ExportProva::TearDown();
   }
 
+  // The activities' numbers as the administration's download brings them: of a
+  // directive-year run by several operators ("A1234-7", "B00012-010", the directive-year
+  // listed in DirettiveMultiOp), or by one, whose bare numbers keep their zeros ("00007"),
+  // with the export of that form.
+  void formaAttivita(bool piuOperatori) {
+    multiop = piuOperatori;
+    if (piuOperatori)
+      esegui("INSERT INTO DirettiveMultiOp (CodDiret, AnnGest) VALUES (5, '2008')");
+    else
+      esegui("UPDATE Corsi SET ProgrAttivita = CASE IdAttivita WHEN 100 THEN '00007' WHEN 101 THEN '00010'"
+             " ELSE '00001' END");
+  }
+
   // Writes the dossier's file through the real export, then removes its documents and
   // shares and becomes operator D 42; the file's path.
   std::string esportaESvuota(transmission::Layout layout = transmission::Layout::Trasmissione) {
     const std::string nome = transmission::CreaFileExport(
-        connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), layout);
+        connessione(), chiave(), {"mail@esempio.it", "N", multiop}, uscita.path(), layout);
     EXPECT_FALSE(nome.empty());
     esegui("DELETE FROM GiustifCorsi");
     esegui("DELETE FROM GiustifSede");
@@ -40,6 +53,8 @@ class ImportDaExport : public ExportProva {
     rt.clearRecord();
     return (uscita.path() / nome).string();
   }
+
+  bool multiop = true;  // the export's form of the activities' numbers
 };
 
 }  // namespace vordan::testing

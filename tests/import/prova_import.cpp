@@ -69,10 +69,6 @@ void PraticaCoerente() {
   esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
          " VALUES (100, 'RSSMRA80A01H501U', 'Partner Uno')");
   esegui("INSERT INTO CorsiVociDelega (IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES (101, 'b', 5)");
-  // An activity of another operator is named by the operator's code as a number: the
-  // file carries group, code and progressive as numbers, so a zero-padded "B00012-010"
-  // could never be found again.
-  esegui("UPDATE Corsi SET ProgrAttivita = 'B12-10' WHERE IdAttivita = 101");
   // Credit notes and their shares are stored positive, as the document editor stores
   // them: a negative head-office share of a CIF credit note fails its availability check.
   esegui("UPDATE ElencoGiustif SET ImponibileTotEuro = -ImponibileTotEuro, IVATotEuro = -IVATotEuro,"

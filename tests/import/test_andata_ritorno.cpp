@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/text/clock.h"
+#include "platform/text/textfile.h"
 #include "prova_import.h"
 #include "transmission/crea_file.h"
 
@@ -61,15 +62,25 @@ constexpr const char* QuoteSede =
     " FROM GiustifSede s JOIN ElencoGiustif e ON e.ProgrGiustificativo = s.ProgrGiustificativo"
     " ORDER BY e.NumFattura, s.CodVoceSpesa, s.CodSottoVoceSpesa";
 
-class AndataRitorno : public ImportDaExport {
+// The activities numbered as the administration's download numbers them, in the form of
+// a directive-year run by several operators (true) or by one: the file carries the numbers
+// ("00007" goes out as 7, "B00012-010" as B, 12, 10), and each share must find its activity
+// again by them.
+class AndataRitorno : public ImportDaExport, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     ImportDaExport::SetUp();
     PraticaCoerente();
+    formaAttivita(GetParam());
   }
 };
 
-TEST_F(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
+INSTANTIATE_TEST_SUITE_P(FormeAttivita, AndataRitorno, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "PiuOperatori" : "UnOperatore");
+                         });
+
+TEST_P(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
   const Righe documenti = righe(Documenti);
   const Righe quote = righe(Quote);
   const Righe quoteSede = righe(QuoteSede);
@@ -113,6 +124,34 @@ TEST_F(AndataRitorno, IlFileEsportatoTornaUgualeSuBaseDatiVuota) {
             (Righe{{"000001 000002 000003 000004 000005 000006"}}));
   for (const char* t : {"ElencoGiustif_PROVVI", "NoteAccredito_PROVVI", "GiustifSede_PROVVI", "GiustifCorsi_PROVVI"})
     EXPECT_EQ(righe(std::string("SELECT count(*) FROM ") + t), (Righe{{"0"}})) << t;
+}
+
+// A share whose activity the receiving database does not hold stops the import at the
+// copy of the shares; the engine's words name no row, the log names the line of the file.
+TEST_F(ImportDaExport, UnaQuotaSenzaAttivitaNominaLaRigaDelFile) {
+  PraticaCoerente();
+  formaAttivita(false);
+  const std::string file = esportaESvuota();
+  // The first record C of activity 101 (number 10, start year 2007), counted from 1.
+  const std::vector<std::string> linee = text::readAllLines(file);
+  std::size_t riga = 0;
+  for (std::size_t i = 0; i < linee.size() && riga == 0; ++i)
+    if (linee[i].rfind("#C#", 0) == 0 && linee[i].find("#,#10#,#2007#,#") != std::string::npos) riga = i + 1;
+  ASSERT_NE(riga, 0u);
+  esegui("UPDATE Corsi SET AnnoInizio = '1999' WHERE IdAttivita = 101");
+
+  import::ContestoImport ctx;
+  import::CorsaImport corsa;
+  corsa.file = file;
+  corsa.chiediSovrascrittura = false;
+  corsa.percorsoDB = stato().gPercorsoDB;
+  corsa.cartellaProgramma = stato().gCartellaProgramma;
+  rt.queueAnswer(Answer::Yes);
+  EXPECT_EQ(import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa), import::EsitoImport::Fallita);
+  // The log is in Windows-1252.
+  const std::string atteso = "3058 - L'indice o la chiave primaria non pu\xF2 contenere un valore Null"
+                             " (campo 'IdAttivita'). - riga " + std::to_string(riga) + " del file, record C\r\n";
+  EXPECT_NE(readBytes(ctx.PercorsoFileLog).find(atteso), std::string::npos) << readBytes(ctx.PercorsoFileLog);
 }
 
 }  // namespace

@@ -188,12 +188,20 @@ TEST_F(CommitQuote, UnErroreLasciaTuttoComEra) {
   EXPECT_EQ(ctx.NumCIFSedeAcquisiti, 7);
   EXPECT_EQ(connessione().transactionDepth(), 0);
 
-  // The append of the empty-database import reports it and answers false.
+  // The append of the empty-database import reports it and answers false; the log names
+  // the line of the file and the record kind of the row it stopped on.
+  ctx.PercorsoFileLog = (cartella.path() / "import.log").string();
   EXPECT_FALSE(import::Carica_Dati_su_Definitivo_CIFsede_PF(ctx, connessione()));
   EXPECT_EQ(sede(), primaSede);
   EXPECT_EQ(ctx.NumCIFSedeAcquisiti, 7);
   ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].text.rfind("Si è verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n", 0), 0u);
+  const std::string inizio = "Si è verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n";
+  ASSERT_EQ(rt.messages[0].text.rfind(inizio, 0), 0u);
+  std::string motivo = rt.messages[0].text.substr(inizio.size());  // the log is in Windows-1252
+  if (const auto u = motivo.find("\xC3\xB9"); u != std::string::npos) motivo.replace(u, 2, "\xF9");
+  EXPECT_EQ(readBytes(ctx.PercorsoFileLog),
+            "Si \xE8 verificato un errore in Carica_Dati_su_Definitivo_CIFsede_PF: \r\n" + motivo +
+                " - riga 3 del file, record G\r\n");
 }
 
 
@@ -345,7 +353,8 @@ TEST_F(CommitQuoteParte, CopiaDelDbVuoto) {
   EXPECT_EQ(ctx.NumQQPPAcquisiti, 2);  // the rows copied, not the table's
   EXPECT_EQ(ctx.PassoCorrente, "Carica_Dati_su_Definitivo_QQPP_sql_PF");
 
-  // A failing copy adds nothing, tells the user and writes the same text into the log.
+  // A failing copy adds nothing, tells the user and writes the same text into the log,
+  // with the line of the file and the record kind of the row that failed.
   esegui("DELETE FROM GiustifCorsi WHERE IdAttivita > 10");
   esegui("CREATE TRIGGER guasto BEFORE INSERT ON GiustifCorsi WHEN NEW.IdAttivita = 12"
          " BEGIN SELECT RAISE(ABORT, 'guasto'); END");
@@ -354,7 +363,7 @@ TEST_F(CommitQuoteParte, CopiaDelDbVuoto) {
   EXPECT_EQ(ctx.NumQQPPAcquisiti, 2);
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_NE(rt.messages[0].text.find(" - "), std::string::npos);
-  std::string atteso = rt.messages[0].text + "\r\n";  // the log is in Windows-1252
+  std::string atteso = rt.messages[0].text + " - riga 2 del file, record C\r\n";  // in Windows-1252
   if (const auto u = atteso.find("\xC3\xB9"); u != std::string::npos) atteso.replace(u, 2, "\xF9");
   EXPECT_EQ(readBytes(ctx.PercorsoFileLog), atteso);
 }

@@ -196,7 +196,13 @@ TEST_F(ControlliDocumenti, OperatoreDelDocumento) {
       {"UT_Vordan", true, "A", 12, "NULL"},
       {"UT_Vordan", true, "B", 12, kEstraneo},
       {"Vordan", false, "A'", 12, kEstraneo},      // a quote is a value
+      {"Vordan", false, "D", 12, "NULL"},          // D00012-0002 is written D, 12
+      {"Vordan", false, "d", 12, "NULL"},          // the group without regard to case
+      {"Vordan", false, "D", 120, kEstraneo},
   };
+  // An activity whose operator code keeps its zeros.
+  esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, NumPratica)"
+         " VALUES (6, 'A', 12, 'D00012-0002', '99/2001')");
   for (const Caso& c : casi) {
     esegui("DELETE FROM ElencoGiustif_PROVVI");
     metti(Documento{1, {{"GrupOpe_UT", c.gruppo}, {"Operatore_UT", c.operatore}}});

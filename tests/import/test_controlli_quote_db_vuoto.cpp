@@ -114,6 +114,20 @@ TEST_F(ControlliQuoteDbVuoto, DirettivaMultiOperatore) {
   EXPECT_EQ(esito(), (Righe{{"1", "8", "000010", "NULL"}}));
 }
 
+// The file carries the numbers our export writes for ProgrAttivita, whose zeros the
+// activities keep: "0001" goes out as 1, "A12-0004" as A, 12 and 4.
+TEST_F(ControlliQuoteDbVuoto, AttivitaDaiNumeriDelFile) {
+  metti({{1, {{"ProgrAttivita", "1"}}}, {2, con(kPool, {{"ProgrAttivita", "3"}})}});
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP_PF(ctx, connessione()));
+  EXPECT_EQ(esito(), (Righe{{"1", "5", "000010", "NULL"}, {"2", "7", "000000", "NULL"}}));
+
+  esegui("DELETE FROM GiustifCorsi_PROVVI");
+  ctx.DirettivaMultiOpFile = true;
+  metti({{1, {{"GrupOpe_Att", "A"}, {"Operatore_Att", 12}, {"ProgrAttivita", "4"}}}});
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP_PF(ctx, connessione()));
+  EXPECT_EQ(esito(), (Righe{{"1", "8", "000010", "NULL"}}));
+}
+
 // The client companies of the selected dossier were never downloaded: no activity can tell.
 TEST_F(ControlliQuoteDbVuoto, AziendeMaiScaricateRifiutanoOgniQuotaCIF) {
   esegui("DELETE FROM ScaricoAziendeCorsi");

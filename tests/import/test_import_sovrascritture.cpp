@@ -40,15 +40,17 @@ constexpr const char* QuoteSede =
     "SELECT ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro FROM GiustifSede"
     " ORDER BY ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa";
 
-class ImportSovrascritture : public ImportDaExport {
+// The activities numbered as the administration's download numbers them, of a
+// directive-year run by several operators (true) or by one: every share of the file must
+// find its activity by the numbers the file carries.
+class ImportSovrascritture : public ImportDaExport, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     ImportDaExport::SetUp();
     PraticaCoerente();
-    // What the dossier download brings for the cost-share checks: the directive-year run by
-    // several operators (the file's bare activity numbers name theirs), its CIF rule, the
-    // activities' routes.
-    esegui("INSERT INTO DirettiveMultiOp (CodDiret, AnnGest) VALUES (5, '2008')");
+    // What the dossier download brings for the cost-share checks: the form of the
+    // activities' numbers, the directive's CIF rule, the activities' routes.
+    formaAttivita(GetParam());
     esegui("INSERT INTO Direttiva (CodDiret, AnnGest, FlagForfaitCIF) VALUES (5, '2008', 'N')");
     esegui("UPDATE Corsi SET CodPercorso = 1");
     // The invoice's share in another dossier would overdraw it beside the two of this one.
@@ -61,7 +63,7 @@ class ImportSovrascritture : public ImportDaExport {
     esegui("UPDATE ElencoGiustif SET AltriOneriEuro = 12.3, ImportoTotaleEuro = 1246.8"
            " WHERE ProgrGiustificativo = '000002'");
     const std::string nome = transmission::CreaFileExport(
-        connessione(), chiave(), {"mail@esempio.it", "N", true}, uscita.path(), transmission::Layout::Trasmissione);
+        connessione(), chiave(), {"mail@esempio.it", "N", multiop}, uscita.path(), transmission::Layout::Trasmissione);
     ASSERT_FALSE(nome.empty());
     file = (uscita.path() / nome).string();
     // The dossier's own operator takes the file back.
@@ -88,6 +90,11 @@ class ImportSovrascritture : public ImportDaExport {
 
   std::string file;
 };
+
+INSTANTIATE_TEST_SUITE_P(FormeAttivita, ImportSovrascritture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "PiuOperatori" : "UnOperatore");
+                         });
 
 // One question as the prompt received it: its mode and the key it shows.
 std::string domanda(const ContestoImport& x) {
@@ -132,7 +139,7 @@ const Righe QuoteCambiate = {{"000001", "100", "b", "499.5"}, {"000001", "101", 
 
 // Each answer on the same database: "SI" and "NO" are asked again at every stored row,
 // "SI TUTTI" and "NO TUTTI" once for the whole run (documents, credit notes and shares).
-TEST_F(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
+TEST_P(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
   struct Caso {
     const char* nome;
     PulsanteOpzioni pulsante;
@@ -185,7 +192,7 @@ TEST_F(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
 
 // Blocked at the first rejected row, after every document was overwritten: the database
 // comes back byte for byte and the log says that nothing was imported.
-TEST_F(ImportSovrascritture, BloccoDopoLeSovrascrittureRimetteLaBaseDati) {
+TEST_P(ImportSovrascritture, BloccoDopoLeSovrascrittureRimetteLaBaseDati) {
   const std::string prima = bytesBaseDati();
   ContestoImport c;
   std::vector<std::string> domande;

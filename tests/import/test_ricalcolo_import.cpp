@@ -56,7 +56,7 @@ TEST_F(RicalcoloImport, NumeriEAttivitaDelleQuoteInAppoggio) {
             (Righe{{"1", "000042"}, {"2", "prima"}}));
 
   stato().gRigaComando = "DEBUG";
-  import::Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(connessione());
+  import::Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(connessione(), true);
   import::Valorizza_ProgrAttivita_qqppCIF_PF(connessione());
   EXPECT_EQ(righe("SELECT NUM_RIGA, ProgrGiustificativo_VD, IDAttivita FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA"),
             (Righe{{"1", "000041", "501"}, {"2", "000042", "502"}, {"3", "NULL", "NULL"}, {"4", "000000", "NULL"}}));
@@ -66,8 +66,34 @@ TEST_F(RicalcoloImport, NumeriEAttivitaDelleQuoteInAppoggio) {
 
   // Without "DEBUG" the unresolved shares pass silently.
   stato().gRigaComando = "";
-  import::Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(connessione());
+  import::Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(connessione(), true);
   EXPECT_EQ(rt.messages.size(), 1u);
+}
+
+// The file carries the numbers our export writes for ProgrAttivita, whose zeros the
+// administration's activities keep: "00301" goes out as 301, "B00012-010" as B, 12 and 10.
+// Each share finds its activity by them, in the form of the file's directive-year only.
+TEST_F(RicalcoloImport, AttivitaDaiNumeriDelFile) {
+  esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, ProgrAccorp, AnnGest)"
+         " VALUES (601, 'A', 1234, '00301', '2008', 1, '2009'), (602, 'A', 1234, 'B00012-010', '2008', 1, '2009'),"
+         " (603, 'A', 1234, 'A1234-7', '2008', 1, '2009')");
+  const auto attivita = [](bool multiop) {
+    esegui("UPDATE GiustifCorsi_PROVVI SET IDAttivita = NULL");
+    import::Valorizza_IdAttivita_ProgrGiustificativo_QQPP_PF(connessione(), multiop);
+    return righe("SELECT NUM_RIGA, IDAttivita FROM GiustifCorsi_PROVVI ORDER BY NUM_RIGA");
+  };
+  esegui("INSERT INTO GiustifCorsi_PROVVI (NUM_RIGA, ProgrGiustificativo_UT, GrupOpe_Att, Operatore_Att,"
+         " ProgrAttivita, AnnoInizio, ProgrAccorp, AnnGest) VALUES"
+         " (1, '000001', 'A', 1234, '301', '2008', 1, '2009'),"      // one operator's number
+         " (2, '000001', 'A', 1234, '301', '2008', 2, '2009'),"      // another grouping
+         " (3, '000001', 'b', 12, '10', '2008', 9, '2009'),"         // several operators' (any grouping)
+         " (4, '000000', 'A', 1234, '0007', '2008', 1, '2009'),"     // the CIF pool's bare number
+         " (5, '000001', 'B', 12, 'B012-0010', '2008', 1, '2009'),"  // the whole form, as a share may give it
+         " (6, '000001', 'B', 13, '10', '2008', 1, '2009')");        // another operator
+  EXPECT_EQ(attivita(false), (Righe{{"1", "601"}, {"2", "NULL"}, {"3", "NULL"}, {"4", "NULL"}, {"5", "NULL"},
+                                    {"6", "NULL"}}));
+  EXPECT_EQ(attivita(true), (Righe{{"1", "NULL"}, {"2", "NULL"}, {"3", "602"}, {"4", "603"}, {"5", "602"},
+                                   {"6", "NULL"}}));
 }
 
 TEST_F(RicalcoloImport, FlagCIFDaiDocumentiConQuoteSede) {

@@ -120,8 +120,8 @@ TEST_F(RunImport, ImportOrdinarioCommetteLeRigheEScriveIlLog) {
   EXPECT_TRUE(contiene(testo, "Num Riga/(-posizione):5/ - 12- Importo Imp.Tot assente o non corretto.")) << testo;
   EXPECT_TRUE(contiene(testo, "Numero di giustificativi presenti: 2")) << testo;
   EXPECT_TRUE(contiene(testo, "Numero record Giustificativi acquisiti: 1")) << testo;
-  // This database has none of the dossier's activities: every share is rejected and logged.
-  EXPECT_TRUE(contiene(testo, "Num Riga/(-posizione):8/ - IDAttivita - Quota parte su corso non presente.")) << testo;
+  // This operator has none of the dossier's activities: every share is rejected and logged.
+  EXPECT_TRUE(contiene(testo, "Num Riga/(-posizione):6/ - Quota parte su corso non presente\r\n")) << testo;
   EXPECT_TRUE(contiene(testo, "Numero record Quote Parte scartate: 7")) << testo;
   EXPECT_TRUE(contiene(testo, "Ora fine Elaborazione: ")) << testo;
   EXPECT_TRUE(fs::exists(copia()));
