@@ -209,8 +209,11 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
   if (db::tableExists(base, "SottoVociSpesaAssoc")) db::dropTable(base, "SottoVociSpesaAssoc");
   db::createTable(
       base, db::selectIntoStructure(db::tableDef(base, "SottoVociSpesa"), "SottoVociSpesaAssoc"));
+  // In the chart's order, so that the first of two sub-items that meet under one macro-item
+  // (below) is the first by item.
   copiaRighe(base, "SottoVociSpesa", "SottoVociSpesaAssoc",
-             " WHERE " + associazioneValida("SottoVociSpesa"));
+             " WHERE " + associazioneValida("SottoVociSpesa") +
+                 " ORDER BY CodVoceSpesa, CodSottoVoceSpesa");
   base.execute("UPDATE SottoVociSpesaAssoc SET CodVoceSpesa = AssocVoceSpesa");
 
   if (!db::tableExists(base, "GiustifCorsiAssoc"))

@@ -12,6 +12,7 @@
 
 #include "core/stato_globale.h"
 #include "pratica_demo_prova.h"
+#include "reports/riepilogo_conto_economico.h"
 #include "reports/stampa_quote_parte.h"
 #include "base_dati_core.h"
 #include "platform/report/recording_report_output.h"
@@ -110,7 +111,8 @@ class StampaQuoteDemo : public ConBaseDati {
 };
 
 // Every demo dossier prints: with nothing imported the empty statement (on Yes), with a
-// share on each activity one statement per activity; the chart is left as it was.
+// share on each activity one statement per activity, and the income-statement summary;
+// the chart is left as it was.
 TEST_F(StampaQuoteDemo, EveryDemoDossierPrintsAndLeavesTheChartAsItWas) {
   for (const char* pratica : prova::PraticheDemo) {
     SCOPED_TRACE(pratica);
@@ -132,6 +134,22 @@ TEST_F(StampaQuoteDemo, EveryDemoDossierPrintsAndLeavesTheChartAsItWas) {
     EXPECT_EQ(reports::StampaBozza(connessione(), criteriDiLavoro(), opzioni),
               EsitoStampa::Stampata);
     EXPECT_EQ(filePdf().size(), 1u + std::stoul(attivita));
+    EXPECT_EQ(grafico(), prima);
+
+    // The same statements in preview windows.
+    uscita.reports.clear();
+    reports::OpzioniStampa anteprima;
+    anteprima.destinazione = DestinazioneStampa::Anteprima;
+    EXPECT_EQ(reports::StampaBozza(connessione(), criteriDiLavoro(), anteprima),
+              EsitoStampa::Stampata);
+    EXPECT_EQ(uscita.reports.size(), std::stoul(attivita));
+    for (const auto& r : uscita.reports)
+      EXPECT_EQ(r.destination, report::RecordedReport::Destination::Preview);
+
+    const StatoGlobale& st = stato();
+    EXPECT_TRUE(reports::StampaContoEconomicoBozza(
+        connessione(), {st.gNumPratica, st.gCodDiret, st.gAnnGest, ""}, opzioni));
+    EXPECT_TRUE(fs::exists(pdf.path() / "StampaSez5C_RiepilogoC.pdf"));
     EXPECT_EQ(grafico(), prima);
     for (const auto& m : rt.messages)
       EXPECT_THAT(m.text, ::testing::Not(HasSubstr("Errore"))) << m.text;
