@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Photographs the print window of the draft statements and a statement it prints, into docs/:
-#   st-quote-parte.png       the window on the tests' dossier, "tutte le quote parte
-#                            dichiarate" chosen: the preview of every declared share
-#   st-quote-parte-pdf.png   the first page of the statement of activity 501 without partner,
-#                            as the print writes it (PDF turned into a picture by pdftoppm)
+# Photographs the print window of the draft statements and a statement it prints, into docs/,
+# on demo dossier 2001/0203 of the stand-in administration with a few months of documents:
+#   st-quote-parte.png            the window, "tutte le quote parte dichiarate" chosen: the
+#                                 preview of every declared share
+#   st-quote-parte-anteprima.png  the preview window of the statement of activity 120301
+#   st-quote-parte-pdf.png        the first page of that statement as the print writes it
+#                                 (PDF turned into a picture by pdftoppm)
 # The driver (tests/reports/test_st_quote_parte_foto.cpp) runs on a virtual display.
 #   BUILD_DIR   build folder (default: build)
 set -euo pipefail
@@ -19,7 +21,8 @@ cmake --build "$BUILD_DIR" --target foto_st_quote_parte >/dev/null
 PDF="$(mktemp -d)"
 trap 'ferma_schermo; rm -rf "$PDF"' EXIT
 avvia_schermo
-QT_QPA_PLATFORM=xcb "$BUILD_DIR/tests/reports/foto_st_quote_parte" docs/st-quote-parte.png "$PDF"
-pdftoppm -r 90 -png -f 1 -l 1 -singlefile "$PDF/StampaQP_Pieno_501_SenzaPartner.pdf" \
+QT_QPA_PLATFORM=xcb "$BUILD_DIR/tests/reports/foto_st_quote_parte" docs/st-quote-parte.png \
+  docs/st-quote-parte-anteprima.png "$PDF"
+pdftoppm -r 90 -png -f 1 -l 1 -singlefile "$PDF/StampaQP_Pieno_120301_SenzaPartner.pdf" \
   docs/st-quote-parte-pdf
-echo "docs/st-quote-parte.png docs/st-quote-parte-pdf.png"
+echo "docs/st-quote-parte.png docs/st-quote-parte-anteprima.png docs/st-quote-parte-pdf.png"

@@ -176,13 +176,8 @@ void cmdCIFsedeOrg() {
 void cmdStampa() {
   if (!SoloPostazioneServer()) return;
   if (!NessunClientConnesso("Altre postazioni 'CLIENT' sono connesse alla base dati.")) return;
-  // The statements prepare their data through the structure layer, which needs the file
-  // to itself for as long as the window is open.
-  connessione().close();
-  ConnettiDB("DAO");
+  // The window takes the file to itself while it is open and gives it back as it closes.
   reports::MostraStQuoteParte();
-  databaseDAO().close();
-  ConnettiDB("ADO");
 }
 
 void cmdImportaEsporta() {

@@ -19,10 +19,13 @@ constexpr const char* Pool = "000000";  // the pseudo-document that carries the 
 double numero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.number(); }
 
 // The rows of `origine` into `destinazione`, column by column name: the two tables may
-// differ by a column (the grouped copy of the shares has no delegation flag).
+// differ by a column (the grouped copy of the shares has no delegation flag). With
+// `conRowid` each row keeps its row number, so that a copy and its return give the table
+// back as it was, row order included.
 void copiaRighe(db::Connection& base, std::string_view origine, std::string_view destinazione,
-                const std::string& condizione = {}, const std::vector<Variant>& parametri = {}) {
-  std::string colonne;
+                const std::string& condizione = {}, const std::vector<Variant>& parametri = {},
+                bool conRowid = false) {
+  std::string colonne = conRowid ? "rowid" : "";
   const auto diOrigine = db::listColumns(base, origine);
   for (const auto& c : db::listColumns(base, destinazione)) {
     bool presente = false;
@@ -44,7 +47,23 @@ void salvaCopia(db::Connection& base, std::string_view origine, std::string_view
   } else {
     db::createTable(base, db::selectIntoStructure(db::tableDef(base, origine), std::string(copia)));
   }
-  copiaRighe(base, origine, copia);
+  copiaRighe(base, origine, copia, {}, {}, true);
+}
+
+// The chart of sub-items replaced by the rows of `origine`.
+void sostituisciSottoVoci(db::Connection& base, std::string_view origine,
+                          const std::string& condizione = {}, bool conRowid = false) {
+  base.execute("DELETE FROM SottoVociSpesa");
+  copiaRighe(base, origine, "SottoVociSpesa", condizione, {}, conRowid);
+}
+
+// A sub-item is grouped when its AssocVoceSpesa names an expense item of the chart, letter
+// for letter: the item codes are lower-case letters, and anything else there (an empty
+// text, Null, a flag such as "N") groups nothing and would file the sub-item under an item
+// no statement can show.
+std::string associazioneValida(const std::string& tabella) {
+  return "EXISTS (SELECT 1 FROM VociSpesa WHERE VociSpesa.CodVoceSpesa = " + tabella +
+         ".AssocVoceSpesa COLLATE BINARY)";
 }
 
 // The totals of both prints: `raggruppato` reads the grouped copy of the shares.
@@ -162,10 +181,10 @@ void CaricaSommaVociCorsiAssoc(db::Connection& base, ModoStampa modo,
 
 bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret,
                                     const std::string& annGest) {
-  return numero(base.scalar("SELECT count(*) FROM VociSpesaDirettiva v INNER JOIN SottoVociSpesa s"
-                            " ON v.CodVoceSpesa = s.CodVoceSpesa"
-                            " WHERE v.CodDocumento = ?1 AND v.AnnoGestione = ?2"
-                            " AND s.AssocVoceSpesa <> ''",
+  return numero(base.scalar("SELECT count(*) FROM VociSpesaDirettiva v INNER JOIN SottoVociSpesa"
+                            " ON v.CodVoceSpesa = SottoVociSpesa.CodVoceSpesa"
+                            " WHERE v.CodDocumento = ?1 AND v.AnnoGestione = ?2 AND " +
+                                associazioneValida("SottoVociSpesa"),
                             {codDiret, annGest})) > 0;
 }
 
@@ -184,15 +203,17 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
   // A chart left grouped by an interrupted print goes back first: the grouping of the shares
   // below needs the whole chart, and a grouped chart must never become the saved copy.
   const bool copiaPresente = db::tableExists(base, "SottoVociSpesaOriginale");
-  if (SottoVociSpesaRaggruppate(base) && copiaPresente) {
-    base.execute("DELETE FROM SottoVociSpesa");
-    copiaRighe(base, "SottoVociSpesaOriginale", "SottoVociSpesa");
-  }
+  if (SottoVociSpesaRaggruppate(base) && copiaPresente)
+    sostituisciSottoVoci(base, "SottoVociSpesaOriginale", {}, true);
 
   if (db::tableExists(base, "SottoVociSpesaAssoc")) db::dropTable(base, "SottoVociSpesaAssoc");
   db::createTable(
       base, db::selectIntoStructure(db::tableDef(base, "SottoVociSpesa"), "SottoVociSpesaAssoc"));
-  copiaRighe(base, "SottoVociSpesa", "SottoVociSpesaAssoc", " WHERE AssocVoceSpesa <> ''");
+  // In the chart's order, so that the first of two sub-items that meet under one macro-item
+  // (below) is the first by item.
+  copiaRighe(base, "SottoVociSpesa", "SottoVociSpesaAssoc",
+             " WHERE " + associazioneValida("SottoVociSpesa") +
+                 " ORDER BY CodVoceSpesa, CodSottoVoceSpesa");
   base.execute("UPDATE SottoVociSpesaAssoc SET CodVoceSpesa = AssocVoceSpesa");
 
   if (!db::tableExists(base, "GiustifCorsiAssoc"))
@@ -202,9 +223,11 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
   copiaRighe(base, "GiustifCorsi", "GiustifCorsiAssoc",
              " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)",
              {numPratica});
-  // A share whose sub-item has no macro-item takes that empty association as its item.
+  // A share whose sub-item has no macro-item takes the empty text as its item.
   base.execute(
-      "UPDATE GiustifCorsiAssoc SET CodVoceSpesa = (SELECT s.AssocVoceSpesa"
+      "UPDATE GiustifCorsiAssoc SET CodVoceSpesa = (SELECT CASE WHEN " +
+      associazioneValida("s") +
+      " THEN s.AssocVoceSpesa ELSE '' END"
       " FROM SottoVociSpesa s WHERE s.CodVoceSpesa = GiustifCorsiAssoc.CodVoceSpesa"
       " AND s.CodSottoVoceSpesa = GiustifCorsiAssoc.CodSottoVoceSpesa)"
       " WHERE EXISTS (SELECT 1 FROM SottoVociSpesa s"
@@ -217,10 +240,13 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
   const bool raggruppata = SottoVociSpesaRaggruppate(base);
   if (!raggruppata) salvaCopia(base, "SottoVociSpesa", "SottoVociSpesaOriginale");
   const bool scambio = !raggruppata && db::tableExists(base, "SottoVociSpesaOriginale");
-  if (scambio) {
-    base.execute("DELETE FROM SottoVociSpesa");
-    copiaRighe(base, "SottoVociSpesaAssoc", "SottoVociSpesa");
-  }
+  // Two sub-items grouped under one macro-item with the same number are one line of the
+  // grouped statement: the first (by item) gives its description, and the chart keeps
+  // its key.
+  if (scambio)
+    sostituisciSottoVoci(base, "SottoVociSpesaAssoc",
+                         " WHERE rowid IN (SELECT min(rowid) FROM SottoVociSpesaAssoc"
+                         " GROUP BY CodVoceSpesa, CodSottoVoceSpesa)");
   transazione.commit();
   return scambio;
 }
@@ -228,8 +254,7 @@ bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
 void RipristinaSottoVociSpesa(db::Connection& base) {
   if (!db::tableExists(base, "SottoVociSpesaOriginale")) return;
   db::Transaction transazione(base);
-  base.execute("DELETE FROM SottoVociSpesa");
-  copiaRighe(base, "SottoVociSpesaOriginale", "SottoVociSpesa");
+  sostituisciSottoVoci(base, "SottoVociSpesaOriginale", {}, true);
   transazione.commit();
 }
 

@@ -28,7 +28,9 @@ void CaricaSommaVociCorsi(db::Connection& base, ModoStampa modo, const std::stri
 void CaricaSommaVociCorsiAssoc(db::Connection& base, ModoStampa modo,
                                const std::string& numPratica);
 
-// Whether the working directive and year group some of their sub-items into macro-items.
+// Whether the working directive and year group some of their sub-items into macro-items: a
+// sub-item of one of the directive's items whose AssocVoceSpesa is the code of an expense
+// item, letter for letter (an empty text, Null or any other value groups nothing).
 bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret, const std::string& annGest);
 
 // Whether SottoVociSpesa holds its grouped form (a sub-item filed under its own macro-item:
@@ -36,15 +38,20 @@ bool DirettivaConSottoVociAssociate(db::Connection& base, int codDiret, const st
 bool SottoVociSpesaRaggruppate(db::Connection& base);
 
 // Prepares the grouped print of dossier `numPratica`: the backup of the chart (once), this
-// workstation's subtotal rows dropped, SottoVociSpesaAssoc and GiustifCorsiAssoc rebuilt,
-// the chart saved afresh into SottoVociSpesaOriginale (only while it is not in its grouped
-// form; a grouped chart is first put back from the saved copy), then the grouped chart put
-// in its place. Under "DEBUG" a developer's note comes before the copy. Answers whether the chart was swapped: false when no saved copy exists to
-// put it back from, and then SottoVociSpesa is left untouched.
+// workstation's subtotal rows dropped, SottoVociSpesaAssoc (the grouped sub-items under
+// their macro-items) and GiustifCorsiAssoc (the shares under their sub-item's macro-item,
+// the empty text without one) rebuilt, the chart saved afresh into SottoVociSpesaOriginale
+// (only while it is not in its grouped form; a grouped chart is first put back from the
+// saved copy), then the grouped chart put in its place, one row per macro-item and number
+// (the first by item when two sub-items meet there). Under "DEBUG" a developer's note
+// comes before the copy. Answers whether the chart was swapped: false when no saved copy
+// exists to put it back from, and then SottoVociSpesa is left untouched. One transaction:
+// a failure leaves every table as it was.
 bool PreparaTabelleAssoc(db::Connection& base, const std::string& numPratica,
                          const std::string& postazione);
 
-// Puts the saved chart back into SottoVociSpesa; does nothing without a saved copy.
+// Puts the saved chart back into SottoVociSpesa, row for row (row numbers included); does
+// nothing without a saved copy.
 void RipristinaSottoVociSpesa(db::Connection& base);
 
 }  // namespace vordan::reports

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "core/aiuto.h"
+#include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
+#include "platform/db/connection.h"
 #include "platform/db/iso_date.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
@@ -246,6 +248,13 @@ void StQuoteParte::onActivate() {
   cmdConfer_->setFocus();
 }
 
+void StQuoteParte::onUnload(bool&) {
+  if (!allaChiusura) return;
+  const std::function<void()> azione = std::move(allaChiusura);
+  allaChiusura = nullptr;
+  azione();
+}
+
 void StQuoteParte::cmbCorsi_Click() {
   const int indice = cmbCorsi_->currentIndex();
   corsoScelto_ = indice <= 0 ? std::string(TutteLeAttivita)
@@ -308,14 +317,37 @@ void StQuoteParte::CmdContoEconomico_Click() {
 }
 
 void MostraStQuoteParte() {
+  // The statements prepare their data through the structure layer, which needs the file
+  // to itself for as long as the window is open.
+  bool restituita = false;
+  const auto restituisci = [&restituita] {
+    if (restituita) return;
+    restituita = true;
+    if (stato().gDatabaseDAO) databaseDAO().close();
+    ConnettiDB("ADO");
+  };
   try {
+    connessione().close();
+    ConnettiDB("DAO");
     StQuoteParte finestra(databaseDAO());
+    // The window beneath is activated as soon as this one is gone, and reads through the
+    // daily connection: it must be open again by then.
+    finestra.allaChiusura = [&restituisci] {
+      try {
+        restituisci();
+      } catch (const forms::EndProgram&) {
+        throw;
+      } catch (const std::exception&) {
+        mostraErrore();
+      }
+    };
     forms::runTime().showModal(finestra);
   } catch (const forms::EndProgram&) {
     throw;
   } catch (const std::exception&) {
     mostraErrore();
   }
+  restituisci();
 }
 
 }  // namespace vordan::reports

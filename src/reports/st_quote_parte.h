@@ -3,6 +3,7 @@
 // the activity and the kind of shares to print, a read-only preview of the shares that the
 // print will take, the draft print and the income-statement summary. It works on the
 // exclusive handle that the main window's print command opens for it (gDatabaseDAO).
+#include <functional>
 #include <string>
 
 #include "core/form_con_aiuto.h"
@@ -23,9 +24,11 @@ namespace vordan::reports {
 
 class ModelloAnteprima;
 
-// Shows StQuoteParte modally on gDatabaseDAO, which the caller has opened. Returns when the
-// user closes it, also after a failure (shown to the user), so the caller always goes on to
-// close the handle and reconnect.
+// The main window's print command: closes the daily connection, opens gDatabaseDAO
+// exclusively and shows StQuoteParte modally on it. As the window closes, before the window
+// beneath it is activated again (and reads through the daily connection), gDatabaseDAO is
+// closed and the daily connection reopened; the same happens on every other way out (a
+// window that could not open, a failure shown to the user). Returns when the user closes it.
 void MostraStQuoteParte();
 
 class StQuoteParte : public FormConAiuto {
@@ -37,10 +40,13 @@ class StQuoteParte : public FormConAiuto {
   CriteriStampaQuote criteri() const;
   // Where the prints go (the printer by default; tests and the demo choose a PDF folder).
   OpzioniStampa opzioni;
+  // Runs once as the window unloads, before the window beneath it is activated.
+  std::function<void()> allaChiusura;
 
  protected:
   void onLoad() override;
   void onActivate() override;
+  void onUnload(bool& cancel) override;
 
  private:
   void cmbCorsi_Click();

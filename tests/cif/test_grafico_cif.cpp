@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base_dati_core.h"
+#include "parole_pdf.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/text/convert.h"
 #include "cif/frm_grafico.h"
 #include "cif/grafico_cif.h"
@@ -111,6 +113,25 @@ TEST_F(GraficoStampato, LaPaginaPortaLeBarre) {
   EXPECT_NE(html.find("bgcolor=\"#ff0000\""), std::string::npos);
   EXPECT_NE(html.find("P2  [ 7 - 2010 ]"), std::string::npos);
   EXPECT_EQ(html.find("P0"), std::string::npos);
+}
+
+// The labels at the end of the bars are read whole on the page: the dossier number, the
+// directive and the year, even beside the longest bars.
+TEST_F(GraficoStampato, LeEtichetteSiLeggonoIntere) {
+  esegui("INSERT INTO ConvenzioneSceltaCIFAnnualita (NumPratica, CodDiret, AnnGest, ForfaitCIF,"
+         " dataDA, dataA, DataAllegAutor) VALUES"
+         " ('2009/0203', 21, '2009', 'N', '2009-01-01', '2012-12-31', '2009-02-01'),"
+         " ('2010/0047', 9, '2010', 'S', '2010-01-01', '2012-12-31', '2010-02-01')");
+  report::RecordingReportOutput uscita;
+  report::setReportOutput(&uscita);
+  StampaPaginaGrafico(GraficoEtichette(LeggiScelteCIF(connessione())), "Grafico");
+  report::setReportOutput(nullptr);
+  ASSERT_EQ(uscita.reports.size(), 1u);
+  const auto file = cartella.path() / "grafico.pdf";
+  report::writePdf(uscita.reports[0].report, file);
+  EXPECT_EQ(testing::paroleSpezzateOTagliate(
+                file, {"2009/0203", "2010/0047", "21", "2009", "2010", "2011", "2012"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(GraficoStampato, OgniComandoStampaUnDocumento) {

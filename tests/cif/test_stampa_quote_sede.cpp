@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base_dati_core.h"
+#include "parole_pdf.h"
 #include "cif/stampa_quote_sede.h"
 #include "core/cfileini.h"
 #include "core/connessioni.h"
@@ -202,6 +203,29 @@ TEST_F(StampaQuoteSedeTest, PrintRendersToPdfOnAsManyPagesAsItNeeds) {
   EXPECT_TRUE(uscita.reports.empty());  // a PDF is neither previewed nor printed
   EXPECT_TRUE(stato().gStampaRiuscita);
   EXPECT_TRUE(rt.messages.empty());
+}
+
+// Long descriptions and supplier names beside the dates, codes and amounts: each of these
+// is read whole on the page, and the headings too (subtotal of e/31: 100,50 + 200,00 +
+// 12.345,67; the year: that and 50,25).
+TEST_F(StampaQuoteSedeTest, PrintNeverBreaksADateACodeOrAnAmount) {
+  stato().gStampaRiuscita = true;
+  quoteDiProva();
+  documento("000003", "Affitto della sede amministrativa per il primo trimestre con "
+                      "riscaldamento e pulizie comprese", "2010-04-02");
+  esegui("UPDATE ElencoGiustif SET NumFattura = 'FT-2010/000003', Riferimento_CodFisc ="
+         " '02468135799', Riferimento = 'Immobiliare Dolomiti S.r.l. di Trento e Rovereto'"
+         " WHERE ProgrGiustificativo = '000003'");
+  esegui("UPDATE SottoVociSpesa SET Descrizione = 'Costi indiretti di funzionamento della sede'"
+         " WHERE CodVoceSpesa = 'e'");
+  quota("000003", "e", "2010", 12345.67);
+  const fs::path file = cartella / "quote.pdf";
+  StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
+                         {DestinazioneStampa::Pdf, file});
+  EXPECT_EQ(paroleSpezzateOTagliate(file, {"02/04/2010", "000003", "FT-2010/000003",
+                                           "02468135799", "12.345,67", "12.646,17",
+                                           "12.696,42", "05/03/2010", "Sottovoce", "fattura"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(StampaQuoteSedeTest, MissingTemplateIsReportedAndClearsTheOutcome) {

@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using reports::StQuoteParte;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class FinestraStQuoteParte : public ConPraticaDiProva {
  protected:
@@ -93,34 +94,66 @@ TEST_F(FinestraStQuoteParte, PrintFromTheWindow) {
 }
 
 // The main window's print command, as it runs the window: a failure inside it is shown
-// and the command still closes the exclusive handle and reconnects.
-TEST_F(FinestraStQuoteParte, FailureInsideTheWindowLetsTheCallerReconnect) {
+// and the daily connection is open again afterwards, the exclusive handle closed.
+TEST_F(FinestraStQuoteParte, FailureInsideTheWindowGivesTheDatabaseBack) {
   esegui("DROP TABLE SommaVociCorsi");
-  connessione().close();
-  ConnettiDB("DAO");
   rt.onModal([](forms::Form& finestra) {
+    EXPECT_FALSE(connessione().isOpen());
+    EXPECT_TRUE(databaseDAO().isOpen());
     finestra.findChild<QRadioButton*>("optTutti")->click();
     finestra.findChild<QPushButton*>("cmdConfer")->click();
   });
   EXPECT_NO_THROW(reports::MostraStQuoteParte());
-  databaseDAO().close();
-  ConnettiDB("ADO");
   EXPECT_TRUE(connessione().isOpen());
+  EXPECT_FALSE(databaseDAO().isOpen());
   bool errore = false;
   for (const auto& m : rt.messages) errore = errore || m.text.rfind("Errore ", 0) == 0;
   EXPECT_TRUE(errore);
 
   // The window that cannot even load: the same.
   connessione().execute("DROP VIEW IF EXISTS QryRiepilogo");
-  connessione().close();
-  ConnettiDB("DAO");
   rt.messages.clear();
   EXPECT_NO_THROW(reports::MostraStQuoteParte());
-  databaseDAO().close();
-  ConnettiDB("ADO");
   EXPECT_TRUE(connessione().isOpen());
+  EXPECT_FALSE(databaseDAO().isOpen());
   ASSERT_FALSE(rt.messages.empty());
   EXPECT_THAT(rt.messages.front().text, HasSubstr("Errore"));
+}
+
+// The window beneath the print window reads through the daily connection as soon as it is
+// activated again, which happens the moment "Annulla/Esci" closes the print window: by then
+// the connection is open again (a closed one answered 3704), after a failed print too.
+TEST_F(FinestraStQuoteParte, WindowBeneathIsActivatedWithTheConnectionOpen) {
+  class Sotto final : public forms::Form {
+   public:
+    Sotto() : Form("Sotto") {}
+    int letture = 0;
+
+   protected:
+    void onActivate() override {
+      connessione().scalar("SELECT count(*) FROM Corsi");
+      ++letture;
+    }
+  } sotto;
+  rt.showModeless(sotto);
+  ASSERT_EQ(sotto.letture, 1);
+  for (const bool guasto : {false, true}) {
+    SCOPED_TRACE(guasto ? "after a failed print" : "closed at once");
+    if (guasto) esegui("DROP TABLE SommaVociCorsi");
+    rt.messages.clear();
+    rt.onModal([guasto](forms::Form& finestra) {
+      if (guasto) {
+        finestra.findChild<QRadioButton*>("optTutti")->click();
+        finestra.findChild<QPushButton*>("cmdConfer")->click();
+      }
+      finestra.findChild<QPushButton*>("cmdAnnul")->click();
+    });
+    const int prima = sotto.letture;
+    EXPECT_NO_THROW(reports::MostraStQuoteParte());
+    EXPECT_EQ(sotto.letture, prima + 1);
+    for (const auto& m : rt.messages) EXPECT_THAT(m.text, Not(HasSubstr("3704")));
+    EXPECT_TRUE(connessione().isOpen());
+  }
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST_F(StampaQuoteParte, OnePdfPerActivityAndPartnerWithItsRowsAndTotals) {
       senza,
       ContainsRegex(
           "000001 +Fattura +F000001 +01/02/2008 +Aula +Fornitore +05/03/2008 +1.000,00 +300,00"));
-  EXPECT_THAT(senza, ContainsRegex("000003 +Nota di +F000003 +01/02/2008 +Storno aula +Fornitore "
-                                   "+01/04/2008 +1.000,00 +50,00"));
+  EXPECT_THAT(senza, ContainsRegex("000003 +Nota di credito +F000003 +01/02/2008 +Storno aula "
+                                   "+Fornitore +01/04/2008 +1.000,00 +50,00"));
   EXPECT_THAT(senza, ContainsRegex("b Materiali - 1 Dispense"));
   EXPECT_THAT(senza, ContainsRegex("e Costi indiretti - 31 CIF"));
   // a: 300 - 50 (credit note); b: 100 + 25,50; e: 40.
@@ -97,13 +97,11 @@ TEST_F(StampaQuoteParte, OnePdfPerActivityAndPartnerWithItsRowsAndTotals) {
   EXPECT_EQ(righe("SELECT count(*) FROM ElencoGiustif WHERE PartnerCodFiscale IS NULL")[0][0], "0");
 }
 
-// Quotes and markup in a description are text on the statement, not layout (the cell
-// wraps the description after "&").
+// Quotes and markup in a description are text on the statement, not layout.
 TEST_F(StampaQuoteParte, DescriptionsWithQuotesAndMarkupArePrintedAsText) {
   ASSERT_EQ(stampa(), EsitoStampa::Stampata);
   const std::string senza = testoPdf(pdf.path() / "StampaQP_Pieno_501_SenzaPartner.pdf", true);
-  EXPECT_THAT(senza, ContainsRegex("000005 +Altro +F000005 +01/02/2008 +<b>Corso \"A\" &"));
-  EXPECT_THAT(senza, ContainsRegex("\n +'B'</b>\n"));
+  EXPECT_THAT(senza, ContainsRegex("000005 +Altro +F000005 +01/02/2008 +<b>Corso \"A\" & 'B'</b> "));
 }
 
 TEST_F(StampaQuoteParte, CriteriaChooseTheStatements) {

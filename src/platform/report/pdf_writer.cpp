@@ -2,7 +2,6 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -24,8 +23,7 @@ void writePdf(const RenderedReport& report, const std::filesystem::path& file) {
     writer.setTitle(QString::fromStdString(report.title));
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    const auto document = layOut(report);
-    document->print(&writer);
+    if (!printReport(report, writer)) throw failed();
   }
   if (!output.commit()) throw failed();
 }

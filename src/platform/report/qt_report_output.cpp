@@ -26,10 +26,8 @@ void QtReportOutput::preview(const RenderedReport& report) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setModal(false);
   window->setWindowTitle(QString::fromStdString(report.title));
-  QTextDocument* document = layOut(report).release();
-  document->setParent(window);
-  QObject::connect(window, &QPrintPreviewDialog::paintRequested, document,
-                   [document](QPrinter* printer) { document->print(printer); });
+  QObject::connect(window, &QPrintPreviewDialog::paintRequested, window,
+                   [report](QPrinter* printer) { printReport(report, *printer); });
   window->show();
 }
 
@@ -40,8 +38,8 @@ void QtReportOutput::print(const RenderedReport& report) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) printFailed(report, "annullata dall'utente");
   }
-  layOut(report)->print(&printer);
-  if (printer.printerState() == QPrinter::Error) printFailed(report, "errore della stampante");
+  if (!printReport(report, printer) || printer.printerState() == QPrinter::Error)
+    printFailed(report, "errore della stampante");
 }
 
 }  // namespace vordan::report
