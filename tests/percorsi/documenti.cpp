@@ -38,6 +38,7 @@ void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDi
     ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", d.pagamento + " -"));
     digita(f, "txtImponibileTotEuro", d.imponibile);
     digita(f, "txtIVATotEuro", d.iva);
+    digita(f, "txtAltriOneriEuro", d.altri);
     if (!d.quietanza.empty()) digita(f, "maskDataQuietanza", d.quietanza);
     if (d.cif) prova::clicca(f, "ChkCostoIndirFunz");
     if (!d.fatturaRif.empty()) {

@@ -17,6 +17,7 @@ struct DocumentoDigitato {
   std::string codFisc{};
   std::string imponibile{};   // typed as the user types an amount: "1200" or "1200,5"
   std::string iva{};
+  std::string altri = "0";      // other charges
   std::string pagamento = "1";  // the payment code
   std::string quietanza{};    // digits, or "" for an unpaid document
   bool cif = false;         // "Costo indiretto di funzionamento" ticked

@@ -62,15 +62,15 @@ TEST_F(Documenti, EveryTypeIsEnteredAsTypedAndStoredWithItsAmounts) {
             "Riferimento_CodFisc, ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, "
             "DataQuietanza, CostoIndirettoFunzionamento, NumFatturaAcc, DataFatturaAcc "
             "FROM ElencoGiustif WHERE AnnualitaCif = '9999' ORDER BY 1"),
-      (Righe{{"000001", "1", "FT 118", "2001-10-15", "IMMOBILIARE VALMORA", "01234560978", "1200",
+      (Righe{{"000001", "1", "FT 118", "2001-10-15", "Immobiliare Valmora", "01234560978", "1200",
               "240", "1440", "2001-10-30", "N", "NULL", "NULL"},
-             {"000002", "2", "NULL", "2001-10-31", "ROSSI MARIO", "RSSMRA70A01H501U", "850", "0",
+             {"000002", "2", "NULL", "2001-10-31", "Rossi Mario", "RSSMRA70A01H501U", "850", "0",
               "850", "2001-10-31", "N", "NULL", "NULL"},
-             {"000003", "3", "NULL", "2001-11-05", "BIANCHI ANNA", "BNCNNA75C41H501Z", "45.5", "0",
+             {"000003", "3", "NULL", "2001-11-05", "Bianchi Anna", "BNCNNA75C41H501Z", "45.5", "0",
               "45.5", "2001-11-06", "N", "NULL", "NULL"},
-             {"000004", "4", "NC 7", "2001-10-20", "IMMOBILIARE VALMORA", "01234560978", "200",
+             {"000004", "4", "NC 7", "2001-10-20", "Immobiliare Valmora", "01234560978", "200",
               "40", "240", "2001-10-25", "N", "FT 118", "2001-10-15"},
-             {"000005", "1", "FT 120", "2001-11-20", "SERVIZI PULIZIA ALPE", "02345670985", "500",
+             {"000005", "1", "FT 120", "2001-11-20", "Servizi Pulizia Alpe", "02345670985", "500",
               "100", "600", "2001-11-30", "S", "NULL", "NULL"}}))
       << ::testing::PrintToString(notizie());
 }

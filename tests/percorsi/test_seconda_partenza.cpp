@@ -13,14 +13,27 @@ namespace {
 
 class SecondaPartenza : public Percorso {};
 
-// After the installation and the downloads, nothing in the data calls for a notice: the
-// reference tables came with the downloads and the dossiers are current.
+const std::vector<std::string> SoloIlControlloDatiCorsi = {
+    "Controllo Dati Corsi.: Confermando l'operazione, verrà effettuata una verifica sulle "
+    "pratiche presenti nella base dati,\r\n al fine di accertare se è necessario procedere ad "
+    "un loro aggiornamento.\r\nIl tempo necessario al controllo è proporzionale al numero di "
+    "pratiche presenti.\r\n\r\n(Per alleggerire il controllo vengono escluse dallo stesso le "
+    "pratiche appartenenti \r\nad anni gestione anteriori al 2008 e quelle il cui rendiconto "
+    "risulta già Trasmesso.\r\n(Nella scheda Impostazione Criteri, in fase di selezione di una "
+    "pratica, l'applicativo \r\ninformerà comunque sulla necessità di riscaricare la pratica "
+    "selzionata).\r\n\r\nProcedere ora al controllo?",
+    "Pratovel 2001: Controllo effettuato, non risultano pratiche da aggiornare a causa della "
+    "nuova struttura della base dati."};
+
+// After the installation and the downloads the data call for no notice: every start asks
+// whether to check the course data, and the check finds every dossier current. The
+// reference tables came with the downloads.
 TEST_F(SecondaPartenza, AfterTheDownloadsTheNextStartShowsNoNotice) {
   ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   EXPECT_TRUE(fs::exists(demo() / "backup.001"));
   EXPECT_TRUE(fs::exists(demo() / "001.lst"));
-  EXPECT_EQ(notizie(), std::vector<std::string>{});
+  EXPECT_EQ(notizie(), SoloIlControlloDatiCorsi);
   EXPECT_EQ(stato().gOperatore, "1234");
 }
 
@@ -33,7 +46,7 @@ TEST_F(SecondaPartenza, TheChosenDossierIsTheWorkingOneOfTheNextStart) {
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(stato().gNumPratica, p.numPratica);
   EXPECT_TRUE(stato().gPraticaCaricata);
-  EXPECT_EQ(notizie(), std::vector<std::string>{});
+  EXPECT_EQ(notizie(), SoloIlControlloDatiCorsi);
 }
 
 }  // namespace
