@@ -61,12 +61,15 @@ void svuotaTutto(Percorso& percorso) {
 
 Righe documentiEsportati(Percorso& percorso) {
   return percorso.righe(
-      "SELECT TipoGiustif, NumFattura, Descrizione, Data, Riferimento, Riferimento_CodFisc, "
+      "SELECT TipoGiustif, IFNULL(NumFattura, ''), Descrizione, Data, Riferimento, Riferimento_CodFisc, "
       "DataQuietanza, ImponibileTotEuro, IVATotEuro, AltriOneriEuro, ImportoTotaleEuro, CodPag, "
       "IFNULL(AltroPag, ''), IFNULL(NumFatturaAcc, ''), DataFatturaAcc, "
       "IFNULL(CodFiscFatturaAcc, ''), CostoIndirettoFunzionamento, IFNULL(PartnerCodFiscale, ''), "
-      "IFNULL(PartnerDenom, '') FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000' "
-      "ORDER BY Descrizione");
+      "IFNULL(PartnerDenom, '') FROM ElencoGiustif e WHERE ProgrGiustificativo <> '000000' "
+      "AND (EXISTS (SELECT 1 FROM GiustifCorsi q JOIN Corsi c ON c.IdAttivita = q.IdAttivita "
+      "WHERE q.ProgrGiustificativo = e.ProgrGiustificativo AND c.NumPratica = '" +
+      stato().gNumPratica + "') OR EXISTS (SELECT 1 FROM GiustifSede s "
+      "WHERE s.ProgrGiustificativo = e.ProgrGiustificativo)) ORDER BY Descrizione");
 }
 
 Righe quoteEsportate(Percorso& percorso) {

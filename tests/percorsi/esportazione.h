@@ -24,7 +24,8 @@ void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota,
 void svuotaTutto(Percorso& percorso);
 
 // What the file carries, by the documents' own identity (their numbers are given anew):
-// documents and credit notes, cost shares of the working dossier, head-office shares.
+// the documents and credit notes with shares on the working dossier or at the head office,
+// the cost shares of the working dossier, the head-office shares.
 Righe documentiEsportati(Percorso& percorso);
 Righe quoteEsportate(Percorso& percorso);
 Righe quoteSedeEsportate(Percorso& percorso);

@@ -31,8 +31,9 @@ class Esportazione : public Percorso, public ::testing::WithParamInterface<Prati
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
-    ASSERT_NO_FATAL_FAILURE(scarica(GetParam()));
+    // Every dossier, as the first run leaves them: another lead's dossier brings no expense
+    // items of its directive, the operator's own dossiers do.
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
     ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     rt.clearRecord();
@@ -45,12 +46,14 @@ TEST_P(Esportazione, TheFullAndTheReducedFileCarryEveryRecordOfTheDossier) {
   ASSERT_TRUE(fs::exists(pieno)) << ::testing::PrintToString(notizie());
   EXPECT_EQ(pieno.filename().string().rfind("Vordan_", 0), 0u) << pieno;
   const auto tipi = tipiRecord(pieno);
-  // Four ordinary documents less the credit note, the credit note, the CIF invoice; the
-  // shares of the working dossier.
-  EXPECT_EQ(tipi.count("B") ? tipi.at("B") : 0, 3) << pieno;
-  EXPECT_EQ(tipi.count("D") ? tipi.at("D") : 0, 1);
-  EXPECT_GE(tipi.count("E") ? tipi.at("E") : 0, 1);
-  EXPECT_EQ(tipi.count("C") ? tipi.at("C") : 0, static_cast<int>(quoteEsportate(*this).size()));
+  auto conta = [&tipi](const char* tipo) { return tipi.count(tipo) ? tipi.at(tipo) : 0; };
+  // The documents and credit notes with shares on the dossier, ordinary (B, D) and CIF
+  // (E, F); the dossier's shares (C).
+  EXPECT_EQ(conta("B") + conta("D") + conta("E") + conta("F"),
+            static_cast<int>(documentiEsportati(*this).size()))
+      << pieno;
+  EXPECT_EQ(conta("D"), 1);
+  EXPECT_EQ(conta("C"), static_cast<int>(quoteEsportate(*this).size()));
   EXPECT_EQ(tipi.at("Z"), 2);
 
   stato().gRigaComando = "DEBUG";

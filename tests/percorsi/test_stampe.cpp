@@ -22,8 +22,9 @@ class Stampe : public Percorso, public ::testing::WithParamInterface<PraticaDemo
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
-    ASSERT_NO_FATAL_FAILURE(scarica(GetParam()));
+    // Every dossier, as the first run leaves them: another lead's dossier brings no expense
+    // items of its directive, the operator's own dossiers do.
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
     ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     rt.clearRecord();
