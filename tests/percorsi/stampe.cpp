@@ -1,5 +1,6 @@
 #include "stampe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,14 +17,20 @@ StampantePdf::StampantePdf(std::filesystem::path cartella) : cartella_(std::move
 StampantePdf::~StampantePdf() = default;
 
 void StampantePdf::print(const report::RenderedReport& r) {
-  const auto file = cartella_ / ("stampa_" + std::to_string(file_.size() + 1) + ".pdf");
-  report::writePdf(r, file);
-  file_.push_back(file);
+  report::writePdf(r, cartella_ / ("stampa_" + std::to_string(++stampati_) + ".pdf"));
+}
+
+std::vector<std::filesystem::path> StampantePdf::file() const {
+  std::vector<std::filesystem::path> pdf;
+  for (const auto& voce : std::filesystem::directory_iterator(cartella_))
+    if (voce.path().extension() == ".pdf") pdf.push_back(voce.path());
+  std::sort(pdf.begin(), pdf.end());
+  return pdf;
 }
 
 std::string StampantePdf::testo() const {
   std::string tutto;
-  for (const auto& f : file_) tutto += testoPdf(f) + "\n";
+  for (const auto& f : file()) tutto += testoPdf(f) + "\n";
   return tutto;
 }
 

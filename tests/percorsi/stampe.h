@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/report_data.h"
+
 #include "platform/report/report_output.h"
 
 namespace vordan::percorsi {
@@ -16,14 +18,16 @@ class StampantePdf final : public report::ReportOutput {
   void preview(const report::RenderedReport& r) override { print(r); }
   void print(const report::RenderedReport& r) override;
 
-  // The files printed, in order.
-  const std::vector<std::filesystem::path>& file() const { return file_; }
-  // The text of every printed file, through pdftotext, one after the other.
+  // The PDF files of the folder, by name: those printed here and those the program wrote
+  // there itself (a PDF destination the user chose in that folder).
+  std::vector<std::filesystem::path> file() const;
+  // The text of every one of them, through pdftotext, one after the other.
   std::string testo() const;
+  const std::filesystem::path& cartella() const { return cartella_; }
 
  private:
   std::filesystem::path cartella_;
-  std::vector<std::filesystem::path> file_;
+  int stampati_ = 0;
 };
 
 // The text of a PDF file (pdftotext -layout).

@@ -45,6 +45,11 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
       valore("SELECT IFNULL(AssocMacrovoci, 'N') FROM Direttiva WHERE CodDiret = " +
              std::to_string(stato().gCodDiret) + " AND AnnGest = '" + stato().gAnnGest + "'") == "S";
   StampantePdf stampante(demo() / "pdf");
+  // Wherever the program asks where to put the print, the user names that folder.
+  for (int i = 0; i < 10; ++i) {
+    rt.queueFolder(stampante.cartella().string());
+    rt.queueSaveFile((stampante.cartella() / ("scelto_" + std::to_string(i) + ".pdf")).string());
+  }
   bool riepilogo = false;
   inFinestra("StQuoteParte", [&](forms::Form& f) {
     prova::clicca(f, "optTutti");
@@ -60,7 +65,7 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   for (const auto& m : rt.messages) EXPECT_EQ(m.text.rfind("Errore", 0), std::string::npos) << m.text;
   EXPECT_EQ(riepilogo, raggruppata);
-  ASSERT_FALSE(stampante.file().empty());
+  ASSERT_FALSE(stampante.file().empty()) << "no PDF written";
   const std::string testo = stampante.testo();
   std::printf("%s\n", testo.c_str());
 
