@@ -136,6 +136,8 @@ void Percorso::SetUp() {
   rt.runEventLoop = true;  // the requests really wait for the stand-in
   for (int i = 0; i < DispatcherPerRoad; ++i) rt.onModal([this](forms::Form& f) { smista(f); });
   rt.onMessage = [this](const forms::RecordedMessage& m) {
+    annotaInput();
+    eventi_.push_back(m.title + ": " + m.text);
     for (auto it = risposte_.begin(); it != risposte_.end(); ++it) {
       if (m.text.find(it->first) != std::string::npos) {
         rt.queueAnswer(it->second);
@@ -165,7 +167,20 @@ void Percorso::rispondi(const std::string& testo, forms::Answer risposta) {
   risposte_.emplace_back(testo, risposta);
 }
 
+void Percorso::annotaInput() {
+  // An input box leaves no trace but in the record: it is noted before the next event.
+  if (rt.inputs.size() < inputVisti_) inputVisti_ = 0;  // the record was cleared
+  for (; inputVisti_ < rt.inputs.size(); ++inputVisti_) eventi_.push_back("? " + rt.inputs[inputVisti_].title);
+}
+
+std::vector<std::string> Percorso::eventi() {
+  annotaInput();
+  return eventi_;
+}
+
 void Percorso::smista(forms::Form& f) {
+  annotaInput();
+  eventi_.push_back("[" + f.objectName().toStdString() + "]");
   auto it = finestre_.find(f.objectName().toStdString());
   if (it == finestre_.end() || it->second.empty()) return;
   auto azione = std::move(it->second.front());

@@ -93,6 +93,9 @@ class Percorso : public testing::ProgrammaDiProva {
   // The messages shown since the last clearRecord, as "title: text".
   std::vector<std::string> notizie() const;
   bool mostrato(const std::string& inizioTesto) const;
+  // Everything the user met since the start of the case, in order: "title: text" for a
+  // message, "[form]" for a modal form, "? title" for an input box.
+  std::vector<std::string> eventi();
   // The scripted run time, for the helpers of the road groups (file dialogs, inputs).
   forms::ScriptedRunTime& scriptato() { return rt; }
 
@@ -100,6 +103,9 @@ class Percorso : public testing::ProgrammaDiProva {
 
  private:
   void smista(forms::Form& f);
+  void annotaInput();
+  std::vector<std::string> eventi_;
+  std::size_t inputVisti_ = 0;
   std::map<std::string, std::deque<std::function<void(forms::Form&)>>> finestre_;
   std::vector<std::pair<std::string, forms::Answer>> risposte_;
 };

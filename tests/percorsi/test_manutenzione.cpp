@@ -47,6 +47,9 @@ class Manutenzione : public Percorso {
     r.insert(r.end(), q.begin(), q.end());
     return r;
   }
+  std::string documenti() {
+    return valore("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'");
+  }
   PraticaDemo pratica;
 };
 
@@ -89,11 +92,11 @@ TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) 
   });
   comandi::CmdSvuotaDB();
   EXPECT_EQ(quoteEsportate(*this), Righe{}) << ::testing::PrintToString(notizie());
-  EXPECT_NE(documentiEsportati(*this), Righe{});
+  EXPECT_EQ(documenti(), "5");  // the documents stay: they are the operator's, not the dossier's
 
   rt.clearRecord();
   ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
-  EXPECT_EQ(documentiEsportati(*this), Righe{}) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(documenti(), "0") << ::testing::PrintToString(notizie());
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi"), "0");
   // The dossiers stay: only the accounts went.
   EXPECT_NE(valore("SELECT count(*) FROM Corsi"), "0");

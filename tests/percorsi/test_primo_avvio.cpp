@@ -12,6 +12,7 @@
 #include "core/stato_globale.h"
 #include "percorso.h"
 #include "principale/main_comandi.h"
+#include "server/controllo_versione.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -24,13 +25,28 @@ class PrimoAvvio : public Percorso {};
 // installation in the database, nothing left of the installation's files.
 TEST_F(PrimoAvvio, TheOperatorsInstallationShowsItsNoticesAndReachesTheMainWindow) {
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
-  for (const auto& n : notizie()) std::printf("MSG %s\n---\n", n.c_str());
-  for (const auto& n : rt.modalForms) std::printf("MODAL %s\n", n.c_str());
-  for (const auto& n : rt.modelessForms) std::printf("MODELESS %s\n", n.c_str());
-  for (const auto& n : rt.inputs) std::printf("INPUT %s | %s\n", n.title.c_str(), n.prompt.c_str());
-  for (const auto& n : rt.helpRequests) std::printf("HELP %s %ld\n", n.file.c_str(), n.context);
-  for (const auto& n : rt.shellOpened) std::printf("SHELL %s\n", n.c_str());
-
+  // Each message by its title and first line.
+  std::vector<std::string> incontrati;
+  for (const std::string& e : eventi()) incontrati.push_back(e.substr(0, e.find('\r')));
+  EXPECT_EQ(incontrati,
+            (std::vector<std::string>{
+                "Controllo Dati Corsi.: Confermando l'operazione, verrà effettuata una verifica "
+                "sulle pratiche presenti nella base dati,",
+                "Pratovel 2001: Controllo effettuato, non risultano pratiche da aggiornare a causa "
+                "della nuova struttura della base dati.",
+                "[frmInstOper]", "[frmMailAggInst]", "[frmConferma]", "? Regime Contabile",
+                "Installazione: Verrà ora effettuato il recupero di un numero di installazione",
+                "[FrmnReg]",
+                "Pratovel 2001: E' necessario procedere con lo scarico di una pratica",
+                "Controllo della versione di Vordan.: Al fine di evitare anomalie legate alla "
+                "formattazione dei dati da acquisire",
+                "Controllo Versione: La presente versione dell'applicativo ( " +
+                    TestoVersioneProgramma() + " ) è aggiornata alla versione piu' recente.",
+                // The download menu opens by itself on a database without dossiers.
+                "[TipoScaricoPratica]"}));
+  // The guide opens once the operator is installed.
+  ASSERT_EQ(rt.helpRequests.size(), 1u);
+  EXPECT_EQ(rt.helpRequests[0].file, demo() / "Quinterell.hlp");
   EXPECT_EQ(stato().gGrupOpe, "A");
   EXPECT_EQ(stato().gOperatore, "1234");
   EXPECT_EQ(righe("SELECT GrupOpe, Operatore, RegimeContabile FROM Operatore"),
@@ -50,8 +66,6 @@ TEST_P(ScaricoPratica, LoadsItsActivitiesCodesAndClientCompanies) {
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
   rt.clearRecord();
   ASSERT_NO_FATAL_FAILURE(scarica(p));
-  for (const auto& n : notizie()) std::printf("MSG %s\n---\n", n.c_str());
-  for (const auto& n : rt.modalForms) std::printf("MODAL %s\n", n.c_str());
   EXPECT_TRUE(mostrato("Pratica acquisita correttamente.")) << ::testing::PrintToString(notizie());
 
   Righe attese;
@@ -94,7 +108,6 @@ TEST_F(PrimoAvvio, TheRefreshOfCourseDataFillsEveryActivity) {
   inFinestra("TipoScaricoPratica", [](forms::Form& f) { prova::clicca(f, "CmdCompletaDatiCorso"); });
   inFinestra("FrmListPratAggiorna", [](forms::Form& f) { prova::clicca(f, "CmdScar"); });
   comandi::cmdRilascio();
-  for (const auto& n : notizie()) std::printf("MSG %s\n---\n", n.c_str());
   EXPECT_TRUE(mostrato("L'aggiornamento è stato effettuato per tutte le attività che lo richiedevano."))
       << ::testing::PrintToString(notizie());
 

@@ -61,13 +61,11 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
   });
   comandi::cmdStampa();
 
-  for (const auto& n : notizie()) std::printf("MSG %s\n---\n", n.c_str());
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   for (const auto& m : rt.messages) EXPECT_EQ(m.text.rfind("Errore", 0), std::string::npos) << m.text;
   EXPECT_EQ(riepilogo, raggruppata);
   ASSERT_FALSE(stampante.file().empty()) << "no PDF written";
   const std::string testo = stampante.testo();
-  std::printf("%s\n", testo.c_str());
 
   // Each activity with shares: its heading, each share's amount, its total.
   const Righe attivita = righe(
