@@ -34,6 +34,20 @@ std::string StampantePdf::testo() const {
   return tutto;
 }
 
+std::vector<std::string> parole(const std::string& testo) {
+  std::vector<std::string> elenco;
+  std::string parola;
+  for (char c : testo + " ") {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') {
+      if (!parola.empty()) elenco.push_back(parola);
+      parola.clear();
+    } else {
+      parola += c;
+    }
+  }
+  return elenco;
+}
+
 std::string testoPdf(const std::filesystem::path& file) {
   const std::filesystem::path testo = file.string() + ".txt";
   const std::string comando = "pdftotext -layout '" + file.string() + "' '" + testo.string() + "'";

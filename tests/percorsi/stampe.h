@@ -30,6 +30,9 @@ class StampantePdf final : public report::ReportOutput {
   int stampati_ = 0;
 };
 
+// The words of `testo` (split at blanks and line ends).
+std::vector<std::string> parole(const std::string& testo);
+
 // The text of a PDF file (pdftotext -layout).
 std::string testoPdf(const std::filesystem::path& file);
 

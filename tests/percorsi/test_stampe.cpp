@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "comandi_form.h"
@@ -74,10 +75,14 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
       "FROM Corsi c JOIN GiustifCorsi q ON q.IdAttivita = c.IdAttivita "
       "WHERE c.NumPratica = '" + stato().gNumPratica + "'");
   ASSERT_FALSE(attivita.empty());
+  const std::vector<std::string> stampate = parole(testo);
+  auto stampata = [&stampate](const std::string& parola) {
+    return std::find(stampate.begin(), stampate.end(), parola) != stampate.end();
+  };
   for (const auto& r : attivita) {
-    EXPECT_NE(testo.find(r[0]), std::string::npos) << r[0];
-    EXPECT_NE(testo.find(importo(r[1])), std::string::npos) << r[1];
-    EXPECT_NE(testo.find(importo(r[2])), std::string::npos) << r[2];
+    for (const std::string& parola : parole(r[0])) EXPECT_TRUE(stampata(parola)) << parola << " in:\n" << testo;
+    EXPECT_TRUE(stampata(importo(r[1]))) << r[1] << " in:\n" << testo;
+    EXPECT_TRUE(stampata(importo(r[2]))) << r[2] << " in:\n" << testo;
   }
   EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa ORDER BY 1, 2"), sottovoci);
 }
