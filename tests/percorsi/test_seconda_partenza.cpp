@@ -28,7 +28,7 @@ const std::vector<std::string> SoloIlControlloDatiCorsi = {
 // After the installation and the downloads the data call for no notice: every start asks
 // whether to check the course data, and the check finds every dossier current. The
 // reference tables came with the downloads.
-TEST_F(SecondaPartenza, AfterTheDownloadsTheNextStartShowsNoNotice) {
+TEST_F(SecondaPartenza, AfterTheDownloadsTheNextStartOnlyAsksForTheCourseDataCheck) {
   ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   EXPECT_TRUE(fs::exists(demo() / "backup.001"));
