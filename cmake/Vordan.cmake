@@ -39,16 +39,18 @@ add_custom_target(vordan_tests_sanitize)
 
 include(GoogleTest)
 
-# vordan_test(NAME SOURCES ... [DEPS ...] [QT] [OWN_MAIN] [SANITIZE] [SANITIZE_FILTER gtest-filter])
+# vordan_test(NAME SOURCES ... [DEPS ...] [QT] [OWN_MAIN] [SANITIZE] [SANITIZE_FILTER gtest-filter]
+#             [LABEL label])
 # One test executable per folder; each of its cases is a CTest test of its own, named
 # "NAME.Suite.Case", so that cases run in parallel, each in a fresh process.
 # SANITIZE labels every case "sanitize"; SANITIZE_FILTER only the cases the filter selects
 # (a gtest filter without "-", e.g. "Record.*:Parser.*"). The labelled cases are the ones
-# the sanitizer tree runs (scripts/test.sh).
+# the sanitizer tree runs (scripts/test.sh). LABEL labels every case with a label of the
+# test group (e.g. "percorsi"), so that `ctest -L` runs the group alone.
 # OWN_MAIN: the sources bring their own main() (a process that must be set up before its
 # QApplication is made); no main is linked in.
 function(vordan_test name)
-  cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER;LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # vordan_test_ambiente gives each test process its own temporary and settings folders.
   target_link_libraries(${name} PRIVATE vordan_options vordan_test_ambiente
@@ -71,7 +73,12 @@ function(vordan_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "VORDAN_SORGENTI=set:${PROJECT_SOURCE_DIR}"
     TIMEOUT 120)
-  if(ARG_SANITIZE)
+  if(ARG_LABEL)
+    if(ARG_SANITIZE OR ARG_SANITIZE_FILTER)
+      message(FATAL_ERROR "vordan_test(${name}): LABEL does not go with SANITIZE")
+    endif()
+    vordan_discover_tests(${name} "" ${ambiente} LABELS ${ARG_LABEL})
+  elseif(ARG_SANITIZE)
     add_dependencies(vordan_tests_sanitize ${name})
     vordan_discover_tests(${name} "" ${ambiente} LABELS sanitize)
   elseif(ARG_SANITIZE_FILTER)

@@ -1,0 +1,33 @@
+#pragma once
+// The import/export menu of the main window, driven as the user drives it: the export of
+// the working dossier into a chosen folder, the import of a file through the file dialog,
+// the emptying of the whole database; and the rows an export carries, for comparing a
+// database before and after a round trip.
+#include <filesystem>
+#include <string>
+
+#include "percorso.h"
+#include "platform/forms/runtime.h"
+
+namespace vordan::percorsi {
+
+// The export of the working dossier into `cartella`: the full layout ("Esporta"), or the
+// reduced one ("Exp ProForma", offered in developer mode). The file written.
+fs::path esporta(Percorso& percorso, const fs::path& cartella, bool ridotto = false);
+
+// The import of `file` through the import window: the ordinary one, or the one into an
+// empty database. `sovrascrittura` is the button pressed at every overwrite question.
+void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota,
+             const std::string& sovrascrittura = "CmdSI");
+
+// "Svuota DB" of the whole database.
+void svuotaTutto(Percorso& percorso);
+
+// What the file carries, by the documents' own identity (their numbers are given anew):
+// the documents and credit notes with shares on the working dossier or at the head office,
+// the cost shares of the working dossier, the head-office shares.
+Righe documentiEsportati(Percorso& percorso);
+Righe quoteEsportate(Percorso& percorso);
+Righe quoteSedeEsportate(Percorso& percorso);
+
+}  // namespace vordan::percorsi

@@ -1,0 +1,317 @@
+#include "percorso.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+#include "comandi_form.h"
+#include "core/cartella_programma.h"
+#include "core/connessioni.h"
+#include "core/frm_impostazioni.h"
+#include "core/impostazioni_installazione.h"
+#include "core/modifica_schema.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "principale/avvio.h"
+#include "principale/main_comandi.h"
+#include "principale/main_uscita.h"
+#include "principale/mdi_main.h"
+
+namespace vordan::percorsi {
+
+namespace {
+
+// Every modal form goes to the road's dispatcher: more than any road shows.
+constexpr int DispatcherPerRoad = 400;
+
+std::vector<std::string> campiRiga(const std::string& riga) {
+  std::vector<std::string> campi;
+  std::smatch m;
+  static const std::regex campo("#([^#]*)#");
+  for (auto it = riga.cbegin(); std::regex_search(it, riga.cend(), m, campo); it = m.suffix().first)
+    campi.push_back(m[1].str());
+  return campi;
+}
+
+void leggiLista(const fs::path& file, bool capofilaDiverso, std::vector<PraticaDemo>& pratiche) {
+  std::ifstream in(file);
+  std::string riga;
+  while (std::getline(in, riga)) {
+    const std::vector<std::string> campi = campiRiga(riga);
+    if (campi.size() >= 3) pratiche.push_back({campi[0], campi[1], campi[2], capofilaDiverso});
+  }
+}
+
+}  // namespace
+
+fs::path fixtureDemo() { return fs::path(VORDAN_SORGENTI_PROVA) / "tools/standin-server/fixture/demo"; }
+
+std::string PraticaDemo::nome() const {
+  std::string n = "D" + codDiret + "_" + numPratica;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+}
+
+std::vector<std::vector<std::string>> recordFixture(const PraticaDemo& pratica,
+                                                    const std::string& file,
+                                                    const std::string& sezione) {
+  std::string cartellaPratica = pratica.numPratica;
+  for (char& c : cartellaPratica)
+    if (c == '/') c = '-';
+  std::ifstream in(fixtureDemo() / "pratiche" / cartellaPratica / file, std::ios::binary);
+  std::vector<std::vector<std::string>> record;
+  std::string riga;
+  bool dentro = false;
+  while (std::getline(in, riga)) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (!dentro) {
+      dentro = riga == sezione;
+      continue;
+    }
+    if (riga.empty() || riga == "EOF" || riga.find('#') == std::string::npos) break;
+    record.push_back(campiRiga(riga));
+  }
+  return record;
+}
+
+void PrintTo(const PraticaDemo& pratica, std::ostream* os) { *os << pratica.nome(); }
+
+std::vector<PraticaDemo> praticheDemo() {
+  std::vector<PraticaDemo> pratiche;
+  const fs::path operatore = fixtureDemo() / "operatori/A_1234";
+  leggiLista(operatore / "listapratiche.txt", false, pratiche);
+  leggiLista(operatore / "non_intest_listapratiche.txt", true, pratiche);
+  return pratiche;
+}
+
+void digita(forms::Form& f, const char* nome, const std::string& testo) {
+  QLineEdit* box = f.control<QLineEdit>(nome);
+  ASSERT_NE(box, nullptr) << nome;
+  // The user enters the box, types, and leaves it: what the box does on entering (a date
+  // takes its mask) and on leaving (an amount takes its format) happens as it would.
+  QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(box, &dentro);
+  QTest::keyClicks(box, QString::fromStdString(testo));
+  QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(box, &fuori);
+}
+
+void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio) {
+  auto* lista = f.control<QComboBox>(nome);
+  ASSERT_NE(lista, nullptr) << nome;
+  for (int i = 0; i < lista->count(); ++i)
+    if (lista->itemText(i).toStdString().rfind(inizio, 0) == 0) {
+      lista->setCurrentIndex(i);
+      emit lista->activated(i);
+      return;
+    }
+  FAIL() << nome << ": no entry starting with " << inizio;
+}
+
+void Percorso::SetUp() {
+  ProgrammaDiProva::SetUp();
+  // The folder as the demo script prepares it, by the script itself.
+  const std::string comando = "cd '" + std::string(VORDAN_SORGENTI_PROVA) +
+                              "' && bash -c 'source scripts/demo.sh && prepara_cartella_demo "
+                              "\"$0\" \"$1\"' '" VORDAN_BUILD_PROVA "' '" + demo().string() + "'";
+  ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+  server.emplace(std::vector<std::string>{"--fixture", fixtureDemo().string()});
+  // Every service address at the stand-in's port, as the demo script points them.
+  const fs::path ini = demo() / "Vordan.INI";
+  const std::string testo = testing::readBytes(ini);
+  testing::writeBytes(ini, std::regex_replace(testo, std::regex(R"(http://127\.0\.0\.1:[0-9]*/)"),
+                                              server->indirizzo() + "/"));
+  // The demo script runs the program under the Italian locale: its short dates.
+  impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
+  registraDialoghiPrimaInstallazione();
+  rt.runEventLoop = true;  // the requests really wait for the stand-in
+  for (int i = 0; i < DispatcherPerRoad; ++i) rt.onModal([this](forms::Form& f) { smista(f); });
+  rt.onMessage = [this](const forms::RecordedMessage& m) {
+    annotaInput();
+    eventi_.push_back(m.title + ": " + m.text);
+    for (auto it = risposte_.begin(); it != risposte_.end(); ++it) {
+      if (m.text.find(it->first) != std::string::npos) {
+        rt.queueAnswer(it->second);
+        risposte_.erase(it);
+        return;
+      }
+    }
+  };
+}
+
+void Percorso::TearDown() {
+  rt.onMessage = nullptr;
+  chiudiCornicePrincipale();
+  if (stato().gConnessione) stato().gConnessione->close();
+  if (stato().gDatabaseDAO) stato().gDatabaseDAO->close();
+  impostaDialogoPrimaInstallazione(nullptr);
+  impostaFonteFormatoData(nullptr);
+  server.reset();
+  ProgrammaDiProva::TearDown();
+}
+
+void Percorso::inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione) {
+  finestre_[nome].push_back(std::move(azione));
+}
+
+void Percorso::rispondi(const std::string& testo, forms::Answer risposta) {
+  risposte_.emplace_back(testo, risposta);
+}
+
+void Percorso::annotaInput() {
+  // An input box leaves no trace but in the record: it is noted before the next event.
+  if (rt.inputs.size() < inputVisti_) inputVisti_ = 0;  // the record was cleared
+  for (; inputVisti_ < rt.inputs.size(); ++inputVisti_) eventi_.push_back("? " + rt.inputs[inputVisti_].title);
+}
+
+std::vector<std::string> Percorso::eventi() {
+  annotaInput();
+  return eventi_;
+}
+
+void Percorso::smista(forms::Form& f) {
+  annotaInput();
+  eventi_.push_back("[" + f.objectName().toStdString() + "]");
+  auto it = finestre_.find(f.objectName().toStdString());
+  if (it == finestre_.end() || it->second.empty()) return;
+  auto azione = std::move(it->second.front());
+  it->second.pop_front();
+  azione(f);
+}
+
+bool Percorso::avvia() {
+  try {
+    Avvio avvio;
+    avvio.load();
+    return true;
+  } catch (const forms::EndProgram&) {
+    return false;
+  }
+}
+
+void Percorso::primoAvvio() {
+  inFinestra("frmInstOper", [](forms::Form& f) {
+    prova::scrivi(f, "txtGrOpe", "A");
+    prova::scrivi(f, "txtCodOpe", "1234");
+    prova::clicca(f, "CmdConferma");
+  });
+  inFinestra("frmMailAggInst", [](forms::Form& f) {
+    prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
+    prova::clicca(f, "imgConferma");
+  });
+  inFinestra("frmConferma", [](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
+  inFinestra("FrmnReg", [](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
+  rt.queueInput("F");
+  ASSERT_TRUE(avvia()) << ::testing::PrintToString(notizie());
+}
+
+void Percorso::scarica(const PraticaDemo& pratica) {
+  inFinestra("TipoScaricoPratica", [pratica](forms::Form& f) {
+    prova::clicca(f, pratica.capofilaDiverso ? "CmdNonIntestatario" : "cmdIntestatario");
+  });
+  inFinestra("FrmPwd", [](forms::Form& f) {
+    prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
+    prova::clicca(f, "CmdConferma");
+  });
+  inFinestra(pratica.capofilaDiverso ? "FrmListPratNonIntest" : "FrmListPrat",
+             [pratica](forms::Form& f) {
+               auto* lista = f.control<QListWidget>("lstPratiche");
+               ASSERT_NE(lista, nullptr);
+               // "<directive> - <year> - <dossier>", the directive as the list aligns it.
+               std::vector<std::string> voci;
+               for (int i = 0; i < lista->count(); ++i) {
+                 const std::string testo = lista->item(i)->text().simplified().toStdString();
+                 voci.push_back(testo);
+                 if (testo == pratica.codDiret + " - " + pratica.annGest + " - " + pratica.numPratica) {
+                   lista->setCurrentRow(i);
+                   prova::clicca(f, "CmdScar");
+                   return;
+                 }
+               }
+               FAIL() << pratica.numPratica << " not in " << ::testing::PrintToString(voci);
+             });
+  comandi::cmdRilascio();
+}
+
+void Percorso::primoAvvioConPratiche() {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  for (const PraticaDemo& p : praticheDemo()) ASSERT_NO_FATAL_FAILURE(scarica(p));
+}
+
+void Percorso::scegli(const PraticaDemo& pratica) {
+  inFinestra("Selezion", [pratica](forms::Form& f) {
+    auto scegliVoce = [&f](const char* nome, auto uguale) {
+      auto* lista = f.control<QComboBox>(nome);
+      ASSERT_NE(lista, nullptr) << nome;
+      for (int i = 0; i < lista->count(); ++i)
+        if (uguale(lista, i)) {
+          lista->setCurrentIndex(i);
+          return;
+        }
+      FAIL() << nome << ": no entry";
+    };
+    scegliVoce("cmbAnnoGest", [&](QComboBox* l, int i) {
+      return l->itemText(i).toStdString() == pratica.annGest;
+    });
+    scegliVoce("cmbDirett", [&](QComboBox* l, int i) {
+      return l->itemData(i).toString().toStdString() == pratica.codDiret;
+    });
+    scegliVoce("cmbNumPratica", [&](QComboBox* l, int i) {
+      return l->itemText(i).toStdString() == pratica.numPratica;
+    });
+    prova::clicca(f, "cmdConfer");
+  });
+  comandi::cmdSelezion();
+}
+
+void Percorso::esci() {
+  try {
+    UscitaDalProgramma();
+  } catch (const forms::EndProgram&) {
+  }
+  chiudiCornicePrincipale();
+}
+
+bool Percorso::secondoAvvio() {
+  esci();
+  resetStato();
+  impostaCartellaProgramma(demo());
+  rt.clearRecord();
+  return avvia();
+}
+
+Righe Percorso::righe(const std::string& sql) {
+  auto& c = stato().gConnessione;
+  if (c && c->isOpen()) return database::prova::righe(*c, sql);
+  db::Connection diretta;
+  diretta.open(demo() / "Quinterell.mdb", PasswordBaseDati);
+  return database::prova::righe(diretta, sql);
+}
+
+std::string Percorso::valore(const std::string& sql) {
+  const Righe r = righe(sql);
+  return r.empty() || r[0].empty() ? "" : r[0][0];
+}
+
+std::vector<std::string> Percorso::notizie() const {
+  std::vector<std::string> testi;
+  for (const auto& m : rt.messages) testi.push_back(m.title + ": " + m.text);
+  return testi;
+}
+
+bool Percorso::mostrato(const std::string& inizioTesto) const {
+  for (const auto& m : rt.messages)
+    if (m.text.rfind(inizioTesto, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace vordan::percorsi

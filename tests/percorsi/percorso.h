@@ -1,0 +1,118 @@
+#pragma once
+// The world of a road: a demo folder prepared as the demo script prepares it (the shipped
+// empty database and the complete settings file), the stand-in administration with the
+// demo fixture on a free loopback port, every service address of the folder pointed at it,
+// and the user's part scripted by form and by message: a road says what it does in a
+// window or answers to a question when it comes, whatever comes before it.
+#include <QWidget>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../tools/standin/server_in_prova.h"
+#include "base_dati_prova.h"
+#include "cartella_temporanea.h"
+#include "platform/forms/form.h"
+#include "platform/text/variant.h"
+
+namespace vordan::percorsi {
+
+namespace fs = std::filesystem;
+using database::prova::Righe;
+
+// A dossier the stand-in lists for the demo operator.
+struct PraticaDemo {
+  std::string codDiret;
+  std::string annGest;
+  std::string numPratica;  // "2001/0047"
+  bool capofilaDiverso;    // listed among the dossiers of another lead operator
+  std::string nome() const;  // a test name: "D9_2001_0047"
+};
+
+void PrintTo(const PraticaDemo& pratica, std::ostream* os);
+
+// The dossiers of the demo fixture's two lists, own ones first, in the lists' order.
+std::vector<PraticaDemo> praticheDemo();
+
+// The folder of the demo fixture.
+fs::path fixtureDemo();
+
+// The records (their fields) of section `sezione` ("corsi.txt") of the fixture's reply
+// `file` ("datipratiche.txt") for `pratica`: the lines after the section's name up to a
+// blank line or the end.
+std::vector<std::vector<std::string>> recordFixture(const PraticaDemo& pratica,
+                                                    const std::string& file,
+                                                    const std::string& sezione);
+
+// Public: the helpers of the road groups drive the program through it.
+class Percorso : public testing::ProgrammaDiProva {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  fs::path demo() const { return cartella.path(); }
+
+  // --- The user's part.
+  // What the user does in the next showing of the modal form `nome`; a form with nothing
+  // scripted is closed as soon as it shows.
+  void inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
+  // The answer to the next message whose text holds `testo`; every other question takes
+  // its first button.
+  void rispondi(const std::string& testo, forms::Answer risposta);
+
+  // --- Roads shared by the tests.
+  // The start-up road; true when it reached the main frame (the program then runs on).
+  bool avvia();
+  // The first start of the demo folder: the operator A/1234 installed from the stand-in
+  // services; asserts that the main frame came.
+  void primoAvvio();
+  // The download of `pratica` through the main window's download menu.
+  void scarica(const PraticaDemo& pratica);
+  // The first start and the download of every demo dossier.
+  void primoAvvioConPratiche();
+  // The choice of the working dossier through the main window's choice window.
+  void scegli(const PraticaDemo& pratica);
+  // The end of the run through the main window's exit (its Unload), the windows gone.
+  void esci();
+  // Another run of the program on the same folder, as a new process starts it: the exit,
+  // a fresh working state and record, then the start-up road; true when it reached the
+  // main frame.
+  bool secondoAvvio();
+
+  // --- What the road left.
+  // A query on the program's own connection (opened on the file while the program is not
+  // running).
+  Righe righe(const std::string& sql);
+  std::string valore(const std::string& sql);
+  // The messages shown since the last clearRecord, as "title: text".
+  std::vector<std::string> notizie() const;
+  bool mostrato(const std::string& inizioTesto) const;
+  // Everything the user met since the start of the case, in order: "title: text" for a
+  // message, "[form]" for a modal form, "? title" for an input box.
+  std::vector<std::string> eventi();
+  // The scripted run time, for the helpers of the road groups (file dialogs, inputs).
+  forms::ScriptedRunTime& scriptato() { return rt; }
+
+  std::optional<standin::prova::ServerInProva> server;
+
+ private:
+  void smista(forms::Form& f);
+  void annotaInput();
+  std::vector<std::string> eventi_;
+  std::size_t inputVisti_ = 0;
+  std::map<std::string, std::deque<std::function<void(forms::Form&)>>> finestre_;
+  std::vector<std::pair<std::string, forms::Answer>> risposte_;
+};
+
+// The user types `testo` into the text box `nome`: enters it, types the keys, leaves it.
+void digita(forms::Form& f, const char* nome, const std::string& testo);
+// The user picks the first entry of the list `nome` whose text starts with `inizio`.
+void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio);
+
+}  // namespace vordan::percorsi

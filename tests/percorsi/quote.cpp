@@ -1,0 +1,77 @@
+#include "quote.h"
+
+#include "core/connessioni.h"
+#include "core/stato_globale.h"
+#include "documenti.h"
+#include "documents/finestra_cerca_da_main.h"
+#include "platform/db/connection.h"
+#include "principale/main_comandi.h"
+#include "shares/salva_quota.h"
+
+namespace vordan::percorsi {
+
+void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
+                     const std::string& euro) {
+  const StatoGlobale& s = stato();
+  const std::string direttiva = std::to_string(s.gCodDiret);
+  const Righe voce = percorso.righe(
+      "SELECT v.CodVoceSpesa, min(s.CodSottoVoceSpesa) FROM VociSpesaDirettiva v "
+      "JOIN SottoVociSpesa s ON s.CodVoceSpesa = v.CodVoceSpesa WHERE v.CodDocumento = " +
+      direttiva + " AND v.AnnoGestione = '" + s.gAnnGest +
+      "' AND IFNULL(v.CostoIndirettoFunzionamento, 'N') <> 'S' GROUP BY v.CodVoceSpesa "
+      "ORDER BY v.CodVoceSpesa LIMIT 1");
+  ASSERT_EQ(voce.size(), 1u);
+  const Righe attivita = percorso.righe(
+      "SELECT ProgrAttivita, AnnoInizio, ProgrAccorp FROM Corsi WHERE IdAttivita = " +
+      std::to_string(idAttivita));
+  ASSERT_EQ(attivita.size(), 1u);
+  const Righe documento = percorso.righe(
+      "SELECT TipoGiustif, CostoIndirettoFunzionamento, ImportoParzialeEuro FROM ElencoGiustif "
+      "WHERE ProgrGiustificativo = '" + progr + "' AND AnnualitaCif = '9999'");
+  ASSERT_EQ(documento.size(), 1u);
+
+  shares::DatiQuotaAttivita d;
+  d.modoForm = shares::ModoInserzione;
+  d.progrGiustificativo = progr;
+  d.codTipoGiustif = documento[0][0];
+  d.flagCif = documento[0][1];
+  d.importoEuro = euro;
+  d.importoLire = "1";
+  d.quotaRimanenteEuro = documento[0][2];
+  d.idAttivita = idAttivita;
+  d.progrAttivita = attivita[0][0];
+  d.annoInizio = attivita[0][1];
+  d.progrAccorp = attivita[0][2] == "NULL" ? 0 : std::stoi(attivita[0][2]);
+  d.codVoce = voce[0][0];
+  d.codSottoVoce = voce[0][1];
+  d.testoVoce = d.codVoce;
+  d.testoSottoVoce = d.codSottoVoce;
+  d.annualitaCIF = s.gAnnualitaCIF;
+  d.grupOpe = s.gGrupOpe;
+  d.operatore = s.gOperatore;
+  d.codDiret = s.gCodDiret;
+  d.annGest = s.gAnnGest;
+  const shares::EsitoQuota esito = shares::SalvaQuotaAttivita(connessione(), d);
+  ASSERT_TRUE(esito.fatto()) << progr << ": " << ::testing::PrintToString(percorso.notizie());
+}
+
+void praticaConDocumentiEQuote(Percorso& percorso) {
+  bool aperto = false;
+  percorso.inFinestra("CercaDaMain", [&](forms::Form& registro) {
+    aperto = true;
+    for (const DocumentoDigitato& d : documentiDemo())
+      ASSERT_NO_FATAL_FAILURE(nuovoDocumento(percorso, registro, d));
+  });
+  comandi::cmdGiustificativi();
+  ASSERT_TRUE(aperto);
+  const long prima = std::stol(percorso.valore(
+      "SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + stato().gNumPratica + "'"));
+  const Righe ordinari = percorso.righe(
+      "SELECT ProgrGiustificativo, replace(printf('%.2f', ImportoTotaleEuro), '.', ',') "
+      "FROM ElencoGiustif WHERE AnnualitaCif = '9999' AND CostoIndirettoFunzionamento = 'N' "
+      "AND ProgrGiustificativo <> '000000' ORDER BY 1");
+  for (const auto& doc : ordinari)
+    ASSERT_NO_FATAL_FAILURE(quotaSuAttivita(percorso, doc[0], prima, doc[1]));
+}
+
+}  // namespace vordan::percorsi

@@ -1,0 +1,39 @@
+#pragma once
+// The printer of the roads: every report the program sends to the printer is written as a
+// PDF file into a folder, as a user's PDF printer would, and read back as text.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/report/report_data.h"
+
+#include "platform/report/report_output.h"
+
+namespace vordan::percorsi {
+
+class StampantePdf final : public report::ReportOutput {
+ public:
+  explicit StampantePdf(std::filesystem::path cartella);
+  ~StampantePdf() override;
+  void preview(const report::RenderedReport& r) override { print(r); }
+  void print(const report::RenderedReport& r) override;
+
+  // The PDF files of the folder, by name: those printed here and those the program wrote
+  // there itself (a PDF destination the user chose in that folder).
+  std::vector<std::filesystem::path> file() const;
+  // The text of every one of them, through pdftotext, one after the other.
+  std::string testo() const;
+  const std::filesystem::path& cartella() const { return cartella_; }
+
+ private:
+  std::filesystem::path cartella_;
+  int stampati_ = 0;
+};
+
+// The words of `testo` (split at blanks and line ends).
+std::vector<std::string> parole(const std::string& testo);
+
+// The text of a PDF file (pdftotext -layout).
+std::string testoPdf(const std::filesystem::path& file);
+
+}  // namespace vordan::percorsi

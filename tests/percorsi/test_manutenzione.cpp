@@ -1,0 +1,106 @@
+// Backup and restore through the backup window, the restored database compared with the
+// one backed up; the emptying of the database by dossier and whole.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "comandi_form.h"
+#include "core/stato_globale.h"
+#include "esportazione.h"
+#include "platform/forms/runtime.h"
+#include "principale/main_comandi.h"
+#include "quote.h"
+
+namespace vordan::percorsi {
+namespace {
+
+class Manutenzione : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvio());
+    pratica = praticheDemo().front();
+    ASSERT_NO_FATAL_FAILURE(scarica(pratica));
+    ASSERT_NO_FATAL_FAILURE(scegli(pratica));
+    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
+    rt.clearRecord();
+  }
+  // The backup window the main window's command leaves open; `azione` acts on it, then
+  // the tab's exit closes it.
+  void finestraBackup(int scheda, const std::function<void(forms::Form&)>& azione) {
+    comandi::cmdBackup();
+    forms::Form* f = forms::runTime().activeForms().empty() ? nullptr : forms::runTime().activeForms().back();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->objectName().toStdString(), "frmBackup") << ::testing::PrintToString(notizie());
+    auto* tab = f->control<QTabWidget>("SSTab1");
+    tab->setCurrentIndex(scheda);
+    azione(*f);
+    tab->widget(scheda)->findChild<QAbstractButton*>("cmdEsci")->click();
+  }
+  Righe tutto() {
+    Righe r = documentiEsportati(*this);
+    const Righe q = quoteEsportate(*this);
+    r.insert(r.end(), q.begin(), q.end());
+    return r;
+  }
+  std::string documenti() {
+    return valore("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'");
+  }
+  PraticaDemo pratica;
+};
+
+TEST_F(Manutenzione, TheRestoredDatabaseIsTheOneBackedUp) {
+  const Righe salvato = tutto();
+  const std::string copia = (demo() / "copie" / "copia di oggi.zip").string();
+  fs::create_directories(demo() / "copie");
+  finestraBackup(0, [&](forms::Form& f) {
+    prova::scrivi(f, "txtFileBak", copia);
+    prova::clicca(f, "cmdConfermaBak");
+  });
+  EXPECT_TRUE(mostrato("Backup eseguito con successo.")) << ::testing::PrintToString(notizie());
+  ASSERT_TRUE(fs::exists(copia));
+
+  ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
+  ASSERT_NE(tutto(), salvato) << ::testing::PrintToString(notizie());
+  rt.clearRecord();
+  finestraBackup(1, [&](forms::Form& f) {
+    prova::scrivi(f, "txtFileZip", copia);
+    f.control<QRadioButton>("optAll")->setChecked(true);
+    prova::clicca(f, "cmdConfermaZip");
+  });
+  EXPECT_TRUE(mostrato("Recupero eseguito con successo")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(tutto(), salvato);
+}
+
+TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) {
+  ASSERT_FALSE(quoteEsportate(*this).empty());
+  inFinestra("FrmSvuotaDB", [&](forms::Form& f) {
+    auto* griglia = f.control<QTableWidget>("GrdPratica");
+    ASSERT_NE(griglia, nullptr);
+    int riga = -1;
+    for (int r = 0; r < griglia->rowCount() && riga < 0; ++r)
+      for (int c = 0; c < griglia->columnCount(); ++c)
+        if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == pratica.numPratica) riga = r;
+    ASSERT_GE(riga, 0) << pratica.numPratica;
+    griglia->setCurrentCell(riga, 0);
+    prova::clicca(f, "CmdIns");
+    prova::clicca(f, "CmdElimina");
+  });
+  comandi::CmdSvuotaDB();
+  EXPECT_EQ(quoteEsportate(*this), Righe{}) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(documenti(), "5");  // the documents stay: they are the operator's, not the dossier's
+
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
+  EXPECT_EQ(documenti(), "0") << ::testing::PrintToString(notizie());
+  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi"), "0");
+  // The dossiers stay: only the accounts went.
+  EXPECT_NE(valore("SELECT count(*) FROM Corsi"), "0");
+}
+
+}  // namespace
+}  // namespace vordan::percorsi

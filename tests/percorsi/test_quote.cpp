@@ -1,0 +1,138 @@
+// Cost shares as the user enters them through the main window's share command: by activity
+// (the activity form's New with the document picker) and by document (the document form's
+// New with the activity picker), the amounts typed.
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "comandi_form.h"
+#include "core/stato_globale.h"
+#include "documenti.h"
+#include "documents/cerca.h"
+#include "principale/main_comandi.h"
+#include "shares/sel_corso_qp.h"
+
+namespace vordan::percorsi {
+namespace {
+
+class QuoteParte : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvio());
+    const PraticaDemo p = praticheDemo().front();
+    ASSERT_NO_FATAL_FAILURE(scarica(p));
+    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    inFinestra("CercaDaMain", [this](forms::Form& registro) {
+      for (const DocumentoDigitato& d : documentiDemo())
+        ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
+    });
+    comandi::cmdGiustificativi();
+    rt.clearRecord();
+  }
+};
+
+// Each ordinary document (the credit note too) shared on the first activity under the
+// form's first item: in part for the invoice, whole for the others.
+TEST_F(QuoteParte, EachDocumentIsSharedFromThePickerWithTheTypedAmount) {
+  struct Quota {
+    std::string progr, tipo, digitato, euro, rimanente;
+  };
+  const std::vector<Quota> quote = {{"000001", "1", "1000", "1000", "440"},
+                                    {"000002", "2", "850", "850", "0"},
+                                    {"000003", "3", "45,5", "45.5", "0"},
+                                    {"000004", "4", "240", "240", "0"}};
+  std::string voce, attivita;
+  inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
+    inFinestra("Rendicon", [&](forms::Form& r) {
+      voce = r.control<QComboBox>("CmbVocediSpesa")->currentText().toStdString();
+      attivita = r.control<QComboBox>("cmbCorsi")->currentText().toStdString();
+      for (const Quota& q : quote) {
+        inFinestra("Cerca", [&](forms::Form& picker) {
+          auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
+          ASSERT_NE(cerca, nullptr);
+          // The picker lists one type at a time.
+          ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", q.tipo + " -"));
+          ASSERT_TRUE(cerca->rendiCorrente(q.progr)) << q.progr;
+          prova::clicca(picker, "cmdSele2");
+        });
+        prova::clicca(r, "Cmd_Inserzione");
+        digita(r, "txt_importoEuro", q.digitato);
+        prova::clicca(r, "cmd_salva");
+      }
+      prova::clicca(r, "cmdEsci");
+    });
+    prova::clicca(metodo, "cmdConfer");
+  });
+  comandi::cmdQP();
+  ASSERT_FALSE(voce.empty()) << ::testing::PrintToString(notizie());
+
+  Righe attese, rimanenze;
+  const std::string codVoce = voce.substr(0, voce.find(' '));
+  for (const Quota& q : quote) {
+    attese.push_back({q.progr, codVoce, q.euro, "9999"});
+    rimanenze.push_back({q.progr, q.rimanente});
+  }
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, CodVoceSpesa, QuotaParteEuro, AnnualitaCif "
+                  "FROM GiustifCorsi WHERE ProgrGiustificativo <> '000000' ORDER BY 1"),
+            attese)
+      << ::testing::PrintToString(notizie());
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, round(ImportoParzialeEuro, 2) FROM ElencoGiustif "
+                  "WHERE AnnualitaCif = '9999' AND CostoIndirettoFunzionamento = 'N' ORDER BY 1"),
+            rimanenze);
+  EXPECT_EQ(valore("SELECT count(DISTINCT IdAttivita) FROM GiustifCorsi WHERE ProgrGiustificativo <> '000000'"), "1");
+  // The form's first activity, by its key as the list shows it.
+  const Righe prima = righe("SELECT c.ProgrAttivita FROM Corsi c JOIN GiustifCorsi q ON q.IdAttivita = c.IdAttivita LIMIT 1");
+  ASSERT_EQ(prima.size(), 1u);
+  EXPECT_NE(attivita.find(prima[0][0]), std::string::npos) << attivita;
+}
+
+// Method "activities on the documents": the payslip spread over the dossier's first two
+// activities from the activity picker.
+TEST_F(QuoteParte, ByDocumentOneDocumentIsSpreadOverTwoActivities) {
+  const Righe attivita = righe("SELECT IdAttivita FROM Corsi WHERE NumPratica = '" + stato().gNumPratica +
+                               "' ORDER BY IdAttivita LIMIT 2");
+  ASSERT_EQ(attivita.size(), 2u);
+  const std::vector<std::pair<std::string, std::string>> parti = {{attivita[0][0], "500"},
+                                                                  {attivita[1][0], "350"}};
+  bool aperta = false;
+  inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
+    inFinestra("RendiconR", [&](forms::Form& r) {
+      aperta = true;
+      inFinestra("Cerca", [](forms::Form& picker) {
+        auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
+        ASSERT_NE(cerca, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", "2 -"));
+        ASSERT_TRUE(cerca->rendiCorrente("000002"));
+        prova::clicca(picker, "cmdSele2");
+      });
+      prova::clicca(r, "cmdSelGiustif");
+      for (const auto& [id, euro] : parti) {
+        inFinestra("SelCorsoQP", [id](forms::Form& picker) {
+          auto* corsi = dynamic_cast<shares::SelCorsoQP*>(&picker);
+          ASSERT_NE(corsi, nullptr);
+          ASSERT_TRUE(corsi->rendiCorrente(id)) << id;
+          prova::clicca(picker, "cmdSele2");
+        });
+        prova::clicca(r, "Cmd_Inserzione");
+        digita(r, "txt_importoEuro", euro);
+        prova::clicca(r, "cmd_salva");
+      }
+      prova::clicca(r, "cmdEsci");
+    });
+    prova::clicca(metodo, "optAFsuG");
+    prova::clicca(metodo, "cmdConfer");
+  });
+  comandi::cmdQP();
+  ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(righe("SELECT IdAttivita, QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = '000002' "
+                  "ORDER BY 1"),
+            (Righe{{parti[0].first, parti[0].second}, {parti[1].first, parti[1].second}}))
+      << ::testing::PrintToString(notizie());
+  EXPECT_EQ(valore("SELECT round(ImportoParzialeEuro, 2) FROM ElencoGiustif WHERE ProgrGiustificativo = '000002'"),
+            "0");
+}
+
+}  // namespace
+}  // namespace vordan::percorsi
