@@ -106,12 +106,15 @@ TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
   EXPECT_EQ(documentiEsportati(*this), documenti) << ::testing::PrintToString(notizie());
   EXPECT_EQ(quoteEsportate(*this), quote);
   EXPECT_EQ(quoteSedeEsportate(*this), sede);
-  // The log beside the file names no rejected row.
+  // The log beside the file: every share finds its activity. A document kept by the answer
+  // was never imported, so its shares find no document of the file and stay out.
   fs::path log = file;
   log.replace_extension(".log");
   ASSERT_TRUE(fs::exists(log));
   const std::string testo = testing::readBytes(log);
-  EXPECT_EQ(testo.find("non presente"), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("corso non presente"), std::string::npos) << testo;
+  const bool sovrascritti = GetParam() == "CmdSI" || GetParam() == "CmdSITutti";
+  EXPECT_EQ(testo.find("Giustificativo non presente") == std::string::npos, sovrascritti) << testo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Risposta, ImportOrdinario,

@@ -68,10 +68,14 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
   ASSERT_FALSE(stampante.file().empty()) << "no PDF written";
   const std::string testo = stampante.testo();
 
-  // Each activity with shares: its heading, each share's amount, its total.
+  // Each activity with shares: its heading, each share's amount, its total (credit notes
+  // subtracted).
   const Righe attivita = righe(
       "SELECT c.DenCorso, printf('%.2f', q.QuotaParteEuro), printf('%.2f', "
-      "(SELECT sum(QuotaParteEuro) FROM GiustifCorsi t WHERE t.IdAttivita = c.IdAttivita)) "
+      "(SELECT sum(CASE WHEN d.TipoGiustif = 4 THEN -t.QuotaParteEuro ELSE t.QuotaParteEuro END) "
+      "FROM GiustifCorsi t JOIN ElencoGiustif d ON d.GrupOpe = t.GrupOpe AND d.Operatore = t.Operatore "
+      "AND d.ProgrGiustificativo = t.ProgrGiustificativo AND d.AnnualitaCif = t.AnnualitaCif "
+      "WHERE t.IdAttivita = c.IdAttivita)) "
       "FROM Corsi c JOIN GiustifCorsi q ON q.IdAttivita = c.IdAttivita "
       "WHERE c.NumPratica = '" + stato().gNumPratica + "'");
   ASSERT_FALSE(attivita.empty());

@@ -281,7 +281,7 @@ class DownloadEsitiTest : public EsitiControlliTest {
   }
   // The three documents the demo dossier 2001/0112's outcome file names.
   static void documentiDemo() {
-    inserisci({"000001", 1, "FT 118'01", "Affitto aula didattica ottobre 2001", "2001-10-15",
+    inserisci({"000001", 1, "FT 118/01", "Affitto aula didattica ottobre 2001", "2001-10-15",
                "Immobiliare Valmora S.r.l.", "01234560978", ""});
     inserisci({"000002", 2, "", "Cedolino docente ottobre 2001", "2001-10-31", "Rossi Mario", "RSSMRA70A01H501U", ""});
     inserisci({"000003", 3, "", "Rimborso trasferta \"Valmora-Pratovel\"", "2001-11-05", "Bianchi Anna",
