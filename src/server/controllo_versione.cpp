@@ -273,7 +273,6 @@ MessaggioVersione MessaggioRispostaVuota(ControlloDiVersione controllo) {
 void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                        ControlloDiVersione quale) {
   richiesta.risposta.clear();
-  if (quale == ControlloDiVersione::Avvio) controllo.setRequestTimeout(0);
   const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", "VERSIONE");
   GestoreTrasferimento gestore(controllo, richiesta,
                                quale == ControlloDiVersione::Menu ? VarianteSelezion()

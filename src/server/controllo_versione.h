@@ -86,8 +86,8 @@ MessaggioVersione MessaggioRispostaVuota(ControlloDiVersione controllo);
 // --- The request and the three checks.
 
 // The request, the same for the three: address VERSIONE of CONNESSIONE, the fixed body,
-// sent and waited for with the window's transfer handler bound to the control. The
-// start-up check also sets the control's time-out to none.
+// sent and waited for, under the settings' time limit, with the window's transfer handler
+// bound to the control.
 void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                        ControlloDiVersione quale);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/errore_intercettato.h"
 #include "core/form_con_aiuto.h"
 #include "core/filtri_input.h"
 #include "core/filtri_input_qt.h"
@@ -20,6 +21,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/classifica_risposta.h"
 #include "server/controllo_trasferimento.h"
@@ -137,8 +139,16 @@ class FrmInstOper : public FormConAiuto {
         return;
     }
     // A bundle that yields no operator or no components has nothing to confirm: it is
-    // as broken as one that lost its end.
-    if (!SalvaEScomponiRispostaOperatore(risposta)) {
+    // as broken as one that lost its end. One that names a file the service never sends
+    // is refused whole, and the refusal says which.
+    bool scomposta = false;
+    try {
+      scomposta = SalvaEScomponiRispostaOperatore(risposta);
+    } catch (const RuntimeError&) {
+      MostraErrore(erroreCorrente(), "Installazione base dati");
+      return;
+    }
+    if (!scomposta) {
       messaggioErroreTrasmissione();
       return;
     }

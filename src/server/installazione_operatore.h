@@ -38,7 +38,7 @@ std::string CorpoRichiestaOperatore(const DatiRichiestaOperatore& dati);
 
 // Sends the request to the address OPERATORE of CONNESSIONE and waits for its end, the
 // window's handler (the variant of the installation) bound to the control meanwhile. The
-// reply buffer is emptied and the control's time-out set to none first.
+// reply buffer is emptied first; the request runs under the settings' time limit.
 void RichiestaOperatore(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                         const DatiRichiestaOperatore& dati);
 

@@ -1,6 +1,10 @@
 #include "server/invia_e_attendi.h"
 
+#include <charconv>
+
+#include "core/cfileini.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/trim.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/stato_richiesta.h"
 
@@ -10,15 +14,31 @@ const std::string BloccoIntestazioni =
     "Content-Type: application/x-www-form-urlencoded\r\nProxy-Connection: Keep-Alive\r\n"
     "HTTP: Protocol Version = HTTP/1.1 \r\n";
 
-void PreparaTrasferimento(transfer::TransferControl& controllo, StatoRichiesta& richiesta) {
+long TempoLimiteRichiesta() {
+  cFileINI& ini = fileINI();
+  // The settings' current section is the caller's: it is left as it was.
+  const std::string sezione = ini.Sezione();
+  ini.setSezione("CONNESSIONE");
+  const std::string valore = ini.Leggi(ChiaveTempoLimite, "");
+  ini.setSezione(sezione);
+  const std::string_view cifre = text::trimBlanks(valore);
+  long secondi = 0;
+  const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), secondi);
+  // No limit at all is not on offer: a silent server would hold the window for ever.
+  if (errore != std::errc() || fine != cifre.data() + cifre.size() || secondi <= 0)
+    return TempoLimitePredefinito;
+  return secondi;
+}
+
+void PreparaTrasferimento(transfer::TransferControl&, StatoRichiesta& richiesta) {
   richiesta.risposta.clear();
-  controllo.setRequestTimeout(0);
 }
 
 void InviaEAttendi(transfer::TransferControl& controllo, const std::string& indirizzo,
                    const std::string& corpo) {
+  controllo.setRequestTimeout(TempoLimiteRichiesta());
   controllo.execute(indirizzo, "POST", corpo, BloccoIntestazioni);
-  while (controllo.stillExecuting()) forms::DoEvents();
+  while (controllo.stillExecuting()) forms::runTime().waitEvents();
 }
 
 }  // namespace vordan

@@ -13,11 +13,19 @@ struct StatoRichiesta;
 // header line, and goes out as the others.
 extern const std::string BloccoIntestazioni;
 
-// Before a request: the reply buffer emptied and the control's time-out set to none.
+// The settings key, in section CONNESSIONE, of the time limit of a request: the seconds a
+// request may go without receiving anything before it ends with error 12002. A key that is
+// missing, not a whole number or not above 0 gives the default.
+inline constexpr const char* ChiaveTempoLimite = "TempoLimiteRichiesta";
+inline constexpr long TempoLimitePredefinito = 300;
+long TempoLimiteRichiesta();
+
+// Before a request: the reply buffer emptied.
 void PreparaTrasferimento(transfer::TransferControl& controllo, StatoRichiesta& richiesta);
 
-// POSTs the body with the header block and yields, once per test, while the control is
-// still executing. The control's handler has run for the last state when this returns.
+// POSTs the body with the header block under the time limit of the settings, and waits on
+// the message loop (asleep while nothing happens) until the control is no longer
+// executing. The control's handler has run for the last state when this returns.
 void InviaEAttendi(transfer::TransferControl& controllo, const std::string& indirizzo,
                    const std::string& corpo);
 

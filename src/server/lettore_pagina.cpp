@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/transfer/transfer_control.h"
+#include "server/invia_e_attendi.h"
 
 namespace vordan {
 
@@ -112,6 +113,7 @@ void LettorePagina::navigate(const std::string& indirizzo) {
       pagina += pezzo;
     pagina_ = std::move(pagina);
   });
+  controllo_.setRequestTimeout(TempoLimiteRichiesta());
   controllo_.execute(indirizzo, "GET", "", "");
 }
 

@@ -66,7 +66,7 @@ std::string Morna2(PaginaIdentita& browser) {
   try {
     browser.navigate(LeggiIndirizzo("CONNESSIONE", "MORNA"));
     do {
-      forms::DoEvents();
+      forms::runTime().waitEvents();
     } while (browser.busy());
     return tokenDellaPagina(browser.activeElementText());
   } catch (const RuntimeError& e) {

@@ -1,11 +1,14 @@
 #include "server/pacchetto_scarico.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #include "core/stato_globale.h"
 #include "platform/text/atomic_replace.h"
+#include "platform/text/case.h"
+#include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/text/trim.h"
 
@@ -70,6 +73,49 @@ class FileInScrittura {
   bool guasto_ = false;
 };
 
+// The files the services send in a bundle, and no other: a reply must never replace the
+// database, the settings or a file of the program itself.
+constexpr std::array FileDeiServizi = {
+    // the operator's master data
+    "oper.txt", "compo.txt",
+    // the dossier download and the course-data refresh
+    "corsi.txt", "CodiceCUP.txt", "OperForfaitCIF.txt", "CorsiPartner.txt",
+    "CorsiVociDelega.txt", "ns_ribaltAPP.txt", "CodiciPercorsoRapporto.txt",
+    // the client companies
+    "AziendeCorsi.txt", "CorsiCodPercorso.txt", "Caratteristiche.txt", "Verbali.txt",
+    // the reference tables and their markers
+    "Asse.txt", "Misura.txt", "Azione.txt", "Comuni.txt", "Direttiva.txt", "ModPag.txt",
+    "TipoGiustif.txt", "VociSpesa.txt", "SottoVociSpesa.txt", "direttivemultiop.txt",
+    "VociSpesaDirettiva.txt", "installa.tab", "aggiorna.tab",
+    // the CIF choices
+    "SceltaCifPratiche.txt", "VerificaCifPratiche.txt", "VariazioneCifPratiche.txt",
+    // the office-check outcomes
+    "GiustificativiControllati.tx1",
+};
+
+// A line that ends the file being written: empty or "EOF" once trimmed.
+bool rigaFine(const std::string& riga) {
+  const std::string_view pulita = text::trimBlanks(riga);
+  return pulita.empty() || pulita == "EOF";
+}
+
+// A line that names a file: neither the end of one nor a record.
+bool rigaNome(const std::string& riga) { return !rigaFine(riga) && riga.front() != '#'; }
+
+// The first name of the bundle that is not admitted; nothing when all are (or the bundle
+// cannot be read, which yields no files anyway).
+std::optional<std::string> nomeRifiutato(const fs::path& percorso) {
+  try {
+    text::TextReader lettore(percorso);
+    while (!lettore.eof()) {
+      std::string riga = lettore.readLine();
+      if (rigaNome(riga) && !NomeFilePacchettoAmmesso(riga)) return riga;
+    }
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
 fs::path destinazioneNelProgramma(std::string_view nome) {
   const fs::path cartella = stato().gCartellaProgramma;
   // An existing file of that name in another case is the one replaced.
@@ -80,15 +126,20 @@ fs::path destinazioneNelProgramma(std::string_view nome) {
 }  // namespace
 
 bool NomeFilePacchettoAmmesso(std::string_view nome) {
-  nome = nomeSenzaCoda(nome);
-  if (nome.empty()) return false;  // also "." and ".."
-  for (const char c : nome) {
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-  }
-  return true;
+  const std::string cercato = text::toUpper(nomeSenzaCoda(nome));
+  for (const char* ammesso : FileDeiServizi)
+    if (text::toUpper(ammesso) == cercato) return true;
+  return false;
 }
 
 void ScomponiPacchettoScarico(const fs::path& percorso) {
+  // Every name is checked before anything is written: a refused reply leaves no file of it.
+  if (const auto rifiutato = nomeRifiutato(percorso)) {
+    throw RuntimeError(errors::BadFileNameOrNumber,
+                       "La risposta del server contiene il file \"" + *rifiutato +
+                           "\", che non è tra quelli inviati dai servizi: la risposta è stata "
+                           "rifiutata e nessun suo file è stato scritto.");
+  }
   std::optional<text::TextReader> lettore;
   try {
     lettore.emplace(percorso);
@@ -104,19 +155,16 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
     } catch (const std::exception&) {
       break;
     }
-    const std::string_view pulita = text::trimBlanks(riga);
-    if (pulita.empty() || pulita == "EOF") {
+    if (rigaFine(riga)) {
       if (aperto) aperto->chiudi();
       aperto.reset();
-    } else if (riga.front() != '#') {
-      // A name while a file is open creates nothing, as a refused name does.
-      if (aperto || !NomeFilePacchettoAmmesso(riga)) continue;
+    } else if (riga.front() == '#') {
+      if (aperto) aperto->riga(riga);
+    } else if (!aperto) {  // a name while a file is open creates nothing
       try {
         aperto = std::make_unique<FileInScrittura>(destinazioneNelProgramma(nomeSenzaCoda(riga)));
       } catch (const std::exception&) {
       }
-    } else if (aperto) {
-      aperto->riga(riga);
     }
   }
   if (aperto) aperto->chiudi();

@@ -7,17 +7,20 @@
 
 namespace vordan {
 
-// Whether a bundle may create a file of that name: a plain name in the program folder,
-// no folder part and no "." or "..".
+// Whether a bundle may name a file: one of the files the services send (the operator's
+// and the dossiers' data files, the reference tables and their markers, the CIF choices,
+// the office-check outcomes), compared without regard to case; trailing blanks and dots
+// are not part of the name, as on the peers' file system.
 bool NomeFilePacchettoAmmesso(std::string_view nome);
 
 // Splits the bundle held in the text file at `percorso` into files of the program folder,
-// written as Windows-1252 with CR LF. Reports nothing: an unreadable file yields no files,
-// a record line with no file open is dropped, a file-name line while a file is open creates
-// nothing (its records go on into the open file), and a name that is not a plain file name
-// creates nothing (its records are dropped). The last file is closed at the end even when
-// no empty or "EOF" line follows it. Reads line by line, so memory does not grow with the
-// bundle.
+// written as Windows-1252 with CR LF. A bundle that names any file not admitted is refused
+// whole before anything is written: RuntimeError 52 naming the file, which the callers
+// report as a failed download. Otherwise it reports nothing: an unreadable file yields no
+// files, a record line with no file open is dropped, and a file-name line while a file is
+// open creates nothing (its records go on into the open file). The last file is closed at
+// the end even when no empty or "EOF" line follows it. Reads line by line, so memory does
+// not grow with the bundle.
 void ScomponiPacchettoScarico(const std::filesystem::path& percorso);
 
 }  // namespace vordan

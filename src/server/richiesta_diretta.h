@@ -1,8 +1,8 @@
 #pragma once
 // The steps every direct request of a window takes, in one place: the reply buffer
-// emptied and the control's time-out set to none, the service's address read from section
-// CONNESSIONE (which names the service in the messages), the window's handler bound for
-// this transfer only, the body posted and the wait until the transfer has ended.
+// emptied, the service's address read from section CONNESSIONE (which names the service in
+// the messages), the window's handler bound for this transfer only, the body posted under
+// the settings' time limit and the wait until the transfer has ended.
 #include <string>
 
 #include "server/corpo_richiesta.h"

@@ -124,10 +124,15 @@ class FixtureDemo : public testing::ConBaseDati {
 
   // The list lines of a list service: directive, year, dossier.
   std::vector<std::vector<std::string>> lista(const std::string& route) {
-    scomponi("lista.txt\r\n" + chiedi(route, kOperatore));
+    // A list is no bundle: the window reads the reply's record lines as they come.
+    std::ofstream(file("lista.txt"), std::ios::binary) << chiedi(route, kOperatore);
     std::vector<std::vector<std::string>> righeLista;
-    for (const CampiRecord& campi : recordDelFile(file("lista.txt")))
-      if (campi[0] != "EOF") righeLista.push_back({campi[0], campi[1], campi[2]});
+    for (const std::string& riga : text::readAllLines(file("lista.txt"))) {
+      if (riga.empty() || riga.front() != '#') continue;
+      CampiRecord campi;
+      ScomponiRecord(riga, campi);
+      righeLista.push_back({campi[0], campi[1], campi[2]});
+    }
     return righeLista;
   }
 

@@ -468,7 +468,7 @@ TEST_F(DownloadEsitiTest, ABundleWithABadFileFailsTheLoadWithItsReason) {
   };
   const Caso casi[] = {
       {"cut short", "GiustificativiControllati.tx1\r\n" + buona + "\r\n#000002#,#2#,##,#Ced\r\nEOF\r\n"},
-      {"without the file", "AltroFile.tx1\r\n" + buona + "\r\nEOF\r\n"},
+      {"without the file", "Verbali.txt\r\n" + buona + "\r\nEOF\r\n"},
   };
   avvia({}, false);
   for (const Caso& c : casi) {

@@ -15,6 +15,7 @@
 #include "core/cfileini.h"
 #include "platform/transfer/inet.h"
 #include "server/controllo_versione.h"
+#include "server/invia_e_attendi.h"
 #include "server/stato_richiesta.h"
 
 namespace vordan::testing {
@@ -314,19 +315,19 @@ TEST_F(ProcedureVersione, TheStartUpCheckSendsTheFixedBodyAndEndsOnlyBelowTheLow
   EXPECT_FALSE(ControlloVerAvvio(controllo, richiesta));
   EXPECT_EQ(controllo.url, "http://srv.example.it/fp/versione.jsp");
   EXPECT_EQ(controllo.corpo, "applicativo=Vordan&anno=2001");
-  EXPECT_EQ(controllo.timeout, 0);
+  EXPECT_EQ(controllo.timeout, TempoLimitePredefinito);
   EXPECT_EQ(stato().gPercorsoServizio, "fp/versione.jsp");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, NonAutorizzata + "3.7.1");
   EXPECT_FALSE(rt.hourglass());
 
-  // The command and the menu leave the time-out alone.
+  // The command and the menu wait under the same limit.
   for (auto quale : {ControlloDiVersione::Comando, ControlloDiVersione::Menu}) {
     ControlloVersioneScritto altro;
     altro.risposta = "3.6.0#3.6.5#N#\r\n";
     quale == ControlloDiVersione::Comando ? ControlloVersione(altro, richiesta)
                                           : ControlloVersioneMenu(altro, richiesta);
-    EXPECT_EQ(altro.timeout, -1);
+    EXPECT_EQ(altro.timeout, TempoLimitePredefinito);
     EXPECT_EQ(altro.corpo, "applicativo=Vordan&anno=2001");
   }
 }

@@ -318,7 +318,7 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
       {"only EOF", "\r\nEOF", true},
       {"no compo.txt", "oper.txt\r\n#A#,#1#,#N#,#T#,#T#\r\nEOF", true},
       {"empty", "", false},
-      // A name with a folder part creates nothing, here or anywhere else.
+      // A name the service never sends refuses the whole reply, and the refusal says so.
       {"compo.txt in a folder above",
        "oper.txt\r\n#A#,#1#,#N#,#T#,#T#\r\n\r\n../compo.txt\r\n#A#,#1#,#1#\r\nEOF", true},
   };
@@ -335,8 +335,15 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
     server::MostraFrmInstOper();
 
     ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, ErroreTrasmissione);
-    EXPECT_EQ(rt.messages[0].title, "Errore di trasmissione");
+    const bool rifiutata = c.risposta.find("../") != std::string::npos;
+    if (rifiutata) {
+      EXPECT_EQ(rt.messages[0].text.rfind("Errore 52\r\nLa risposta del server contiene il file "
+                                          "\"../compo.txt\"", 0), 0u) << rt.messages[0].text;
+      EXPECT_EQ(rt.messages[0].title, "Installazione base dati");
+    } else {
+      EXPECT_EQ(rt.messages[0].text, ErroreTrasmissione);
+      EXPECT_EQ(rt.messages[0].title, "Errore di trasmissione");
+    }
     EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
     EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"frmInstOper", "frmMailAggInst"}));
     EXPECT_FALSE(esiste("oper.txt"));

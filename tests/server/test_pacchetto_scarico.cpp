@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "cartella_temporanea.h"
+#include "platform/text/runtime_error.h"
 #include "server/pacchetto_scarico.h"
 
 namespace vordan::testing {
@@ -39,17 +41,19 @@ TEST_F(Pacchetto, SplitsTheBundleIntoItsFiles) {
   const Caso casi[] = {
       {"the operator bundle", "oper.txt\r\n#A#,#1#\r\nEOF\r\ncompo.txt\r\n#A#,#1#,#7#\r\n\r\n",
        {{"oper.txt", "#A#,#1#\r\n"}, {"compo.txt", "#A#,#1#,#7#\r\n"}}},
-      {"record before any file is dropped", "#X#\r\na.txt\r\n#1#\r\n#2#\r\nEOF\r\n",
-       {{"a.txt", "#1#\r\n#2#\r\n"}}},
-      {"a name while a file is open creates nothing", "a.txt\r\n#1#\r\nb.txt\r\n#2#\r\n  EOF \r\n",
-       {{"a.txt", "#1#\r\n#2#\r\n"}}},
-      {"leading blank kept, trailing blanks not", " a.txt  \r\n#1#\r\n",
-       {{" a.txt", "#1#\r\n"}}},
-      {"last file closed without an end line", "a.txt\r\n#1#",
-       {{"a.txt", "#1#\r\n"}}},
+      {"record before any file is dropped", "#X#\r\ncorsi.txt\r\n#1#\r\n#2#\r\nEOF\r\n",
+       {{"corsi.txt", "#1#\r\n#2#\r\n"}}},
+      {"a name while a file is open creates nothing",
+       "corsi.txt\r\n#1#\r\nVerbali.txt\r\n#2#\r\n  EOF \r\n", {{"corsi.txt", "#1#\r\n#2#\r\n"}}},
+      {"trailing blanks and dots are no part of the name", "Asse.txt . \r\n#1#\r\n",
+       {{"Asse.txt", "#1#\r\n"}}},
+      {"last file closed without an end line", "CodiceCUP.txt\r\n#1#",
+       {{"CodiceCUP.txt", "#1#\r\n"}}},
       {"Windows-1252 text kept byte for byte, LF read as a line end",
-       "a.txt\n#Societ\xE0 \x80#\n\n", {{"a.txt", "#Societ\xE0 \x80#\r\n"}}},
-      {"an empty file", "vuoto.txt\r\nEOF\r\n", {{"vuoto.txt", ""}}},
+       "AziendeCorsi.txt\n#Societ\xE0 \x80#\n\n", {{"AziendeCorsi.txt", "#Societ\xE0 \x80#\r\n"}}},
+      {"an empty file", "aggiorna.tab\r\nEOF\r\n", {{"aggiorna.tab", ""}}},
+      {"names in any case", "GIUSTIFICATIVICONTROLLATI.TX1\r\n#1#\r\n\r\nsceltacifpratiche.txt\r\n\r\n",
+       {{"GIUSTIFICATIVICONTROLLATI.TX1", "#1#\r\n"}, {"sceltacifpratiche.txt", ""}}},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -58,23 +62,55 @@ TEST_F(Pacchetto, SplitsTheBundleIntoItsFiles) {
   }
 }
 
-TEST_F(Pacchetto, ANameWithAFolderPartCreatesNothingAndItsRecordsAreDropped) {
-  fs::create_directory(cartella / "CAR");
+// A reply that names any file the services do not send (the database, its journal, the
+// settings, the program, a path out of the folder) is refused whole: not one of its files
+// is written, whatever its place in the reply, and the refusal names the file.
+TEST_F(Pacchetto, ABundleNamingAnyOtherFileIsRefusedAndNothingOfItIsWritten) {
   const std::string fuori = (cartella.path().parent_path() / "fuori.txt").string();
-  const std::string bundle = "../fuori.txt\r\n#1#\r\nEOF\r\n"
-                             "CAR/dentro.txt\r\n#2#\r\nEOF\r\n"
-                             "CAR\\dentro.txt\r\n#3#\r\nEOF\r\n" +
-                             fuori + "\r\n#4#\r\nEOF\r\n"
-                             "..\r\n#5#\r\nEOF\r\n"
-                             "ok.txt\r\n#6#\r\nEOF\r\n";
-  EXPECT_EQ(scomponi(bundle), (Files{{"ok.txt", "#6#\r\n"}}));
-  EXPECT_FALSE(fs::exists(fuori));
-  EXPECT_FALSE(fs::exists(cartella.path().parent_path() / "fuori.txt"));
+  const Files prima{{"Quinterell.mdb", "base dati"},
+                    {"vordan.ini", "[BaseDati]\r\n"},
+                    {"corsi.txt", "vecchio\r\n"}};
+  const std::vector<std::string> rifiutati{"Quinterell.mdb", "QUINTERELL.MDB", "Quinterell.mdb-journal", "vordan.ini", "Vordan.INI ",
+        "vordan", "ErrServer.html", "$tmpFiles.tx1", " oper.txt", "../fuori.txt",
+        "CAR/corsi.txt", "CAR\\corsi.txt", fuori, "..", "Asse.txt.bak"};
+  for (const std::string& rifiutato : rifiutati) {
+    SCOPED_TRACE(rifiutato);
+    for (const auto& voce : fs::directory_iterator(cartella.path())) fs::remove_all(voce.path());
+    fs::create_directory(cartella / "CAR");
+    for (const auto& [nome, testo] : prima) writeBytes(cartella / nome, testo);
+    const std::string bundle = "corsi.txt\r\n#nuovo#\r\nEOF\r\n" + rifiutato +
+                               "\r\n#19 byte di testo#\r\nEOF\r\noper.txt\r\n#A#\r\n\r\n";
+    try {
+      scomponi(bundle);
+      ADD_FAILURE() << "refused bundle split";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), errors::BadFileNameOrNumber);
+      EXPECT_NE(e.description().find(rifiutato), std::string::npos) << e.description();
+    }
+    Files restano;
+    for (const auto& voce : fs::directory_iterator(cartella.path()))
+      if (voce.is_regular_file() && voce.path().filename() != "tmpFiles.tx1")
+        restano[voce.path().filename().string()] = readBytes(voce.path());
+    EXPECT_EQ(restano, prima);
+    EXPECT_TRUE(fs::is_empty(cartella / "CAR"));
+    EXPECT_FALSE(fs::exists(fuori));
+  }
+}
 
-  for (const char* nome : {"a/b", "a\\b", "..", ".", "C:x", "", "  "})
-    EXPECT_FALSE(NomeFilePacchettoAmmesso(nome)) << nome;
-  for (const char* nome : {"oper.txt", " a", "a b.TXT", "..a"})
+TEST_F(Pacchetto, OnlyTheFilesTheServicesSendAreAdmitted) {
+  for (const char* nome :
+       {"oper.txt", "compo.txt", "corsi.txt", "CodiceCUP.txt", "OperForfaitCIF.txt",
+        "CorsiPartner.txt", "CorsiVociDelega.txt", "ns_ribaltAPP.txt", "CodiciPercorsoRapporto.txt",
+        "AziendeCorsi.txt", "CorsiCodPercorso.txt", "Caratteristiche.txt", "Verbali.txt",
+        "Asse.txt", "Misura.txt", "Azione.txt", "Comuni.txt", "Direttiva.txt", "ModPag.txt",
+        "TipoGiustif.txt", "VociSpesa.txt", "SottoVociSpesa.txt", "direttivemultiop.txt",
+        "VociSpesaDirettiva.txt", "installa.tab", "aggiorna.tab", "SceltaCifPratiche.txt",
+        "VerificaCifPratiche.txt", "VariazioneCifPratiche.txt", "GiustificativiControllati.tx1",
+        "OPER.TXT", "oper.txt  ", "oper.txt."})
     EXPECT_TRUE(NomeFilePacchettoAmmesso(nome)) << nome;
+  for (const char* nome : {"a.txt", "Vordan.mdb", "vordan.ini", "oper.tx1", "oper", "", "  ", ".",
+                           "..", "a/oper.txt", "C:oper.txt", " oper.txt", "installa.tab/"})
+    EXPECT_FALSE(NomeFilePacchettoAmmesso(nome)) << nome;
 }
 
 TEST_F(Pacchetto, AnExistingFileIsReplacedAlsoUnderAnotherCase) {

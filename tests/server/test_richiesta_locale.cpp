@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
 
 #include "../platform/transfer/local_server.h"
 #include "cartella_temporanea.h"
 #include "core/cfileini.h"
+#include "platform/forms/qt_runtime.h"
 #include "platform/text/textfile.h"
 #include "platform/transfer/inet.h"
 #include "server/classifica_risposta.h"
@@ -153,6 +158,105 @@ TEST_F(RichiestaLocale, TheTokenIsReadFromTheIdentityPageThroughThePageReader) {
   EXPECT_EQ(Morna2(pagina), "");
   ASSERT_EQ(ciclo.messages.size(), 1u);
   EXPECT_EQ(ciclo.messages[0].title, "ERRORE");
+}
+
+// A server that accepts a request and never answers it, until it is released (or a few
+// seconds have passed, so that a wait without a limit fails the test instead of hanging it).
+class ServerMuto {
+ public:
+  ServerMuto() {
+    server_.on("/muto", [this](const auto&, auto& res) {
+      std::unique_lock lock(mutex_);
+      liberato_.wait_for(lock, std::chrono::seconds(8), [this] { return liberato; });
+      res.set_content("tardi", "text/plain");
+    });
+    server_.start();
+  }
+  ~ServerMuto() {
+    {
+      std::lock_guard lock(mutex_);
+      liberato = true;
+    }
+    liberato_.notify_all();
+    server_.stop();
+  }
+  std::string url() const { return server_.url("/muto"); }
+
+ private:
+  LocalServer server_;
+  std::mutex mutex_;
+  std::condition_variable liberato_;
+  bool liberato = false;
+};
+
+double secondiDiProcessore() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+TEST_F(RichiestaLocale, TheTimeLimitIsReadFromTheSettingsWithADefaultOfMinutes) {
+  struct Caso {
+    const char* riga;
+    long secondi;
+  };
+  const Caso casi[] = {{"", TempoLimitePredefinito},
+                       {"TempoLimiteRichiesta=45\r\n", 45},
+                       {"tempolimiterichiesta= 7 \r\n", 7},
+                       {"TempoLimiteRichiesta=0\r\n", TempoLimitePredefinito},
+                       {"TempoLimiteRichiesta=-3\r\n", TempoLimitePredefinito},
+                       {"TempoLimiteRichiesta=due minuti\r\n", TempoLimitePredefinito},
+                       {"TempoLimiteRichiesta=12x\r\n", TempoLimitePredefinito}};
+  EXPECT_GE(TempoLimitePredefinito, 120);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    writeBytes(cartella / "Vordan.INI",
+               std::string("[BaseDati]\r\nNome=Quinterell.mdb\r\n[CONNESSIONE]\r\n") + c.riga);
+    fileINI().setNomeFile("Vordan.INI");
+    fileINI().setSezione("BaseDati");
+    EXPECT_EQ(TempoLimiteRichiesta(), c.secondi);
+    EXPECT_EQ(fileINI().Sezione(), "BaseDati") << "the caller's section is left as it was";
+  }
+}
+
+// A server that never answers held the window (the start-up splash among them) for ever:
+// the request ends in the settings' time limit with the time-out error, told as every
+// transfer error is, and the request fails.
+TEST_F(RichiestaLocale, ASilentServerEndsTheRequestInTheTimeLimitWithTheTimeOutError) {
+  ServerMuto server;
+  writeBytes(cartella / "Vordan.INI",
+             "[CONNESSIONE]\r\nOPERATORE=" + server.url() + "\r\nTempoLimiteRichiesta=1\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  QElapsedTimer orologio;
+  orologio.start();
+  richiediOperatore("x@y.it");
+  EXPECT_LT(orologio.elapsed(), 5000);
+  ASSERT_EQ(ciclo.messages.size(), 1u);
+  EXPECT_EQ(ciclo.messages[0].text,
+            "Si è verificato un errore in trasmissione, 12002 : Tempo scaduto per l'operazione");
+  EXPECT_EQ(richiesta.completata, false);
+  EXPECT_EQ(richiesta.codiceErrore, 12002);
+  EXPECT_EQ(ClassificaRisposta(richiesta, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::InizioTag),
+            EsitoRisposta::Fallita);
+}
+
+// The wait sleeps on the program's message loop: it kept a whole core busy while it lasted.
+TEST_F(RichiestaLocale, TheWaitCostsNoProcessorTime) {
+  ServerMuto server;
+  writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nTempoLimiteRichiesta=1\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  forms::QtRunTime programma;
+  forms::setRunTime(&programma);
+  QElapsedTimer orologio;
+  orologio.start();
+  const double prima = secondiDiProcessore();
+  InviaEAttendi(inet, server.url(), "a=1");
+  const double processore = secondiDiProcessore() - prima;
+  const double trascorsi = static_cast<double>(orologio.elapsed()) / 1000.0;
+  forms::setRunTime(&rt);
+  EXPECT_EQ(inet.responseCode(), 12002);
+  EXPECT_GE(trascorsi, 0.9);
+  EXPECT_LT(processore, 0.25 * trascorsi) << processore << " s of processor in " << trascorsi << " s";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/forms/file_filter.h"
@@ -132,6 +133,15 @@ std::string QtRunTime::input(std::string_view prompt, std::string_view title,
 }
 
 void QtRunTime::doEvents() { QCoreApplication::processEvents(); }
+
+void QtRunTime::waitEvents() {
+  // The timer is the event that comes when no other does: the caller tests its condition
+  // again at least this often.
+  QTimer sveglia;
+  sveglia.setSingleShot(true);
+  sveglia.start(100);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void QtRunTime::setHourglass(bool busy) {
   if (busy == hourglass_) return;

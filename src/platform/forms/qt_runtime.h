@@ -15,6 +15,7 @@ class QtRunTime final : public RunTime {
   std::string input(std::string_view prompt, std::string_view title = {},
                     std::string_view defaultValue = {}) override;
   void doEvents() override;
+  void waitEvents() override;
   // A state, not a stack: repeated calls with the same value change nothing.
   void setHourglass(bool busy) override;
   std::string openFile(const FileDialogRequest& request) override;

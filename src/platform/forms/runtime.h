@@ -57,6 +57,10 @@ class RunTime {
   void showModeless(Form& form);
   // Lets the message loop process pending events once (DoEvents).
   virtual void doEvents() = 0;
+  // The pass of a loop that waits for something: the message loop processes events, asleep
+  // until one comes or a short while has passed, so the wait costs no processor time. A
+  // binding without a loop of its own just yields once.
+  virtual void waitEvents() { doEvents(); }
   // The hourglass pointer on (true) or the default pointer back (false).
   virtual void setHourglass(bool busy) = 0;
   // Ends the program: throws EndProgram.

@@ -44,6 +44,8 @@ struct Inet::Impl {
   QNetworkReply* reply = nullptr;
   std::function<void(int)> stateChanged;
   long timeoutSeconds = 0;
+  qint64 replyLimit = MaxReplyBytes;
+  bool tooLarge = false;  // the reply passed the limit: the transfer was ended for it
   bool executing = false;
   bool receiving = false;
   bool certificateRefused = false;
@@ -69,10 +71,16 @@ struct Inet::Impl {
     if (stateChanged) stateChanged(state);
   }
 
+  // The announced length is never trusted for memory: the body grows with what arrives,
+  // and a reply that announces or brings more than the limit ends the transfer.
   void takeAvailable() {
     if (!reply || !reply->isOpen()) return;  // an aborted reply has nothing to read
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (body.isEmpty() && length.isValid()) body.reserve(length.toLongLong());
+    if (announcedLength() > replyLimit || body.size() + reply->bytesAvailable() > replyLimit) {
+      tooLarge = true;
+      body = QByteArray();
+      reply->abort();  // finished() follows, and finish() reports the error
+      return;
+    }
     body.append(reply->readAll());
     if (!receiving) {
       receiving = true;
@@ -108,8 +116,9 @@ struct Inet::Impl {
       bool& executing;
       ~Idle() { executing = false; }
     } idle{executing};
-    if (detail::isTransferError(error, httpStatus)) {
-      code = detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0);
+    if (tooLarge || detail::isTransferError(error, httpStatus)) {
+      code = tooLarge ? ErrInvalidServerResponse
+                      : detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0);
       info = errorText(code);
       body.clear();
       notify(Error);
@@ -135,6 +144,7 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
   d.executing = true;
   d.receiving = false;
   d.certificateRefused = false;
+  d.tooLarge = false;
   d.code = 0;
   d.info.clear();
   d.body = QByteArray();
@@ -201,5 +211,7 @@ void Inet::setStateChanged(std::function<void(int)> handler) {
 }
 
 void Inet::setRequestTimeout(long seconds) { impl_->timeoutSeconds = seconds < 0 ? 0 : seconds; }
+
+void Inet::setReplyLimit(long long bytes) { impl_->replyLimit = bytes < 0 ? 0 : bytes; }
 
 }  // namespace vordan::transfer

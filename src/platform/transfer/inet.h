@@ -11,6 +11,11 @@ namespace vordan::transfer {
 // Error number raised by execute() while the previous request still runs.
 inline constexpr long StillExecutingLastRequest = 35764;
 
+// The most a reply may hold: many times the largest bundle the services send, far below
+// what would exhaust the memory of a workstation. A reply that announces or brings more
+// ends the transfer with error 12152.
+inline constexpr long long MaxReplyBytes = 256LL * 1024 * 1024;
+
 class Inet final : public TransferControl {
  public:
   Inet();
@@ -26,6 +31,8 @@ class Inet final : public TransferControl {
   std::string getChunk(std::size_t size) override;
   void setStateChanged(std::function<void(int)> handler) override;
   void setRequestTimeout(long seconds) override;
+  // The limit of a reply's size in bytes (MaxReplyBytes unless set).
+  void setReplyLimit(long long bytes);
 
  private:
   struct Impl;

@@ -341,6 +341,109 @@ TEST(InetErrors, OnlyABodyBelowTheAnnouncedLengthIsCutShort) {
         << c.what;
 }
 
+// Answers every request with the given header lines and then a body that never ends,
+// written as fast as the client takes it, until the client goes away.
+class EndlessServer {
+ public:
+  explicit EndlessServer(std::string headers) : headers_(std::move(headers)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "no listening socket";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~EndlessServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+  }
+  EndlessServer(const EndlessServer&) = delete;
+  EndlessServer& operator=(const EndlessServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/pratica"; }
+
+ private:
+  void serve() {
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + headers_ + "\r\n";
+    const std::string block(64 * 1024, 'x');
+    while (!stop_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int connection = accept(listener_, nullptr, nullptr);
+      if (connection < 0) continue;
+      // The request is read first (its headers and its short body), then the reply goes.
+      std::string request;
+      char buffer[4096];
+      pollfd incoming{connection, POLLIN, 0};
+      while (request.find("\r\n\r\na=1") == std::string::npos && poll(&incoming, 1, 2000) > 0) {
+        const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(got));
+      }
+      bool open = send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+      while (open && !stop_) open = send(connection, block.data(), block.size(), MSG_NOSIGNAL) > 0;
+      close(connection);
+    }
+  }
+
+  std::string headers_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A reply has a ceiling: an endless one grew the process until memory ran out, and an
+// announced length of 10^15 bytes was reserved at once. Either ends the transfer with the
+// invalid-reply error; nothing of it is read.
+TEST(InetErrors, AReplyBeyondTheLimitEndsTheTransfer) {
+  EndlessServer endless("Connection: close\r\n");
+  EndlessServer announced("Content-Length: 1000000000000000\r\n");
+  LocalServer server;
+  server.on("/giusto", [](const auto&, auto& res) {
+    res.set_content(std::string(1024 * 1024, 'x'), "text/plain");
+  });
+  server.start();
+
+  struct Case {
+    const char* what;
+    std::string url;
+    long long limit;  // 0: the program's own
+    int lastState;
+    long code;
+  };
+  const Case cases[] = {
+      {"endless", endless.url(), 4 * 1024 * 1024, 11, 12152},
+      {"announces 10^15 bytes", announced.url(), 0, 11, 12152},
+      {"exactly the limit", server.url("/giusto"), 1024 * 1024, 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Inet inet;
+    if (c.limit > 0) inet.setReplyLimit(c.limit);
+    std::vector<int> states;
+    inet.setStateChanged([&](int state) { states.push_back(state); });
+    inet.execute(c.url, "POST", "a=1", HeaderBlock);
+    waitWhileExecuting(inet);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), c.lastState);
+    EXPECT_EQ(inet.responseCode(), c.code);
+    std::size_t received = 0;
+    for (std::string piece = inet.getChunk(1 << 20); !piece.empty(); piece = inet.getChunk(1 << 20))
+      received += piece.size();
+    EXPECT_EQ(received, c.code == 0 ? 1024u * 1024u : 0u);
+  }
+  EXPECT_GE(transfer::MaxReplyBytes, 128LL * 1024 * 1024) << "many times the largest bundle";
+}
+
 TEST(InetRequest, ASecondRequestWhileTheFirstRunsIsRefused) {
   LocalServer server;
   server.on("/r", [](const auto&, auto& res) { res.set_content("uno", "text/plain"); });
