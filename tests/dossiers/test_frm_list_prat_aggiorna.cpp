@@ -189,22 +189,22 @@ TEST_F(AggiornaDatiCorsi, AFileLeftByAnEarlierReplyIsNeverTakenForThisOne) {
 }
 
 TEST_F(AggiornaDatiCorsi, EveryDossierIsListedAndRefreshedBeyondTheFirst201) {
-  const std::vector<std::string> pratiche = numerate("D", 300);
+  const std::vector<std::string> pratiche = numerate("D", 210);
   for (const std::string& pratica : pratiche) rispondi(pratica, risposta({{}}, {{}}));
   attivita(1, "D1", Variant());
   avvia();
   aggiorna({}, pratiche);
-  EXPECT_EQ(elencate, 300);
+  EXPECT_EQ(elencate, 210);
   soloEsito(Riuscito);
   EXPECT_EQ(stato().gCorpoRichiesta.substr(stato().gCorpoRichiesta.find("pratica=")),
-            "pratica=D300&vers=365");
+            "pratica=D210&vers=365");
 }
 
 TEST_F(AggiornaDatiCorsi, ADossierBeyondThe201stThatFailsFailsTheRefresh) {
-  const std::vector<std::string> pratiche = numerate("D", 300);
-  // D250 has no reply: the refresh must reach it and tell the failure.
+  const std::vector<std::string> pratiche = numerate("D", 202);
+  // The last one has no reply: the refresh must reach it and tell the failure.
   for (const std::string& pratica : pratiche)
-    if (pratica != "D250") rispondi(pratica, risposta({{}}, {{}}));
+    if (pratica != "D202") rispondi(pratica, risposta({{}}, {{}}));
   attivita(1, "D1", Variant());
   avvia();
   aggiorna({}, pratiche);

@@ -141,11 +141,12 @@ TEST_F(SalvaQuotaDocumento, APartnersDocumentGoesOnlyOnThePartnersActivities) {
 }
 
 TEST_F(SalvaQuotaDocumento, AnotherOperatorsDocumentOfTheSameNumberPlaysNoPart) {
-  // Stored before ours: a partner's CIF document of operator A/6 numbered 000010 too.
+  // Found before ours however the table is read: a partner's CIF document numbered 000010
+  // too, of operator A/4.
   esegui("UPDATE ElencoGiustif SET rowid = rowid + 1000");
-  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif,"
+  esegui("INSERT INTO ElencoGiustif (rowid, GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif,"
          " AnnualitaCif, ImportoParzialeEuro, PartnerCodFiscale, CostoIndirettoFunzionamento)"
-         " VALUES ('A', 6, '000010', 1, '9999', 1000, 'PRTNR00000000001', 'S')");
+         " VALUES (1, 'A', 4, '000010', 1, '9999', 1000, 'PRTNR00000000001', 'S')");
   ASSERT_EQ(shares::SalvaQuotaDocumento(connessione(), nuova(101, "10", "1.000,00")).stato,
             Stato::Fatto)
       << (rt.messages.empty() ? "" : rt.messages[0].text);
