@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cif/documento_cif.h"
+#include "cif/idoneita_cif.h"
 #include "core/conversioni.h"
-#include "core/fatti_pratica.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
@@ -31,11 +31,6 @@ UltimoElenco& ultimoElenco() {
   static UltimoElenco elenco;
   return elenco;
 }
-
-const std::string MessaggioFormazioneIndeterminata =
-    "Non è stato possibile determinare se si tratta di formazione diretta.\r\n"
-    "Non sarà pertanto possibile utilizzare la voce Costi Indiretti di Funzionamento\r\n"
-    "Per correggere l'anomalia occorre procedere ad un nuovo scarico della pratica.";
 
 [[noreturn]] void rifiutaRimozione() {
   throw RuntimeError(errors::InvalidProcedureCall,
@@ -85,26 +80,6 @@ QuoteAttivita quoteCIFAttivita(const Variant& idAttivita) {
   return quote;
 }
 
-enum class Diretta { Si, No, Indeterminata };
-
-// Direct training judged on the activity's own dossier and directive: the dossier's client
-// companies were downloaded, and every company of the activity is the operator itself.
-Diretta formazioneDirettaPropria(const Variant& idAttivita, const std::string& numPratica,
-                                 int codDiret, const std::string& annGest) {
-  if (!EsisteScaricoAziende(numPratica, annGest, codDiret)) return Diretta::Indeterminata;
-  auto& c = connessione();
-  if (ConvertiInNumero(c.scalar("SELECT count(*) FROM AziendeCorsi WHERE IdAttivita = ?1",
-                                {idAttivita})) == 0)
-    return Diretta::No;
-  const StatoGlobale& s = stato();
-  const double altre = ConvertiInNumero(c.scalar(
-      "SELECT count(*) FROM AziendeCorsi WHERE IdAttivita = ?1"
-      " AND (coalesce(AzGruppoOperatore, '') || coalesce(AzCodOperatore, ''))"
-      " <> ?2 COLLATE NOCASE",
-      {idAttivita, s.gGrupOpe + s.gOperatore}));
-  return altre == 0 ? Diretta::Si : Diretta::No;
-}
-
 void elencaFormazioneDiretta(std::string& testo) {
   auto lettura = connessione().prepare(
       "SELECT Corsi.NumPratica, Corsi.IdAttivita, Corsi.CodDiret, Corsi.AnnGest"
@@ -117,18 +92,19 @@ void elencaFormazioneDiretta(std::string& testo) {
     const Variant id = lettura.column(1);
     QuoteAttivita quote = quoteCIFAttivita(id);
     if (quote.primoImporto <= 0) continue;
-    const Diretta diretta =
-        formazioneDirettaPropria(id, ConvertiInTesto(lettura.column(0), "str"),
-                                 static_cast<int>(ConvertiInNumero(lettura.column(2))),
-                                 ConvertiInTesto(lettura.column(3), "str"));
-    if (diretta == Diretta::Indeterminata) indeterminate = true;
-    if (diretta != Diretta::Si) continue;
+    // Judged on the activity's own dossier and directive.
+    const EsitoFormazioneDiretta diretta = FormazioneDirettaDellaPratica(
+        static_cast<long>(id.asInteger()), ConvertiInTesto(lettura.column(0), "str"),
+        static_cast<int>(ConvertiInNumero(lettura.column(2))),
+        ConvertiInTesto(lettura.column(3), "str"));
+    if (diretta == EsitoFormazioneDiretta::Indeterminata) indeterminate = true;
+    if (diretta != EsitoFormazioneDiretta::Si) continue;
     testo += riga(lettura.column(0), id, quote.primoValore);
     attivita += ", " + ConvertiInTesto(id, "str");
     ultimoElenco().dirette[id.asInteger()] = std::move(quote.contatori);
   }
   stato().gAttivitaCIFEscluse = attivita.empty() ? std::string() : attivita.substr(2);
-  if (indeterminate) forms::MsgBox(MessaggioFormazioneIndeterminata);
+  if (indeterminate) forms::MsgBox(MsgFormazioneIndeterminata);
 }
 
 // Deletes exactly these shares in one transaction; one already gone undoes the others.

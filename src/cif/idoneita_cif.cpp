@@ -78,6 +78,25 @@ bool VerificaVoceSpesaCIF() {
   return !flag.isNull() && ConvertiInTesto(flag, "str") == "S";
 }
 
+const char* const MsgFormazioneIndeterminata =
+    "Non è stato possibile determinare se si tratta di formazione diretta.\r\n"
+    "Non sarà pertanto possibile utilizzare la voce Costi Indiretti di Funzionamento\r\n"
+    "Per correggere l'anomalia occorre procedere ad un nuovo scarico della pratica.";
+
+bool AttivitaSenzaCIFCerta(long IdAttivita) {
+  const bool percorso3 = CorsoConPercorso3(IdAttivita);
+  const StatoGlobale& s = stato();
+  bool diretta = false;
+  if (LeggiGestioneCommittenti(s.gCodDiret, s.gAnnGest)) {
+    const auto esito =
+        FormazioneDirettaDellaPratica(IdAttivita, s.gNumPratica, s.gCodDiret, s.gAnnGest);
+    if (esito == EsitoFormazioneDiretta::Indeterminata) forms::MsgBox(MsgFormazioneIndeterminata);
+    diretta = esito == EsitoFormazioneDiretta::Si;
+  }
+  const bool nonPrincipale = CorsoNonPrincipale(IdAttivita);
+  return percorso3 || diretta || nonPrincipale;
+}
+
 bool AttivitaSenzaCIF(long IdAttivita) {
   // Every test runs, so each one shows its message about incomplete data.
   const bool percorso3 = CorsoConPercorso3(IdAttivita);
@@ -103,23 +122,29 @@ bool FormazioneDiretta(long IdAttivita) {
   // Decided on the working dossier's directive and number, not on the activity's own.
   const StatoGlobale& s = stato();
   if (!LeggiGestioneCommittenti(s.gCodDiret, s.gAnnGest)) return false;
-  if (!EsisteScaricoAziende(s.gNumPratica, s.gAnnGest, s.gCodDiret)) {
-    forms::MsgBox(
-        "Non è stato possibile determinare se si tratta di formazione diretta.\r\n"
-        "Non sarà pertanto possibile utilizzare la voce Costi Indiretti di Funzionamento\r\n"
-        "Per correggere l'anomalia occorre procedere ad un nuovo scarico della pratica.");
+  const auto esito =
+      FormazioneDirettaDellaPratica(IdAttivita, s.gNumPratica, s.gCodDiret, s.gAnnGest);
+  if (esito == EsitoFormazioneDiretta::Indeterminata) {
+    forms::MsgBox(MsgFormazioneIndeterminata);
     return true;
   }
+  return esito == EsitoFormazioneDiretta::Si;
+}
+
+EsitoFormazioneDiretta FormazioneDirettaDellaPratica(long IdAttivita, const std::string& numPratica,
+                                                     int codDiret, const std::string& annGest) {
+  if (!EsisteScaricoAziende(numPratica, annGest, codDiret))
+    return EsitoFormazioneDiretta::Indeterminata;
   if (conta("SELECT count(*) FROM AziendeCorsi WHERE IdAttivita = ?1", {IdAttivita}) == 0)
-    return false;
+    return EsitoFormazioneDiretta::No;
   // Group and code compared as one text, group first, as the companies' records give them.
+  const StatoGlobale& s = stato();
   const long altreAziende =
-      conta("SELECT count(DISTINCT coalesce(AzGruppoOperatore, '') || coalesce(AzCodOperatore, ''))"
-            " FROM AziendeCorsi WHERE IdAttivita = ?1"
+      conta("SELECT count(*) FROM AziendeCorsi WHERE IdAttivita = ?1"
             " AND (coalesce(AzGruppoOperatore, '') || coalesce(AzCodOperatore, ''))"
             " <> ?2 COLLATE NOCASE",
             {IdAttivita, s.gGrupOpe + s.gOperatore});
-  return altreAziende == 0;
+  return altreAziende == 0 ? EsitoFormazioneDiretta::Si : EsitoFormazioneDiretta::No;
 }
 
 bool CorsoNonPrincipale(long IdAttivita) {

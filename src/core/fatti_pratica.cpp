@@ -129,10 +129,12 @@ bool EsistonoCorsiSenzaPercorso(const std::string& numPratica) {
                     {numPratica});
 }
 
-bool VerificaPartnerDocumento(const std::string& progrGiustificativo, long idAttivita) {
+bool VerificaPartnerDocumento(const std::string& grupOpe, const std::string& operatore,
+                              const std::string& progrGiustificativo, long idAttivita) {
   auto documento = connessione().prepare(
-      "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE ProgrGiustificativo = ?1");
-  documento.bindAll({progrGiustificativo});
+      "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
+      " AND ProgrGiustificativo = ?3");
+  documento.bindAll({grupOpe, operatore, progrGiustificativo});
   if (!documento.step()) throw db::makeError(db::errors::NoCurrentRecord);
   const std::string codFiscale = ConvertiInTesto(documento.column(0), "str");
   if (codFiscale.empty()) return true;

@@ -32,9 +32,10 @@ void LeggiGruppoVociSpesa();
 
 // Whether some activity of the dossier still lacks its path code (CodPercorso).
 bool EsistonoCorsiSenzaPercorso(const std::string& numPratica);
-// Whether the document's partner is registered on the activity; true when the document
-// names no partner. The document must exist (error 3021 otherwise).
-bool VerificaPartnerDocumento(const std::string& progrGiustificativo, long idAttivita);
+// Whether the operator's document's partner is registered on the activity; true when the
+// document names no partner. The document must exist (error 3021 otherwise).
+bool VerificaPartnerDocumento(const std::string& grupOpe, const std::string& operatore,
+                              const std::string& progrGiustificativo, long idAttivita);
 // Whether the partner is registered on an activity of the dossier whose type is among the
 // working directive's report types (gTipoAttRendiconto).
 bool EsistonoCorsiDelPartner(const std::string& numPratica, const std::string& codFiscale);

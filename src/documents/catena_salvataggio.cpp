@@ -103,8 +103,8 @@ bool Catena::sondaPartner() {
 bool Catena::avvisoForfait() {
   if (ctx_.sceltaForfaitPratica != "S" || !f_.ChkCostoIndirFunz) return true;
   return MsgBox("E' stata scelta la modalità di gestione 'a forfait' dei costi indiretti di "
-                "funzionamento.\nAnche attivando l'opzione 'utilizzabile in quota parte come "
-                "costo indiretto di funzionamento',\nnon sarà possibile inserire quote parte a "
+                "funzionamento.\r\nAnche attivando l'opzione 'utilizzabile in quota parte come "
+                "costo indiretto di funzionamento',\r\nnon sarà possibile inserire quote parte a "
                 "livello di sede organismo.Procedere in ogni caso con il salvataggio?",
                 Buttons::YesNo, Icon::None, "Warning: Possibile incoerenza") == Answer::Yes;
 }
@@ -339,9 +339,9 @@ bool Catena::chiaveDuplicata() {
       return true;
   }
   if (c_.scalar(sql, p).number() <= 0) return true;
-  return rifiuta("Esiste già un giustificativo con la stessa chiave logica.\n\n(le chiavi sono "
-                 "le seguenti)\nFattura:    Numero Fattura, Data e Riferimento codice fiscale\n"
-                 "Cedolino:   Data, Cognome e Nome, CodiceFiscaleRiferimento\nAltro:         "
+  return rifiuta("Esiste già un giustificativo con la stessa chiave logica.\r\n\r\n(le chiavi sono "
+                 "le seguenti)\r\nFattura:    Numero Fattura, Data e Riferimento codice fiscale\r\n"
+                 "Cedolino:   Data, Cognome e Nome, CodiceFiscaleRiferimento\r\nAltro:         "
                  "Data, Descrizione, CodiceFiscaleRiferimento",
                  "Impossibile duplicare il giustificativo", "", Icon::Information);
 }

@@ -265,6 +265,11 @@ void CercaDaMain::onActivate() {
 
 void CercaDaMain::onUnload(bool& cancel) {
   (void)cancel;
+  // Closing a list never read (no document type to show) is the developer's note.
+  if (!listaLetta_)
+    MsgDebug("Da gestire, ora la griglia andrebbe caricata con i giustificativi (NON-AMMESSI) "
+             "appena scaricati");
+  listaLetta_ = false;
   righe_.clear();
   modello_->ricarica();
 }
@@ -303,6 +308,7 @@ void CercaDaMain::CaricaGrigliaGiustificativi() {
 void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
   criteri_ = criteri;
   righe_ = LeggiRegistro(*c_, criteri_);
+  listaLetta_ = true;
   modello_->ricarica();
   grdGiustif_->setCurrentIndex({});
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/conversioni.h"
-#include "core/resoconti.h"
 #include "dossiers/cerca_partner.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -34,11 +33,9 @@ void segnalaChiaveNonTrovata(const std::string& numero, const Variant& data,
                              const std::string& codFiscale, long numeroErrore,
                              const std::string& descrizione) {
   forms::runTime().message(
-      "Si è verificato un errore nella individuazione della fattura di riferimento\n" + numero +
-          " - " + ConvertiInTesto(data, "str") + " - " + codFiscale + "\n" +
-          std::to_string(numeroErrore) + " - " + descrizione +
-          "\n\nL'applicativo verrà terminato. Contattare l'assistenza riportando questo "
-          "messaggio.",
+      "Si è verificato un errore nella individuazione della fattura di riferimento\r\n" +
+          numero + " - " + ConvertiInTesto(data, "str") + " - " + codFiscale + "\r\n" +
+          std::to_string(numeroErrore) + " - " + descrizione,
       forms::Buttons::OK, forms::Icon::Information, "RecuperaChiaveFR");
 }
 
@@ -50,7 +47,8 @@ std::optional<FatturaRiferimento> LeggiFatturaRiferimento(db::Connection& connes
                                                           const std::string& chiave) {
   if (chiave.empty()) return std::nullopt;
   auto domanda = connessione.prepare(
-      "SELECT NumFattura, Data, ImportoTotaleEuro, Riferimento_CodFisc FROM ElencoGiustif "
+      "SELECT NumFattura, Data, ImportoTotaleEuro, Riferimento_CodFisc,"
+      " CostoIndirettoFunzionamento FROM ElencoGiustif "
       "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 LIMIT 1");
   domanda.bindAll({Variant(grupOpe), Variant(operatore), Variant(chiave)});
   if (!domanda.step()) return std::nullopt;
@@ -59,6 +57,7 @@ std::optional<FatturaRiferimento> LeggiFatturaRiferimento(db::Connection& connes
   fattura.data = ConvertiInTestoPerTipo(domanda.column(1), "date");
   fattura.importoTotaleEuro = ConvertiInTesto(domanda.column(2), "str");
   fattura.codFiscale = ConvertiInTesto(domanda.column(3), "str");
+  fattura.costoIndiretto = ConvertiInTesto(domanda.column(4), "str") == "S";
   fattura.partnerCodFiscale = dossiers::LeggiPartnerCodFiscale(connessione, chiave);
   fattura.partnerDenom = dossiers::LeggiPartnerDenom(connessione, chiave);
   return fattura;
@@ -95,8 +94,9 @@ std::string RecuperaChiaveFR(db::Connection& connessione, const std::string& gru
     numeroErrore = errore.number();
     descrizione = errore.description();
   }
+  // Such notes come from imports, older data or an invoice edited without the cascade:
+  // the user is told and chooses the invoice again.
   segnalaChiaveNonTrovata(numero, data, codFiscale, numeroErrore, descrizione);
-  if (!ModalitaDebug()) forms::runTime().endProgram();
   return {};
 }
 

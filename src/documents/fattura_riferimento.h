@@ -22,6 +22,7 @@ struct FatturaRiferimento {
   std::string codFiscale;  // Riferimento_CodFisc
   std::string partnerCodFiscale;
   std::string partnerDenom;
+  bool costoIndiretto = false;  // CostoIndirettoFunzionamento "S"
 };
 
 // The operator's document with that key, or nothing when the operator has none (the frame
@@ -41,8 +42,8 @@ std::optional<std::string> CercaChiaveFatturaRif(db::Connection& connessione,
                                                  const std::string& codFiscale);
 
 // As CercaChiaveFatturaRif, for the editor's activation: a reference that matches no
-// invoice, or a failure, is reported (title "RecuperaChiaveFR") and ends the program;
-// under "DEBUG" the editor goes on with the empty key.
+// invoice, or a failure, is reported (title "RecuperaChiaveFR") and gives the empty key:
+// the editor stays open for the user to choose the invoice.
 std::string RecuperaChiaveFR(db::Connection& connessione, const std::string& grupOpe,
                              const std::string& operatore, const std::string& numero,
                              const Variant& data, const std::string& codFiscale);

@@ -472,6 +472,8 @@ void Fatture::attivaEsistente() {
   TxtAltroPag_->setText(toQt(d.AltroPag));
   ChkCostoIndirFunz_->setChecked(d.CostoIndirettoFunzionamento == "S");
   impostaPartner(d.PartnerCodFiscale, d.PartnerDenom);
+  // A credit note moved to another invoice takes that invoice's flag and partner.
+  if (tipo == "4") datiDellaFattura();
 
   if (daElencoRiferimenti_ || daElencoFatture_) {
     daElencoRiferimenti_ = false;
@@ -503,11 +505,14 @@ void Fatture::layoutNotaAccredito() {
   const std::string chiave = RecuperaChiaveFR(c_, apertura_.grupOpe, std::to_string(apertura_.operatore),
                                               d.NumFatturaAcc, d.DataFatturaAcc, d.CodFiscFatturaAcc);
   impostaChiaveRif(chiave);
-  if (const auto fattura =
-          LeggiFatturaRiferimento(c_, apertura_.grupOpe, std::to_string(apertura_.operatore), chiave))
-    impostaPartner(fattura->partnerCodFiscale, fattura->partnerDenom);
-  else
-    impostaPartner({}, {});
+  if (chiave.empty()) {
+    // No invoice of the operator answers the stored reference: the user chooses it again.
+    txtNumFatturaRif_->clear();
+    txtDataRif_->clear();
+    txtPartitaIvaRif_Acc_->clear();
+  }
+  impostaPartner({}, {});
+  datiDellaFattura();
   for (QWidget* w : std::initializer_list<QWidget*>{txtPartnerCodFisc_, txtPartnerDenom_, cmdPartner_,
                                                     cmdRimuoviPartner_})
     w->setEnabled(false);
@@ -579,6 +584,15 @@ void Fatture::regolaPagamento() {
 }
 
 // --- The reference invoice.
+
+// A credit note's CIF flag and partner are its invoice's.
+void Fatture::datiDellaFattura() {
+  const auto fattura =
+      LeggiFatturaRiferimento(c_, apertura_.grupOpe, std::to_string(apertura_.operatore), chiaveRif_);
+  if (!fattura) return;
+  ChkCostoIndirFunz_->setChecked(fattura->costoIndiretto);
+  impostaPartner(fattura->partnerCodFiscale, fattura->partnerDenom);
+}
 
 void Fatture::impostaChiaveRif(const std::string& chiave) {
   if (chiave == chiaveRif_) return;

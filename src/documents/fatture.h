@@ -97,6 +97,7 @@ class Fatture : public forms::Form, public DestinatarioRiferimento, public Chiam
   void impostaChiaveRif(const std::string& chiave);
   void mostraFatturaRif();
   void layoutNotaAccredito();
+  void datiDellaFattura();
   void riformattaImporti();
   void scriviEsito(const std::string& valore);
 

@@ -81,6 +81,7 @@ class CercaDaMain : public FormConAiuto {
   // works on the new one.
   db::Connection* c_;
   std::vector<RigaRegistro> righe_;
+  bool listaLetta_ = false;  // the list was read at least once in this showing
   CriteriRegistro criteri_;  // of the rows shown, with their filter or search
   std::string campoRicerca_;
   bool primaAttivazione_ = false;

@@ -30,8 +30,10 @@ bool esisteRiga(db::Connection& c, std::string_view sql, const std::vector<Varia
   return !c.scalar(sql, p).isNull();
 }
 
-// A probe that handles its own failure: the message, and the answer "no".
-bool probaQuote(db::Connection& c, const std::string& progr, std::string_view condizione) {
+// A probe that handles its own failure: the message, and no answer. A lock that could not
+// be read is never taken for an open one.
+std::optional<bool> probaQuote(db::Connection& c, const std::string& progr,
+                               std::string_view condizione) {
   try {
     return esisteRiga(c,
                       std::string("SELECT 1 FROM GiustifCorsi WHERE ProgrGiustificativo=?1 AND ") +
@@ -39,7 +41,7 @@ bool probaQuote(db::Connection& c, const std::string& progr, std::string_view co
                       {progr});
   } catch (const RuntimeError& e) {
     MsgBox(std::to_string(e.number()) + " - " + e.description());
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -56,20 +58,20 @@ double totaleNoteDellaFattura(db::Connection& c, const Documento& fattura) {
 Passo rimozioneCIF(db::Connection& c, const Documento& memorizzato, MarcheCIF& marche) {
   if (EsistonoQuoteSede(c, memorizzato.ProgrGiustificativo)) {
     MsgBox("Il giustificativo appartiene all'insieme dei CIF e su di esso sono state inserite "
-           "quote parte a livello Sede/Operatore\nE' necessario rimuovere tali importi per "
+           "quote parte a livello Sede/Operatore\r\nE' necessario rimuovere tali importi per "
            "potere modificare questa caratteristica.");
     return Passo::fermo("");
   }
   if (MsgBox("Il giustificativo era stato precedentemente inserito come Costo Indiretto di "
-             "Funzionamento.\nLe eventuali quote parte e note di accredito legate al "
-             "giustificativo rimarranno collegate ad esso\nContinuare con il salvataggio?",
+             "Funzionamento.\r\nLe eventuali quote parte e note di accredito legate al "
+             "giustificativo rimarranno collegate ad esso\r\nContinuare con il salvataggio?",
              Buttons::YesNo, Icon::None,
              "Modifica della caratteristica Costi Indiretti Funzionamento") != Answer::Yes)
     return Passo::fermo("");
   marche.rimosso = true;
   if (!memorizzato.DataQuietanza.isNull() && DisponibilitaCIFSenzaGiustificativo(c, memorizzato) < 0) {
     MsgBox("Non è possibile rimuovere il giustificativo dall'insieme  dei Costi Indiretti di "
-           "Funzionamento\nPerchè verrebbe a mancare la copertura delle quote parte già "
+           "Funzionamento\r\nPerchè verrebbe a mancare la copertura delle quote parte già "
            "associate a tali costi.",
            Buttons::OK, Icon::Information, "Salvataggio non effettuabile");
     return Passo::fermo("");
@@ -81,8 +83,8 @@ Passo aggiuntaCIF(db::Connection& c, const Documento& d, const Documento& memori
                   std::string_view testoQuietanza, MarcheCIF& marche) {
   if (memorizzato.CostoIndirettoFunzionamento != "S") {
     if (MsgBox("Il giustificativo NON era stato inserito come Costo Indiretto di "
-               "Funzionamento.\nModificando questa caratteristica anche le eventuali \n note "
-               "di accredito legate al giustificativo verranno associate ai CIF.\nContinuare "
+               "Funzionamento.\r\nModificando questa caratteristica anche le eventuali \r\n note "
+               "di accredito legate al giustificativo verranno associate ai CIF.\r\nContinuare "
                "con il salvataggio?",
                Buttons::YesNo, Icon::None,
                "Modifica della caratteristica Costi Indiretti Funzionamento") != Answer::Yes)
@@ -91,7 +93,7 @@ Passo aggiuntaCIF(db::Connection& c, const Documento& d, const Documento& memori
     return Passo::avanti();
   }
   if (dataVuota(testoQuietanza) && EsistonoQuoteSede(c, d.ProgrGiustificativo)) {
-    MsgBox("Non è possibile rimuovere la data di quietanza in quanto esistono quote parte \na "
+    MsgBox("Non è possibile rimuovere la data di quietanza in quanto esistono quote parte \r\na "
            "livello Sede/Organismo sui Costi Indiretti di Funzionamento",
            Buttons::OK, Icon::Information, "Controllo dati");
     return Passo::fermo("");
@@ -214,25 +216,29 @@ void verificaNonModificato(db::Connection& c, const Documento& caricato) {
 
 }  // namespace
 
-bool GiustificativoConConsuntivo(db::Connection& c, const std::string& progr) {
+std::optional<bool> GiustificativoConConsuntivo(db::Connection& c, const std::string& progr) {
   return probaQuote(c, progr, "(TXconR1<>0 OR ConsuntivoStampato='S')");
 }
 
-bool GiustificativoConRevisore(db::Connection& c, const std::string& progr) {
+std::optional<bool> GiustificativoConRevisore(db::Connection& c, const std::string& progr) {
   return probaQuote(c, progr, "RevisoreRichiesto='S'");
 }
 
 Blocco ProbaBlocchiDocumento(db::Connection& c, const std::string& progr) {
   const char* const titolo = "Dati giustificativi e quote parte bloccati.";
-  if (GiustificativoConConsuntivo(c, progr)) {
+  const auto consuntivo = GiustificativoConConsuntivo(c, progr);
+  if (!consuntivo) return Blocco::Bloccato;  // the failure was told: nothing is saved
+  if (*consuntivo) {
     MsgBox("Il giustificativo è collegato ad una pratica per la quale è già avvenuta la stampa "
-           "del Consuntivo.\nNon è possibile modificare i dati del giustificativo selezionato.",
+           "del Consuntivo.\r\nNon è possibile modificare i dati del giustificativo selezionato.",
            Buttons::OK, Icon::Information, titolo);
     return Blocco::Bloccato;
   }
-  if (GiustificativoConRevisore(c, progr)) {
+  const auto revisore = GiustificativoConRevisore(c, progr);
+  if (!revisore) return Blocco::Bloccato;
+  if (*revisore) {
     MsgBox("Il giustificativo è collegato ad una pratica per la quale è già avvenuta la "
-           "richiesta del Revisore.\nL'unico dato che verrà aggiornato è data di quietanza "
+           "richiesta del Revisore.\r\nL'unico dato che verrà aggiornato è data di quietanza "
            "(che non puo' comunque essere rimossa).",
            Buttons::OK, Icon::Information, titolo);
     return Blocco::Revisore;
@@ -286,9 +292,9 @@ Passo ControllaTettoNotaAccredito(db::Connection& c, const Documento& nota,
   const double n = nota.ImportoTotaleEuro;
   if (!(totaleFattura < n + altre)) return Passo::avanti();
   MsgBox("L'importo della Nota di Accredito specificato (Euro " + text::Format(n, "###,##0.00") +
-             ")\npiu' quello di altre eventuali Note di Accredito (Euro " +
+             ")\r\npiu' quello di altre eventuali Note di Accredito (Euro " +
              text::Format(altre, "###,##0.00") +
-             ")\n supera il Totale della Fattura di riferimento (Euro " +
+             ")\r\n supera il Totale della Fattura di riferimento (Euro " +
              text::Format(totaleFattura, "###,##0.00") + " )",
          Buttons::OK, Icon::Critical, "Verifica dati");
   return Passo::fermo("txtImponibileTotEuro");
@@ -325,8 +331,8 @@ Passo ControllaMinimoQuoteParte(db::Connection& c, const Documento& d) {
   const bool cif = d.CostoIndirettoFunzionamento == "S";
   const double minimo = QuoteParteEuro(c, d) + (cif ? QuoteSedeEuro(c, d) : 0.0);
   if (!(d.ImportoTotaleEuro < minimo)) return Passo::avanti();
-  MsgBox("La somma delle quote parte che si riferiscono a questo giustificativo \n(e in caso "
-         "di fattura delle eventuali Note diAccredito)\neccede l'IMPORTO TOTALE. Specificare "
+  MsgBox("La somma delle quote parte che si riferiscono a questo giustificativo \r\n(e in caso "
+         "di fattura delle eventuali Note diAccredito)\r\neccede l'IMPORTO TOTALE. Specificare "
          "un importo pari almeno ad Euro. " +
              text::Format(minimo, cif ? "##,###,###,###" : "##,###,###.00"),
          Buttons::OK, Icon::Critical, "Verifica dati");
@@ -431,8 +437,8 @@ RisultatoScrittura ScriviDocumento(db::Connection& c, const Salvataggio& s) {
   } catch (const RuntimeError& e) {
     r.progrGiustificativo.clear();
     if (e.number() == db::errors::RowChanged) {
-      MsgBox("Si è verificato un errore in fase di salvataggio.\nIl record in oggetto è stato "
-             "modificato da un altro utente.\nPrendere visione delle variazioni.");
+      MsgBox("Si è verificato un errore in fase di salvataggio.\r\nIl record in oggetto è stato "
+             "modificato da un altro utente.\r\nPrendere visione delle variazioni.");
       r.esito = EsitoScrittura::Conflitto;
     } else {
       MsgBox(std::to_string(e.number()) + " - " + e.description());

@@ -26,10 +26,12 @@ struct Passo {
 
 // --- Locks (the document's own cost shares, whatever their operator).
 enum class Blocco { Nessuno, Revisore, Bloccato };
-bool GiustificativoConConsuntivo(db::Connection& c, const std::string& progr);
-bool GiustificativoConRevisore(db::Connection& c, const std::string& progr);
-// Probes both locks and tells the user: Bloccato (nothing may be saved) or Revisore (only
-// the payment date will be written). A new document ("") has no shares and is free.
+// Nothing when the probe failed (the failure is shown).
+std::optional<bool> GiustificativoConConsuntivo(db::Connection& c, const std::string& progr);
+std::optional<bool> GiustificativoConRevisore(db::Connection& c, const std::string& progr);
+// Probes both locks and tells the user: Bloccato (nothing may be saved, also when a probe
+// failed) or Revisore (only the payment date will be written). A new document ("") has no
+// shares and is free.
 Blocco ProbaBlocchiDocumento(db::Connection& c, const std::string& progr);
 
 // --- Numbering.

@@ -84,7 +84,7 @@ std::vector<std::string> PraticheDaAggiornare() {
       senzaPercorso ? s.gPraticheSenzaPercorso : s.gPraticheCorsi;
   std::vector<std::string> pratiche;
   for (const std::string& pratica : elenco) {
-    if (pratica.empty() || pratiche.size() == MassimoPraticheAggiornate) break;
+    if (pratica.empty()) break;
     pratiche.push_back(pratica);
   }
   return pratiche;

@@ -13,12 +13,9 @@ class Connection;
 
 namespace vordan::dossiers {
 
-// No more dossiers than these are listed or refreshed in one run.
-inline constexpr std::size_t MassimoPraticheAggiornate = 201;
-
 // The working list: the dossiers without path code when there is one, else every dossier
 // of Corsi (the lists ElencaPraticheSenzaPercorso left in the working state), up to the
-// first empty entry and at most MassimoPraticheAggiornate.
+// first empty entry. Every one is refreshed: a success is never told for a partial run.
 std::vector<std::string> PraticheDaAggiornare();
 
 inline constexpr const char* FilePercorsoRapporto = "CodiciPercorsoRapporto.txt";

@@ -251,7 +251,9 @@ EsitoQuota EliminaQuotaAttivita(db::Connection& conn, const DatiEliminaQuota& d)
   {
     db::Transaction tx(conn);
     const auto quota = leggiQuota(conn, cod);
-    if (!quota) {
+    // The flat-rate question belongs to the direct-cost view only.
+    if (!quota || (d.optCIFno && TettoCambiatoAltrove(conn, d.idAttivita, cod, 0,
+                                                      tettoConfermato))) {
       clessidra.off();
       MostraConflittoSalvataggio();
       EsitoQuota e;
@@ -265,14 +267,7 @@ EsitoQuota EliminaQuotaAttivita(db::Connection& conn, const DatiEliminaQuota& d)
                        quota->euro, LireRimanenza::EuroAlCentesimo);
     prossima = vicina(conn, d, cod);
     conn.execute("DELETE FROM GiustifCorsi WHERE CodGiustificativo = ?1", {cod});
-    if (ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato) ==
-        EsitoTetto::NonConfermato) {
-      clessidra.off();
-      MostraConflittoSalvataggio();
-      EsitoQuota e;
-      e.stato = EsitoQuota::Stato::Conflitto;
-      return e;
-    }
+    ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato);
     RicalcolaCIFSede(d.annualitaCIF);
     if (quota->progrGiustificativo == GiustificativoCIF && quota->annualitaCif != d.annualitaCIF)
       RicalcolaCIFSede(quota->annualitaCif);

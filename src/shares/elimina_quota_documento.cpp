@@ -88,7 +88,7 @@ EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDoc
     db::Transaction tx(conn);
     // The amount given back is the stored one, read in the transaction.
     const auto euro = LeggiImportoQuotaEuro(conn, cod);
-    if (!euro) {
+    if (!euro || TettoCambiatoAltrove(conn, d.idAttivita, cod, 0, tettoConfermato)) {
       conflitto = true;
     } else {
       RettificaRimanenza(conn, {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
@@ -96,9 +96,8 @@ EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDoc
                          *euro, LireRimanenza::EuroAlCentesimo);
       prossima = vicina(conn, d, cod);
       conn.execute("DELETE FROM GiustifCorsi WHERE CodGiustificativo = ?1", {cod});
-      conflitto = ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato) ==
-                  EsitoTetto::NonConfermato;
-      if (!conflitto) tx.commit();
+      ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato);
+      tx.commit();
     }
   }
   clessidra.off();

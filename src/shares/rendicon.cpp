@@ -14,10 +14,14 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
+#include "cif/documenti_cif.h"
 #include "cif/idoneita_cif.h"
 #include "cif/scelta_cif.h"
 #include "core/aiuto.h"
+#include "core/conversioni.h"
 #include "core/fatti_pratica.h"
 #include "core/resoconti.h"
 #include "core/stato_cerca.h"
@@ -383,20 +387,29 @@ void Rendicon::onUnload(bool& cancel) {
   MsgDebug("rimuovere ovunque AggiornaImportoCIFforfaitPratica");
 }
 
-// An activity that may carry no CIF loses the CIF share it was wrongly given, all of it
-// or nothing.
+// An activity that surely may carry no CIF loses the CIF shares it was wrongly given, all
+// of them or nothing; the pools of their years are recomputed with the removal.
 void Rendicon::rimuoviQuotaCIFErrata() {
   const long id = statoCerca().gIdAttivita;
   if (id == 0 || ElencoAttivita.empty()) return;
-  if (!EsisteQuotaCIF(id) || !AttivitaSenzaCIF(id)) return;
+  if (!EsisteQuotaCIF(id) || !AttivitaSenzaCIFCerta(id)) return;
   forms::MsgBox(
       "Per l'attività selezonata era stata erroneamente creata una quota parte CIF.\r\n"
       "Per le attività di tipo Voucher, Intervento H e modulo apprendistato tale quota parte "
       "non puo' essere presente e verrà pertanto rimossa.",
       forms::Buttons::OK, forms::Icon::Information, "Anomalia: Quota Parte CIF su Voucher");
-  db::Transaction tx(connessione());
-  connessione().execute(
-      "DELETE FROM GiustifCorsi WHERE IdAttivita = ?1 AND ProgrGiustificativo = '000000'", {id});
+  auto& c = connessione();
+  db::Transaction tx(c);
+  std::vector<std::string> annualita;
+  {
+    auto q = c.prepare("SELECT DISTINCT AnnualitaCif FROM GiustifCorsi"
+                       " WHERE IdAttivita = ?1 AND ProgrGiustificativo = '000000'");
+    q.bindAll({id});
+    while (q.step()) annualita.push_back(ConvertiInTesto(q.column(0), "str"));
+  }
+  c.execute("DELETE FROM GiustifCorsi WHERE IdAttivita = ?1 AND ProgrGiustificativo = '000000'",
+            {id});
+  for (const auto& anno : annualita) RicalcolaCIFSede(anno);
   tx.commit();
 }
 

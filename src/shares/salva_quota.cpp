@@ -159,6 +159,9 @@ EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Impo
                    TitoloVerificaDatiD, "txt_importoEuro");
   };
   if (rimanenteMostrato + p < imp.euro) return limiteSuperato(rimanenteMostrato);
+  // Only a lowering asks about the flat-rate share, before the transaction.
+  if (imp.euro < p && TettoCambiatoAltrove(conn, d.idAttivita, cod, imp.euro, tettoConfermato))
+    return conflitto();
 
   const std::string annualitaQuota = ConvertiInTesto(
       conn.scalar("SELECT AnnualitaCif FROM GiustifCorsi WHERE CodGiustificativo = ?1", {cod}),
@@ -192,9 +195,7 @@ EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Impo
   r.annualitaCif = d.annualitaCIF;
   const auto scritta = ScriviQuota(conn, r);
   if (!scritta) return conflitto();
-  if (ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato) ==
-      EsitoTetto::NonConfermato)
-    return conflitto();
+  ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato);
   return fatto(*scritta);
 }
 
@@ -209,7 +210,7 @@ EsitoQuota eseguiSalvataggio(db::Connection& conn, const DatiQuotaAttivita& d,
   }
   const auto euro = ImportoDaTesto(d.importoEuro);
   if (trimmed(d.codTipoGiustif) == "4") {
-    const auto quotaFattura = QuotaFatturaDellaNota(conn, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
+    const auto quotaFattura = QuotaFatturaDellaNota(conn, d.grupOpe, d.operatore, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
     if (!quotaFattura) return Rifiuto(MsgNotaSenzaFattura, TitoloVerificaDati);
     if (euro && *euro > *quotaFattura)
       return Rifiuto(MsgNotaOltreFattura, TitoloVerificaDatiD, "txt_importoEuro");
@@ -393,7 +394,8 @@ std::optional<double> ImportoDaTesto(const std::string& testo) {
 
 // The invoice's share on the activity, item and sub-item, for a credit note: the note is
 // paired with its invoice by number, date and supplier code.
-std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivita,
+std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, const std::string& grupOpe,
+                                            const std::string& operatore, long idAttivita,
                                             const std::string& codVoce,
                                             const std::string& codSottoVoce,
                                             const std::string& progrNota) {
@@ -401,12 +403,14 @@ std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivit
       "SELECT GiustifCorsi.QuotaParteEuro FROM ElencoGiustif AS Nota"
       " INNER JOIN ElencoGiustif AS Fattura ON Nota.CodFiscFatturaAcc = Fattura.Riferimento_CodFisc"
       " AND Nota.DataFatturaAcc = Fattura.Data AND Nota.NumFatturaAcc = Fattura.NumFattura"
+      " AND Nota.GrupOpe = Fattura.GrupOpe AND Nota.Operatore = Fattura.Operatore"
       " INNER JOIN GiustifCorsi ON Fattura.ProgrGiustificativo = GiustifCorsi.ProgrGiustificativo"
       " AND Fattura.Operatore = GiustifCorsi.Operatore AND Fattura.GrupOpe = GiustifCorsi.GrupOpe"
       " WHERE GiustifCorsi.IdAttivita = ?1 AND GiustifCorsi.CodVoceSpesa = ?2"
       " AND GiustifCorsi.CodSottoVoceSpesa = ?3 AND Nota.ProgrGiustificativo = ?4"
+      " AND Nota.GrupOpe = ?5 AND Nota.Operatore = ?6"
       " ORDER BY GiustifCorsi.CodGiustificativo");
-  q.bindAll({idAttivita, codVoce, codSottoVoce, progrNota});
+  q.bindAll({idAttivita, codVoce, codSottoVoce, progrNota, grupOpe, trimmed(operatore)});
   if (!q.step()) return std::nullopt;
   return ConvertiInNumero(q.column(0));
 }

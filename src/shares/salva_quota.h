@@ -116,8 +116,9 @@ std::optional<double> LeggiImportoQuotaEuro(db::Connection& conn, long codGiusti
 // The activity still exists in Corsi.
 bool EsisteAttivita(db::Connection& conn, long idAttivita);
 // A credit note's invoice share on the activity, item and sub-item (nothing when the
-// invoice has none there).
-std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, long idAttivita,
+// invoice has none there). The note and its invoice are the operator's own.
+std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, const std::string& grupOpe,
+                                            const std::string& operatore, long idAttivita,
                                             const std::string& codVoce,
                                             const std::string& codSottoVoce,
                                             const std::string& progrNota);

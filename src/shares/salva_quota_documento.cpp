@@ -83,11 +83,13 @@ std::string messaggioDuplicato(const DatiQuotaDocumento& d) {
          "inserimento e cambiare attività formativa o giustificativo.";
 }
 
-// The document's CostoIndirettoFunzionamento flag (LeggiCostoIndirettoDocumento).
+// The document's CostoIndirettoFunzionamento flag (LeggiCostoIndirettoDocumento): the
+// operator's own document, as two operators may number theirs alike.
 bool documentoCostoIndiretto(db::Connection& conn, const DatiQuotaDocumento& d) {
   return ConvertiInTesto(conn.scalar("SELECT CostoIndirettoFunzionamento FROM ElencoGiustif"
-                                     " WHERE ProgrGiustificativo = ?1 ORDER BY AnnualitaCif",
-                                     {d.progrGiustificativo}),
+                                     " WHERE GrupOpe = ?1 AND Operatore = ?2"
+                                     " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif",
+                                     {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo}),
                          "str") == "S";
 }
 
@@ -109,12 +111,14 @@ std::optional<EsitoQuota> verificheComuni(db::Connection& conn, const DatiQuotaD
   if (d.idAttivita == 0) return Rifiuto(MsgAttivitaMancante, TitoloVerificaDati);
   if (!LeggiRimanenzaEuro(conn, chiave(d))) return Rifiuto(MsgDocumentoAssente, TitoloVerificaDati);
   if (trimmed(d.codTipo) == "4") {
-    const auto quotaFattura = QuotaFatturaDellaNota(conn, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
+    const auto quotaFattura = QuotaFatturaDellaNota(conn, d.grupOpe, d.operatore, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
     if (!quotaFattura) return Rifiuto(MsgNotaSenzaFattura, TitoloVerificaDati);
     if (euro && negativoAlCentesimo(*quotaFattura - *euro))
       return Rifiuto(MsgNotaOltreFattura, TitoloVerificaDatiD, BoxEuro);
   }
-  if (!VerificaPartnerDocumento(d.progrGiustificativo, d.idAttivita)) return rifiutoPartner();
+  if (!VerificaPartnerDocumento(d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
+                                d.idAttivita))
+    return rifiutoPartner();
   if (!EsisteAttivita(conn, d.idAttivita)) return Rifiuto(MsgAttivitaAssente, TitoloVerificaDati);
   if (d.modoForm == ModoInserzione && esisteQuotaUguale(conn, d))
     return Rifiuto(messaggioDuplicato(d), TitoloVerificaDati, "CmbVocediSpesa");
@@ -206,10 +210,8 @@ PassoModifica modifica(db::Connection& conn, const DatiQuotaDocumento& d, const 
   r.qpDelegata = d.qpDelegata;
   if (!ScriviQuota(conn, r)) return {con(EsitoQuota::Stato::Conflitto), {}};
   if (memorizzato) RettificaRimanenza(conn, chiave(d), p - imp.euro);
-  // The cap is read again from the direct costs as they now stand: a flat-rate share the
-  // user was not asked about and that no longer fits is a change made elsewhere.
-  if (ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato) == EsitoTetto::NonConfermato)
-    return {con(EsitoQuota::Stato::Conflitto), {}};
+  // The cap is read again from the direct costs as they now stand, when the user agreed.
+  ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato);
   return {con(EsitoQuota::Stato::Fatto, cod), {}};
 }
 

@@ -135,11 +135,17 @@ bool ChiediAdeguamentoTetto(const PrevisioneTetto& p, DomandaTetto domanda) {
 }
 
 EsitoTetto ApplicaTettoDopoModifica(db::Connection& conn, long idAttivita, bool confermato) {
+  if (!confermato) return EsitoTetto::Invariato;
   const PrevisioneTetto p = PrevediTetto(conn, idAttivita, 0, 0);
   if (!p.eccede) return EsitoTetto::Invariato;
-  if (!confermato) return EsitoTetto::NonConfermato;
   AdeguaQuotaForfait(conn, idAttivita, p.tetto);
   return EsitoTetto::Adeguato;
+}
+
+bool TettoCambiatoAltrove(db::Connection& conn, long idAttivita, long codGiustificativo,
+                          double nuovoImportoEuro, bool confermato) {
+  return !confermato &&
+         PrevediTetto(conn, idAttivita, codGiustificativo, nuovoImportoEuro).eccede;
 }
 
 void AdeguaQuotaForfait(db::Connection& conn, long idAttivita, double tettoEuro) {

@@ -49,13 +49,20 @@ PrevisioneTetto PrevediTetto(db::Connection& conn, long idAttivita, long codGius
 enum class DomandaTetto { Cancellazione, Riduzione };
 bool ChiediAdeguamentoTetto(const PrevisioneTetto& previsione, DomandaTetto domanda);
 
-// Inside the transaction, after the change is written: the cap is read again from the
-// direct costs as they now are. Invariato when the flat-rate share fits; Adeguato when the
-// user had agreed and it was brought to the cap; NonConfermato when it no longer fits and
-// the user had not agreed (another workstation changed the activity meanwhile): the caller
-// rolls back.
-enum class EsitoTetto { Invariato, Adeguato, NonConfermato };
+// Inside the transaction, after the change is written: when the user agreed to lower the
+// flat-rate share, the cap is read again from the direct costs as they now are and the
+// share brought to it (Adeguato) unless it fits already. A flat-rate share the user was not
+// asked about stays as it is (Invariato), even above the cap: only lowering a share asks,
+// and a share already above the cap (as a credit note's share can leave it) is no reason
+// to refuse another change.
+enum class EsitoTetto { Invariato, Adeguato };
 EsitoTetto ApplicaTettoDopoModifica(db::Connection& conn, long idAttivita, bool confermato);
+
+// Inside the transaction, before the change is written: true when a change that was not
+// asked about (`confermato` false) would now need the question, because another
+// workstation changed the activity since the user was asked: the caller rolls back.
+bool TettoCambiatoAltrove(db::Connection& conn, long idAttivita, long codGiustificativo,
+                          double nuovoImportoEuro, bool confermato);
 
 // Brings the activity's flat-rate share to `tettoEuro` inside the caller's transaction:
 // QuotaParteEuro = tetto, QuotaParte = tetto x 1936.27 to units when the cap is above 0,

@@ -194,12 +194,12 @@ TEST_F(FattiPratica, PartnersOfDocumentsAndActivities) {
       "PartnerCodFiscale) VALUES ('A', 5, '000001', '0000', 'CF1'), "
       "('A', 5, '000002', '0000', ''), ('A', 5, '000003', '0000', NULL)");
 
-  EXPECT_TRUE(VerificaPartnerDocumento("000001", 1));
-  EXPECT_FALSE(VerificaPartnerDocumento("000001", 2));
-  EXPECT_TRUE(VerificaPartnerDocumento("000002", 2));  // no partner: nothing to verify
-  EXPECT_TRUE(VerificaPartnerDocumento("000003", 2));
+  EXPECT_TRUE(VerificaPartnerDocumento("A", "5", "000001", 1));
+  EXPECT_FALSE(VerificaPartnerDocumento("A", "5", "000001", 2));
+  EXPECT_TRUE(VerificaPartnerDocumento("A", "5", "000002", 2));  // no partner: nothing to verify
+  EXPECT_TRUE(VerificaPartnerDocumento("A", "5", "000003", 2));
   try {
-    VerificaPartnerDocumento("999999", 1);
+    VerificaPartnerDocumento("A", "5", "999999", 1);
     ADD_FAILURE() << "a missing document was accepted";
   } catch (const db::DbError& e) {
     EXPECT_EQ(e.number(), db::errors::NoCurrentRecord);

@@ -225,8 +225,8 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
        "E' necessario indicare la data della quietanza.", Titolo, "maskDataQuietanza"},
       {"nota oltre il tetto",
        con(nota, [](auto& f) { f.txtImponibileTotEuro = f.txt_importoEuro = "200,01"; }),
-       "L'importo della Nota di Accredito specificato (Euro 200,01)\npiu' quello di altre "
-       "eventuali Note di Accredito (Euro 1.000,00)\n supera il Totale della Fattura di "
+       "L'importo della Nota di Accredito specificato (Euro 200,01)\r\npiu' quello di altre "
+       "eventuali Note di Accredito (Euro 1.000,00)\r\n supera il Totale della Fattura di "
        "riferimento (Euro 1.200,00 )",
        Titolo, "txtImponibileTotEuro"},
       // The date.
@@ -276,9 +276,9 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
        "E' stata indicata una data della quietanza non corretta", Titolo, "maskDataQuietanza"},
       // The duplicate key, here of the invoice stored above.
       {"fattura duplicata", con(fattura, [](auto& f) { f.txtNumFattura = "a1"; }),
-       "Esiste già un giustificativo con la stessa chiave logica.\n\n(le chiavi sono le "
-       "seguenti)\nFattura:    Numero Fattura, Data e Riferimento codice fiscale\nCedolino:   "
-       "Data, Cognome e Nome, CodiceFiscaleRiferimento\nAltro:         Data, Descrizione, "
+       "Esiste già un giustificativo con la stessa chiave logica.\r\n\r\n(le chiavi sono le "
+       "seguenti)\r\nFattura:    Numero Fattura, Data e Riferimento codice fiscale\r\nCedolino:   "
+       "Data, Cognome e Nome, CodiceFiscaleRiferimento\r\nAltro:         Data, Descrizione, "
        "CodiceFiscaleRiferimento",
        "Impossibile duplicare il giustificativo", "", Icon::Information},
   };
@@ -439,8 +439,8 @@ TEST_F(CatenaSalvataggio, FlatRateChoiceAsksFirstAndNoWritesNothing) {
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text,
             "E' stata scelta la modalità di gestione 'a forfait' dei costi indiretti di "
-            "funzionamento.\nAnche attivando l'opzione 'utilizzabile in quota parte come "
-            "costo indiretto di funzionamento',\nnon sarà possibile inserire quote parte a "
+            "funzionamento.\r\nAnche attivando l'opzione 'utilizzabile in quota parte come "
+            "costo indiretto di funzionamento',\r\nnon sarà possibile inserire quote parte a "
             "livello di sede organismo.Procedere in ogni caso con il salvataggio?");
   EXPECT_EQ(rt.messages[0].title, "Warning: Possibile incoerenza");
   EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::YesNo);
@@ -470,8 +470,8 @@ TEST_F(CatenaSalvataggio, CostSharesSetTheLowestTotalInBothFormats) {
     const char* mostrato;
   };
   const std::string testo =
-      "La somma delle quote parte che si riferiscono a questo giustificativo \n(e in caso di "
-      "fattura delle eventuali Note diAccredito)\neccede l'IMPORTO TOTALE. Specificare un "
+      "La somma delle quote parte che si riferiscono a questo giustificativo \r\n(e in caso di "
+      "fattura delle eventuali Note diAccredito)\r\neccede l'IMPORTO TOTALE. Specificare un "
       "importo pari almeno ad Euro. ";
   for (const Caso& caso : {Caso{false, "499,99", false, "500,00"}, Caso{false, "500,00", true, ""},
                            Caso{true, "499,99", false, "500"}, Caso{true, "500,00", true, ""}}) {
@@ -544,7 +544,7 @@ TEST_F(CatenaSalvataggio, LockedDocumentIsRefusedBeforeAnyOtherCheck) {
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text,
             "Il giustificativo è collegato ad una pratica per la quale è già avvenuta la stampa "
-            "del Consuntivo.\nNon è possibile modificare i dati del giustificativo selezionato.");
+            "del Consuntivo.\r\nNon è possibile modificare i dati del giustificativo selezionato.");
   EXPECT_EQ(tutto(), prima);
 }
 

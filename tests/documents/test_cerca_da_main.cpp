@@ -169,6 +169,20 @@ TEST_F(CercaDaMainTest, SavedDocumentIsShownWithItsType) {
   EXPECT_EQ(corrente(), "000002");
 }
 
+TEST_F(CercaDaMainTest, ClosingWithoutAListReadGivesTheDeveloperANote) {
+  stato().gRigaComando = "DEBUG";
+  apri();  // a list read: closing says nothing
+  vordan::prova::clicca(finestra, "cmdEsci2");
+  EXPECT_TRUE(rt.messages.empty());
+  c.execute("DELETE FROM TipoGiustif");
+  apri();
+  vordan::prova::clicca(finestra, "cmdEsci2");
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            "MODALITA' DEBUG:\r\nDa gestire, ora la griglia andrebbe caricata con i "
+            "giustificativi (NON-AMMESSI) appena scaricati");
+}
+
 TEST_F(CercaDaMainTest, ModifyNeedsASelectionAndWarnsOfLocks) {
   apri();
   vordan::prova::clicca(finestra, "Cmd_Modifica");

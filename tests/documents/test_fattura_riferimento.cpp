@@ -54,25 +54,22 @@ TEST_F(FatturaRiferimentoProva, TheOperatorsInvoiceIsFoundByItsReferenceWhatever
   }
 }
 
-TEST_F(FatturaRiferimentoProva, AReferenceMatchingNoInvoiceEndsTheProgramOutsideDebug) {
-  EXPECT_TRUE(terminaProgramma([] {
-    RecuperaChiaveFR(connessione(), "A", "1", "F/1", Variant("28/02/2010"), "ALTRO");
-  }));
-  ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].title, "RecuperaChiaveFR");
-  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Information);
-  EXPECT_EQ(rt.messages[0].text.rfind("Si è verificato un errore nella individuazione della "
-                                      "fattura di riferimento\nF/1 - 28/02/2010 - ALTRO\n3021 - ",
-                                      0),
-            0u)
-      << rt.messages[0].text;
-
-  stato().gRigaComando = "DEBUG";
+TEST_F(FatturaRiferimentoProva, AReferenceMatchingNoInvoiceIsToldAndGivesNoKey) {
   std::string chiave = "x";
   EXPECT_FALSE(terminaProgramma([&] {
     chiave = RecuperaChiaveFR(connessione(), "A", "1", "F/1", Variant("28/02/2010"), "ALTRO");
   }));
   EXPECT_EQ(chiave, "");
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].title, "RecuperaChiaveFR");
+  EXPECT_EQ(rt.messages[0].icon, forms::Icon::Information);
+  EXPECT_EQ(rt.messages[0].text.rfind("Si è verificato un errore nella individuazione della "
+                                      "fattura di riferimento\r\nF/1 - 28/02/2010 - ALTRO\r\n"
+                                      "3021 - ",
+                                      0),
+            0u)
+      << rt.messages[0].text;
+  EXPECT_EQ(rt.messages[0].text.find("terminato"), std::string::npos);
   // A match answers silently.
   rt.messages.clear();
   EXPECT_EQ(RecuperaChiaveFR(connessione(), "A", "1", "F/1", Variant("28/02/2010"), "O'NEIL12345"),

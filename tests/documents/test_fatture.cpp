@@ -244,6 +244,56 @@ TEST_F(FattureProva, ExistingCreditNoteTakesTheLayoutOfItsInvoice) {
   });
 }
 
+// The invoice picker confirming the row whose number is `numero`.
+static void scegliFattura(forms::ScriptedRunTime& rt, const std::string& numero) {
+  rt.onModal([numero](forms::Form& picker) {
+    auto* griglia = picker.control<QTableWidget>("grdGiustif");
+    for (int r = 0; r < griglia->rowCount(); ++r)
+      for (int c = 0; c < griglia->columnCount(); ++c)
+        if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == numero)
+          griglia->setCurrentCell(r, 0);
+    vordan::prova::clicca(picker, "cmdEsci2(1)");
+  });
+}
+
+TEST_F(FattureProva, AStoredCreditNoteMovedToAnotherInvoiceTakesItsFlagAndPartner) {
+  inserisci({.progr = "000001", .numFattura = "F1", .cif = "S", .partnerCf = "PRT1", .partnerDenom = "Uno"});
+  inserisci({.progr = "000003", .numFattura = "F2", .partnerCf = "PRT2", .partnerDenom = "Due"});
+  inserisci({.progr = "000002", .tipo = 4, .numFattura = "NC1", .cif = "S", .partnerCf = "PRT1",
+             .partnerDenom = "Uno", .numFatturaAcc = "F1", .dataFatturaAcc = "2010-03-15",
+             .codFiscFatturaAcc = "01234567890", .imponibileEuro = 100, .ivaEuro = 0});
+  apriDaCerca(false, kNota, "000002", [this](Fatture& f) {
+    scegliFattura(rt, "F2");
+    vordan::prova::clicca(f, "cmdCercaFattura");
+    EXPECT_EQ(f.campi().lblChiaveFatturaRif, "000003");
+    EXPECT_EQ(testoBox(f, "txtNumFatturaRif"), "F2");
+    EXPECT_FALSE(f.control<QCheckBox>("ChkCostoIndirFunz")->isChecked());
+    EXPECT_EQ(testoBox(f, "txtPartnerCodFisc"), "PRT2");
+    EXPECT_EQ(testoBox(f, "txtPartnerDenom"), "Due");
+  });
+}
+
+TEST_F(FattureProva, AStoredCreditNoteWhoseInvoiceIsNotFoundIsToldAndStaysOpen) {
+  inserisci({.progr = "000001", .numFattura = "F1", .cif = "S", .partnerCf = "PRT1", .partnerDenom = "Uno"});
+  inserisci({.progr = "000002", .tipo = 4, .numFattura = "NC1", .numFatturaAcc = "F1",
+             .dataFatturaAcc = "2010-03-15", .codFiscFatturaAcc = "99999999999",
+             .imponibileEuro = 100, .ivaEuro = 0});
+  apriDaCerca(false, kNota, "000002", [this](Fatture& f) {
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].title, "RecuperaChiaveFR");
+    EXPECT_EQ(f.campi().lblChiaveFatturaRif, "");
+    for (const char* nome : {"txtNumFatturaRif", "txtDataRif", "txtPartitaIvaRif_Acc"})
+      EXPECT_EQ(testoBox(f, nome), "") << nome;
+    EXPECT_TRUE(w(f, "cmdCercaFattura")->isEnabled());
+    scegliFattura(rt, "F1");
+    vordan::prova::clicca(f, "cmdCercaFattura");
+    EXPECT_EQ(f.campi().lblChiaveFatturaRif, "000001");
+    EXPECT_EQ(testoBox(f, "txtPartitaIvaRif_Acc"), "01234567890");
+    EXPECT_TRUE(f.control<QCheckBox>("ChkCostoIndirFunz")->isChecked());
+    EXPECT_EQ(testoBox(f, "txtPartnerCodFisc"), "PRT1");
+  });
+}
+
 TEST_F(FattureProva, ExistingPayslipWithAnUnmatchedPaymentCode) {
   inserisci({.progr = "000003", .tipo = 2, .codPag = 99, .partnerCf = "PRT1", .partnerDenom = "Uno",
              .dataQuietanza = "2010-04-01"});

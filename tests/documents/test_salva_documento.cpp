@@ -151,8 +151,8 @@ TEST_F(SalvaDocumento, CreditNotesStayWithinTheirInvoiceTotal) {
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].title, "Verifica dati");
   EXPECT_EQ(rt.messages[0].text,
-            "L'importo della Nota di Accredito specificato (Euro 600,01)\npiu' quello di altre "
-            "eventuali Note di Accredito (Euro 400,00)\n supera il Totale della Fattura di "
+            "L'importo della Nota di Accredito specificato (Euro 600,01)\r\npiu' quello di altre "
+            "eventuali Note di Accredito (Euro 400,00)\r\n supera il Totale della Fattura di "
             "riferimento (Euro 1.000,00 )");
   // The stored note changed to the whole total does not count itself.
   EXPECT_TRUE(ControllaTettoNotaAccredito(c(), nota(f, 1000), "000001", 1000, "000002").prosegui);
@@ -202,12 +202,23 @@ TEST_F(SalvaDocumento, ChangedDocumentKeepsWhatItsSharesHoldOutOfTheRemainingAmo
   d.ImportoTotaleEuro = 499.99;
   EXPECT_FALSE(ControllaMinimoQuoteParte(c(), d).prosegui);
   const std::string testa =
-      "La somma delle quote parte che si riferiscono a questo giustificativo \n(e in caso di "
-      "fattura delle eventuali Note diAccredito)\neccede l'IMPORTO TOTALE. Specificare un "
+      "La somma delle quote parte che si riferiscono a questo giustificativo \r\n(e in caso di "
+      "fattura delle eventuali Note diAccredito)\r\neccede l'IMPORTO TOTALE. Specificare un "
       "importo pari almeno ad Euro. ";
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, testa + "300,00");
   EXPECT_EQ(rt.messages[1].text, testa + "500");
+}
+
+TEST_F(SalvaDocumento, ALockThatCannotBeReadStopsTheSave) {
+  memorizza(fattura(), "000001");
+  // A share table the auditor probe cannot read.
+  esegui("ALTER TABLE GiustifCorsi RENAME TO GiustifCorsiVecchia");
+  esegui("CREATE TABLE GiustifCorsi (ProgrGiustificativo TEXT, TXconR1 INTEGER,"
+         " ConsuntivoStampato TEXT)");
+  EXPECT_EQ(ProbaBlocchiDocumento(c(), "000001"), Blocco::Bloccato);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].title, forms::defaultTitle());
 }
 
 TEST_F(SalvaDocumento, LocksOfTheCostShares) {
@@ -223,7 +234,7 @@ TEST_F(SalvaDocumento, LocksOfTheCostShares) {
     EXPECT_EQ(rt.messages[0].title, "Dati giustificativi e quote parte bloccati.");
     EXPECT_EQ(rt.messages[0].text,
               "Il giustificativo è collegato ad una pratica per la quale è già avvenuta la stampa "
-              "del Consuntivo.\nNon è possibile modificare i dati del giustificativo selezionato.");
+              "del Consuntivo.\r\nNon è possibile modificare i dati del giustificativo selezionato.");
   }
   esegui("DELETE FROM GiustifCorsi");
   quota("000001", 10, "RevisoreRichiesto");
@@ -231,7 +242,7 @@ TEST_F(SalvaDocumento, LocksOfTheCostShares) {
   EXPECT_EQ(ProbaBlocchiDocumento(c(), "000001"), Blocco::Revisore);
   EXPECT_EQ(ultimoMessaggio(),
             "Il giustificativo è collegato ad una pratica per la quale è già avvenuta la "
-            "richiesta del Revisore.\nL'unico dato che verrà aggiornato è data di quietanza (che "
+            "richiesta del Revisore.\r\nL'unico dato che verrà aggiornato è data di quietanza (che "
             "non puo' comunque essere rimossa).");
 }
 
@@ -284,7 +295,7 @@ TEST_F(SalvaDocumento, RemovingTheCifFlagKeepsTheHeadOfficeSharesCovered) {
   EXPECT_EQ(rt.messages[1].title, "Salvataggio non effettuabile");
   EXPECT_EQ(rt.messages[1].text,
             "Non è possibile rimuovere il giustificativo dall'insieme  dei Costi Indiretti di "
-            "Funzionamento\nPerchè verrebbe a mancare la copertura delle quote parte già "
+            "Funzionamento\r\nPerchè verrebbe a mancare la copertura delle quote parte già "
             "associate a tali costi.");
 
   // The cascade after a confirmed removal takes the notes out of the set too.
@@ -338,8 +349,8 @@ TEST_F(SalvaDocumento, RowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) 
   d.Descrizione = "Mia";
   EXPECT_EQ(ScriviDocumento(c(), sv(d, &f)).esito, EsitoScrittura::Conflitto);
   EXPECT_EQ(ultimoMessaggio(),
-            "Si è verificato un errore in fase di salvataggio.\nIl record in oggetto è stato "
-            "modificato da un altro utente.\nPrendere visione delle variazioni.");
+            "Si è verificato un errore in fase di salvataggio.\r\nIl record in oggetto è stato "
+            "modificato da un altro utente.\r\nPrendere visione delle variazioni.");
   EXPECT_EQ(righe("SELECT Descrizione FROM ElencoGiustif WHERE ProgrGiustificativo='000001'"), (database::prova::Righe{{"Altro utente"}}));
   esegui("DELETE FROM ElencoGiustif");
   EXPECT_EQ(ScriviDocumento(c(), sv(d, &f)).esito, EsitoScrittura::Conflitto);

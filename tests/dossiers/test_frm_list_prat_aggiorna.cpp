@@ -39,7 +39,7 @@ std::vector<std::string> numerate(const char* prefisso, int quante) {
   return pratiche;
 }
 
-TEST(PraticheDaAggiornare, TheDossiersWithoutPathCodeWinAndAtMost201AreTaken) {
+TEST(PraticheDaAggiornare, TheDossiersWithoutPathCodeWinAndEveryOneIsTaken) {
   struct Caso {
     const char* nome;
     std::vector<std::string> senzaPercorso, corsi;
@@ -50,7 +50,7 @@ TEST(PraticheDaAggiornare, TheDossiersWithoutPathCodeWinAndAtMost201AreTaken) {
       {"an empty first entry is no list", {""}, {"A", "B"}, {"A", "B"}},
       {"without path code wins", {"S1", "S2"}, {"A", "B", "C"}, {"S1", "S2"}},
       {"an empty entry ends the list", {"S1", "", "S3"}, {"A"}, {"S1"}},
-      {"300 dossiers give the first 201", {}, numerate("P", 300), numerate("P", 201)},
+      {"300 dossiers give all 300", {}, numerate("P", 300), numerate("P", 300)},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -188,17 +188,27 @@ TEST_F(AggiornaDatiCorsi, AFileLeftByAnEarlierReplyIsNeverTakenForThisOne) {
   EXPECT_EQ(corsi(), (Righe{vuota("1"), vuota("9")}));
 }
 
-TEST_F(AggiornaDatiCorsi, OnlyTheFirst201DossiersAreListedAndRefreshed) {
-  const std::vector<std::string> pratiche = numerate("D", 300);
-  // Only the first 201 have a reply: a request for any other would fail the refresh.
-  for (int i = 0; i < 201; ++i) rispondi(pratiche[i], risposta({{}}, {{}}));
+TEST_F(AggiornaDatiCorsi, EveryDossierIsListedAndRefreshedBeyondTheFirst201) {
+  const std::vector<std::string> pratiche = numerate("D", 210);
+  for (const std::string& pratica : pratiche) rispondi(pratica, risposta({{}}, {{}}));
   attivita(1, "D1", Variant());
   avvia();
   aggiorna({}, pratiche);
-  EXPECT_EQ(elencate, 201);
+  EXPECT_EQ(elencate, 210);
   soloEsito(Riuscito);
   EXPECT_EQ(stato().gCorpoRichiesta.substr(stato().gCorpoRichiesta.find("pratica=")),
-            "pratica=D201&vers=365");
+            "pratica=D210&vers=365");
+}
+
+TEST_F(AggiornaDatiCorsi, ADossierBeyondThe201stThatFailsFailsTheRefresh) {
+  const std::vector<std::string> pratiche = numerate("D", 202);
+  // The last one has no reply: the refresh must reach it and tell the failure.
+  for (const std::string& pratica : pratiche)
+    if (pratica != "D202") rispondi(pratica, risposta({{}}, {{}}));
+  attivita(1, "D1", Variant());
+  avvia();
+  aggiorna({}, pratiche);
+  esito(NonRiuscito);
 }
 
 TEST_F(AggiornaDatiCorsi, ErroreInAnyCaseIsTheServersErrorText) {

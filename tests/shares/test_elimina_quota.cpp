@@ -219,6 +219,23 @@ TEST_F(EliminaQuotaForfait, AShareOutsideTheDirectCostsLowersNoCap) {
             "2000");
 }
 
+TEST_F(EliminaQuotaForfait, APoolShareIsDeletedWhateverTheFlatRateShare) {
+  // The CIF view: a pool share is no direct cost, and a flat-rate share already above
+  // the cap is no reason to refuse its deletion.
+  quotaForfait(2500);
+  documentoCIF("2006");
+  const long delPool = quota("000000", 300, "e", 31, "2006");
+  DatiEliminaQuota d = elimina(delPool, "000000");
+  d.optCIFno = false;
+  d.codVoce = "e";
+  d.codSottoVoce = "31";
+  rt.queueAnswer(Answer::Yes);
+  const EsitoQuota esito = EliminaQuotaAttivita(c(), d);
+  EXPECT_TRUE(esito.fatto()) << (rt.messages.empty() ? "" : rt.messages.back().text);
+  EXPECT_FALSE(esiste(delPool));
+  EXPECT_EQ(forfait().second, 2500);
+}
+
 class NuovaQuotaCIFProva : public EliminaQuota {
  protected:
   DatiNuovaCIF dati(const std::string& annualita) {

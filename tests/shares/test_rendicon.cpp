@@ -260,7 +260,8 @@ TEST_F(FormRendicon, DirectiveWithoutItemsEndsTheProgramAfterTwoMessages) {
 }
 
 TEST_F(FormRendicon, UnloadRemovesTheCifShareOfAnActivityThatMayNotCarryIt) {
-  documento("000000", 0, 0, "2006");
+  // A stale pool: the removal recomputes it (no head-office shares, so 0 remains).
+  documento("000000", 0, 77, "2006");
   quota("000000", 101, "e", 31, 5, 9681, "2006");
   for (int percorso : {1, 3}) {
     SCOPED_TRACE(percorso);
@@ -275,8 +276,22 @@ TEST_F(FormRendicon, UnloadRemovesTheCifShareOfAnActivityThatMayNotCarryIt) {
       EXPECT_EQ(resta, (database::prova::Righe{{"0"}}));
       ASSERT_EQ(rt.messages.size(), 1u);
       EXPECT_EQ(rt.messages[0].title, "Anomalia: Quota Parte CIF su Voucher");
+      EXPECT_EQ(righe("SELECT ImportoParzialeEuro FROM ElencoGiustif"
+                      " WHERE ProgrGiustificativo = '000000' AND AnnualitaCif = '2006'"),
+                (database::prova::Righe{{"0"}}));
     }
   }
+}
+
+TEST_F(FormRendicon, UnloadRemovesNothingWhenDirectTrainingCannotBeDecided) {
+  // Client companies are managed, but the dossier's companies were never downloaded.
+  esegui("UPDATE Direttiva SET GestioneCommittenti = 'S'");
+  documento("000000", 0, 0, "2006");
+  quota("000000", 101, "e", 31, 5, 9681, "2006");
+  apri([](Rendicon& r) { prova::clicca(r, "cmdEsci"); });
+  EXPECT_EQ(righe("SELECT count(*) FROM GiustifCorsi WHERE IdAttivita = 101"),
+            (database::prova::Righe{{"1"}}));
+  for (const auto& m : rt.messages) EXPECT_NE(m.title, "Anomalia: Quota Parte CIF su Voucher");
 }
 
 }  // namespace

@@ -313,6 +313,30 @@ TEST_F(SalvaQuotaForfait, LoweringADirectShareAsksToLowerTheFlatRateShare) {
   EXPECT_EQ(forfait(), std::make_pair(3098032.0, 1600.0));  // 1600 x 1936.27 = 3098032
 }
 
+TEST_F(SalvaQuotaForfait, KeepingOrRaisingAShareSavesItWhateverTheFlatRateShare) {
+  // A flat-rate share already above 20% of the direct costs (as a credit note's share
+  // leaves it): a Modify that does not lower the share asks nothing and is saved.
+  esegui("UPDATE GiustifCorsi SET QuotaParteEuro = 2500 WHERE ProgrGiustificativo = '000000'");
+  esegui("UPDATE ElencoGiustif SET ImportoParzialeEuro = 500 WHERE ProgrGiustificativo = '000001'");
+  for (const char* euro : {"9.000,00", "9.500,00"}) {
+    SCOPED_TRACE(euro);
+    DatiQuotaAttivita d = nuova("000001", euro, "500,00");
+    d.modoForm = ModoModifica;
+    d.codGiustificativo = std::to_string(diretta);
+    d.importoPrecedenteEuro = ImportoDaTesto(uno(
+        "SELECT QuotaParteEuro FROM GiustifCorsi WHERE CodGiustificativo = " +
+        std::to_string(diretta))).value_or(0);
+    rt.clearRecord();
+    const EsitoQuota esito = SalvaQuotaAttivita(c(), d);
+    EXPECT_TRUE(esito.fatto()) << (rt.messages.empty() ? "" : rt.messages[0].text);
+    EXPECT_TRUE(rt.messages.empty());
+    EXPECT_EQ(forfait().second, 2500);
+  }
+  EXPECT_EQ(uno("SELECT QuotaParteEuro FROM GiustifCorsi WHERE CodGiustificativo = " +
+                std::to_string(diretta)),
+            "9500");
+}
+
 TEST_F(SalvaQuotaForfait, AFlatRateShareIsCappedByTheDirectCostsStoredNow) {
   esegui("DELETE FROM GiustifCorsi WHERE ProgrGiustificativo = '000000'");
   DatiQuotaAttivita d = nuova("000000", "2.000,01", "2.000,00");

@@ -140,6 +140,23 @@ TEST_F(SalvaQuotaDocumento, APartnersDocumentGoesOnlyOnThePartnersActivities) {
   EXPECT_EQ(shares::SalvaQuotaDocumento(connessione(), nuova(102, "10", "1.000,00")).stato, Stato::Fatto);
 }
 
+TEST_F(SalvaQuotaDocumento, AnotherOperatorsDocumentOfTheSameNumberPlaysNoPart) {
+  // Found before ours however the table is read: a partner's CIF document numbered 000010
+  // too, of operator A/4.
+  esegui("UPDATE ElencoGiustif SET rowid = rowid + 1000");
+  esegui("INSERT INTO ElencoGiustif (rowid, GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif,"
+         " AnnualitaCif, ImportoParzialeEuro, PartnerCodFiscale, CostoIndirettoFunzionamento)"
+         " VALUES (1, 'A', 4, '000010', 1, '9999', 1000, 'PRTNR00000000001', 'S')");
+  ASSERT_EQ(shares::SalvaQuotaDocumento(connessione(), nuova(101, "10", "1.000,00")).stato,
+            Stato::Fatto)
+      << (rt.messages.empty() ? "" : rt.messages[0].text);
+  EXPECT_EQ(shares::SalvaQuotaDocumento(connessione(), modifica(ultimaQuota(), 10, "20", "990,00"))
+                .stato,
+            Stato::Fatto)
+      << (rt.messages.empty() ? "" : rt.messages[0].text);
+  EXPECT_DOUBLE_EQ(sommaQuote(connessione()), 20);
+}
+
 TEST_F(SalvaQuotaDocumento, BadAmountsMissingActivityAndDuplicatesAreRefusedWithNothingWritten) {
   quota("000010", 102, "a", 1, 50, 96814);
   struct Caso {
@@ -232,6 +249,22 @@ TEST_F(SalvaQuotaDocumento, LoweringAShareAsksToLowerTheFlatRateShareAndNoWrites
   EXPECT_EQ(righe("SELECT QuotaParte, QuotaParteEuro FROM GiustifCorsi ORDER BY CodGiustificativo"),
             (database::prova::Righe{{"1", "400"}, {"154902", "80"}}));
   EXPECT_DOUBLE_EQ(rimanente(connessione()), 600);
+}
+
+TEST_F(SalvaQuotaDocumento, KeepingOrRaisingAShareSavesItWhateverTheFlatRateShare) {
+  quota("000010", 101, "a", 1, 500, 968135);
+  const long cod = ultimaQuota();
+  esegui("UPDATE ElencoGiustif SET ImportoParzialeEuro = 500 WHERE ProgrGiustificativo = '000010'");
+  documento("000000", 0, 0, "0000");
+  // 150 is above 20% of 500 already.
+  quota("000000", 101, "e", 31, 150, 290441, "0000");
+  EXPECT_EQ(shares::SalvaQuotaDocumento(connessione(), modifica(cod, 500, "500", "500,00")).stato,
+            Stato::Fatto);
+  EXPECT_EQ(shares::SalvaQuotaDocumento(connessione(), modifica(cod, 500, "520", "500,00")).stato,
+            Stato::Fatto);
+  EXPECT_TRUE(rt.messages.empty()) << rt.messages[0].text;
+  EXPECT_EQ(righe("SELECT QuotaParteEuro FROM GiustifCorsi ORDER BY CodGiustificativo"),
+            (database::prova::Righe{{"520"}, {"150"}}));
 }
 
 }  // namespace
