@@ -110,8 +110,10 @@ class Temporary {
         continue;
       }
       // Between the creation and the lock another process's sweep may have taken the file
-      // for abandoned: it removes it, and the next name is tried.
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, candidate)) {
+      // for abandoned: it removes it, and the next name is tried. A file system that
+      // cannot lock at all still gets its file (and its sweeps remove nothing).
+      const bool swept = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      if (!swept && stillNamed(fd, candidate)) {
         path_ = std::move(candidate);
         fd_ = fd;
         return fd;
