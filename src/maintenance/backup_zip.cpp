@@ -264,13 +264,30 @@ struct ChiudiVoce {
   void operator()(zip_file_t* voce) const { zip_fclose(voce); }
 };
 
-// Extracts the entry into `temporaneo`: every byte, its length and its checksum as the
-// archive states them.
-std::error_code estraiVoce(zip_t* archivio, zip_uint64_t indice, const fs::path& temporaneo) {
+// A database of the program, whatever version wrote it, stays far below this; an entry
+// that states more is no backup of it (as the files the program's format stands for, which
+// could not pass 2 GB).
+constexpr std::uint64_t DimensioneMassimaVoce = std::uint64_t{2} << 30;
+
+// The entry's size as the archive states it, when it may be extracted into `cartella`:
+// within the ceiling above and the free space there (when the system tells it).
+std::optional<std::uint64_t> dimensioneEstraibile(zip_t* archivio, zip_uint64_t indice,
+                                                  const fs::path& cartella) {
   zip_stat_t info;
   zip_stat_init(&info);
   if (zip_stat_index(archivio, indice, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
-    return erroreDiSistema(EIO);
+    return std::nullopt;
+  if (info.size > DimensioneMassimaVoce) return std::nullopt;
+  std::error_code ec;
+  const fs::space_info spazio = fs::space(cartella, ec);
+  if (!ec && info.size > spazio.available) return std::nullopt;
+  return info.size;
+}
+
+// Extracts the entry into `temporaneo`: every byte, exactly the length the archive states
+// (never trusted: the extraction stops as soon as the entry gives more) and its checksum.
+std::error_code estraiVoce(zip_t* archivio, zip_uint64_t indice, std::uint64_t dimensione,
+                           const fs::path& temporaneo) {
   std::unique_ptr<zip_file_t, ChiudiVoce> voce(zip_fopen_index(archivio, indice, 0));
   if (!voce) return erroreDiSistema(EIO);
   text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
@@ -281,20 +298,29 @@ std::error_code estraiVoce(zip_t* archivio, zip_uint64_t indice, const fs::path&
     const zip_int64_t letti = zip_fread(voce.get(), blocco.data(), blocco.size());
     if (letti < 0) return erroreDiSistema(EIO);  // unreadable, or the checksum differs
     if (letti == 0) break;
+    if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return erroreDiSistema(EFBIG);
     if (const std::error_code ec =
             scriviTutto(fd.get(), blocco.data(), static_cast<std::size_t>(letti), scritti, scritti))
       return ec;
     scritti += static_cast<std::uint64_t>(letti);
   }
-  if (scritti != info.size) return erroreDiSistema(EIO);
+  if (scritti != dimensione) return erroreDiSistema(EIO);
   return fd.close();
 }
 
-// Whether the file opens with the program's password.
+// The tables every version of the program's database has, whose columns the start-up
+// probes to bring an older structure up to date: a file without them is no database of
+// the program, whatever password opens it, and no start could use it.
+constexpr const char* TabelleDelProgramma[] = {"Installazione", "Operatore", "Direttiva", "Corsi",
+                                               "ElencoGiustif", "GiustifCorsi", "SubTotaliQP"};
+
+// Whether the file opens with the program's password and holds the program's tables.
 bool baseDatiValida(const fs::path& file) {
   try {
     db::Connection prova;
     prova.open(file, PasswordBaseDati, db::Mode::Shared);
+    for (const char* tabella : TabelleDelProgramma)
+      if (!db::tableExists(prova, tabella)) return false;
     prova.close();
     return true;
   } catch (const RuntimeError&) {
@@ -304,12 +330,13 @@ bool baseDatiValida(const fs::path& file) {
 
 // A copy of the database as it is, beside it: a second name for the same file, which
 // keeps the old content once the rename has put the new file in its place (a real copy
-// where the file system has no such names).
+// where the file system has no such names). Made under a name of its own: the copy an
+// earlier restore kept is replaced only once this restore has replaced the database.
 fs::path copiaDiSicurezza(const fs::path& baseDati) {
   const fs::path reale = text::linkTarget(baseDati);
-  const fs::path copia = reale.string() + SuffissoCopiaSicurezza;
+  const fs::path copia = CopiaInCorso(baseDati);
   std::error_code ec;
-  fs::remove(copia, ec);  // one left by a restore that was cut off after its rename
+  fs::remove(copia, ec);  // left by a restore cut off
   fs::create_hard_link(reale, copia, ec);
   if (ec) CopiaSostituendo(reale, copia);
   return copia;
@@ -334,6 +361,14 @@ class FileTemporaneo {
 
 }  // namespace
 
+fs::path BaseDatiPrimaDelRecupero(const fs::path& baseDati) {
+  return text::linkTarget(baseDati).string() + SuffissoCopiaSicurezza;
+}
+
+fs::path CopiaInCorso(const fs::path& baseDati) {
+  return BaseDatiPrimaDelRecupero(baseDati).string() + ".nuova";
+}
+
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   // Without a folder the archive would be looked for wherever the program happens to run.
   if (!richiesta.archivio.has_parent_path()) raise(errors::InvalidProcedureCall);
@@ -350,11 +385,18 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
 
   const fs::path cartellaEstrazione = richiesta.cartellaProgramma / CartellaEstrazione;
   std::error_code ec;
+  // What a restore cut off before left there (with the database held, no other runs).
+  fs::remove_all(cartellaEstrazione, ec);
   fs::create_directory(cartellaEstrazione, ec);
   if (ec) text::raiseFileError(ec.value(), cartellaEstrazione, false);
+  // The stated size is checked before a byte is written: an archive that would fill the
+  // disk is refused whole.
+  const std::optional<std::uint64_t> dimensione =
+      dimensioneEstraibile(archivio.get(), *voce, cartellaEstrazione);
+  if (!dimensione) return EsitoRecupero::Fallito;
   const fs::path estratto = cartellaEstrazione / nome;
   ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
-    return estraiVoce(archivio.get(), *voce, temporaneo);
+    return estraiVoce(archivio.get(), *voce, *dimensione, temporaneo);
   });
   if (ec) return EsitoRecupero::Fallito;
   archivio.reset();
@@ -365,15 +407,19 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
     if (!baseDatiValida(estratto)) return EsitoRecupero::BaseDatiNonValida;
     passo("recupero:estratto");
 
+    // The database being replaced stays beside it until a start has opened the restored
+    // one; gone with the failure of anything before the rename, which leaves the copy an
+    // earlier restore kept as it was.
     FileTemporaneo sicurezza;
+    fs::path copia;
     if (fs::is_regular_file(baseDati, ec)) {
+      copia = copiaDiSicurezza(baseDati);
+      sicurezza.tieni(copia);
       if (richiesta.conservaCopia) {
         const fs::path cartellaCopia = richiesta.cartellaProgramma / CartellaCopiaBaseDati;
         fs::create_directory(cartellaCopia, ec);
         if (ec) text::raiseFileError(ec.value(), cartellaCopia, false);
         CopiaSostituendo(baseDati, cartellaCopia / nome);
-      } else {
-        sicurezza.tieni(copiaDiSicurezza(baseDati));
       }
     }
     passo("recupero:copia");
@@ -384,6 +430,9 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
       ec.clear();
     }
     if (ec) text::raiseFileError(ec.value(), baseDati, false);
+    // Should this rename fail, the copy stays under its own name until the next start.
+    sicurezza.tieni({});
+    if (!copia.empty()) fs::rename(copia, BaseDatiPrimaDelRecupero(baseDati), ec);
     // A journal beside the file belonged to the database just replaced: played into the
     // restored one, it would corrupt it.
     fs::remove(fs::path(text::linkTarget(baseDati).string() + "-journal"), ec);

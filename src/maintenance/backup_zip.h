@@ -4,10 +4,13 @@
 //
 // Both directions write through the atomic replace: an archive that cannot be written
 // whole leaves the earlier archive of that name as it was, and the database is replaced
-// only by a file read whole out of the archive and opened as a database of the program,
-// in one rename. Until that rename a safety copy of the database being replaced exists.
-// The database file is held exclusively (its lock file) for the whole of either task, so
-// no workstation connects meanwhile.
+// only by a file read whole out of the archive, opened with the program's password and
+// holding the program's tables, in one rename. An entry whose stated size exceeds the free
+// space or what a database of the program can be is refused before anything is written,
+// and the extraction stops where the entry gives more than it stated. The database being
+// replaced is kept beside it (SuffissoCopiaSicurezza) until a start has opened the restored
+// one. The database file is held exclusively (its lock file) for the whole of either task,
+// so no workstation connects meanwhile.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,7 +26,8 @@ inline constexpr const char* NomeBackupPredefinito = "QUINTERELL.zip";
 // is kept when the user asks for a copy.
 inline constexpr const char* CartellaEstrazione = "DBUnzip";
 inline constexpr const char* CartellaCopiaBaseDati = "BackupDB";
-// Beside the database file, while a restore replaces it.
+// Beside the database file: the database a restore replaced, until a start has opened the
+// restored one (maintenance/pulizia_avvio.h).
 inline constexpr const char* SuffissoCopiaSicurezza = "_RECUPERO";
 
 // The folder part of a path as the user typed it: the text before its last "/" ("" when
@@ -64,16 +68,26 @@ struct RichiestaRecupero {
 
 enum class EsitoRecupero {
   Eseguito,
-  Fallito,            // the archive could not be read or extracted whole
+  Fallito,            // the archive could not be read or extracted whole, or its entry is
+                      // larger than the free space or any database of the program
   BaseDatiAssente,    // no entry at the archive's top level bears the database's name
-  BaseDatiNonValida,  // that entry is no database the program can open
+  BaseDatiNonValida,  // that entry is no database of the program: it does not open with
+                      // its password, or lacks its tables
 };
 
 // Replaces the database with its copy in the archive. An archive path without a folder is
 // refused with error 5, as a backup path is. Every outcome but Eseguito leaves
 // the database file as it was. Failures after the extraction (the copies, the rename, a
-// database in use: 3045) are raised, also with the database as it was.
+// database in use: 3045) are raised, also with the database as it was. Done, the replaced
+// database is at BaseDatiPrimaDelRecupero (also when a copy in "BackupDB" was asked for).
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta);
+
+// Where a restore keeps the database it replaced: beside the database's real file (links
+// followed), its name followed by SuffissoCopiaSicurezza.
+std::filesystem::path BaseDatiPrimaDelRecupero(const std::filesystem::path& baseDati);
+// The same followed by ".nuova": the copy while the restore that makes it is under way, so
+// that a restore that fails leaves the copy an earlier one kept.
+std::filesystem::path CopiaInCorso(const std::filesystem::path& baseDati);
 
 // --- Seams for tests.
 // Called before each block the archive work writes, with the bytes already written into

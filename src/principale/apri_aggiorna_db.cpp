@@ -11,6 +11,7 @@
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"
 #include "import/import_interrotto.h"
+#include "maintenance/pulizia_avvio.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -56,7 +57,9 @@ void apriConnessione() {
     return;
   }
   if (!RiapriConnessioneEsclusiva()) {
-    forms::MsgBox("Esistono altri utenti connessi alla base dati. Impossibile procedere");
+    // The refusal may be a database just restored that does not open (its error was shown).
+    forms::MsgBox("Esistono altri utenti connessi alla base dati. Impossibile procedere" +
+                  maintenance::AvvisoBaseDatiPrimaDelRecupero(stato().gPercorsoDB));
     forms::runTime().endProgram();
   }
 }
@@ -93,7 +96,9 @@ void segnalaErroreApertura(const RuntimeError& errore) {
         "In tal caso occorre prima chiuderlo.",
         Buttons::OK, Icon::Exclamation, "Errore di accesso alla base dati.");
   } else {
-    forms::MsgBox("Errore " + std::to_string(errore.number()) + "\r\n" + errore.description(),
+    // A database just restored that cannot be used: the one it replaced is still there.
+    forms::MsgBox("Errore " + std::to_string(errore.number()) + "\r\n" + errore.description() +
+                      maintenance::AvvisoBaseDatiPrimaDelRecupero(stato().gPercorsoDB),
                   Buttons::OK, Icon::Critical, "Errore di inizializzazione");
   }
   forms::runTime().endProgram();
@@ -108,7 +113,9 @@ void ApriAggiornaDB(Avvio& avvio) {
     import::RipristinaImportInterrotto(stato().gPercorsoDB);
     verificaPresenzaBaseDati();
     apriConnessione();
+    maintenance::PulisciFileAbbandonati(stato().gCartellaProgramma, stato().gPercorsoDB);
     ScalaStruttura(avvio.avanzamento());
+    maintenance::ScartaBaseDatiPrimaDelRecupero(stato().gPercorsoDB);
     impostaFileAiuto();
     impostaIndirizzoServer();
   } catch (const RuntimeError& errore) {

@@ -3,6 +3,7 @@
 // the database file and the earlier archive left as they were.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,18 +11,23 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base_dati_precedente.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
 #include "core/connessioni.h"
 #include "maintenance/backup_zip.h"
+#include "maintenance/pulizia_avvio.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/text/atomic_replace.h"
 #include "platform/text/runtime_error.h"
 #include "test_zip_prova.h"
 
@@ -75,6 +81,64 @@ std::vector<std::string> contenuto(const fs::path& cartella) {
   return nomi;
 }
 
+// The archive's one entry stated as `dimensione` bytes long, in its local header and in the
+// central directory alike, whatever it really holds.
+void dichiaraDimensione(const fs::path& archivio, std::uint32_t dimensione) {
+  std::string bytes = readBytes(archivio);
+  const auto scrivi = [&](std::size_t posizione) {
+    for (int i = 0; i < 4; ++i) bytes[posizione + i] = static_cast<char>((dimensione >> (8 * i)) & 0xff);
+  };
+  const std::size_t locale = bytes.find(std::string("PK\x03\x04", 4));
+  const std::size_t centrale = bytes.rfind(std::string("PK\x01\x02", 4));
+  ASSERT_EQ(locale, 0u);
+  ASSERT_NE(centrale, std::string::npos);
+  scrivi(locale + 22);
+  scrivi(centrale + 24);
+  writeBytes(archivio, bytes);
+}
+
+// The bytes of a database with the program's password made by `prepara` in a folder of
+// its own, from a copy of the current one or (with no copy) from nothing.
+std::string baseDatiDaFile(bool daCorrente, const std::function<void(db::Connection&)>& prepara) {
+  testing::TempFolder appoggio;
+  const fs::path file = appoggio / "Quinterell.mdb";
+  if (daCorrente) database::prova::copiaBaseDatiCorrente(file);
+  {
+    db::Connection c;
+    c.open(file, PasswordBaseDati, db::Mode::Shared, db::Create::IfMissing);
+    prepara(c);
+  }
+  return readBytes(file);
+}
+
+// Runs `lavoro` in a child process, which kills itself (SIGKILL) where `lavoro` says: a
+// process stopped half-way, leaving what it was writing.
+void uccisoDurante(const std::function<void()>& lavoro) {
+  const pid_t figlio = ::fork();
+  ASSERT_NE(figlio, -1);
+  if (figlio == 0) {
+    try {
+      lavoro();
+    } catch (...) {
+    }
+    ::_exit(3);  // the point was never reached
+  }
+  int esito = 0;
+  ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
+  ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
+  EXPECT_EQ(WTERMSIG(esito), SIGKILL);
+}
+
+void ucciditi() { ::kill(::getpid(), SIGKILL); }
+
+// A write seam that kills the process at the first write.
+GuastoScrittura uccideAllaScrittura() {
+  return [](std::uint64_t) {
+    ucciditi();
+    return std::error_code();
+  };
+}
+
 class BackupZip : public testing::ProgrammaDiProva {
  protected:
   void SetUp() override {
@@ -106,9 +170,15 @@ class BackupZip : public testing::ProgrammaDiProva {
   void soloBaseDati() const {
     EXPECT_EQ(contenuto(cartellaDB), (std::vector<std::string>{"Quinterell.mdb", "Quinterell.mdb.ldb"}));
   }
+  // After a restore: the database, its lock file and the database it replaced.
+  void baseDatiESostituita() const {
+    EXPECT_EQ(contenuto(cartellaDB), (std::vector<std::string>{"Quinterell.mdb", "Quinterell.mdb.ldb",
+                                                              "Quinterell.mdb_RECUPERO"}));
+  }
 
   const fs::path cartellaDB = cartella / "dati";
   const fs::path baseDati = cartellaDB / "Quinterell.mdb";
+  const fs::path sostituita = cartellaDB / "Quinterell.mdb_RECUPERO";
 };
 
 TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
@@ -156,13 +226,15 @@ TEST_F(BackupZip, RestoreGivesBackTheSavedDatabaseWhateverTheArchivePath) {
     EXPECT_EQ(contenuto(cartellaBackup), std::vector<std::string>{"copia di oggi.zip"});
     aggiungiDocumento("000002");
     ASSERT_NE(dump(baseDati), dumpSalvata);
+    const std::string corrente = readBytes(baseDati);
 
     ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
     EXPECT_EQ(readBytes(baseDati), salvata);
     EXPECT_EQ(dump(baseDati), dumpSalvata);
     EXPECT_FALSE(fs::exists(cartella / CartellaEstrazione));
     EXPECT_FALSE(fs::exists(cartella / CartellaCopiaBaseDati));
-    soloBaseDati();
+    EXPECT_TRUE(readBytes(sostituita) == corrente);
+    baseDatiESostituita();
   }
 }
 
@@ -193,7 +265,7 @@ TEST_F(BackupZip, ArchiveOfAnotherArchiverIsRestoredByTheDatabaseNameInAnyCase) 
 
   EXPECT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
   EXPECT_TRUE(readBytes(baseDati) == salvata);
-  soloBaseDati();
+  baseDatiESostituita();
   EXPECT_FALSE(fs::exists(cartella / "Vordan.INI"));
 }
 
@@ -212,7 +284,8 @@ TEST_F(BackupZip, KeptCopyIsTheDatabaseReplacedByTheLatestRestore) {
   ASSERT_EQ(RecuperaBackup(richiesta(archivio, true)), EsitoRecupero::Eseguito);
   EXPECT_TRUE(readBytes(copia) == secondaSostituita);
   EXPECT_EQ(contenuto(cartella / CartellaCopiaBaseDati), std::vector<std::string>{"Quinterell.mdb"});
-  soloBaseDati();
+  EXPECT_TRUE(readBytes(sostituita) == secondaSostituita);
+  baseDatiESostituita();
 }
 
 TEST_F(BackupZip, PathThatIsTheDatabaseIsRefusedAndNothingIsTouched) {
@@ -298,6 +371,12 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
   aggiungiDocumento("000002");
   const std::string baseDatiBytes = readBytes(baseDati);
 
+  const std::string altraBaseDati = baseDatiDaFile(false, [](db::Connection& c) {
+    c.execute("CREATE TABLE Prova (Codice INTEGER PRIMARY KEY, Descrizione TEXT)");
+  });
+  const std::string senzaElencoGiustif =
+      baseDatiDaFile(true, [](db::Connection& c) { c.execute("DROP TABLE ElencoGiustif"); });
+
   // The good archive with one byte of the stored database changed: its checksum differs.
   std::string alterata = bytesBuona;
   alterata[alterata.size() / 2] = static_cast<char>(alterata[alterata.size() / 2] ^ 0x55);
@@ -324,6 +403,12 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
        EsitoRecupero::BaseDatiNonValida},
       {"an empty file of that name", [](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", ""}}); },
        EsitoRecupero::BaseDatiNonValida},
+      {"a database with the password and none of the program's tables",
+       [&](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", altraBaseDati}}); },
+       EsitoRecupero::BaseDatiNonValida},
+      {"the program's database without ElencoGiustif",
+       [&](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", senzaElencoGiustif}}); },
+       EsitoRecupero::BaseDatiNonValida},
       {"disk full while extracting", [&](const fs::path& a) { writeBytes(a, bytesBuona); },
        EsitoRecupero::Fallito, true},
   };
@@ -346,28 +431,32 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
   }
 }
 
-TEST_F(BackupZip, SafetyCopyStaysUntilTheNewFileIsInPlace) {
+TEST_F(BackupZip, ReplacedDatabaseStaysBesideTheRestoredOne) {
   const fs::path archivio = cartella / "QUINTERELL.zip";
   ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
   const std::string salvata = readBytes(baseDati);
   aggiungiDocumento("000002");
   const std::string corrente = readBytes(baseDati);
-  const fs::path sicurezza = baseDati.string() + SuffissoCopiaSicurezza;
 
-  // Just before the rename: the safety copy holds the database being replaced.
+  // Just before the rename: a copy of the database being replaced is there.
   bool visto = false;
   impostaPassoRecupero([&](std::string_view passo) {
     if (passo != "recupero:copia") return;
     visto = true;
-    EXPECT_TRUE(readBytes(sicurezza) == corrente);
+    EXPECT_TRUE(readBytes(CopiaInCorso(baseDati)) == corrente);
     EXPECT_TRUE(readBytes(baseDati) == corrente);
   });
   ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
   EXPECT_TRUE(visto);
   EXPECT_TRUE(readBytes(baseDati) == salvata);
-  soloBaseDati();
+  // After it, for the next start to find should the restored one not open.
+  EXPECT_EQ(BaseDatiPrimaDelRecupero(baseDati), sostituita);
+  EXPECT_TRUE(readBytes(sostituita) == corrente);
+  baseDatiESostituita();
 
-  // A failure at that point: the database as it was, and the copy no longer needed.
+  // A failure at either point: the database as it was, and the copy the earlier restore
+  // kept too.
+  impostaPassoRecupero({});
   aggiungiDocumento("000003");
   const std::string ultima = readBytes(baseDati);
   for (const char* guasto : {"recupero:estratto", "recupero:copia"}) {
@@ -377,8 +466,99 @@ TEST_F(BackupZip, SafetyCopyStaysUntilTheNewFileIsInPlace) {
     });
     EXPECT_THROW(RecuperaBackup(richiesta(archivio)), RuntimeError);
     EXPECT_TRUE(readBytes(baseDati) == ultima);
+    EXPECT_TRUE(readBytes(sostituita) == corrente);
+    baseDatiESostituita();
+  }
+
+  // A start that has opened the restored database lets the copy go.
+  ScartaBaseDatiPrimaDelRecupero(baseDati);
+  soloBaseDati();
+}
+
+TEST_F(BackupZip, AnOlderDatabaseOfTheProgramIsRestored) {
+  // The oldest structure the start-up brings up to date.
+  testing::TempFolder appoggio;
+  database::prova::CreaBaseDatiPrecedente(appoggio / "Quinterell.mdb", database::PassoStruttura::DB310);
+  const std::string vecchia = readBytes(appoggio / "Quinterell.mdb");
+  const fs::path archivio = cartella / "vecchio.zip";
+  creaZip(archivio, {{"Quinterell.mdb", vecchia}});
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(readBytes(baseDati) == vecchia);
+}
+
+// An archive made to fill the disk: an entry that states more than a database of the
+// program can be is refused before a byte is written, and one that gives more than it
+// states is stopped there.
+TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
+  struct Caso {
+    const char* nome;
+    std::string contenuto;
+    std::uint32_t dichiarata;
+  };
+  const Caso casi[] = {
+      {"stated near 4 GB", "poche righe", 0xFFFFFF00u},
+      {"8 MB of zeros stated as 4 KB", std::string(8 << 20, '\0'), 4096},
+  };
+  const std::string corrente = readBytes(baseDati);
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path archivio = cartella / "bomba.zip";
+    creaZip(archivio, {{"Quinterell.mdb", caso.contenuto}});
+    dichiaraDimensione(archivio, caso.dichiarata);
+    std::optional<std::uint64_t> scritti;
+    impostaGuastoScrittura([&](std::uint64_t giaScritti) {
+      scritti = std::max(scritti.value_or(0), giaScritti);
+      return std::error_code();
+    });
+    EXPECT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Fallito);
+    impostaGuastoScrittura({});
+    EXPECT_FALSE(scritti.has_value()) << *scritti;
+    EXPECT_TRUE(readBytes(baseDati) == corrente);
     soloBaseDati();
   }
+}
+
+// A backup or a restore killed half-way leaves its hidden temporary files, and the restore
+// its extraction folder: the next backup to that archive, and the start-up's sweep of the
+// program and database folders, remove them.
+TEST_F(BackupZip, WhatKilledWritersLeftIsRemovedByTheNextWriterOrTheStartUp) {
+  const fs::path cartellaBackup = cartella / "backup";
+  fs::create_directory(cartellaBackup);
+  const std::string percorsoBackup = (cartellaBackup / "copia.zip").string();
+  ASSERT_EQ(ScriviBackup(baseDati, percorsoBackup), EsitoBackup::Eseguito);
+  const fs::path archivio = cartellaBackup / "copia.zip";
+  const std::vector<std::string> programma = contenuto(cartella.path());
+
+  uccisoDurante([&] {
+    impostaGuastoScrittura(uccideAllaScrittura());
+    ScriviBackup(baseDati, percorsoBackup);
+  });
+  ASSERT_EQ(contenuto(cartellaBackup).size(), 2u);
+  ASSERT_EQ(ScriviBackup(baseDati, percorsoBackup), EsitoBackup::Eseguito);
+  EXPECT_EQ(contenuto(cartellaBackup), std::vector<std::string>{"copia.zip"});
+
+  // A restore killed while it extracts; the copies beside the database and in the program
+  // folder that other work makes, killed too.
+  uccisoDurante([&] {
+    impostaGuastoScrittura(uccideAllaScrittura());
+    RecuperaBackup(richiesta(archivio));
+  });
+  for (const fs::path& copia :
+       {fs::path(baseDati.string() + "_IMPORT"), cartella / "VordanBU01012026120000Quinterell.mdb"})
+    uccisoDurante([&] {
+      (void)text::replaceFileWith(copia, [&](const fs::path& temporaneo) {
+        fs::copy_file(baseDati, temporaneo, fs::copy_options::overwrite_existing);
+        ucciditi();
+        return std::error_code();
+      });
+    });
+  ASSERT_TRUE(fs::exists(cartella / CartellaEstrazione));
+  ASSERT_EQ(contenuto(cartellaDB).size(), 3u);
+  ASSERT_EQ(contenuto(cartella.path()).size(), programma.size() + 2);
+
+  PulisciFileAbbandonati(cartella.path(), baseDati);
+  EXPECT_EQ(contenuto(cartella.path()), programma);
+  soloBaseDati();
 }
 
 TEST_F(BackupZip, DatabaseInUseIsNeitherSavedNorReplaced) {

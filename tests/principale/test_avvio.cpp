@@ -1,6 +1,9 @@
 // The start-up road, driven end to end through the scripted run time on a program folder
 // and a database made by the program's own schema code.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
+#include "platform/text/atomic_replace.h"
 #include "platform/text/textfile.h"
 #include "server/controllo_trasferimento.h"
 #include "server/pacchetto_scarico.h"
@@ -265,6 +269,67 @@ TEST_F(Avvio, AMissingOrForeignDatabaseFileIsReportedAndEnds) {
       EXPECT_EQ(readBytes(percorsoBaseDati()), c.contenuto) << c.nome;
     }
   }
+}
+
+// What interrupted work left: the hidden temporary of a writer killed while it copied the
+// database, the extraction folder of a restore cut off, and the database a restore
+// replaced. A start that cannot open the restored database tells where the replaced one
+// is and keeps it; a start that opens the database removes all of it.
+TEST_F(Avvio, AStartClearsWhatInterruptedWorkLeft) {
+  const fs::path baseDati = percorsoBaseDati();
+  const fs::path sostituita = baseDati.string() + "_RECUPERO";
+  const pid_t figlio = fork();
+  ASSERT_NE(figlio, -1);
+  if (figlio == 0) {
+    (void)text::replaceFileWith(baseDati.string() + "_IMPORT", [](const fs::path& temporaneo) {
+      writeBytes(temporaneo, "mezza copia");
+      ::kill(::getpid(), SIGKILL);
+      return std::error_code();
+    });
+    ::_exit(3);
+  }
+  int esito = 0;
+  ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
+  ASSERT_TRUE(WIFSIGNALED(esito));
+  const auto abbandonati = [&] {
+    int n = 0;
+    for (const auto& voce : fs::directory_iterator(cartella.path()))
+      if (voce.path().filename().string().rfind(".Quinterell.mdb_IMPORT.tmp", 0) == 0) ++n;
+    return n;
+  };
+  ASSERT_EQ(abbandonati(), 1);
+  fs::create_directory(cartella / "DBUnzip");
+  writeBytes(cartella / "DBUnzip" / "Quinterell.mdb", "estratto a metà");
+
+  fs::copy_file(baseDati, sostituita);
+  writeBytes(baseDati, std::string(4096, 'x'));
+  EXPECT_FALSE(avvia());
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_TRUE(contieneMessaggio("Errore 3343"));
+  EXPECT_NE(rt.messages.back().text.find(
+                "La base dati sostituita dall'ultimo recupero è conservata nel file:\r\n" +
+                sostituita.string()),
+            std::string::npos)
+      << rt.messages.back().text;
+  EXPECT_TRUE(fs::exists(sostituita));
+
+  // On a multi-user installation the failure is the start's own error message.
+  rt.clearRecord();
+  scriviINI("", "Multiutenza");
+  EXPECT_FALSE(avvia());
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages.back().text.rfind("Errore 3343", 0), 0u);
+  EXPECT_NE(rt.messages.back().text.find(sostituita.string()), std::string::npos);
+  EXPECT_TRUE(fs::exists(sostituita));
+
+  // The user puts it back: the start opens it and clears everything.
+  scriviINI();
+  fs::copy_file(sostituita, baseDati, fs::copy_options::overwrite_existing);
+  rt.clearRecord();
+  ASSERT_TRUE(avvia());
+  EXPECT_FALSE(fs::exists(sostituita));
+  EXPECT_FALSE(fs::exists(cartella / "DBUnzip"));
+  EXPECT_EQ(abbandonati(), 0);
 }
 
 TEST_F(Avvio, AStandAloneDatabaseInUseElsewhereEnds) {

@@ -1,9 +1,11 @@
 #include "platform/text/atomic_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -22,39 +24,113 @@ std::error_code lastError() { return {errno, std::generic_category()}; }
 // Links are followed at most this deep, as the system itself gives up on a loop.
 constexpr int kMaxLinkDepth = 40;
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// "." + the target's name + ".tmp" + the writer's pid + "-" + a counter.
+std::string temporaryPrefix(const fs::path& target) {
+  return "." + target.filename().string() + std::string(kTemporaryMark);
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `name` is a temporary file name this routine gives, for any target (an empty
+// `prefix`) or for the target whose temporaryPrefix it is.
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+  std::size_t tail = 0;
+  if (!prefix.empty()) {
+    if (name.substr(0, prefix.size()) != prefix) return false;
+    tail = prefix.size();
+  } else {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+    tail = mark + kTemporaryMark.size();
+  }
+  const std::string_view number = name.substr(tail);
+  const std::size_t dash = number.find('-');
+  return dash != std::string_view::npos && allDigits(number.substr(0, dash)) &&
+         allDigits(number.substr(dash + 1));
+}
+
+// Whether the open file `fd` is still the one named `path` (not removed nor renamed).
+bool stillNamed(int fd, const fs::path& path) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary file at `path` when no writer holds its lock: the writer was
+// killed, or its machine stopped, before it could remove the file itself. A file whose
+// lock cannot be tested is left alone.
+void removeWhenAbandoned(const fs::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (fd.get() < 0) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;  // its writer is at work
+  // Still the file we opened, not one renamed into place by a writer that just finished.
+  if (stillNamed(fd.get(), path)) ::unlink(path.c_str());
+}
+
+void removeAbandoned(const fs::path& folder, std::string_view prefix) {
+  std::error_code ec;
+  fs::directory_iterator entry(folder, ec);
+  for (const fs::directory_iterator end; !ec && entry != end; entry.increment(ec)) {
+    if (!isTemporaryName(entry->path().filename().string(), prefix)) continue;
+    std::error_code ignored;
+    if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored)) removeWhenAbandoned(entry->path());
+  }
+}
+
 // The temporary file of one replacement, removed unless it has been renamed into place.
+// Its writer holds an exclusive lock on it (flock, which belongs to the open file and so
+// vanishes with the process) for as long as it exists: a file of this kind whose lock is
+// free was left by a writer that is gone, and may be removed.
 class Temporary {
  public:
   Temporary() = default;
+  // The file goes before its lock: a sweep never finds it unlocked.
   ~Temporary() {
     if (!path_.empty()) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
   }
   Temporary(const Temporary&) = delete;
   Temporary& operator=(const Temporary&) = delete;
 
-  // Creates a new, empty file beside `target` under a name no other writer uses; its
-  // descriptor, open for writing, or -1 with errno set.
+  // Creates a new, empty file beside `target` under a name no other writer uses, and locks
+  // it; its descriptor, open for writing and owned by this object, or -1 with errno set.
   int create(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
       fs::path candidate = target;
-      candidate.replace_filename("." + target.filename().string() + ".tmp" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(counter++));
+      candidate.replace_filename(temporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter++));
       const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
+      if (fd < 0) {
+        if (errno != EEXIST) return -1;
+        continue;
+      }
+      // Between the creation and the lock another process's sweep may have taken the file
+      // for abandoned: it removes it, and the next name is tried. A file system that
+      // cannot lock at all still gets its file (and its sweeps remove nothing).
+      const bool swept = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      if (!swept && stillNamed(fd, candidate)) {
         path_ = std::move(candidate);
+        fd_ = fd;
         return fd;
       }
-      if (errno != EEXIST) return -1;
+      ::close(fd);
     }
+    errno = EEXIST;
     return -1;
   }
 
   const fs::path& path() const { return path_; }
+  int fd() const { return fd_; }
   void renamed() { path_.clear(); }
 
  private:
   fs::path path_;
+  int fd_ = -1;  // holds the lock until the file is removed or renamed into place
 };
 
 // Whether a file may be replaced, and the permission bits its replacement keeps (nothing
@@ -135,17 +211,26 @@ fs::path linkTarget(const fs::path& path) {
   return current;
 }
 
+void removeAbandonedTemporaries(const fs::path& target) {
+  const fs::path real = linkTarget(target);
+  if (real.filename().empty()) return;
+  removeAbandoned(real.has_parent_path() ? real.parent_path() : fs::path("."), temporaryPrefix(real));
+}
+
+void removeAbandonedTemporariesIn(const fs::path& folder) { removeAbandoned(folder, {}); }
+
 std::error_code replaceFile(const fs::path& target, std::string_view bytes) {
   const fs::path real = linkTarget(target);
   const TargetCheck check = checkTarget(real);
   if (check.refused) return check.refused;
+  removeAbandonedTemporaries(real);
 
   Temporary temporary;
-  FileDescriptor fd(temporary.create(real));
-  if (fd.get() < 0) return lastError();
-  if (!writeAll(fd.get(), bytes)) return lastError();
-  if (const std::error_code ec = settle(fd.get(), check.mode)) return ec;
-  if (const std::error_code ec = fd.close()) return ec;
+  if (temporary.create(real) < 0) return lastError();
+  if (!writeAll(temporary.fd(), bytes)) return lastError();
+  // Flushed here, the bytes are on the disk: closing later, after the rename, has nothing
+  // left to report.
+  if (const std::error_code ec = settle(temporary.fd(), check.mode)) return ec;
   if (const std::error_code ec = renameOver(temporary.path(), real)) return ec;
   temporary.renamed();
   return {};
@@ -155,13 +240,10 @@ std::error_code replaceFileWith(const fs::path& target, const FillTemporary& fil
   const fs::path real = linkTarget(target);
   const TargetCheck check = checkTarget(real);
   if (check.refused) return check.refused;
+  removeAbandonedTemporaries(real);
 
   Temporary temporary;
-  {
-    FileDescriptor fd(temporary.create(real));
-    if (fd.get() < 0) return lastError();
-    if (const std::error_code ec = fd.close()) return ec;
-  }
+  if (temporary.create(real) < 0) return lastError();
   if (const std::error_code ec = fill(temporary.path())) return ec;
   if (const std::error_code ec = settleWritten(temporary.path(), check.mode)) return ec;
   if (const std::error_code ec = renameOver(temporary.path(), real)) return ec;

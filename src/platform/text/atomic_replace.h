@@ -15,6 +15,14 @@
 // kind of entry, ENOENT for a missing folder, and what the system reported for the writes,
 // the flush and the rename otherwise. An exception thrown by a fill callback passes through
 // once the temporary file has been removed.
+//
+// A writer that is killed, or whose machine stops, cannot remove its temporary file: a
+// hidden ".<name>.tmp<pid>-<n>" beside the target, as large as what it had written. While
+// it works the writer holds an exclusive lock on that file (flock: it belongs to the open
+// file and vanishes with the process), so a temporary file whose lock is free is one
+// nobody will finish. Every replacement first removes those of its own target; a program
+// removes those of its folders at start-up. Where the file system cannot lock, nothing is
+// removed.
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -40,6 +48,13 @@ using FillTemporary = std::function<std::error_code(const std::filesystem::path&
 // replacement fails it stays where it was, for the caller to remove or keep.
 [[nodiscard]] std::error_code renameIntoPlace(const std::filesystem::path& written,
                                               const std::filesystem::path& target);
+
+// Removes the temporary files of replacements of `target` that no writer holds any more
+// (each replacement does this first).
+void removeAbandonedTemporaries(const std::filesystem::path& target);
+// The same for every target in `folder`. Failures are ignored: what cannot be removed now
+// is tried again the next time.
+void removeAbandonedTemporariesIn(const std::filesystem::path& folder);
 
 // The path a chain of symbolic links ends at (the path itself when it is no link), also
 // when that end does not exist yet: where a caller that names its own file puts it.

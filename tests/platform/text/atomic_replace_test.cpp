@@ -3,7 +3,9 @@
 #include "platform/text/atomic_replace.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -246,6 +248,92 @@ TEST(AtomicReplace, LinkTargetFollowsTheChainEvenToAFileNotYetThere) {
   EXPECT_FALSE(replaceFile(folder / "link.txt", "creato"));
   EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
   EXPECT_EQ(readBytes(folder / "manca.txt"), "creato");
+}
+
+// A writer in another process that stops half-way through a replacement of `target`, its
+// temporary file written and locked, until it is killed.
+class StalledWriter {
+ public:
+  explicit StalledWriter(const fs::path& target) {
+    int ready[2];
+    if (::pipe(ready) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      (void)replaceFileWith(target, [&](const fs::path& temporary) {
+        writeBytes(temporary, std::string(64 * 1024, 'n'));
+        (void)!::write(ready[1], "r", 1);
+        for (;;) ::pause();
+        return std::error_code();
+      });
+      ::_exit(1);
+    }
+    ::close(ready[1]);
+    char written = 0;
+    const bool started = ::read(ready[0], &written, 1) == 1;
+    ::close(ready[0]);
+    if (!started) throw std::runtime_error("the writer did not start");
+  }
+  ~StalledWriter() { kill(); }
+  StalledWriter(const StalledWriter&) = delete;
+  StalledWriter& operator=(const StalledWriter&) = delete;
+
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(AtomicReplace, TemporariesOfKilledWritersAreRemovedAndThoseOfLiveOnesKept) {
+  TempFolder folder;
+  const fs::path target = folder / "dati.txt";
+  writeBytes(target, "vecchio");
+  // Names like a temporary's that are not one: kept by every sweep.
+  const std::vector<std::string> lookAlikes = {".dati.txt.tmp", ".dati.txt.tmp12", "dati.txt.tmp1-2",
+                                               ".dati.txt.tmpx-1", ".dati.txt.tmp1-"};
+  for (const std::string& name : lookAlikes) writeBytes(folder / name, "utente");
+  std::vector<std::string> expected = lookAlikes;
+  expected.push_back("dati.txt");
+  std::sort(expected.begin(), expected.end());
+
+  // While its writer works, neither a replacement of the same target nor a sweep of the
+  // folder touches its temporary file.
+  StalledWriter live(target);
+  ASSERT_EQ(entries(folder.path()).size(), expected.size() + 1);
+  EXPECT_FALSE(replaceFile(target, "mio"));
+  removeAbandonedTemporariesIn(folder.path());
+  EXPECT_EQ(entries(folder.path()).size(), expected.size() + 1);
+
+  // Killed, it leaves the file behind: the next replacement of the target removes it.
+  live.kill();
+  ASSERT_EQ(entries(folder.path()).size(), expected.size() + 1);
+  EXPECT_FALSE(replaceFile(target, "nuovo"));
+  EXPECT_EQ(entries(folder.path()), expected);
+  EXPECT_EQ(readBytes(target), "nuovo");
+
+  // The killed writers of other targets, found by a sweep of the folder; also through a
+  // link, whose temporary lies beside the real file.
+  fs::create_directory(folder / "reale");
+  fs::create_symlink(folder / "reale" / "vero.txt", folder / "collegamento.txt");
+  for (const fs::path& other : {folder / "altro.txt", folder / "collegamento.txt"}) {
+    StalledWriter killed(other);
+    killed.kill();
+  }
+  expected.push_back("collegamento.txt");
+  expected.push_back("reale");
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(entries(folder.path()).size(), expected.size() + 1);
+  removeAbandonedTemporariesIn(folder.path());
+  EXPECT_EQ(entries(folder.path()), expected);
+  ASSERT_EQ(entries(folder / "reale").size(), 1u);
+  removeAbandonedTemporaries(folder / "collegamento.txt");
+  EXPECT_TRUE(fs::is_empty(folder / "reale"));
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// What interrupted work leaves behind, dealt with at start-up: the temporary files of
+// writers killed half-way, the extraction folder of a restore cut off, and the database a
+// restore replaced, kept until a start has opened the restored one.
+#include <filesystem>
+#include <string>
+
+namespace vordan::maintenance {
+
+// Removes from the program folder and the database's folder the temporary files that no
+// writer holds any more, and the restore's extraction folder. Called with the database
+// open: a restore holds it exclusively, so none is running then.
+void PulisciFileAbbandonati(const std::filesystem::path& cartellaProgramma,
+                            const std::filesystem::path& baseDati);
+
+// The restored database has opened and its structure has been checked: the one it
+// replaced is no longer needed.
+void ScartaBaseDatiPrimaDelRecupero(const std::filesystem::path& baseDati);
+
+// What to add to the message of a start that could not open the database: where the
+// database replaced by the last restore is kept; empty when there is none.
+std::string AvvisoBaseDatiPrimaDelRecupero(const std::filesystem::path& baseDati);
+
+}  // namespace vordan::maintenance
