@@ -5,6 +5,7 @@
 
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/invia_e_attendi.h"
 
@@ -16,10 +17,11 @@ constexpr std::size_t DimensionePezzo = 1024;
 constexpr long ErroreNomeServer = 12007;
 constexpr long ErroreCertificato = 12045;
 
-std::string consiglioCertificato() {
+std::string consiglioCertificato(bool serverInMaiuscolo) {
+  const std::string server = HostServerSicuro();
   return "\r\n\r\nE' necessario installare il certificato di autorizzazione per l'accesso al "
          "server sicuro " +
-         HostServerSicuro() +
+         (serverInMaiuscolo ? text::toUpper(server) : server) +
          ".\r\nPer procedere alla reinstallazione, cercare nel sistema il file CA_ROOT.DER ed "
          "eseguire un doppio click su di esso.\r\nSe il file è assente dal sistema, contattare "
          "il servizio assistenza";
@@ -57,14 +59,14 @@ VarianteGestore VarianteListaPratiche() {
           "\r\nProvare a cambiare le impostazioni del server Proxy tramite il tasto "
           "'Impostazioni'.\r\nSe dovesse continuare a non funzionare, provare ad annullare "
           "l'operazione, riavviare l'applicativo richiamandolo dal menù PROGRAMMI di Windows.",
-          true, false};
+          true, false, true};
 }
 
 VarianteGestore VarianteCercaDaMain() {
   return {true,
           "\r\nProvare a cambiare le impostazioni del server Proxy da PROPRIETA' di INTERNET "
           "EXPLORER",
-          true, false};
+          true, false, true};
 }
 
 VarianteGestore VarianteSelezion() {
@@ -135,7 +137,7 @@ void GestoreTrasferimento::segnalaErrore() {
     return;
   }
   std::string messaggio = "Si è verificato un errore in trasmissione, " + testoCodice;
-  if (codice == ErroreCertificato) messaggio += consiglioCertificato();
+  if (codice == ErroreCertificato) messaggio += consiglioCertificato(variante_.serverInMaiuscolo);
   if (codice == ErroreNomeServer) messaggio += variante_.consiglioNomeServer;
   richiesta_.codiceErrore = codice;
   forms::MsgBox(messaggio, forms::Buttons::OK, forms::Icon::Critical, "Errore di trasmissione");

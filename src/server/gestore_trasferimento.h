@@ -20,6 +20,7 @@ struct VarianteGestore {
   std::string consiglioNomeServer; // appended to the message of error 12007
   bool barraScarico = false;       // the progress bar of the download windows
   bool dialogoNReg = false;        // the installation-number dialog's variant
+  bool serverInMaiuscolo = false;  // the 12045 advice names the secure server in capitals
 };
 
 // The variants of the windows.

@@ -23,6 +23,12 @@ const std::string ConsiglioCertificato =
     "file CA_ROOT.DER ed eseguire un doppio click su di esso.\r\nSe il file è assente dal "
     "sistema, contattare il servizio assistenza";
 
+const std::string ConsiglioCertificatoMaiuscolo =
+    "\r\n\r\nE' necessario installare il certificato di autorizzazione per l'accesso al server "
+    "sicuro SERVIZI.EXAMPLE.IT.\r\nPer procedere alla reinstallazione, cercare nel sistema il "
+    "file CA_ROOT.DER ed eseguire un doppio click su di esso.\r\nSe il file è assente dal "
+    "sistema, contattare il servizio assistenza";
+
 TEST_F(Gestore, AnErrorIsReportedWithTheAdviceOfItsVariantAndRecorded) {
   stato().gIndirizzoServer = "https://servizi.example.it";
   const std::string consiglioMain = VarianteInstOperMain().consiglioNomeServer;
@@ -42,6 +48,11 @@ TEST_F(Gestore, AnErrorIsReportedWithTheAdviceOfItsVariantAndRecorded) {
        "\r\nProvare a cambiare le impostazioni del server Proxy tramite il tasto 'Impostazioni'."
        "\r\nSe dovesse continuare a non funzionare, provare ad annullare l'operazione, riavviare "
        "l'applicativo richiamandolo dal menù PROGRAMMI di Windows."},
+      {"download, 12045: the server in capitals", VarianteListaPratiche(), 12045,
+       ConsiglioCertificatoMaiuscolo},
+      {"register, 12045: the server in capitals", VarianteCercaDaMain(), 12045,
+       ConsiglioCertificatoMaiuscolo},
+      {"Selezion, 12045", VarianteSelezion(), 12045, ConsiglioCertificato},
       {"Selezion, 12007", VarianteSelezion(), 12007,
        "\r\nProvare a cambiare le impostazioni del server Proxy da PROPRIETA' di INTERNET EXPLORER"},
       {"frmEmail, 12007", VarianteEmail(), 12007, ""},
