@@ -174,9 +174,10 @@ class RecordDocumento {
     if (!ControllaTipoDato(Variant(std::string(valore)), "double"))
       return rifiuta(posizione, messaggio);
     if (valore.find(',') != std::string_view::npos) return rifiuta(posizione, kSeparatoreDecimale);
-    // The currency field, as the line has it, decides; it is checked only afterwards.
+    // The currency field decides, judged trimmed as position 15 judges it; it is checked
+    // only afterwards, so a bad flag leaves the amounts in lire on a refused row.
     const double v = ValConPunto(valore);
-    if (c_[15] == "E")
+    if (campo(15) == "E")
       return scrivi(euro, v, posizione, messaggio) && scrivi(lire, LireDaEuro(v), posizione, messaggio);
     return scrivi(lire, v, posizione, messaggio) && scrivi(euro, EuroDaLire(v), posizione, messaggio);
   }

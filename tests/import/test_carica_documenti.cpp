@@ -250,14 +250,16 @@ TEST_F(CaricaDocumenti, ImportiRifiutati) {
   EXPECT_EQ(errore(rigaDocumento({{14, "3,1"}})), "15- Usare il punto come separatore decimale");
 }
 
-TEST_F(CaricaDocumenti, ValutaMinuscolaOConSpazioLegge_LireAncheSeRifiutata) {
+// The flag is judged trimmed, by the amounts as by its own check: " E" is euro. A flag the
+// check refuses leaves the amounts read as lire on the refused row.
+TEST_F(CaricaDocumenti, ValutaMinuscolaLireRifiutataValutaConSpazioEuro) {
   ASSERT_TRUE(carica({rigaDocumento({{11, "1000"}, {15, "e"}}),
-                      rigaDocumento({{3, "000002"}, {11, "1000"}, {15, " E"}}),
+                      rigaDocumento({{3, "000002"}, {11, "100"}, {15, " E"}}),
                       rigaDocumento({{3, "000003"}, {15, "EU"}})}));
   EXPECT_EQ(colonne("ImponibileTot, ImponibileTotEuro, ERRORE"),
             (Righe{{"1000", "0.52",
                     "16- Valuta utilizzzata nell'indicazione degli importi non valida."},
-                   {"1000", "0.52", "NULL"},
+                   {"193627", "100", "NULL"},
                    {"100", "0.05",
                     "16- Valuta utilizzzata nell'indicazione degli importi non valida."}}));
 }
