@@ -96,9 +96,9 @@ class RecordDocumento {
 
   bool operatore() {
     const std::string_view valore = campo(2);
-    if (!ControllaTipoDato(Variant(std::string(valore)), "long") || caratteri(valore) > 5)
-      return rifiuta(2, "Operatore non corretto.");
-    if (!scrivi("Operatore_UT", std::string(valore), 2, "Operatore non corretto.")) return false;
+    const auto codice = NumeroIntero(valore, "long");
+    if (!codice || caratteri(valore) > 5) return rifiuta(2, "Operatore non corretto.");
+    if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     return true;
   }

@@ -158,11 +158,9 @@ class NotaAccredito {
 
   bool operatore() {
     const std::string v = valore(2);
-    if (!ControllaTipoDato(v, "long") || caratteri(v) > 5) {
-      return fallisce(2, "Operatore non corretto.");
-    }
-    if (!scrivi("Operatore_UT", static_cast<long long>(std::stoll(v)), 2, "Operatore non corretto."))
-      return false;
+    const auto codice = NumeroIntero(v, "long");
+    if (!codice || caratteri(v) > 5) return fallisce(2, "Operatore non corretto.");
+    if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", operatoreInstallazione());
     return true;
   }

@@ -264,6 +264,18 @@ TEST_F(CaricaDocumenti, ValutaMinuscolaLireRifiutataValutaConSpazioEuro) {
                     "16- Valuta utilizzzata nell'indicazione degli importi non valida."}}));
 }
 
+// The operator code: the number the field spells, as every loader reads it; a text that is
+// no code within a long refuses the row at its field.
+TEST_F(CaricaDocumenti, CodiceOperatoreComeNumero) {
+  ASSERT_TRUE(carica({rigaDocumento({{2, "+ 5"}}), rigaDocumento({{2, "1e3"}}),
+                      rigaDocumento({{2, "0042"}}), rigaDocumento({{2, "99e99"}})}));
+  EXPECT_FALSE(ctx.ErroreImprevisto);
+  EXPECT_EQ(colonne("Operatore_UT, ERRORE"), (Righe{{"5", "NULL"},
+                                                   {"1000", "NULL"},
+                                                   {"42", "NULL"},
+                                                   {"NULL", "3- Operatore non corretto."}}));
+}
+
 TEST_F(CaricaDocumenti, ModalitaDiPagamentoEPartner) {
   EXPECT_EQ(errore(rigaDocumento({{16, "x"}})), "17- Modalità pagamento non corretta.");
   // Longer codes are stored, then refused.

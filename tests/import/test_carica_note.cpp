@@ -282,6 +282,21 @@ TEST_F(CaricaNote, ValoreCheNonEntraNellaColonnaRifiutaLaRiga) {
   EXPECT_FALSE(ctx.ErroreImprevisto);
 }
 
+// The operator code is read by the number rule of every loader: signs, blanks and an
+// exponent give the number they spell; a text that is no code within a long refuses the
+// row at its field, and the run goes on.
+TEST_F(CaricaNote, CodiceOperatoreConLaRegolaDiOgniCaricatore) {
+  const auto p = [](const std::string& v) { return con(notaBuona(), 2, v); };
+  ASSERT_TRUE(carica({p("+ 5"), p("1e3"), p("0042"), p("99e99"), p("-1")}));
+  EXPECT_FALSE(ctx.ErroreImprevisto);
+  EXPECT_EQ(righe("SELECT NUM_RIGA, Operatore_UT, ERRORE FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"),
+            (Righe{{"1", "5", "NULL"},
+                   {"2", "1000", "NULL"},
+                   {"3", "42", "NULL"},
+                   {"4", "NULL", "3- Operatore non corretto."},
+                   {"5", "NULL", "3- Operatore non corretto."}}));
+}
+
 // Broken lines: too few fields, too many, a "#" inside a value. Each is refused by the
 // field it shifts, with its line number; nothing is staged half.
 TEST_F(CaricaNote, RigheGuasteRifiutateConNumeroDiRiga) {
