@@ -177,7 +177,10 @@ class RecordDocumento {
     // The currency field decides, judged trimmed as position 15 judges it; it is checked
     // only afterwards, so a bad flag leaves the amounts in lire on a refused row.
     const double v = ValConPunto(valore);
-    if (campo(15) == "E")
+    const bool inEuro = campo(15) == "E";
+    // An amount whose lire would be beyond a number is refused like any bad amount.
+    if (!std::isfinite(v) || (inEuro && !std::isfinite(v * LirePerEuro))) return rifiuta(posizione, messaggio);
+    if (inEuro)
       return scrivi(euro, v, posizione, messaggio) && scrivi(lire, LireDaEuro(v), posizione, messaggio);
     return scrivi(lire, v, posizione, messaggio) && scrivi(euro, EuroDaLire(v), posizione, messaggio);
   }

@@ -240,7 +240,8 @@ class NotaAccredito {
     const double importo = letto ? *letto : 0.0;
     const double derivato = euro_ ? note::InLire(importo)
                                   : EuroDaLire(importo);
-    if (!letto) return fallisce(posizione, messaggio);
+    // An amount beyond a number, or whose lire would be, is refused like any bad amount.
+    if (!letto || !std::isfinite(derivato)) return fallisce(posizione, messaggio);
     // A number past what the column holds is refused as the field's own error.
     if (euro_) return scrivi(euro, importo, posizione, messaggio) && scrivi(lire, derivato, posizione, messaggio);
     return scrivi(lire, importo, posizione, messaggio) && scrivi(euro, derivato, posizione, messaggio);

@@ -39,7 +39,8 @@ NumeroConPunto LeggiNumeroConPunto(std::string_view testo) {
   const std::string numero(testo.substr(0, i));
   letto.valore = text::strtodC(numero.c_str(), nullptr);
   letto.intero = i == testo.size() && std::isfinite(letto.valore);
-  if (!std::isfinite(letto.valore)) letto.valore = 0;
+  letto.oltre = !std::isfinite(letto.valore);
+  if (letto.oltre) letto.valore = 0;
   return letto;
 }
 

@@ -248,6 +248,17 @@ TEST_F(CaricaDocumenti, ImportiRifiutati) {
   EXPECT_EQ(errore(rigaDocumento({{14, ""}})),
             "15- Importo totale documento assente o non corretto.");
   EXPECT_EQ(errore(rigaDocumento({{14, "3,1"}})), "15- Usare il punto come separatore decimale");
+  // Beyond a number, or euro whose lire would be: refused like any bad amount, the load
+  // goes on.
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e400"}})), "12- Importo Imp.Tot assente o non corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e308"}})), "12- Importo Imp.Tot assente o non corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{15, " E"}, {12, "1e306"}})),
+            "13- L'importo IVA Tot. Euro non è nel formato corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{13, "1e308"}})), "14- ImportoAltriOneri formato scorretto.");
+  EXPECT_EQ(errore(rigaDocumento({{14, "1e308"}})),
+            "15- Importo totale documento assente o non corretto.");
+  // In lire the same number is an amount, its euro within range.
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e308"}, {15, "L"}})), "NULL");
 }
 
 // The flag is judged trimmed, by the amounts as by its own check: " E" is euro. A flag the
@@ -403,12 +414,14 @@ TEST_F(CaricaDocumenti, UnFileMancanteFermaIlCaricamento) {
 
 TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
   stato().gRigaComando = "DEBUG";
-  // OK runs the failed line again (it fails again: its amount in lire overflows), Cancel
+  // OK runs the failed line again (it fails again: the database refuses its row), Cancel
   // gives the load up.
+  esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif_PROVVI WHEN NEW.ProgrGiustificativo_UT = '000002'"
+         " BEGIN SELECT RAISE(ABORT, 'guasto'); END");
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Cancel);
-  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}, {11, "1e306"}}),
-                       rigaDocumento({{3, "000003"}})}));
+  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}}), rigaDocumento({{3, "000003"}})}));
+  esegui("DROP TRIGGER guasto");
   ASSERT_EQ(rt.messages.size(), 2u);
   for (const auto& m : rt.messages) {
     EXPECT_EQ(m.buttons, forms::Buttons::OKCancel);

@@ -157,6 +157,9 @@ TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {11, "abc", "12- Importo Imp.Tot assente o non corretto."},
       {11, "12,50", "12- Usare il punto come separatore decimale"},
       {11, "1" + std::string(400, '0'), "12- Importo Imp.Tot assente o non corretto."},
+      // Euro whose lire would be beyond a number.
+      {11, "1e308", "12- Importo Imp.Tot assente o non corretto."},
+      {14, "1e306", "15- Importo totale documento assente o non corretto."},
       {12, "x", "13- L'importo IVA Tot. Euro non è nel formato corretto."},
       {12, "1,5", "13- Usare il punto come separatore decimale"},
       {13, "-5", "14- ImportoAltriOneri formato scorretto."},
@@ -402,7 +405,7 @@ TEST_F(CaricaNoteDbVuoto, CampiVuotiEImporti) {
 // it stay, the failing one is not staged half.
 TEST_F(CaricaNoteDbVuoto, ValoreImpossibileFermaLaCorsa) {
   const std::vector<std::pair<std::size_t, std::string>> casi = {
-      {7, "31/02/2010"}, {2, "abc"}, {5, std::string(21, 'n')}, {11, "1e999"}};
+      {7, "31/02/2010"}, {2, "abc"}, {5, std::string(21, 'n')}, {11, "1e999"}, {11, "1e308"}};
   for (const auto& [posizione, valore] : casi) {
     rt.messages.clear();
     ctx.ErroreImprevisto = false;
