@@ -96,9 +96,9 @@ class RecordDocumento {
 
   bool operatore() {
     const std::string_view valore = campo(2);
-    if (!ControllaTipoDato(Variant(std::string(valore)), "long") || caratteri(valore) > 5)
-      return rifiuta(2, "Operatore non corretto.");
-    if (!scrivi("Operatore_UT", std::string(valore), 2, "Operatore non corretto.")) return false;
+    const auto codice = NumeroIntero(valore, "long");
+    if (!codice || caratteri(valore) > 5) return rifiuta(2, "Operatore non corretto.");
+    if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     return true;
   }
@@ -174,9 +174,13 @@ class RecordDocumento {
     if (!ControllaTipoDato(Variant(std::string(valore)), "double"))
       return rifiuta(posizione, messaggio);
     if (valore.find(',') != std::string_view::npos) return rifiuta(posizione, kSeparatoreDecimale);
-    // The currency field, as the line has it, decides; it is checked only afterwards.
+    // The currency field decides, judged trimmed as position 15 judges it; it is checked
+    // only afterwards, so a bad flag leaves the amounts in lire on a refused row.
     const double v = ValConPunto(valore);
-    if (c_[15] == "E")
+    const bool inEuro = campo(15) == "E";
+    // An amount whose lire would be beyond a number is refused like any bad amount.
+    if (!std::isfinite(v) || (inEuro && !std::isfinite(v * LirePerEuro))) return rifiuta(posizione, messaggio);
+    if (inEuro)
       return scrivi(euro, v, posizione, messaggio) && scrivi(lire, LireDaEuro(v), posizione, messaggio);
     return scrivi(lire, v, posizione, messaggio) && scrivi(euro, EuroDaLire(v), posizione, messaggio);
   }

@@ -158,11 +158,9 @@ class NotaAccredito {
 
   bool operatore() {
     const std::string v = valore(2);
-    if (!ControllaTipoDato(v, "long") || caratteri(v) > 5) {
-      return fallisce(2, "Operatore non corretto.");
-    }
-    if (!scrivi("Operatore_UT", static_cast<long long>(std::stoll(v)), 2, "Operatore non corretto."))
-      return false;
+    const auto codice = NumeroIntero(v, "long");
+    if (!codice || caratteri(v) > 5) return fallisce(2, "Operatore non corretto.");
+    if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", operatoreInstallazione());
     return true;
   }
@@ -242,7 +240,8 @@ class NotaAccredito {
     const double importo = letto ? *letto : 0.0;
     const double derivato = euro_ ? note::InLire(importo)
                                   : EuroDaLire(importo);
-    if (!letto) return fallisce(posizione, messaggio);
+    // An amount beyond a number, or whose lire would be, is refused like any bad amount.
+    if (!letto || !std::isfinite(derivato)) return fallisce(posizione, messaggio);
     // A number past what the column holds is refused as the field's own error.
     if (euro_) return scrivi(euro, importo, posizione, messaggio) && scrivi(lire, derivato, posizione, messaggio);
     return scrivi(lire, importo, posizione, messaggio) && scrivi(euro, derivato, posizione, messaggio);

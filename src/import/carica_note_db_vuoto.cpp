@@ -1,5 +1,6 @@
 #include "import/carica_note_db_vuoto.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/record.h"
@@ -30,7 +31,8 @@ Variant data(std::string_view testo) {
 
 void scriviImporto(RigaAppoggio& riga, std::string_view testo, const char* euro, const char* lire) {
   const auto valore = note::LeggiImporto(testo);
-  if (!valore) raise(errors::Overflow);
+  // Beyond a number, in euro or in lire, it ends the load as any value a column cannot hold.
+  if (!valore || !std::isfinite(note::InLire(*valore))) raise(errors::Overflow);
   riga.scrivi(euro, *valore);
   riga.scrivi(lire, note::InLire(*valore));
 }

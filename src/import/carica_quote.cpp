@@ -39,7 +39,8 @@ NumeroConPunto LeggiNumeroConPunto(std::string_view testo) {
   const std::string numero(testo.substr(0, i));
   letto.valore = text::strtodC(numero.c_str(), nullptr);
   letto.intero = i == testo.size() && std::isfinite(letto.valore);
-  if (!std::isfinite(letto.valore)) letto.valore = 0;
+  letto.oltre = !std::isfinite(letto.valore);
+  if (letto.oltre) letto.valore = 0;
   return letto;
 }
 
@@ -80,9 +81,6 @@ std::int64_t NumeroDiCifre(std::string_view cifre, std::int64_t massimo) {
   }
   return valore;
 }
-
-// A text that ControllaTipoDato took for a whole number, as that number.
-Variant Intero(const std::string& testo) { return static_cast<std::int64_t>(text::CDbl(testo)); }
 
 // The values of the row being built that its key texts show; Null until written.
 struct ChiaveRiga {
@@ -165,9 +163,10 @@ class RecordQuota {
     chiave_.GrupOpe_UT = gruppo;
 
     const std::string operatore = campo(2);
-    if (!ControllaTipoDato(operatore, "long") || Caratteri(operatore) > 5)
+    const auto numeroOperatore = NumeroIntero(operatore, "long");
+    if (!numeroOperatore || Caratteri(operatore) > 5)
       return fallisce(2, "Operatore non corretto.", chiave_.documento());
-    const Variant codice = Intero(operatore);
+    const Variant codice = *numeroOperatore;
     if (!scrivi("Operatore_UT", codice, 2, "Operatore non corretto.", Chiave::Documento)) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     chiave_.Operatore_UT = codice;
@@ -189,9 +188,10 @@ class RecordQuota {
   // Positions 5 to 9: the activity.
   bool attivita() {
     const std::string operatore = campo(5);
-    if (!ControllaTipoDato(operatore, "long") || Caratteri(operatore) > 5)
+    const auto attuatore = NumeroIntero(operatore, "long");
+    if (!attuatore || Caratteri(operatore) > 5)
       return fallisce(5, "Operatore attuatore non corretto.", chiave_.documento());
-    if (!scrivi("Operatore_Att", Intero(operatore), 5, "Operatore attuatore non corretto.", Chiave::Documento))
+    if (!scrivi("Operatore_Att", *attuatore, 5, "Operatore attuatore non corretto.", Chiave::Documento))
       return false;
 
     // The reduced layout carries the activity's progressive as stored, letters and "-"
@@ -236,9 +236,9 @@ class RecordQuota {
     chiave_.CodVoceSpesa = minuscola;
 
     const std::string sottovoce = campo(11);
-    if (!ControllaTipoDato(sottovoce, "byte"))
-      return fallisce(11, "Chiave sotto voce di spesa errata.", chiave_.documento());
-    const Variant codice = Intero(sottovoce);
+    const auto numeroSottovoce = NumeroIntero(sottovoce, "byte");
+    if (!numeroSottovoce) return fallisce(11, "Chiave sotto voce di spesa errata.", chiave_.documento());
+    const Variant codice = *numeroSottovoce;
     if (!scrivi("CodSottoVoceSpesa", codice, 11, "Chiave sotto voce di spesa errata.", Chiave::Documento))
       return false;
     chiave_.CodSottoVoceSpesa = codice;

@@ -20,6 +20,7 @@ class RigaAppoggio;
 struct NumeroConPunto {
   double valore = 0;
   bool intero = false;
+  bool oltre = false;  // the digits spell a number beyond a double (valore is then 0)
 };
 NumeroConPunto LeggiNumeroConPunto(std::string_view testo);
 

@@ -8,6 +8,7 @@
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
 #include "import/testo_import.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::import {
 
@@ -32,7 +33,11 @@ void ScriviQuota(ContestoImport& ctx, RigaAppoggio& riga) {
   riga.scrivi("CodSottoVoceSpesa", s(11));
   // The lire field of the file (slot 12) and the currency flag (slot 14) are not read:
   // the amount is euro, the lire derived from it; a share that is not above 0 has no lire.
-  const double euro = LeggiNumeroConPunto(s(13)).valore;
+  const NumeroConPunto letto = LeggiNumeroConPunto(s(13));
+  // An amount beyond a number ends the load as any value a column cannot hold, rather
+  // than going in as 0.
+  if (letto.oltre) raise(errors::Overflow);
+  const double euro = letto.valore;
   riga.scrivi("QuotaParteEuro", euro);
   riga.scrivi("QuotaParte", euro > 0 ? LireDaEuro(euro) : 0.0);
   riga.scrivi("AnnualitaCIF", s(15));

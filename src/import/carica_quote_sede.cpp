@@ -59,9 +59,10 @@ struct RecordSede {
     GrupOpe_UT = gruppo;
 
     const std::string operatore = campo(2);
-    if (!ControllaTipoDato(operatore, "long") || utf8::characterCount(operatore) > 5)
+    const auto codice = NumeroIntero(operatore, "long");
+    if (!codice || utf8::characterCount(operatore) > 5)
       return fallisce(2, "Operatore non corretto.", chiaveFile());
-    Operatore_UT = static_cast<std::int64_t>(text::CDbl(operatore));
+    Operatore_UT = *codice;
     if (!scriviCampo("Operatore_UT", Operatore_UT, 2, "Operatore non corretto.")) return;
     riga.scrivi("Operatore_VD", stato().gOperatore);
 
@@ -78,9 +79,9 @@ struct RecordSede {
     if (!scriviCampo("CodVoceSpesa", Voce, 4, "Chiave voce di spesa errata.")) return;
 
     const std::string sottovoce = campo(5);
-    if (!ControllaTipoDato(sottovoce, "byte"))
-      return fallisce(5, "Chiave sotto voce di spesa errata.", chiaveFile());
-    SottoVoce = static_cast<std::int64_t>(text::CDbl(sottovoce));
+    const auto numeroSottovoce = NumeroIntero(sottovoce, "byte");
+    if (!numeroSottovoce) return fallisce(5, "Chiave sotto voce di spesa errata.", chiaveFile());
+    SottoVoce = *numeroSottovoce;
     if (!scriviCampo("CodSottoVoceSpesa", SottoVoce, 5, "Chiave sotto voce di spesa errata.")) return;
 
     // Euro only. The amount is read with "." as decimal point and must be such a number

@@ -4,6 +4,7 @@
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
 #include "import/testo_import.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::import {
 
@@ -19,7 +20,11 @@ void ScriviQuotaSede(ContestoImport& ctx, RigaAppoggio& riga) {
   riga.scrivi("CodVoceSpesa", MinuscoloImport(s(4)));
   riga.scrivi("CodSottoVoceSpesa", s(5));
   // The currency flag (slot 7) is not read: the amount is euro.
-  riga.scrivi("QuotaParteEuro", LeggiNumeroConPunto(s(6)).valore);
+  const NumeroConPunto letto = LeggiNumeroConPunto(s(6));
+  // An amount beyond a number ends the load as any value a column cannot hold, rather
+  // than going in as 0.
+  if (letto.oltre) raise(errors::Overflow);
+  riga.scrivi("QuotaParteEuro", letto.valore);
   riga.scrivi("AnnualitaCIF", s(8));
 }
 

@@ -79,7 +79,7 @@ struct ContestoImport {
 
   // Options and outcome of the run.
   bool ChiediSovrascrittura = true;
-  bool ProgressivoUT = false;  // chkProgressivoUT: the file's number in an other-type document's key
+  bool ProgressivoUT = false;  // chkProgressivoUT: the file's number in the documents' reference
   bool ErroreImprevisto = false;  // a staging loader ended through its error trap
   bool esisteTipoD = false, esisteTipoE = false, esisteTipoF = false;
   bool esisteTipoG = false, esisteTipoH = false;

@@ -62,7 +62,13 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio) {
 void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
                        const std::string& flagCIF, bool progressivoUT) {
   Variant riferimento = appoggio.field("Riferimento");
-  if (progressivoUT && ConvertiInNumero(appoggio.field("TipoGiustif")) == 3)
+  // A payslip without a tax code keeps its reference as it is: the commit finds it again by
+  // that reference alone, and a reference changed here would make a second import of the
+  // same file miss it and add it anew.
+  const bool cedolinoDaRiferimento =
+      ConvertiInNumero(appoggio.field("TipoGiustif")) == 2 &&
+      ConvertiInTesto(appoggio.field("Riferimento_CodFisc"), "str").empty();
+  if (progressivoUT && !cedolinoDaRiferimento)
     riferimento = ConvertiInTesto(riferimento, "str") + "-" +
                   ConvertiInTesto(appoggio.field("ProgrGiustificativo_UT"), "str");
   copiaComune(appoggio, definitivo, riferimento, totale, rimanente);

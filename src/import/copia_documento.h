@@ -26,9 +26,10 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio);
 // Writes the staged row (`appoggio`, standing on it) into `definitivo` (in add mode, or
 // standing on the document overwritten) and saves it. `totale` and `rimanente` go into the
 // euro amounts with their whole-lire values; `flagCIF` into CostoIndirettoFunzionamento;
-// AnnualitaCif is "9999". An other-type document (TipoGiustif 3) gets "-" and its file
-// number after its reference when `progressivoUT` (chkProgressivoUT) is ticked. Columns
-// not named keep what they hold (the office-check columns of an overwritten row).
+// AnnualitaCif is "9999". When `progressivoUT` (chkProgressivoUT) is ticked the reference
+// gets "-" and the file's number after it, on every type of document but a payslip
+// without a tax code (see the .cpp). Columns not named keep what they hold (the
+// office-check columns of an overwritten row).
 void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
                        const std::string& flagCIF, bool progressivoUT);
 // The same for a credit note, with the invoice it refers to and its reference as it is.

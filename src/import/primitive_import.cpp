@@ -91,6 +91,14 @@ bool ControllaTipoDato(const Variant& valore, std::string_view tipo) {
   return true;
 }
 
+std::optional<std::int64_t> NumeroIntero(std::string_view testo, std::string_view tipo) {
+  const Variant valore{std::string(testo)};
+  if (!ControllaTipoDato(valore, tipo)) return std::nullopt;
+  const double numero = text::CDbl(valore);
+  if (!(numero <= 2147483647.0)) return std::nullopt;
+  return static_cast<std::int64_t>(numero);
+}
+
 bool SoloCifre(std::string_view testo) {
   return std::all_of(testo.begin(), testo.end(), cifra);
 }

@@ -2,6 +2,8 @@
 // The small tests the import applies to its file and to single field values: two scans of
 // the whole file and the one-value tests of the staging loaders. None shows a message or
 // writes the log; a file that cannot be read raises its error to the caller.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,12 @@ std::string SostituisciSeparatori(std::string_view testo);
 // "."; at most 32767 and 255 for the last two), "single", "double" (a number, not negative);
 // any other kind accepts every value but Null.
 bool ControllaTipoDato(const Variant& valore, std::string_view tipo);
+
+// The whole number a code field of the file spells ("+ 5", "1e3", "0042" alike), read by
+// the one rule every loader applies: ControllaTipoDato with the whole-number kind `tipo`
+// ("long", "integer", "byte"), then the range of a long. Nothing when the text is no such
+// number.
+std::optional<std::int64_t> NumeroIntero(std::string_view testo, std::string_view tipo);
 
 // Whether every character is a digit 0 to 9 ("" is).
 bool SoloCifre(std::string_view testo);

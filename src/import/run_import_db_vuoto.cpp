@@ -76,6 +76,9 @@ bool CorsaBaseVuota::passoQuoteSede(const std::string& tipo) {
     if (!Carica_Dati_su_Definitivo_CIFsede_PF(ctx_, c_)) return fallito("GiustifSede_PROVVI");
   } else {
     Carica_Dati_su_Definitivo_CIFsedeNegativi(ctx_, c_);
+    // The commit checks these shares and may refuse one: listed and counted as discarded,
+    // it lets the closing offer the undo as for any discarded row of the run.
+    Scrivi_File_Log_cifSEDEnegativi(ctx_, c_);
   }
   SvuotaAppoggio(c_, "GiustifSede_PROVVI");
   return true;

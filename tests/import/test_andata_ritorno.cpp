@@ -154,5 +154,44 @@ TEST_F(ImportDaExport, UnaQuotaSenzaAttivitaNominaLaRigaDelFile) {
   EXPECT_NE(readBytes(ctx.PercorsoFileLog).find(atteso), std::string::npos) << readBytes(ctx.PercorsoFileLog);
 }
 
+// A head-office share of a CIF credit note that the commit refuses (its invoice has no
+// share on that item) is not dropped: the log lists it, it counts as discarded, and the
+// closing offers the undo as for any discarded row of the run.
+TEST_F(ImportDaExport, QuotaSedeDiNotaCifRifiutataContaTraGliScarti) {
+  PraticaCoerente();
+  formaAttivita(false);
+  esegui("UPDATE GiustifSede SET CodSottoVoceSpesa = 6 WHERE ProgrGiustificativo = '000005'");
+  const std::string file = esportaESvuota();
+  const std::vector<std::string> linee = text::readAllLines(file);
+  std::size_t riga = 0;
+  for (std::size_t i = 0; i < linee.size() && riga == 0; ++i)
+    if (linee[i].rfind("#H#", 0) == 0) riga = i + 1;
+  ASSERT_NE(riga, 0u);
+
+  import::ContestoImport ctx;
+  import::CorsaImport corsa;
+  corsa.file = file;
+  corsa.chiediSovrascrittura = false;
+  corsa.percorsoDB = stato().gPercorsoDB;
+  corsa.cartellaProgramma = stato().gCartellaProgramma;
+  rt.queueAnswer(Answer::Yes);  // go on; the other questions take their first button
+  const import::EsitoImport esito = import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa);
+  std::string messaggi;
+  for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
+  const std::string log = readBytes(ctx.PercorsoFileLog);
+  ASSERT_EQ(esito, import::EsitoImport::Terminata) << messaggi << log;
+  EXPECT_NE(log.find("Num Riga/(-posizione):" + std::to_string(riga) +
+                     "/ - Quota parte CIF sede Fattura riferimento non presente.\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Numero record Cif SEDE negativi acquisiti: 0\r\nNumero record Cif SEDE negativi scartati: 1"),
+            std::string::npos)
+      << log;
+  // Asked whether to undo the import, the user says yes: the database is as before it.
+  EXPECT_NE(messaggi.find("Sono state scartate 1 righe.\r\nSi desidera annullare l'importazione?"), std::string::npos)
+      << messaggi;
+  EXPECT_EQ(righe("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'"), (Righe{{"0"}}));
+}
+
 }  // namespace
 }  // namespace vordan::testing

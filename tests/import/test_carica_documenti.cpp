@@ -248,18 +248,43 @@ TEST_F(CaricaDocumenti, ImportiRifiutati) {
   EXPECT_EQ(errore(rigaDocumento({{14, ""}})),
             "15- Importo totale documento assente o non corretto.");
   EXPECT_EQ(errore(rigaDocumento({{14, "3,1"}})), "15- Usare il punto come separatore decimale");
+  // Beyond a number, or euro whose lire would be: refused like any bad amount, the load
+  // goes on.
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e400"}})), "12- Importo Imp.Tot assente o non corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e308"}})), "12- Importo Imp.Tot assente o non corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{15, " E"}, {12, "1e306"}})),
+            "13- L'importo IVA Tot. Euro non è nel formato corretto.");
+  EXPECT_EQ(errore(rigaDocumento({{13, "1e308"}})), "14- ImportoAltriOneri formato scorretto.");
+  EXPECT_EQ(errore(rigaDocumento({{14, "1e308"}})),
+            "15- Importo totale documento assente o non corretto.");
+  // In lire the same number is an amount, its euro within range.
+  EXPECT_EQ(errore(rigaDocumento({{11, "1e308"}, {15, "L"}})), "NULL");
 }
 
-TEST_F(CaricaDocumenti, ValutaMinuscolaOConSpazioLegge_LireAncheSeRifiutata) {
+// The flag is judged trimmed, by the amounts as by its own check: " E" is euro. A flag the
+// check refuses leaves the amounts read as lire on the refused row.
+TEST_F(CaricaDocumenti, ValutaMinuscolaLireRifiutataValutaConSpazioEuro) {
   ASSERT_TRUE(carica({rigaDocumento({{11, "1000"}, {15, "e"}}),
-                      rigaDocumento({{3, "000002"}, {11, "1000"}, {15, " E"}}),
+                      rigaDocumento({{3, "000002"}, {11, "100"}, {15, " E"}}),
                       rigaDocumento({{3, "000003"}, {15, "EU"}})}));
   EXPECT_EQ(colonne("ImponibileTot, ImponibileTotEuro, ERRORE"),
             (Righe{{"1000", "0.52",
                     "16- Valuta utilizzzata nell'indicazione degli importi non valida."},
-                   {"1000", "0.52", "NULL"},
+                   {"193627", "100", "NULL"},
                    {"100", "0.05",
                     "16- Valuta utilizzzata nell'indicazione degli importi non valida."}}));
+}
+
+// The operator code: the number the field spells, as every loader reads it; a text that is
+// no code within a long refuses the row at its field.
+TEST_F(CaricaDocumenti, CodiceOperatoreComeNumero) {
+  ASSERT_TRUE(carica({rigaDocumento({{2, "+ 5"}}), rigaDocumento({{2, "1e3"}}),
+                      rigaDocumento({{2, "0042"}}), rigaDocumento({{2, "99e99"}})}));
+  EXPECT_FALSE(ctx.ErroreImprevisto);
+  EXPECT_EQ(colonne("Operatore_UT, ERRORE"), (Righe{{"5", "NULL"},
+                                                   {"1000", "NULL"},
+                                                   {"42", "NULL"},
+                                                   {"NULL", "3- Operatore non corretto."}}));
 }
 
 TEST_F(CaricaDocumenti, ModalitaDiPagamentoEPartner) {
@@ -389,12 +414,14 @@ TEST_F(CaricaDocumenti, UnFileMancanteFermaIlCaricamento) {
 
 TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
   stato().gRigaComando = "DEBUG";
-  // OK runs the failed line again (it fails again: its amount in lire overflows), Cancel
+  // OK runs the failed line again (it fails again: the database refuses its row), Cancel
   // gives the load up.
+  esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif_PROVVI WHEN NEW.ProgrGiustificativo_UT = '000002'"
+         " BEGIN SELECT RAISE(ABORT, 'guasto'); END");
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Cancel);
-  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}, {11, "1e306"}}),
-                       rigaDocumento({{3, "000003"}})}));
+  EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}}), rigaDocumento({{3, "000003"}})}));
+  esegui("DROP TRIGGER guasto");
   ASSERT_EQ(rt.messages.size(), 2u);
   for (const auto& m : rt.messages) {
     EXPECT_EQ(m.buttons, forms::Buttons::OKCancel);

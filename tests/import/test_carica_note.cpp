@@ -157,6 +157,9 @@ TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {11, "abc", "12- Importo Imp.Tot assente o non corretto."},
       {11, "12,50", "12- Usare il punto come separatore decimale"},
       {11, "1" + std::string(400, '0'), "12- Importo Imp.Tot assente o non corretto."},
+      // Euro whose lire would be beyond a number.
+      {11, "1e308", "12- Importo Imp.Tot assente o non corretto."},
+      {14, "1e306", "15- Importo totale documento assente o non corretto."},
       {12, "x", "13- L'importo IVA Tot. Euro non è nel formato corretto."},
       {12, "1,5", "13- Usare il punto come separatore decimale"},
       {13, "-5", "14- ImportoAltriOneri formato scorretto."},
@@ -282,6 +285,21 @@ TEST_F(CaricaNote, ValoreCheNonEntraNellaColonnaRifiutaLaRiga) {
   EXPECT_FALSE(ctx.ErroreImprevisto);
 }
 
+// The operator code is read by the number rule of every loader: signs, blanks and an
+// exponent give the number they spell; a text that is no code within a long refuses the
+// row at its field, and the run goes on.
+TEST_F(CaricaNote, CodiceOperatoreConLaRegolaDiOgniCaricatore) {
+  const auto p = [](const std::string& v) { return con(notaBuona(), 2, v); };
+  ASSERT_TRUE(carica({p("+ 5"), p("1e3"), p("0042"), p("99e99"), p("-1")}));
+  EXPECT_FALSE(ctx.ErroreImprevisto);
+  EXPECT_EQ(righe("SELECT NUM_RIGA, Operatore_UT, ERRORE FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"),
+            (Righe{{"1", "5", "NULL"},
+                   {"2", "1000", "NULL"},
+                   {"3", "42", "NULL"},
+                   {"4", "NULL", "3- Operatore non corretto."},
+                   {"5", "NULL", "3- Operatore non corretto."}}));
+}
+
 // Broken lines: too few fields, too many, a "#" inside a value. Each is refused by the
 // field it shifts, with its line number; nothing is staged half.
 TEST_F(CaricaNote, RigheGuasteRifiutateConNumeroDiRiga) {
@@ -387,7 +405,7 @@ TEST_F(CaricaNoteDbVuoto, CampiVuotiEImporti) {
 // it stay, the failing one is not staged half.
 TEST_F(CaricaNoteDbVuoto, ValoreImpossibileFermaLaCorsa) {
   const std::vector<std::pair<std::size_t, std::string>> casi = {
-      {7, "31/02/2010"}, {2, "abc"}, {5, std::string(21, 'n')}, {11, "1e999"}};
+      {7, "31/02/2010"}, {2, "abc"}, {5, std::string(21, 'n')}, {11, "1e999"}, {11, "1e308"}};
   for (const auto& [posizione, valore] : casi) {
     rt.messages.clear();
     ctx.ErroreImprevisto = false;

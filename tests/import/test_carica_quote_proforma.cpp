@@ -197,6 +197,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuote) {
       {"progressivo di sette cifre", 3, "0000001"},
       {"attività oltre la colonna", 6, "123456789012"},
       {"delegata con uno spazio", 16, " S"},
+      {"importo oltre un numero", 13, "1" + std::string(400, '0')},
   };
   for (const auto& c : casi) {
     rt.messages.clear();
@@ -292,6 +293,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuoteSede) {
       {"sottovoce negativa", 5, "-1"},
       {"due lettere di gruppo", 1, "AB"},
       {"anno di cinque cifre", 8, "20080"},
+      {"importo oltre un numero", 6, "1" + std::string(400, '0')},
   };
   for (const auto& c : casi) {
     rt.messages.clear();

@@ -257,14 +257,35 @@ TEST_F(CommitDocumenti, ChiaveLogicaPerTipo) {
   }
 }
 
-TEST_F(CommitDocumenti, RiferimentoConProgressivoSoloSuAltro) {
-  appoggio(1, {{"TipoGiustif", 3}, {"Riferimento", "FORNITORE"}});
-  appoggio(2, {{"TipoGiustif", 3}, {"Riferimento", Variant(Null{})}, {"Descrizione", "Altra"}});
-  appoggio(3);
+// With the option the file's number joins the reference of every type of document. A
+// payslip without a tax code is the exception: it is found again by its reference alone,
+// so it keeps it, and a second import of the same file overwrites every document instead
+// of adding the payslip anew.
+TEST_F(CommitDocumenti, RiferimentoConProgressivo) {
+  const Variant null{Null{}};
+  const auto file = [&] {
+    appoggio(1, {{"TipoGiustif", 3}, {"Riferimento", "FORNITORE"}});
+    appoggio(2, {{"TipoGiustif", 3}, {"Riferimento", null}, {"Descrizione", "Altra"}});
+    appoggio(3);
+    appoggio(4, {{"TipoGiustif", 2}, {"Riferimento", "Bianchi Anna"}, {"Riferimento_CodFisc", "BNCNNA70A41H501X"}});
+    appoggio(5, {{"TipoGiustif", 2}, {"Riferimento", "Verdi Luca"}, {"Riferimento_CodFisc", null}});
+  };
   ctx.ProgressivoUT = true;
+  file();
   import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
-  EXPECT_EQ(documenti("ProgrGiustificativo, Riferimento, CostoIndirettoFunzionamento"),
-            (Righe{{"000001", "FORNITORE-000001", "N"}, {"000002", "-000002", "N"}, {"000003", "Rossi Srl", "N"}}));
+  const Righe attesi = {{"000001", "FORNITORE-000001", "N"},
+                        {"000002", "-000002", "N"},
+                        {"000003", "Rossi Srl-000003", "N"},
+                        {"000004", "Bianchi Anna-000004", "N"},
+                        {"000005", "Verdi Luca", "N"}};
+  EXPECT_EQ(documenti("ProgrGiustificativo, Riferimento, CostoIndirettoFunzionamento"), attesi);
+
+  esegui("DELETE FROM ElencoGiustif_PROVVI");
+  file();
+  import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
+  EXPECT_EQ(documenti("ProgrGiustificativo, Riferimento, CostoIndirettoFunzionamento"), attesi);
+  EXPECT_EQ(righe("SELECT group_concat(ProgrGiustificativo_VD, ' ') FROM ElencoGiustif_PROVVI"),
+            (Righe{{"000001 000002 000003 000004 000005"}}));
 }
 
 // A failure at any row leaves both tables, and the count, as they were.
