@@ -300,6 +300,21 @@ TEST_F(RunImport, BaseVuota_FileTroncatoRifiutato) {
   EXPECT_EQ(conta("GiustifCorsi"), 0);
 }
 
+// An unexpected failure of the all-or-nothing run is written to its log, with the undo.
+TEST_F(RunImport, BaseVuota_ErroreImprevistoNelLog) {
+  const std::string file = fileUnaFatturaEUnaQuota();
+  esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+  rt.queueAnswer(Answer::Yes);  // go on
+  EXPECT_EQ(import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa(file)), EsitoImport::Fallita);
+  const std::string registro = log();
+  const auto errore = registro.find("\r\nErrore imprevisto: ");
+  ASSERT_NE(errore, std::string::npos) << registro;
+  EXPECT_NE(registro.find("guasto", errore), std::string::npos) << registro;
+  EXPECT_NE(registro.find("\r\noperazione numero: ", errore), std::string::npos) << registro;
+  EXPECT_NE(registro.find("ripristinata com'era prima dell'importazione.\r\n", errore), std::string::npos) << registro;
+  EXPECT_EQ(conta("ElencoGiustif"), 0);
+}
+
 // A staged share whose activity or document this database does not have cannot go in with
 // an empty key: the run fails and the database is put back, nothing appended.
 TEST_F(RunImport, BaseVuota_QuotaSenzaAttivitaODocumentoRipristina) {
