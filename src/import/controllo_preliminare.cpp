@@ -189,6 +189,12 @@ bool controlla(ContestoImport& ctx, db::Connection& c, const std::string& percor
                       "Nel contempo non si escludono anomalie su eventuali differenti tipologie successive.");
     return false;
   }
+  // Every export ends with the end record: a file cut at a line boundary passes every other
+  // check and would be imported in part, as if it were the whole statement.
+  if (!FileCompleto(ctx.PercorsoFileImport)) {
+    return fallisce("Il file " + ctx.PercorsoFileImport +
+                    " è incompleto: manca il record di chiusura #Z#,#EOF#.");
+  }
   return true;
 }
 
@@ -197,9 +203,10 @@ bool controlla(ContestoImport& ctx, db::Connection& c, const std::string& percor
 std::string NomeCopiaImport(const std::string& percorsoDB) { return percorsoDB + "_IMPORT"; }
 
 bool Crea_DB_Backup(db::Connection& connessione, const std::string& percorsoDB) {
-  const auto riapri = [&connessione] {
-    ApriConnessione(connessione, ProviderJet, stato().gTipoInstallazione == "StandAlone");
-  };
+  // Exclusive whatever the installation: the command's guard proved no CLIENT is connected,
+  // and none may connect and save before the run's outcome is decided, since the undo
+  // would throw its saves away.
+  const auto riapri = [&connessione] { ApriConnessione(connessione, ProviderJet, true); };
   bool chiusa = false;
   try {
     connessione.close();
@@ -252,6 +259,17 @@ bool Ctrl_Delimitatori(const std::string& percorso, char separatore, char delimi
     }
   }
   return true;
+}
+
+bool FileCompleto(const std::string& percorso) {
+  text::TextReader file(percorso);
+  std::string ultima;
+  while (!file.eof()) {
+    const std::string letta = file.readLine();
+    const std::string_view riga = TrimBlanks(letta);
+    if (!riga.empty()) ultima = riga;
+  }
+  return ultima == RecordFineFile;
 }
 
 bool PRIMO_CTRL_File(ContestoImport& ctx, db::Connection& connessione, const std::string& percorso) {

@@ -18,7 +18,8 @@ std::string NomeCopiaImport(const std::string& percorsoDB);
 
 // Closes `connessione` (the daily connection on `percorsoDB`), copies the database byte for
 // byte over <percorsoDB>_IMPORT through a temporary file and a rename, and reopens the
-// connection as the installation opens it. A failure shows "Crea_DB_Backup - " number -
+// connection exclusively, whatever the installation type (no CLIENT may connect while the
+// import may still be undone). A failure shows "Crea_DB_Backup - " number -
 // description (title "DICHIARAZIONE DI SPESA"), reopens the connection when it was closed
 // here and answers false; the earlier copy, if any, is then left whole.
 bool Crea_DB_Backup(db::Connection& connessione, const std::string& percorsoDB);
@@ -29,6 +30,13 @@ std::int64_t Conta_Righe_File(const std::string& percorso);
 // Whether every non-empty line (trimmed) begins and ends with `delimitatore` and every
 // inner delimiter opens delimiter-separator-delimiter.
 bool Ctrl_Delimitatori(const std::string& percorso, char separatore, char delimitatore);
+
+// The record every export ends with.
+inline constexpr const char* RecordFineFile = "#Z#,#EOF#";
+
+// Whether the file's last non-blank line (trimmed) is the end record: a file without it
+// was cut short.
+bool FileCompleto(const std::string& percorso);
 
 // The check itself, on the file `percorso` (the text of the file box); ctx.PercorsoFileImport,
 // ctx.NomeFileImport and the log are set by the caller. True lets the import go on. Every

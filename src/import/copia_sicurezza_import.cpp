@@ -6,9 +6,9 @@
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/sposta_file.h"
-#include "core/stato_globale.h"
 #include "import/controllo_preliminare.h"
 #include "platform/db/connection.h"
+#include "platform/db/lock_file.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan::import {
@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// As Crea_DB_Backup reopens it: the installation's mode on the same file.
-void riapri(db::Connection& connessione) {
-  ApriConnessione(connessione, ProviderJet, stato().gTipoInstallazione == "StandAlone");
-}
+// As Crea_DB_Backup reopens it: exclusively, whatever the installation type.
+void riapri(db::Connection& connessione) { ApriConnessione(connessione, ProviderJet, true); }
 
 void riapriSePuoi(db::Connection& connessione) {
   if (connessione.isOpen()) return;
@@ -45,8 +43,13 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
       return false;
     }
     // One rename: at every moment the database path holds either the imported database or
-    // the whole copy, never nothing.
-    SpostaFile(copia, percorsoDB);
+    // the whole copy, never nothing. The exclusive lock is held across it, so no other
+    // start or workstation finds the database free in between.
+    {
+      db::detail::LockFile esclusiva;
+      esclusiva.acquire(percorsoDB, true);
+      SpostaFile(copia, percorsoDB);
+    }
     riapri(connessione);
     return true;
   } catch (...) {

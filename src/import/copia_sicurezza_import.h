@@ -10,10 +10,10 @@ class Connection;
 namespace vordan::import {
 
 // Closes `connessione` (the daily connection on `percorsoDB`) and renames
-// <percorsoDB>_IMPORT over the database file in one step, then reopens the connection as
-// the installation opens it. The database file is never deleted first: until the rename
-// it is whole, and a rename that fails leaves it and the copy as they were. The copy is
-// consumed (it becomes the database). No copy: "La base dati di BaqckUp non è presente.
+// <percorsoDB>_IMPORT over the database file in one step, holding the database's exclusive
+// lock across it, then reopens the connection exclusively, as Crea_DB_Backup leaves it. The
+// database file is never deleted first: until the rename it is whole, and a rename that
+// fails leaves it and the copy as they were. The copy is consumed (it becomes the database). No copy: "La base dati di BaqckUp non è presente.
 // Non è possibile ripristinarla." and false, the database untouched. Any other failure shows
 // "Ripristina_DB_Backup - " number - description (title "DICHIARAZIONE DI SPESA") and answers
 // false. Either way the connection is open again when it can be.

@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "core/errore_intercettato.h"
+#include "core/stato_globale.h"
 #include "core/sposta_file.h"
 #include "import/controllo_preliminare.h"
+#include "platform/db/lock_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
 
@@ -37,12 +39,27 @@ SegnoImportInCorso::SegnoImportInCorso(const std::string& percorsoDB) {
   if (!text::replaceFile(segno, "Importazione in corso\r\n")) segno_ = segno;
 }
 
-SegnoImportInCorso::~SegnoImportInCorso() {
-  if (!segno_.empty()) rimuovi(segno_);
+SegnoImportInCorso::~SegnoImportInCorso() { Togli(); }
+
+void SegnoImportInCorso::Togli() {
+  if (segno_.empty()) return;
+  rimuovi(segno_);
+  segno_.clear();
 }
 
 bool RipristinaImportInterrotto(const std::string& percorsoDB) {
   const std::string segno = NomeSegnoImport(percorsoDB);
+  if (!esiste(segno)) return false;
+  if (stato().gRuoloPostazione == "CLIENT") return false;
+  // A run that still lives holds the database: its mark, copy and journal are its own.
+  db::detail::LockFile esclusiva;
+  try {
+    esclusiva.acquire(percorsoDB, true);
+  } catch (...) {
+    (void)erroreCorrente();
+    return false;
+  }
+  // The run may have ended while the lock was being taken: its mark is then gone.
   if (!esiste(segno)) return false;
   const std::string copia = NomeCopiaImport(percorsoDB);
   if (!esiste(copia)) {

@@ -11,14 +11,17 @@ namespace vordan::import {
 // <database>_IMPORT.in_corso
 std::string NomeSegnoImport(const std::string& percorsoDB);
 
-// The mark of a run under way, for as long as the object lives. It is written only when
-// the run's safety copy is there (a run without a copy has nothing to go back to), and
-// removed however the run ends. A mark that cannot be written leaves the run as it was
-// before marks existed.
+// The mark of a run under way, until Togli() or the end of the object's life. It is
+// written only when the run's safety copy is there (a run without a copy has nothing to
+// go back to), and removed however the run ends. A mark that cannot be written leaves the
+// run as it was before marks existed. The run takes it away as soon as its outcome is
+// decided: a program that dies while the closing summary or the log is on screen has
+// nothing left to undo.
 class SegnoImportInCorso {
  public:
   explicit SegnoImportInCorso(const std::string& percorsoDB);
   ~SegnoImportInCorso();
+  void Togli();
   SegnoImportInCorso(const SegnoImportInCorso&) = delete;
   SegnoImportInCorso& operator=(const SegnoImportInCorso&) = delete;
 
@@ -31,6 +34,11 @@ class SegnoImportInCorso {
 // is removed once nothing is left to do. True when the copy was put back. When the copy
 // cannot be put back the user is told and the mark stays, so that the next start tries
 // again.
+// A mark and a copy are also what a live run leaves beside the database, and the live
+// run holds the database exclusively from its command's guard to its outcome: so only a
+// start that gets the database's exclusive lock, and holds it through the rename, may
+// touch them; otherwise they are left alone, silently. A CLIENT workstation never puts a
+// copy back (its SERVER runs the imports and decides).
 bool RipristinaImportInterrotto(const std::string& percorsoDB);
 
 }  // namespace vordan::import

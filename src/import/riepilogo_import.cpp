@@ -87,14 +87,31 @@ class ScritturaDifferita {
   std::exception_ptr errore_;
 };
 
-void ripristina(db::Connection& connessione, const std::string& percorsoDB) {
+bool ripristina(db::Connection& connessione, const std::string& percorsoDB) {
   if (Ripristina_DB_Backup(connessione, percorsoDB)) {
     forms::MsgBox("L'importazione è stata annullata correttamente.", forms::Buttons::OK,
                   forms::Icon::Information, "Importazione");
-  } else {
-    forms::MsgBox(righe({"Errore durante l'annullamento dell'importazione.", "Contattare l'assistenza tecnica."}),
-                  forms::Buttons::OK, forms::Icon::Exclamation, "Importazione");
+    return true;
   }
+  forms::MsgBox(righe({"Errore durante l'annullamento dell'importazione.", "Contattare l'assistenza tecnica."}),
+                forms::Buttons::OK, forms::Icon::Exclamation, "Importazione");
+  return false;
+}
+
+// A line the log should hold but that must not stop the closing: a log that cannot take
+// it has already been reported by the failure that brought the run here.
+void scriviSePuoi(const ContestoImport& ctx, std::string_view testo) {
+  try {
+    ScriviRigaFileLog(ctx, testo);
+  } catch (...) {
+    (void)erroreCorrente();
+  }
+}
+
+// The undo of a run that failed unexpectedly, in its log.
+void registraRipristino(const ContestoImport& ctx, bool riuscito) {
+  scriviSePuoi(ctx, riuscito ? "La base dati è stata ripristinata com'era prima dell'importazione."
+                             : "Non è stato possibile ripristinare la base dati com'era prima dell'importazione.");
 }
 
 std::string bloccoFallimento() {
@@ -271,7 +288,7 @@ void MessaggioChiusura(ContestoImport& ctx, db::Connection& connessione, const s
   if (ctx.ErroreImprevisto) {
     forms::MsgBox(righe({"Si sono verificati errori imprevisti.", "E' necessario ripristinare la situazione iniziale."}),
                   forms::Buttons::OK, forms::Icon::Critical, "Importazione fallita.");
-    ripristina(connessione, percorsoDB);
+    registraRipristino(ctx, ripristina(connessione, percorsoDB));
     return;
   }
   if (forms::MsgBox(riepilogo(ctx), forms::Buttons::OKCancel, forms::Icon::None, esito) == forms::Answer::OK) {
@@ -291,12 +308,21 @@ void MessaggioChiusura(ContestoImport& ctx, db::Connection& connessione, const s
   }
 }
 
-void MessaggioChiusura_PF_BAD(ContestoImport& ctx, db::Connection& connessione, const std::string& percorsoDB) {
+void ScriviErroreImprevisto(const ContestoImport& ctx, const std::string& passo, const ErroreIntercettato& errore) {
+  scriviSePuoi(ctx, righe({"", "Errore imprevisto: " + passo + " - " + std::to_string(errore.numero) + " - " +
+                                   errore.descrizione,
+                           "operazione numero: " + std::to_string(static_cast<long long>(ctx.NumOperazione))}));
+}
+
+void MessaggioChiusura_PF_BAD(ContestoImport& ctx, db::Connection& connessione, const std::string& percorsoDB,
+                              bool registraAnnullamento) {
   AzzeraContatoriImport(ctx);
   ScritturaDifferita log(ctx);
   log.scrivi(bloccoFallimento());
   VisLog(ctx.PercorsoFileLog);
-  if (Ripristina_DB_Backup(connessione, percorsoDB)) {
+  const bool ripristinata = Ripristina_DB_Backup(connessione, percorsoDB);
+  if (registraAnnullamento) registraRipristino(ctx, ripristinata);
+  if (ripristinata) {
     forms::MsgBox("E' stata ripristinata la base dati precedente il tentativo di importazione.", forms::Buttons::OK,
                   forms::Icon::Information, "Importazione 'su base dati vuota' fallita.");
   } else {

@@ -7,6 +7,10 @@
 // Italian long date "lunedì 03 marzo - 2025" and "hh:nn:ss".
 #include <string>
 
+namespace vordan {
+struct ErroreIntercettato;
+}
+
 namespace vordan::db {
 class Connection;
 }
@@ -47,13 +51,19 @@ void AzzeraContatoriImport(ContestoImport& ctx);
 // "Importazione fallita"). Blocked by the user: the cancellation block, a notice, the
 // restore. Unexpected error: a notice, the restore. Otherwise the summary (OK shows the
 // log), the payment-type count, and when rows were rejected the undo question (Yes
-// restores). The restore puts <percorsoDB>_IMPORT back and reopens `connessione`.
+// restores). The restore puts <percorsoDB>_IMPORT back and reopens `connessione`; after an
+// unexpected error its outcome is also written to the log.
 void MessaggioChiusura(ContestoImport& ctx, db::Connection& connessione, const std::string& percorsoDB,
                        const std::string& esito);
 
 // The closing of a failed import into an empty database: counters to zero, the failure
-// block, the log shown, the restore with its notice.
+// block, the log shown, the restore with its notice; the restore's outcome also goes to the
+// log when `registraAnnullamento` (a run that failed unexpectedly).
 void MessaggioChiusura_PF_BAD(ContestoImport& ctx, db::Connection& connessione,
-                              const std::string& percorsoDB);
+                              const std::string& percorsoDB, bool registraAnnullamento = false);
+
+// An unexpected failure of a run, in the log: "Errore imprevisto: " step - number -
+// description, then the operation number at work. A log that cannot take it is left alone.
+void ScriviErroreImprevisto(const ContestoImport& ctx, const std::string& passo, const ErroreIntercettato& errore);
 
 }  // namespace vordan::import

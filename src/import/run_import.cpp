@@ -10,6 +10,7 @@
 #include "cif/documenti_cif.h"
 #include "cif/scelta_cif.h"
 #include "core/conversioni.h"
+#include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "import/carica_documenti.h"
@@ -291,19 +292,24 @@ EsitoImport CorsaOrdinaria::esegui() {
   if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); }))
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
-  const SegnoImportInCorso segno(corsa_.percorsoDB);
+  SegnoImportInCorso segno(corsa_.percorsoDB);
 
   try {
     const bool passati = passoDocumenti() && passoNote() && passoDocumentiCIF() && passoNoteCIF() &&
                          passoQuoteSede("G") && passoQuoteSede("H") && passoQuote();
     if (!passati) return fine(EsitoImport::Fallita);
     if (!chiusuraCIF()) return fine(EsitoImport::Fallita);
+    // The last commit is done: the import stands unless the user undoes it below, so a
+    // program that dies with the summary or the log on screen keeps it.
+    segno.Togli();
     ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // A failure no step trapped (a check, a commit, a log writer, the closing): the
     // import is left half done, so it ends as an unexpected failure, which puts the
     // safety copy back.
-    SegnalaErroreControllo(ctx_, ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente);
+    const std::string passo = ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente;
+    ScriviErroreImprevisto(ctx_, passo, erroreCorrente());
+    SegnalaErroreControllo(ctx_, passo);
     if (!fallita_) riepilogo();
     forms::runTime().setHourglass(false);
     return fine(EsitoImport::Fallita);

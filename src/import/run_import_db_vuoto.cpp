@@ -3,6 +3,7 @@
 // failure after the pre-flight puts the safety copy back: all or nothing.
 #include <string>
 
+#include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "import/carica_documenti_db_vuoto.h"
 #include "import/carica_note_db_vuoto.h"
@@ -50,7 +51,7 @@ class CorsaBaseVuota {
   // emptied when the step names one.
   bool fallito(const char* tabella = nullptr, bool imprevisto = true) {
     if (imprevisto) ctx_.ErroreImprevisto = true;
-    MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB);
+    MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB, registraAnnullamento_);
     forms::runTime().setHourglass(false);
     fallita_ = true;
     if (tabella) SvuotaAppoggio(c_, tabella);
@@ -61,6 +62,7 @@ class CorsaBaseVuota {
   db::Connection& c_;
   const CorsaImport& corsa_;
   bool fallita_ = false;
+  bool registraAnnullamento_ = false;  // an unexpected failure: the undo goes to the log too
 };
 
 bool CorsaBaseVuota::passoQuoteSede(const std::string& tipo) {
@@ -174,7 +176,7 @@ EsitoImport CorsaBaseVuota::esegui() {
   if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB); }))
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
-  const SegnoImportInCorso segno(corsa_.percorsoDB);
+  SegnoImportInCorso segno(corsa_.percorsoDB);
 
   try {
     if (!passi()) return fine(EsitoImport::Fallita);
@@ -188,11 +190,18 @@ EsitoImport CorsaBaseVuota::esegui() {
       VisLog(ctx_.PercorsoFileLog);
       return fine(EsitoImport::Fallita);
     }
+    // Every check passed: the import stands, whatever happens while its summary is shown.
+    segno.Togli();
     ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // Whatever failed, nothing of a half-done import may stay.
-    SegnalaErroreControllo(ctx_, ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente);
-    if (!fallita_) fallito();
+    const std::string passo = ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente;
+    ScriviErroreImprevisto(ctx_, passo, erroreCorrente());
+    SegnalaErroreControllo(ctx_, passo);
+    if (!fallita_) {
+      registraAnnullamento_ = true;
+      fallito();
+    }
     return fine(EsitoImport::Fallita);
   }
   ctx_.ErroreImprevisto = false;

@@ -1,6 +1,9 @@
 // The pre-flight check of an import file and the small tests the import applies to its
 // file and its fields. The log lines below are written out by hand, as the user reads them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -206,7 +209,7 @@ class ControlloPreliminare : public ConBaseDati {
 
   ContestoImport ctx;
   const std::string buono = linee({record("Z", 3), record("A", 4), record("B", 21), "",
-                                   record("C", 18), record("G", 10)});
+                                   record("C", 18), record("G", 10), "#Z#,#EOF#"});
 };
 
 const std::vector<std::string> MessaggioNome = {
@@ -230,7 +233,7 @@ TEST_F(ControlloPreliminare, UnFileBuonoPassaELaCopiaEIdentica) {
 
   // The prefix in small letters; the reduced layout; a multi-operator directive.
   esegui("INSERT INTO DirettiveMultiOp (CodDiret, AnnGest) VALUES (5, '2008')");
-  const std::string ridotto = linee({record("Z", 3), record("C", 16)});
+  const std::string ridotto = linee({record("Z", 3), record("C", 16), "#Z#,#EOF#", "", "  "});
   ASSERT_TRUE(controlla("ut_vordan_77_5_2008_12-2004_3.A12", ridotto));
   EXPECT_EQ(ctx.TipoTracciato, "UT_Vordan");
   EXPECT_TRUE(ctx.DirettivaMultiOpFile);
@@ -247,6 +250,9 @@ TEST_F(ControlloPreliminare, OgniRifiutoScriveLeSueRigheERispondeFalso) {
   };
   const std::string percorsoVuoto = (cartella.path() / "Vordan_77_5_2008_12-2004_4.A12").string();
   const std::string percorsoSintassi = (cartella.path() / "Vordan_77_5_2008_12-2004_5.A12").string();
+  const auto incompleto = [this](const char* nome) {
+    return "Il file " + (cartella.path() / nome).string() + " è incompleto: manca il record di chiusura #Z#,#EOF#.";
+  };
   const std::vector<Caso> casi = {
       {"Dati_77_5_2008_12-2004_3.A12", buono, MessaggioNome},
       {"Vordan_77_5_2008", buono, MessaggioNome},
@@ -275,6 +281,12 @@ TEST_F(ControlloPreliminare, OgniRifiutoScriveLeSueRigheERispondeFalso) {
         "Nel contempo non si escludono anomalie su eventuali differenti tipologie successive."}},
       {"Vordan_77_CIF_2008_CIF_3.A12", linee({record("Z", 3), record("C", 18)}),
        {"Numero di pratica non valido - CIF"}},
+      // Cut at a line boundary: every line whole, the end record missing.
+      {"Vordan_77_5_2008_12-2004_7.A12", linee({record("Z", 3), record("A", 4), record("B", 21), "", record("C", 18)}),
+       {incompleto("Vordan_77_5_2008_12-2004_7.A12")}},
+      // The end record is not the last line.
+      {"Vordan_77_5_2008_12-2004_8.A12", linee({record("Z", 3), "#Z#,#EOF#", record("B", 21)}),
+       {incompleto("Vordan_77_5_2008_12-2004_8.A12")}},
   };
   for (const auto& c : casi) {
     fs::remove(ctx.PercorsoFileLog);
@@ -324,7 +336,8 @@ TEST_F(ControlloPreliminare, PraticaBloccataRifiutata) {
 
 TEST_F(ControlloPreliminare, FileCIFSaltaLaPraticaMaNonIlResto) {
   // No dossier "CIF", a directive that is no number: the dossier tests do not apply.
-  const std::string cif = linee({record("Z", 3), record("A", 4), "", record("E", 21), record("G", 10)});
+  const std::string cif =
+      linee({record("Z", 3), record("A", 4), "", record("E", 21), record("G", 10), "#Z#,#EOF#"});
   EXPECT_TRUE(controlla("Vordan_77_CIF_2008_CIF_3.A12", cif));
   EXPECT_EQ(ctx.NumPraticaFile, "CIF");
   EXPECT_FALSE(ctx.DirettivaMultiOpFile);
@@ -367,6 +380,27 @@ TEST_F(ControlloPreliminare, CopiaNonRiuscitaChiedeSeSiHaUnBackup) {
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Yes);
   EXPECT_TRUE(controlla("Vordan_77_5_2008_12-2004_3.A12", buono));
+  EXPECT_TRUE(connessione().isOpen());
+}
+
+// No room left for the safety copy is told as such, in the program's words.
+TEST_F(ControlloPreliminare, DiscoPienoNellaCopiaDettoComeTale) {
+  rlimit limitePrima{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limitePrima), 0);
+  const auto gestorePrima = std::signal(SIGXFSZ, SIG_IGN);
+  rt.onMessage = [&](const forms::RecordedMessage&) { setrlimit(RLIMIT_FSIZE, &limitePrima); };
+  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::No);
+  rlimit limite = limitePrima;
+  limite.rlim_cur = 4096;  // the database is larger: its copy cannot be written whole
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  const bool esito = controlla("Vordan_77_5_2008_12-2004_3.A12", buono);  // the file itself is small
+  setrlimit(RLIMIT_FSIZE, &limitePrima);
+  std::signal(SIGXFSZ, gestorePrima);
+  rt.onMessage = nullptr;
+  EXPECT_FALSE(esito);
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages[0].text.rfind("Crea_DB_Backup - 61 - Disco pieno: ", 0), 0u) << rt.messages[0].text;
   EXPECT_TRUE(connessione().isOpen());
 }
 

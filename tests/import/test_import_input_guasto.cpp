@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "import_da_export.h"
+#include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/import_interrotto.h"
@@ -128,6 +129,16 @@ TEST_F(InputGuasto, OgniGuastoSiSpiegaELaBaseDatiRestaComEra) {
          return tagliato;
        },
        EsitoImport::Fallita, "il separatore dei campi non \xe8 sempre ','", Rifiutato, nullptr},
+      {"file tagliato a fine riga",
+       [&](ContestoImport&) {
+         const std::string intero = readBytes(file);
+         std::size_t fine = 0;
+         for (int i = 0; i < 3; ++i) fine = intero.find("\r\n", fine) + 2;
+         const std::string tagliato = rinomina("_1.A", "_3.A");
+         writeBytes(tagliato, intero.substr(0, fine));
+         return tagliato;
+       },
+       EsitoImport::Fallita, "incompleto: manca il record di chiusura #Z#,#EOF#.", Rifiutato, nullptr},
       {"base dati occupata da un'altra postazione",
        [&](ContestoImport&) {
          altra.open(stato().gPercorsoDB, PasswordBaseDati);
@@ -296,12 +307,148 @@ TEST_F(CrolloImport, NelSecondoCommitLaBaseDatiTornaComEra) {
   EXPECT_FALSE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
 }
 
+// A second start (a double launch, a workstation starting) while a run is between two
+// commits finds the run's mark and copy, but the run holds the database: everything is
+// left alone, and the run ends with its rows stored.
+TEST_F(CrolloImport, UnSecondoAvvioLasciaStareUnImportVivo) {
+  int versoPadre[2], versoFiglio[2];
+  ASSERT_EQ(::pipe(versoPadre), 0);
+  ASSERT_EQ(::pipe(versoFiglio), 0);
+  rt.clearRecord();
+  connessione().close();
+  const pid_t figlio = fork();
+  ASSERT_NE(figlio, -1);
+  if (figlio == 0) {
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    risposte();
+    ContestoImport c;
+    int operazioni = 0;
+    c.Ridisegna = [&](const ContestoImport& x) {
+      if (x.PassoCorrente != "Carica_Dati_su_Definitivo_Giustificativi" || ++operazioni != 2) return;
+      char segnale = 'x';
+      if (::write(versoPadre[1], &segnale, 1) != 1 || ::read(versoFiglio[0], &segnale, 1) != 1) _exit(5);
+    };
+    EsitoImport esito = EsitoImport::NonAvviata;
+    try {
+      esito = import::ImportaDatiEsterni(c, connessione(), corsa(file));
+    } catch (...) {
+    }
+    _exit(esito == EsitoImport::Terminata ? 0 : 4);
+  }
+  char segnale = 0;
+  ASSERT_EQ(::read(versoPadre[0], &segnale, 1), 1);
+  // The run is between its first and its second document.
+  EXPECT_TRUE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
+  EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
+  const bool ripristinataQui = import::RipristinaImportInterrotto(stato().gPercorsoDB);
+  const std::string detto = messaggi();
+  ASSERT_EQ(::write(versoFiglio[1], &segnale, 1), 1);
+  int esito = 0;
+  ASSERT_EQ(waitpid(figlio, &esito, 0), figlio);
+  for (int fd : {versoPadre[0], versoPadre[1], versoFiglio[0], versoFiglio[1]}) ::close(fd);
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+  EXPECT_FALSE(ripristinataQui);
+  EXPECT_EQ(detto, "");
+  ASSERT_TRUE(WIFEXITED(esito));
+  EXPECT_EQ(WEXITSTATUS(esito), 0);
+  EXPECT_EQ(dump(), dopo);
+  EXPECT_FALSE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
+}
+
+// The program dies while the closing summary of a finished run is on screen: the import
+// stands, the next start has nothing to undo.
+TEST_F(CrolloImport, MortoSulRiepilogoLImportResta) {
+  rt.clearRecord();
+  connessione().close();
+  const pid_t figlio = fork();
+  ASSERT_NE(figlio, -1);
+  if (figlio == 0) {
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+    risposte();
+    rt.onMessage = [](const forms::RecordedMessage& m) {
+      if (m.title == "Importazione terminata.") ::kill(::getpid(), SIGKILL);
+    };
+    ContestoImport c;
+    try {
+      import::ImportaDatiEsterni(c, connessione(), corsa(file));
+    } catch (...) {
+    }
+    _exit(3);
+  }
+  int esito = 0;
+  ASSERT_EQ(waitpid(figlio, &esito, 0), figlio);
+  ASSERT_TRUE(WIFSIGNALED(esito));
+  rt.clearRecord();
+  EXPECT_FALSE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+  EXPECT_EQ(dump(), dopo);
+  EXPECT_EQ(messaggi(), "");
+}
+
+// A CLIENT workstation never puts a copy back: the run's mark and copy wait for its SERVER.
+TEST_F(CrolloImport, UnClientNonRipristina) {
+  const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
+  connessione().close();
+  fs::copy_file(stato().gPercorsoDB, stato().gPercorsoDB + "_IMPORT", fs::copy_options::overwrite_existing);
+  writeBytes(segno, "Importazione in corso\r\n");
+  const std::string ruolo = stato().gRuoloPostazione;
+  stato().gRuoloPostazione = "CLIENT";
+  rt.clearRecord();
+  const bool ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
+  stato().gRuoloPostazione = ruolo;
+  EXPECT_FALSE(ripristinata);
+  EXPECT_TRUE(fs::exists(segno));
+  EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
+  EXPECT_EQ(messaggi(), "");
+  // Its SERVER does.
+  EXPECT_TRUE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
+  EXPECT_FALSE(fs::exists(segno));
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+}
+
+// Under "Multiutenza" a CLIENT cannot connect while a run may still be undone: from the
+// safety copy to the outcome the SERVER holds the database alone.
+TEST_F(CrolloImport, DuranteLImportNessunClientSiConnette) {
+  const std::string tipo = stato().gTipoInstallazione;
+  stato().gTipoInstallazione = "Multiutenza";
+  connessione().close();
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);  // the command's guard
+  int tentativi = 0, riusciti = 0;
+  const auto provaClient = [&] {
+    ++tentativi;
+    db::Connection client;
+    try {
+      client.open(stato().gPercorsoDB, PasswordBaseDati);
+      ++riusciti;
+    } catch (...) {
+      (void)erroreCorrente();
+    }
+  };
+  ContestoImport c;
+  c.Ridisegna = [&](const ContestoImport& x) {
+    if (x.PassoCorrente == "Carica_Dati_su_Definitivo_Giustificativi") provaClient();
+  };
+  rt.onMessage = [&](const forms::RecordedMessage& m) {
+    if (m.title == "Importazione terminata." || m.title == "Importazione") provaClient();
+  };
+  rt.clearRecord();
+  risposte();
+  const EsitoImport esito = import::ImportaDatiEsterni(c, connessione(), corsa(file));
+  rt.onMessage = nullptr;
+  stato().gTipoInstallazione = tipo;
+  EXPECT_EQ(esito, EsitoImport::Terminata) << messaggi();
+  EXPECT_GE(tentativi, 3);
+  EXPECT_EQ(riusciti, 0);
+}
+
 // A mark whose copy is gone (the run had put it back itself) asks for nothing and goes.
 TEST_F(CrolloImport, UnSegnoSenzaCopiaVieneSoloTolto) {
   const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
   writeBytes(segno, "Importazione in corso\r\n");
   rt.clearRecord();
+  connessione().close();  // as at start-up, before the database is opened
   EXPECT_FALSE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati);
   EXPECT_FALSE(fs::exists(segno));
   EXPECT_EQ(messaggi(), "");
   EXPECT_EQ(dump(), prima);

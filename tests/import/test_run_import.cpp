@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import_da_export.h"
@@ -182,6 +183,17 @@ TEST_F(RunImport, BloccoEFallimentiRimettonoLaBaseDatiBytePerByte) {
     ASSERT_FALSE(rt.messages.empty());
     EXPECT_EQ(rt.messages.back().text, "L'importazione è stata annullata correttamente.") << messaggi;
     EXPECT_FALSE(rt.hourglass());
+    if (std::string_view(caso.nome) == "commit") {
+      // The unexpected failure is in the log, not only on screen: where, what, and the undo.
+      const std::string registro = readBytes(c.PercorsoFileLog);
+      const auto errore = registro.find("\r\nErrore imprevisto: ");
+      ASSERT_NE(errore, std::string::npos) << registro;
+      EXPECT_NE(registro.find("guasto", errore), std::string::npos) << registro;
+      const auto operazione = registro.find("\r\noperazione numero: ", errore);
+      EXPECT_NE(operazione, std::string::npos) << registro;
+      EXPECT_NE(registro.find("ripristinata com'era prima dell'importazione.\r\n", errore), std::string::npos)
+          << registro;
+    }
     ASSERT_FALSE(copiaPresa.empty());
     EXPECT_TRUE(bytesBaseDati() == copiaPresa);
     EXPECT_EQ(conta("ElencoGiustif"), documentiPrima);
@@ -195,10 +207,13 @@ TEST_F(RunImport, BloccoEFallimentiRimettonoLaBaseDatiBytePerByte) {
 // payment type applied.
 TEST_F(RunImport, TipiPagamentoNonApplicatiSeIlCaricamentoFallisce) {
   const std::string file = esportaESvuota(transmission::Layout::Trasmissione);
+  // The payment type goes in before the end record.
   std::string contenuto = readBytes(file);
-  if (!contenuto.empty() && contenuto.back() != '\n') contenuto += "\r\n";
-  const long rigaT = static_cast<long>(std::count(contenuto.begin(), contenuto.end(), '\n')) + 1;
-  writeBytes(file, contenuto + "#T#,#A#,#1234#,#000001#,#5#,#Bonifico#\r\n");
+  const std::size_t fine = contenuto.rfind("#Z#,#EOF#");
+  ASSERT_NE(fine, std::string::npos);
+  const long rigaT = static_cast<long>(std::count(contenuto.begin(), contenuto.begin() + static_cast<long>(fine), '\n')) + 1;
+  contenuto.insert(fine, "#T#,#A#,#1234#,#000001#,#5#,#Bonifico#\r\n");
+  writeBytes(file, contenuto);
   // The payment types are handled under the flat-rate CIF management only.
   stato().gSceltaForfaitPratica = "S";
   // A trigger takes no bound value: the line number is written into it.
@@ -266,6 +281,38 @@ TEST_F(RunImport, BaseVuota_TuttoONiente) {
                   " ON e.ProgrGiustificativo = q.ProgrGiustificativo"),
             (database::prova::Righe{{"10/A", "100", "500.5"}}));
   for (const char* t : {"ElencoGiustif_PROVVI", "GiustifCorsi_PROVVI"}) EXPECT_EQ(conta(t), 0) << t;
+}
+
+// A file cut at a line boundary (its shares and end record lost) is refused whole by the
+// all-or-nothing run too: nothing of it goes in, and nothing says it ended.
+TEST_F(RunImport, BaseVuota_FileTroncatoRifiutato) {
+  const std::string file = fileUnaFatturaEUnaQuota();
+  const std::string intero = readBytes(file);
+  const std::size_t quote = intero.find("\n#C#");
+  ASSERT_NE(quote, std::string::npos) << intero;
+  writeBytes(file, intero.substr(0, quote + 1));
+  rt.queueAnswer(Answer::Yes);  // go on
+  EXPECT_EQ(import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa(file)), EsitoImport::Fallita);
+  const std::vector<std::string> t = titoli();
+  EXPECT_EQ(std::find(t.begin(), t.end(), "Importazione terminata."), t.end());
+  EXPECT_TRUE(contiene(log(), "incompleto: manca il record di chiusura #Z#,#EOF#.")) << log();
+  EXPECT_EQ(conta("ElencoGiustif"), 0);
+  EXPECT_EQ(conta("GiustifCorsi"), 0);
+}
+
+// An unexpected failure of the all-or-nothing run is written to its log, with the undo.
+TEST_F(RunImport, BaseVuota_ErroreImprevistoNelLog) {
+  const std::string file = fileUnaFatturaEUnaQuota();
+  esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+  rt.queueAnswer(Answer::Yes);  // go on
+  EXPECT_EQ(import::ImportaSuBaseDatiVuota(ctx, connessione(), corsa(file)), EsitoImport::Fallita);
+  const std::string registro = log();
+  const auto errore = registro.find("\r\nErrore imprevisto: ");
+  ASSERT_NE(errore, std::string::npos) << registro;
+  EXPECT_NE(registro.find("guasto", errore), std::string::npos) << registro;
+  EXPECT_NE(registro.find("\r\noperazione numero: ", errore), std::string::npos) << registro;
+  EXPECT_NE(registro.find("ripristinata com'era prima dell'importazione.\r\n", errore), std::string::npos) << registro;
+  EXPECT_EQ(conta("ElencoGiustif"), 0);
 }
 
 // A staged share whose activity or document this database does not have cannot go in with

@@ -236,7 +236,7 @@ TEST_F(EsitiControlliTest, ABadFileLoadsNothingAndIsFiledAsBad) {
        {buona, riga({"000001", "1", "F1", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "NO", "x")},
        ""},
       // The bundle did not bring the file: the run time's error, as for any file.
-      {"no file", {}, "File not found"},
+      {"no file", {}, "Impossibile trovare il file"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -490,7 +490,7 @@ TEST_F(DownloadEsitiTest, ABundleWithABadFileFailsTheLoadWithItsReason) {
     EXPECT_FALSE(fs::exists(cartella / reports::FileRispostaEsiti));
     EXPECT_FALSE(fs::exists(file()));
   }
-  EXPECT_EQ(rt.messages[0].text, "File not found");
+  EXPECT_EQ(rt.messages[0].text, "Impossibile trovare il file");
 }
 
 }  // namespace

@@ -112,20 +112,20 @@ TEST_F(FinestraExport, UnaCartellaCheNonPuoRicevereIlFileLoDiceSenzaConsumareNum
     bool soloUtentiOrdinari = false;
   };
   const std::vector<Caso> casi = {
-      {"assente", [&] { return cartellaUscita() + "/rimossa"; }, "Errore 76\r\nPath not found"},
+      {"assente", [&] { return cartellaUscita() + "/rimossa"; }, "Errore 76\r\nImpossibile trovare il percorso"},
       {"un file",
        [&] {
          writeBytes(uscita.path() / "file", "x");
          return cartellaUscita() + "/file";
        },
-       "Errore 76\r\nPath not found"},
+       "Errore 76\r\nImpossibile trovare il percorso"},
       {"di sola lettura",
        [&] {
          fs::create_directory(uscita.path() / "chiusa");
          fs::permissions(uscita.path() / "chiusa", fs::perms::owner_read | fs::perms::owner_exec);
          return cartellaUscita() + "/chiusa";
        },
-       "Errore 70\r\nPermission denied", true},
+       "Errore 70\r\nAutorizzazione negata", true},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.descrizione);
@@ -183,7 +183,7 @@ TEST_F(FinestraExport, UnFileDiSolaLetturaNonSiSostituisce) {
   rt.queueAnswer(Answer::Yes);
   esporta(cartellaUscita());
   ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].text, "70 - Permission denied");
+  EXPECT_EQ(rt.messages[1].text, "70 - Autorizzazione negata");
   EXPECT_EQ(readBytes(uscita.path() / Primo), "vecchio");
   EXPECT_EQ(fileInUscita().size(), 1u);
   EXPECT_EQ(stato().gNomeFileEsportato, "");

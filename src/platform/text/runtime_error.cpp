@@ -3,6 +3,8 @@
 namespace vordan {
 
 std::string errorDescription(long number) {
+  // The file errors are told in Italian, as the database errors are: the user reads them
+  // in the program's own messages ("Crea_DB_Backup - 61 - Disco pieno").
   switch (number) {
     case 5:
       return "Invalid procedure call or argument";
@@ -17,33 +19,33 @@ std::string errorDescription(long number) {
     case 13:
       return "Type mismatch";
     case 52:
-      return "Bad file name or number";
+      return "Nome o numero di file non valido";
     case 53:
-      return "File not found";
+      return "Impossibile trovare il file";
     case 54:
       return "Bad file mode";
     case 55:
-      return "File already open";
+      return "File già aperto";
     case 57:
-      return "Device I/O error";
+      return "Errore di I/O della periferica";
     case 58:
-      return "File already exists";
+      return "File già esistente";
     case 61:
-      return "Disk full";
+      return "Disco pieno";
     case 62:
-      return "Input past end of file";
+      return "Input oltre la fine del file";
     case 67:
-      return "Too many files";
+      return "Troppi file";
     case 68:
-      return "Device unavailable";
+      return "Periferica non disponibile";
     case 70:
-      return "Permission denied";
+      return "Autorizzazione negata";
     case 71:
-      return "Disk not ready";
+      return "Disco non pronto";
     case 75:
-      return "Path/File access error";
+      return "Errore di accesso al percorso/file";
     case 76:
-      return "Path not found";
+      return "Impossibile trovare il percorso";
     case 91:
       return "Object variable or With block variable not set";
     case 94:

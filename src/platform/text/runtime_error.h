@@ -36,8 +36,8 @@ inline constexpr long InvalidUseOfNull = 94;
 }  // namespace errors
 
 [[noreturn]] void raise(long number);  // throws RuntimeError with the standard description
-// The run time's own (English) description; "Application-defined or object-defined error"
-// for a number it does not know.
+// The run time's own description: Italian for the file errors (52 to 76), English for the
+// others; "Application-defined or object-defined error" for a number it does not know.
 std::string errorDescription(long number);
 
 }  // namespace vordan
