@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "avvisi_avvio.h"
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
@@ -136,14 +137,6 @@ const std::string DomandaRiduzione =
     "Per poter ridurre l'importo di questa quota parte occorre ridurre l'importo della quota "
     "parte relativa ai costi indiretti.\r\nRispondendo Sì l'importo della quota parte "
     "indiretta verrà aggiornato ad euro 300,01\r\nProseguire?";
-const std::vector<std::string> ControlloSceltaCIF = {
-    "Verifica della modalità di gestione dei Costi Indiretti di Funzionamento.: La procedura "
-    "deve collegarsi ad internet per accedere agli archivi centrali della Formazione "
-    "Professionale\r\ned effettuare la verifica delle impostazioni della modalità di gestione "
-    "dei Costi Indiretti di Funzionamento.\r\nProcedere solo se la connessione ad internet è "
-    "attiva.",
-    "Controllo coerenza dati: La verifica è stata effettuata."};
-
 // Invoice 1000,03 on the first activity: the cap is 200,006, to 200,01, and the flat-rate
 // share takes it. Payslip 850: the cap grows to 370,01 and the command offers it; Yes
 // raises the share (lire 1936,27 to the euro, to units). The payslip lowered to 500: the
@@ -196,11 +189,9 @@ TEST_F(CifForfait, TheCommandRaisesTheShareToTheCapAndALoweredDirectShareBringsI
 
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(stato().gSceltaForfaitPratica, "S");
-  const std::vector<std::string> avvio = notizie();
-  ASSERT_EQ(avvio.size(), 4u) << ::testing::PrintToString(avvio);
-  EXPECT_EQ(avvio[0].rfind("Controllo Dati Corsi.: ", 0), 0u);
-  EXPECT_EQ(avvio[1].rfind("Pratovel 2001: Controllo effettuato", 0), 0u);
-  EXPECT_EQ(std::vector<std::string>(avvio.begin() + 2, avvio.end()), ControlloSceltaCIF);
+  std::vector<std::string> attesi = ControlloDatiCorsi;
+  attesi.insert(attesi.end(), ControlloSceltaCIF.begin(), ControlloSceltaCIF.end());
+  EXPECT_EQ(notizie(), attesi);
 }
 
 }  // namespace
