@@ -1,9 +1,9 @@
 // The flat-rate CIF road: the demo dossier whose directive asks for the CIF choice and whose
-// operator chose the flat rate (2001/0203). Direct shares and the flat-rate share are
-// entered through the activity form, its "Calcola 20% Costi Diretti" command raises the
-// flat-rate share to 20% of the direct costs, and a later lowering of a direct share
-// brings the flat-rate share down with it, once the user agrees.
-#include <QComboBox>
+// operator chose the flat rate (2001/0203). Direct shares are entered through the activity
+// form (which takes no flat-rate share from the user: that one comes with the recognised
+// data), its "Calcola 20% Costi Diretti" command raises the flat-rate share to 20% of the
+// direct costs, and a later lowering of a direct share brings the flat-rate share down
+// with it, once the user agrees.
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "avvisi_avvio.h"
 #include "comandi_form.h"
+#include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "documents/cerca.h"
-#include "core/connessioni.h"
 #include "principale/main_comandi.h"
 #include "shares/salva_quota.h"
 
