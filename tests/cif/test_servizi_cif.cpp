@@ -522,15 +522,18 @@ TEST_F(ServiziCif, TheDemoFixtureAnswersTheCifRequests) {
   }
   scriviINI(ini);
   cif::FinestraRichiesta main = finestra(FinestraCif::Main);
-  EXPECT_EQ(cif::LeggiFlagSceltaCIFCentrale(main), "X");
-  for (const char* pratica : {"2001/0047", "2001/0112", "2001/0203"})
+  // The operator chose the flat rate, and so did 2001/0203, the one dossier whose directive
+  // asks for the choice; the others have none.
+  EXPECT_EQ(cif::LeggiFlagSceltaCIFCentrale(main), "S");
+  for (const char* pratica : {"2001/0047", "2001/0112"})
     EXPECT_EQ(cif::LeggiSceltaCIFPratica(main, pratica), "") << pratica;
+  EXPECT_EQ(cif::LeggiSceltaCIFPratica(main, "2001/0203"), "S");
   std::string file;
   EXPECT_TRUE(cif::LeggiSceltaCIFConvenzioni(main, [&] {
     file = readBytes(cartella / "SceltaCifPratiche.txt");
     return true;
   }));
-  EXPECT_NE(file.find("#2001/0203#"), std::string::npos);
+  EXPECT_NE(file.find("#2001/0203#,#F#"), std::string::npos);
   EXPECT_EQ(cif::LeggiElencoPraticheSceltaCIFstato40(main), "");
   EXPECT_TRUE(rt.messages.empty()) << ::testing::PrintToString(testiMessaggi());
 }

@@ -98,6 +98,11 @@ class FixtureDemo : public testing::ConBaseDati {
     return risposta->body;
   }
 
+  // The installation's operator, whom the dossier's flat-rate CIF choice goes to.
+  static void operatoreInstallato() {
+    connessione().execute("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('A', 1234)");
+  }
+
   // Splits a bundle into the program folder, as the download does after its request.
   void scomponi(const std::string& pacchetto) {
     const fs::path lavoro = cartella.path() / "tmpFiles.tx1";
@@ -246,10 +251,11 @@ TEST_F(FixtureDemo, ListsNameTheOwnDossiersAndTheOneOfAnotherLeadOperator) {
                     kPraticaNonCapofila.numero}}));
 }
 
-// The three own dossiers downloaded one after the other into a new installation's empty
-// database, each through the loading steps of the download, the client companies where the
-// directive asks for them.
+// The three own dossiers downloaded one after the other into a new installation's
+// database (its operator alone), each through the loading steps of the download, the
+// client companies where the directive asks for them.
 TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
+  operatoreInstallato();
   long long attivitaCaricate = 0;
   for (const PraticaDemo& p : kPraticheProprie) {
     SCOPED_TRACE(p.numero);
@@ -310,7 +316,7 @@ TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
                     dossier),
               p.attivita);
 
-    // No choice registered with the administration: the operator's stays unset.
+    // The operator's flat-rate choice, the same in every bundle: no incoherence.
     ASSERT_TRUE(CaricaOperForfaitCIF(connessione(), file("OperForfaitCIF.txt")));
     EXPECT_TRUE(fs::exists(cartella.path() / "CAR" / "OperForfaitCIF.car"));
 
@@ -351,7 +357,7 @@ TEST_F(FixtureDemo, OwnDossiersLoadOneAfterAnotherIntoAnEmptyDatabase) {
     EXPECT_TRUE(EsisteScaricoAziende(p.numero, p.annGest, p.codDiret));
   }
   EXPECT_EQ(conta("SELECT count(*) FROM Corsi", {}), attivitaCaricate);
-  EXPECT_EQ(conta("SELECT count(*) FROM Operatore WHERE ForfaitCIF IS NOT NULL", {}), 0);
+  EXPECT_EQ(conta("SELECT count(*) FROM Operatore WHERE ForfaitCIF = 'S'", {}), 1);
   // Nothing failed and nothing was incoherent: no loader had anything to say.
   for (const auto& messaggio : rt.messages) ADD_FAILURE() << messaggio.title << ": " << messaggio.text;
 }
@@ -382,6 +388,7 @@ TEST_F(FixtureDemo, RefreshRepliesMatchTheDownloadedActivities) {
 // operator's, told apart by the operator before the progressive's "-".
 TEST_F(FixtureDemo, NonLeadDossierCarriesTheOperatorsOwnActivities) {
   const PraticaDemo& p = kPraticaNonCapofila;
+  operatoreInstallato();
   scaricaDatiPratica(p.numero);
   EXPECT_TRUE(InstallaAggiornaTabelleScarico(connessione(), cartella.path(),
                                              ModuloScarico::NonIntestatario));

@@ -102,7 +102,12 @@ TEST(ServerStandin, ServiziDirettiDelDemo) {
        "Richiesta di assistenza ricevuta: sarete contattati al pi\xF9 presto.\r\n"},
       // The direct address of a token service, as the test servers are reached.
       {"leggiflagsceltacif.jsp", "?vuoto=vuoto&gruppo=A&codice=1234&anno=2001&pratica=2001/0047",
-       "X"},
+       "S"},
+      // A dossier's own reply file wins over the operator's.
+      {"leggisceltacifpratica.jsp",
+       "?vuoto=vuoto&gruppo=A&codice=1234&anno=2001&pratica=2001/0203", "F"},
+      {"leggisceltacifpratica.jsp",
+       "?vuoto=vuoto&gruppo=A&codice=1234&anno=2001&pratica=2001/0112", "X"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.route);
