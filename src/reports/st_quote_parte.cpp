@@ -200,20 +200,7 @@ StQuoteParte::StQuoteParte(db::Connection& base, QWidget* genitore)
 StQuoteParte::~StQuoteParte() = default;
 
 CriteriStampaQuote StQuoteParte::criteri() const {
-  const StatoGlobale& s = stato();
-  CriteriStampaQuote c;
-  c.grupOpe = s.gGrupOpe;
-  c.operatore = s.gOperatore;
-  c.codDiret = s.gCodDiret;
-  c.annGest = s.gAnnGest;
-  c.numPratica = s.gNumPratica;
-  c.numDetermina = s.gNumDetermina;
-  c.dataDetermina = s.gDataDetermina;
-  c.annoFormativo = s.gAnnoFormativo;
-  c.postazione = s.gPostazione;
-  c.corsoScelto = corsoScelto_;
-  c.tutte = optTutti_->isChecked();
-  return c;
+  return CriteriDellaPraticaDiLavoro(corsoScelto_, optTutti_->isChecked());
 }
 
 void StQuoteParte::onLoad() {

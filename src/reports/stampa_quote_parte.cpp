@@ -212,6 +212,23 @@ bool CriteriStampaQuote::tutteLeAttivita() const {
   return corsoScelto.empty() || corsoScelto == TutteLeAttivita;
 }
 
+CriteriStampaQuote CriteriDellaPraticaDiLavoro(const std::string& corsoScelto, bool tutte) {
+  const StatoGlobale& s = stato();
+  CriteriStampaQuote c;
+  c.grupOpe = s.gGrupOpe;
+  c.operatore = s.gOperatore;
+  c.codDiret = s.gCodDiret;
+  c.annGest = s.gAnnGest;
+  c.numPratica = s.gNumPratica;
+  c.numDetermina = s.gNumDetermina;
+  c.dataDetermina = s.gDataDetermina;
+  c.annoFormativo = s.gAnnoFormativo;
+  c.postazione = s.gPostazione;
+  c.corsoScelto = corsoScelto;
+  c.tutte = tutte;
+  return c;
+}
+
 std::string SelettoreAttivita(const std::string& voceElenco) {
   const std::size_t fine = voceElenco.find_first_not_of("0123456789");
   if (fine == 0 || voceElenco.empty()) return TutteLeAttivita;

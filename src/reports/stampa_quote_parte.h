@@ -50,6 +50,10 @@ struct CriteriStampaQuote {
   ModoStampa modo() const { return tutte ? ModoStampa::Tutti : ModoStampa::Quietanzati; }
 };
 
+// The working dossier's criteria as the shared state holds them, with the window's two
+// choices.
+CriteriStampaQuote CriteriDellaPraticaDiLavoro(const std::string& corsoScelto, bool tutte);
+
 // The selector of an entry of the activity list: its IdAttivita (the digits before " - "),
 // whatever their number; TutteLeAttivita for "Tutte le attività".
 std::string SelettoreAttivita(const std::string& voceElenco);

@@ -74,4 +74,12 @@ void praticaConDocumentiEQuote(Percorso& percorso) {
     ASSERT_NO_FATAL_FAILURE(quotaSuAttivita(percorso, doc[0], prima, doc[1]));
 }
 
+void PercorsoSuPraticaConQuote::SetUp() {
+  Percorso::SetUp();
+  ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
+  ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
+  ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
+  rt.clearRecord();
+}
+
 }  // namespace vordan::percorsi

@@ -17,4 +17,12 @@ void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivi
 // of each ordinary document and of the credit note on the dossier's first activity.
 void praticaConDocumentiEQuote(Percorso& percorso);
 
+// A road on one demo dossier (the parameter) with the demo documents and their shares,
+// chosen as the working one after every dossier was downloaded: another lead's dossier
+// brings no expense items of its directive, the operator's own dossiers do.
+class PercorsoSuPraticaConQuote : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {
+ protected:
+  void SetUp() override;
+};
+
 }  // namespace vordan::percorsi

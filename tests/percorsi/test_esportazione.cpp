@@ -27,17 +27,8 @@ std::map<std::string, int> tipiRecord(const fs::path& file) {
 }
 
 // One dossier with the demo documents and their shares, chosen as the working one.
-class Esportazione : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {
+class Esportazione : public PercorsoSuPraticaConQuote {
  protected:
-  void SetUp() override {
-    Percorso::SetUp();
-    // Every dossier, as the first run leaves them: another lead's dossier brings no expense
-    // items of its directive, the operator's own dossiers do.
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
-    ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
   fs::path uscita() const { return demo() / "uscita"; }
 };
 

@@ -19,17 +19,8 @@
 namespace vordan::percorsi {
 namespace {
 
-class Stampe : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {
+class Stampe : public PercorsoSuPraticaConQuote {
  protected:
-  void SetUp() override {
-    Percorso::SetUp();
-    // Every dossier, as the first run leaves them: another lead's dossier brings no expense
-    // items of its directive, the operator's own dossiers do.
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
-    ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
   static std::string importo(const std::string& euro) {
     // 1440 -> "1.440,00"
     std::string intero = euro.substr(0, euro.find('.'));

@@ -43,20 +43,7 @@ class StampaQuoteDemo : public ConBaseDati {
 
   // The working dossier as the print window hands it over: every activity, every share.
   static reports::CriteriStampaQuote criteriDiLavoro() {
-    const StatoGlobale& s = stato();
-    reports::CriteriStampaQuote c;
-    c.grupOpe = s.gGrupOpe;
-    c.operatore = s.gOperatore;
-    c.codDiret = s.gCodDiret;
-    c.annGest = s.gAnnGest;
-    c.numPratica = s.gNumPratica;
-    c.numDetermina = s.gNumDetermina;
-    c.dataDetermina = s.gDataDetermina;
-    c.annoFormativo = s.gAnnoFormativo;
-    c.postazione = s.gPostazione;
-    c.corsoScelto = reports::TutteLeAttivita;
-    c.tutte = true;
-    return c;
+    return reports::CriteriDellaPraticaDiLavoro(reports::TutteLeAttivita, true);
   }
 
   void caricaDemo(const std::string& pratica) {
