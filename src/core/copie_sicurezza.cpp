@@ -23,6 +23,10 @@ std::string NomeCopiaVersione(const std::string& percorso) {
   return percorso + "_" + versione::Timbro;
 }
 
+std::string NomeSegnoAggiornamento(const std::string& percorso) {
+  return NomeCopiaVersione(percorso) + ".in_corso";
+}
+
 bool Crea_DB_Backup(const std::string& percorso) {
   const std::string copia = NomeCopiaVersione(percorso);
   bool chiusa = false;

@@ -15,6 +15,9 @@ namespace vordan {
 bool Crea_DB_Backup(const std::string& percorso);
 // The name of that copy.
 std::string NomeCopiaVersione(const std::string& percorso);
+// The mark that stands beside that copy while the structure upgrade it protects runs: a
+// copy with its mark holds the database as it was before an upgrade that has not finished.
+std::string NomeSegnoAggiornamento(const std::string& percorso);
 
 // Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
 // the version stamp + ".MDB" and names the copy in a message; a failure shows its

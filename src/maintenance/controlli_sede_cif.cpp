@@ -1,6 +1,7 @@
 #include "maintenance/controlli_sede_cif.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "cif/quote_cif.h"
 #include "core/conversioni.h"
@@ -8,6 +9,7 @@
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/clock.h"
 #include "platform/text/format.h"
@@ -30,6 +32,32 @@ constexpr const char* CondizioneSedeAnomala =
 
 bool esistonoQuoteSedeZero(db::Connection& connessione) {
   return connessione.scalar(std::string("SELECT count(*)") + CondizioneSedeZero).number() > 0;
+}
+
+struct QuotaDaSpostare {
+  Variant contatore;
+  std::string riga;  // as the list file shows it
+};
+
+// Moves each share to q-31 on its own, all in one unit of work. A share whose move would
+// duplicate another share of its document on q-31 stays as it was, and the start goes on:
+// the lines of those shares, "" when every share moved.
+std::string spostaSuQ31(db::Connection& connessione, const std::vector<QuotaDaSpostare>& quote) {
+  std::string nonSpostate;
+  db::Transaction transazione(connessione);
+  for (const QuotaDaSpostare& quota : quote) {
+    try {
+      db::Transaction spostamento(connessione);
+      connessione.execute("UPDATE GiustifSede SET CodSottoVoceSpesa = 31 WHERE Contatore = ?1",
+                          {quota.contatore});
+      spostamento.commit();
+    } catch (const db::DbError& errore) {
+      if (errore.number() != db::errors::DuplicateKey) throw;
+      nonSpostate += quota.riga + "\r\n";
+    }
+  }
+  transazione.commit();
+  return nonSpostate;
 }
 
 }  // namespace
@@ -61,17 +89,19 @@ void ControllaQuoteSedeZero(db::Connection& connessione) {
 
 void ControllaSedeOrganismoAnomali(db::Connection& connessione) {
   auto lettura = connessione.prepare(
-      std::string("SELECT GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa,"
+      std::string("SELECT Contatore, GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa,"
                   " CodSottoVoceSpesa") +
       CondizioneSedeAnomala + " ORDER BY Contatore");
+  std::vector<QuotaDaSpostare> quote;
   std::string righe;
   while (lettura.step()) {
     std::string riga;
-    for (int i = 0; i < 5; ++i) {
-      if (i > 0) riga += " - ";
+    for (int i = 1; i <= 5; ++i) {
+      if (i > 1) riga += " - ";
       riga += ConvertiInTesto(lettura.column(i), "str");
     }
     righe += riga + "\r\n";
+    quote.push_back({lettura.column(0), riga});
   }
   if (righe.empty()) return;  // no list is left behind
 
@@ -105,11 +135,15 @@ void ControllaSedeOrganismoAnomali(db::Connection& connessione) {
       "Procedere alla correzione automatica ora?",
       Buttons::YesNo, Icon::None, "");
   if (risposta != forms::Answer::Yes) return;
-  db::Transaction transazione(connessione);
-  connessione.execute(std::string("UPDATE GiustifSede SET CodSottoVoceSpesa = 31 WHERE Contatore IN"
-                                  " (SELECT Contatore") +
-                      CondizioneSedeAnomala + ")");
-  transazione.commit();
+  const std::string nonSpostate = spostaSuQ31(connessione, quote);
+  if (nonSpostate.empty()) return;
+  forms::MsgBox(
+      "Si è verificata una anomalia, le seguenti quote parte non sono state spostate sulla "
+      "sottovoce q-31 perchè esiste già una quota parte dello stesso giustificativo su tale "
+      "sottovoce:\r\n" +
+          nonSpostate +
+          "E' necessario procedere manualmente alla correzione dei record anomali.",
+      Buttons::OK, Icon::Exclamation, "Correzione non avvenuta");
 }
 
 void CorreggiPartnerDenomNull(db::Connection& connessione) {

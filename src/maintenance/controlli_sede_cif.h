@@ -16,7 +16,9 @@ void ControllaQuoteSedeZero(db::Connection& connessione);
 
 // Head-office shares on item 'q' whose sub-item the chart does not list for 'q': listed in
 // "<dd-mm-yyyy_hh-mm-ss>ElencoSedeOrganismoAnomali.txt" in the program folder (written only
-// when some are found), reported, and moved to sub-item q-31 when the user agrees.
+// when some are found), reported, and moved to sub-item q-31 when the user agrees. A share
+// whose move would duplicate another share on q-31 stays as it was and is reported; the
+// others move, and the start goes on.
 void ControllaSedeOrganismoAnomali(db::Connection& connessione);
 
 // Every PartnerDenom of ElencoGiustif becomes a text: Null turns into "".

@@ -23,6 +23,7 @@
 #include "platform/db/structure.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/atomic_replace.h"
 #include "principale/avviso_partner.h"
 #include "principale/servizi_attesi.h"
 #include "server/installa_aggiorna.h"
@@ -103,22 +104,40 @@ void eseguiRiga(const Riga& riga, const PassiStruttura::Passo& passo,
   tornaAConnessione();
 }
 
-// The safety copy of the steps that take one. A copy of this version's name already
-// there was taken before an upgrade that did not finish: it holds the database as it was
-// before any step and is kept, rather than replaced with a database that is already
-// half-way. Within one start the copy is taken once, before the first step that wants one.
+// The safety copy of the steps that take one, and the mark beside it while the upgrade it
+// protects runs. A copy with its mark was taken before an upgrade that did not finish: it
+// holds the database as it was before any step and is kept, rather than replaced with a
+// database that is already half-way. A copy without the mark is an older one (an earlier
+// upgrade that finished, the CIF filling of the main window) and is replaced by a copy of
+// the database being upgraded now. Within one start the copy is taken once, before the
+// first step that wants one.
 void copiaDiSicurezzaPrimaDelPasso(bool& presa) {
   if (presa) return;
   presa = true;
   const std::string& percorso = stato().gPercorsoDB;
   const std::string copia = NomeCopiaVersione(percorso);
+  const std::string segno = NomeSegnoAggiornamento(percorso);
   std::error_code ec;
-  if (fs::exists(copia, ec)) {
+  if (fs::exists(copia, ec) && fs::exists(segno, ec)) {
     forms::MsgBox("E' già presente una copia di back up della base dati (" + copia +
                   "), presa prima di un aggiornamento non concluso: viene conservata.");
     return;
   }
-  Crea_DB_Backup(percorso);  // a copy that failed has its own message; the step goes on
+  // A mark without its copy says nothing any more; one left after a copy that fails now
+  // would make the next start keep an older copy as this upgrade's.
+  fs::remove(segno, ec);
+  if (!Crea_DB_Backup(percorso)) return;  // its own message; the step goes on
+  // Written once the copy is whole: a start that stops in between finds a copy without its
+  // mark and takes it again from the database, which no step has changed yet. A mark that
+  // cannot be written (the folder took the copy a moment ago) leaves a copy that a resumed
+  // upgrade would take again.
+  (void)text::replaceFile(segno, copia + "\r\n");
+}
+
+// The upgrade those steps protect has finished: its copy is an ordinary one from now on.
+void chiudiAggiornamentoConCopia() {
+  std::error_code ec;
+  fs::remove(NomeSegnoAggiornamento(stato().gPercorsoDB), ec);
 }
 
 bool manca(const PassiStruttura& passi, std::string_view campo, std::string_view tabella) {
@@ -271,6 +290,7 @@ void gradiniDa353(const PassiStruttura& passi) {
   const auto copia = [&copiaPresa] { copiaDiSicurezzaPrimaDelPasso(copiaPresa); };
   if (senzaPercorso || senzaCertificato) eseguiRiga(riga, passi.aggiornaStrutturaDB356, copia);
   if (manca(passi, "denOperazione", "Corsi")) eseguiRiga(riga, passi.aggiornaStrutturaCorsiCUP, copia);
+  chiudiAggiornamentoConCopia();
 }
 
 // --- The stages between the rows.

@@ -121,15 +121,34 @@ TEST_F(ControlliSedeCIF, HeadOfficeSharesOnQOutsideTheChartAreListedAndMovedOnCo
                                 {"000004", "e", "9", "4"}}));
 }
 
-// Two shares of one document cannot both become q-31: the move fails whole and reaches the
-// caller, the shares as they were.
-TEST_F(ControlliSedeCIF, AMoveThatWouldMergeTwoSharesMovesNothing) {
+// A share whose move would duplicate another share of its document on q-31 (one moved just
+// before it, or one already there) stays as it was and is reported; every other share
+// moves, and the check ends normally so that the start goes on.
+TEST_F(ControlliSedeCIF, AMoveThatWouldMergeTwoSharesIsReportedAndSkipped) {
+  esegui("INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa) VALUES ('q', 31)");
   sede("000002", "q", 7, 2);
   sede("000002", "q", 8, 3);
+  sede("000003", "q", 40, 4);
+  sede("000004", "q", 31, 5);
+  sede("000004", "q", 9, 6);
   rt.queueAnswer(Answer::OK);
   rt.queueAnswer(Answer::Yes);
-  EXPECT_THROW(m::ControllaSedeOrganismoAnomali(connessione()), std::exception);
-  EXPECT_EQ(quoteSede(), (Righe{{"000002", "q", "7", "2"}, {"000002", "q", "8", "3"}}));
+  ASSERT_NO_THROW(m::ControllaSedeOrganismoAnomali(connessione()));
+  EXPECT_EQ(quoteSede(), (Righe{{"000002", "q", "31", "2"},
+                                {"000002", "q", "8", "3"},
+                                {"000003", "q", "31", "4"},
+                                {"000004", "q", "31", "5"},
+                                {"000004", "q", "9", "6"}}));
+  ASSERT_EQ(rt.messages.size(), 3u);
+  EXPECT_EQ(rt.messages[2].text,
+            "Si è verificata una anomalia, le seguenti quote parte non sono state spostate sulla "
+            "sottovoce q-31 perchè esiste già una quota parte dello stesso giustificativo su tale "
+            "sottovoce:\r\n"
+            "A - 123 - 000002 - q - 8\r\n"
+            "A - 123 - 000004 - q - 9\r\n"
+            "E' necessario procedere manualmente alla correzione dei record anomali.");
+  EXPECT_EQ(rt.messages[2].title, "Correzione non avvenuta");
+  EXPECT_EQ(rt.messages[2].icon, Icon::Exclamation);
 }
 
 TEST_F(ControlliSedeCIF, EmptyPartnerNamesBecomeEmptyTexts) {

@@ -12,6 +12,7 @@
 
 #include "core/cfileini.h"
 #include "core/connessioni.h"
+#include "core/copie_sicurezza.h"
 #include "core/stato_globale.h"
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
@@ -156,6 +157,7 @@ class ScalaStrutturaProva : public ProgrammaConBaseDati {
   }
 
   std::string copia() const { return percorsoBaseDati() + "_365"; }
+  std::string segno() const { return NomeSegnoAggiornamento(percorsoBaseDati()); }
 
   int aperteAllaFine = 0;  // 1: the daily connection, 2: the structure one
 };
@@ -304,19 +306,55 @@ TEST_F(ScalaStrutturaProva, TheSafetyCopyOfTheLaterStepsIsTakenOnceAndKept) {
   db::Connection copiata;
   copiata.open(copia(), PasswordBaseDati);
   EXPECT_EQ(copiata.scalar("SELECT Denominazione FROM Operatore").asString(), "Ente");
+  EXPECT_FALSE(std::filesystem::exists(segno()));
 }
 
-TEST_F(ScalaStrutturaProva, ACopyLeftByAnUnfinishedUpgradeIsNotReplaced) {
-  writeBytes(copia(), "la base dati prima dell'aggiornamento");
+// A start that stops half-way leaves the copy with its mark: the next start resumes the same
+// upgrade and keeps the copy of the database as it was before any step; the finished
+// upgrade takes the mark away.
+TEST_F(ScalaStrutturaProva, AnUnfinishedUpgradeKeepsItsOwnCopyAtTheNextStart) {
+  mancanti = {"Corsi.CodPercorso", "Corsi.denOperazione"};
+  falliscono = {"CUP"};
+  durantePasso = [](db::Connection& dao, const std::string& nome) {
+    if (nome == "356") dao.execute("UPDATE Operatore SET Denominazione = 'Dopo un passo'");
+  };
+  EXPECT_FALSE(sali("SERVER"));
+  EXPECT_TRUE(std::filesystem::exists(segno()));
+
+  falliscono.clear();
+  ASSERT_TRUE(sali("SERVER"));
+
+  EXPECT_EQ(passi, (std::vector<std::string>{"Verifica", "CUP"}));
+  EXPECT_EQ(rt.messages.at(0).text,
+            "E' già presente una copia di back up della base dati (" + copia() +
+                "), presa prima di un aggiornamento non concluso: viene conservata.");
+  db::Connection copiata;
+  copiata.open(copia(), PasswordBaseDati);
+  EXPECT_EQ(copiata.scalar("SELECT Denominazione FROM Operatore").asString(), "Ente");
+  EXPECT_FALSE(std::filesystem::exists(segno()));
+}
+
+// A copy of this version's name without the mark comes from an upgrade that finished, or
+// from the CIF filling: an older database restored since is upgraded with a copy of its
+// own, and the message names it.
+TEST_F(ScalaStrutturaProva, ACopyWithoutTheMarkIsReplacedByACopyOfTheDatabaseBeingUpgraded) {
+  writeBytes(copia(), "una copia di un aggiornamento concluso");
   mancanti = {"Corsi.denOperazione"};
 
   ASSERT_TRUE(sali("SERVER"));
 
   EXPECT_EQ(passi, (std::vector<std::string>{"Verifica", "CUP"}));
-  EXPECT_EQ(readBytes(copia()), "la base dati prima dell'aggiornamento");
-  EXPECT_EQ(rt.messages.at(0).text.rfind(
-                "E' già presente una copia di back up della base dati (" + copia() + ")", 0),
-            0u);
+  const auto testi = testiMessaggi();
+  EXPECT_EQ(std::count(testi.begin(), testi.end(),
+                       "E' stata creata una copia di back up della base dati (" + copia() + ")"),
+            1);
+  EXPECT_EQ(std::count_if(testi.begin(), testi.end(),
+                          [](const std::string& t) { return t.rfind("E' già presente", 0) == 0; }),
+            0);
+  db::Connection copiata;
+  copiata.open(copia(), PasswordBaseDati);
+  EXPECT_EQ(copiata.scalar("SELECT Denominazione FROM Operatore").asString(), "Ente");
+  EXPECT_FALSE(std::filesystem::exists(segno()));
 }
 
 // The 3.1.0 queries and the credit-note check are one unit: refusing the deletion leaves
