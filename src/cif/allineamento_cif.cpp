@@ -250,8 +250,12 @@ std::string AggiornaTabellaSceltaPraticheCIF(FinestraRichiesta& f, const MostraA
       "Tale aggiornamento deve essere effettuato in modalità mono-utenza.\r\n"
       "Assicurarsi che nessuna altra postazione sia connessa alla base dati.",
       "Aggiornamento base dati");
+  // A workstation that stays connected would hold the user here for good: Annulla ends the
+  // program as a failed filling does, before anything has been copied or written.
   while (!RiapriConnessioneEsclusiva())
-    forms::MsgBox("Altri utenti sono connessi alla base dati. Tali collegamenti devono essere chiusi");
+    if (forms::MsgBox("Altri utenti sono connessi alla base dati. Tali collegamenti devono essere chiusi",
+                      Buttons::OKCancel) != Answer::OK)
+      forms::runTime().endProgram();
   Crea_DB_Backup(s.gPercorsoDB);
   attesa(true);
   if (!LeggiSceltaCIFConvenzioni(f, [] { return CaricaSceltaCifPratiche(); })) {

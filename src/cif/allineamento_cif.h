@@ -20,7 +20,8 @@ using MostraAttesa = std::function<void(bool)>;
 // The first filling, when some dossier that needs a choice is known neither to
 // ConvenzioneSceltaCIFAnnualita nor to PraticheATS: exclusive connection, safety copy,
 // download and load of the choices, then the operator's central flag against the local
-// choice. Ends the program when the choices cannot be loaded, when the user refuses the
+// choice. Ends the program when the user gives up waiting for the other workstations to
+// leave (nothing changed then), when the choices cannot be loaded, when the user refuses the
 // removal of contradicting shares, or when printed ones remain. Answers the central flag
 // read ("" when the filling did not run) and sets gControlloCIFSessione when it ran.
 std::string AggiornaTabellaSceltaPraticheCIF(FinestraRichiesta& f, const MostraAttesa& attesa);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,68 @@ TEST_F(AllineamentoCif, FirstFillingEndsWhenTheChoicesCannotBeLoaded) {
   EXPECT_EQ(scelteDossier(), "");
   EXPECT_EQ(rt.messages.back().title, "Allineamento scelta modalità gestione CIF.");
   EXPECT_FALSE(stato().gControlloCIFSessione);
+}
+
+// Another workstation stays connected: each refused attempt asks the user, OK tries again
+// (the filling goes on once the workstation has left), Annulla ends the program before
+// anything is copied, downloaded or written.
+TEST_F(AllineamentoCif, FirstFillingWaitsForTheOtherWorkstationUntilTheUserGivesUp) {
+  const std::string altriUtenti =
+      "Altri utenti sono connessi alla base dati. Tali collegamenti devono essere chiusi";
+  const std::string copia = NomeCopiaVersione(stato().gPercorsoDB);
+  for (const bool annulla : {true, false}) {
+    SCOPED_TRACE(annulla ? "Annulla" : "OK");
+    esegui("DELETE FROM ConvenzioneSceltaCIFAnnualita");
+    esegui("INSERT INTO ConvenzioneSceltaCIFAnnualita (NumPratica, CodDiret, AnnGest, ForfaitCIF)"
+           " VALUES ('P1', 7, '2010', 'S')");
+    sceltaLocale("N");
+    avvia();
+    risposta("LEGGISCELTACIFCONVENZIONI.txt", "#7#,#2010#,#P2#,#R#\r\n");
+    risposta("LEGGIFLAGSCELTACIF.txt", "N\r\n");
+    rt.clearRecord();
+    db::Connection client;
+    client.open(stato().gPercorsoDB, PasswordBaseDati);
+    int richiesteChiusura = 0;
+    rt.onMessage = [&](const forms::RecordedMessage& m) {
+      if (m.text != altriUtenti) return;
+      // Bounded: a wait that ignored Annulla fails here instead of hanging.
+      if (++richiesteChiusura > 3) throw std::runtime_error("the wait does not end");
+      if (richiesteChiusura == 2 && !annulla) client.close();
+    };
+    if (annulla)
+      for (const forms::Answer a : {forms::Answer::OK, forms::Answer::OK, forms::Answer::OK,
+                                    forms::Answer::OK, forms::Answer::Cancel})
+        rt.queueAnswer(a);  // notice, refusal, retry, refusal, Annulla
+
+    std::string centrale;
+    EXPECT_EQ(terminaProgramma([&] {
+                centrale = cif::AggiornaTabellaSceltaPraticheCIF(finestra(), attesa());
+              }),
+              annulla);
+    rt.onMessage = nullptr;
+    EXPECT_EQ(richiesteChiusura, 2);
+    for (const auto& m : rt.messages)
+      if (m.text == altriUtenti) {
+        EXPECT_EQ(m.buttons, forms::Buttons::OKCancel);
+        EXPECT_EQ(m.icon, forms::Icon::None);
+      }
+    if (annulla) {
+      client.close();
+      connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+      EXPECT_EQ(scelteDossier(), "P1=S");
+      EXPECT_TRUE(righe("SELECT NumPratica FROM PraticheATS").empty());
+      EXPECT_FALSE(fs::exists(copia));
+      EXPECT_TRUE(attese.empty());
+      EXPECT_FALSE(stato().gControlloCIFSessione);
+    } else {
+      EXPECT_EQ(centrale, "N");
+      EXPECT_EQ(scelteDossier(), "P1=S P2=N");
+      EXPECT_TRUE(fs::exists(copia));
+      EXPECT_TRUE(stato().gControlloCIFSessione);
+    }
+    EXPECT_EQ(sceltaOperatore(), "N");
+    server.reset();
+  }
 }
 
 // Central "N", local "S", P1 chose flat rate and holds per-year shares. The user's answer

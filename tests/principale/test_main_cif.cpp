@@ -3,13 +3,16 @@
 // nor the version check follows it in that run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/copie_sicurezza.h"
 #include "core/stato_globale.h"
 #include "mondo_main.h"
 #include "platform/transfer/transfer_control.h"
@@ -102,18 +105,22 @@ class CifMain : public MondoMain {
     return false;
   }
 
-  // Activates the main window for the first time in the run; `praticaNota`: P1 already
-  // holds its choice, so the filling has nothing to do.
-  void attivaConPratica(bool praticaNota) {
+  // The workstation before the main window's first activation in the run; `praticaNota`:
+  // P1 already holds its choice, so the filling has nothing to do.
+  void preparaPrimaAttivazione(bool praticaNota, bool clientConnesso = false) {
     esegui("UPDATE Operatore SET ForfaitCIF = 'S'");
     if (praticaNota)
       esegui("INSERT INTO ConvenzioneSceltaCIFAnnualita (NumPratica, CodDiret, AnnGest, ForfaitCIF)"
              " VALUES ('P1', 5, '2006', 'S')");
     Postazione p;
     p.sceltaCIFMancante = true;
+    p.clientConnesso = clientConnesso;
     prepara(p);
     indirizziServizi();
     stato().gControlloCIFSessione = false;
+  }
+  void attivaConPratica(bool praticaNota) {
+    preparaPrimaAttivazione(praticaNota);
     rt.showModeless(finestra);
   }
   static std::string sceltaP1() {
@@ -143,6 +150,37 @@ TEST_F(CifMain, WithoutTheFillingTheCheckAndTheVersionCheckRun) {
   EXPECT_TRUE(haTitolo(TitoloVerifica));
   EXPECT_TRUE(richiestaVersione());
   EXPECT_TRUE(stato().gControlloCIFSessione);
+}
+
+// A CLIENT stays connected when the filling needs the database alone: Annulla at the
+// request to close the other connections ends the start-up, and nothing has been asked of
+// the archive, copied or written.
+TEST_F(CifMain, AnnullaWhileAClientStaysConnectedEndsTheStartUpWithNothingChanged) {
+  preparaPrimaAttivazione(false, true);
+  const std::string altriUtenti =
+      "Altri utenti sono connessi alla base dati. Tali collegamenti devono essere chiusi";
+  int richiesteChiusura = 0;
+  rt.onMessage = [&](const forms::RecordedMessage& m) {
+    // Bounded: a wait that ignored Annulla fails here instead of hanging.
+    if (m.text == altriUtenti && ++richiesteChiusura > 2)
+      throw std::runtime_error("the wait does not end");
+  };
+  for (const forms::Answer a : {forms::Answer::OK, forms::Answer::OK, forms::Answer::Cancel})
+    rt.queueAnswer(a);  // the notice, the refusal, Annulla
+
+  EXPECT_TRUE(terminaProgramma([&] { rt.showModeless(finestra); }));
+  rt.onMessage = nullptr;
+
+  EXPECT_EQ(richiesteChiusura, 1);
+  EXPECT_EQ(rt.messages.back().text, altriUtenti);
+  EXPECT_EQ(rt.messages.back().buttons, forms::Buttons::OKCancel);
+  EXPECT_TRUE(richieste.empty());
+  EXPECT_FALSE(std::filesystem::exists(NomeCopiaVersione(percorsoBaseDati())));
+  EXPECT_FALSE(stato().gControlloCIFSessione);
+  ConnettiDB("ADO");
+  EXPECT_EQ(stato().gConnessione->scalar("SELECT count(*) FROM ConvenzioneSceltaCIFAnnualita").number(), 0);
+  EXPECT_EQ(stato().gConnessione->scalar("SELECT count(*) FROM PraticheATS").number(), 0);
+  EXPECT_EQ(stato().gConnessione->scalar("SELECT ForfaitCIF FROM Operatore").asString(), "S");
 }
 
 }  // namespace
