@@ -1,14 +1,26 @@
 // The draft statements of a dossier of 500 activities and 50,000 cost shares (100 on each
 // activity, half of them with a partner, so 1,000 statements): the whole print to PDF files
 // (the totals rebuilt, one read of the shares, each statement laid out and written), its
-// time per page; against the plain SELECT of the same rows from the stored query, and the
-// read of the statements' rows alone.
+// time per page; against the same pages' text drawn straight with QPainter into a
+// QPdfWriter, the plain SELECT of the same rows from the stored query, and the read of the
+// statements' rows alone. The argument is the number of activities: the /25 runs (50
+// statements) are the quick ones. With BENCH_STAMPE_PDF set to a folder, the statements'
+// files are left there (to compare their text before and after a change of the layout).
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -19,6 +31,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "platform/text/convert.h"
 #include "reports/stampa_quote_parte.h"
 #include "numero_documento.h"
 
@@ -27,11 +40,10 @@ namespace {
 using namespace vordan;
 namespace fs = std::filesystem;
 
-constexpr int kAttivita = 500;
 constexpr int kQuotePerAttivita = 100;
 constexpr int kDocumenti = 5000;
 
-void riempi(db::Connection& c) {
+void riempi(db::Connection& c, int attivita) {
   db::Transaction t(c);
   c.execute("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 7, 'Ente')");
   c.execute(
@@ -50,7 +62,7 @@ void riempi(db::Connection& c) {
           " AssocVoceSpesa) VALUES (?1, ?2, 'Sottovoce ' || ?2, '')",
           {v, s});
   }
-  for (int a = 1; a <= kAttivita; ++a)
+  for (int a = 1; a <= attivita; ++a)
     c.execute(
         "INSERT INTO Corsi (IdAttivita, NumPratica, NumDetermina, DataDetermina, CodDiret,"
         " AnnGest, ProgrAttivita, AnnoInizio, ProgrAccorp, GrupOpe, Operatore, DenCorso)"
@@ -74,7 +86,7 @@ void riempi(db::Connection& c) {
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
       " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES ('A', 7, ?1, '9999',"
       " ?2, ?3, ?4, ?5)");
-  for (int a = 1; a <= kAttivita; ++a)
+  for (int a = 1; a <= attivita; ++a)
     for (int k = 0; k < kQuotePerAttivita; ++k)
       quota.execute({numeroDocumento((a * kQuotePerAttivita + k) % kDocumenti + 1), a,
                      std::string(1, static_cast<char>('a' + k % 5)), 1 + (k / 5) % 4,
@@ -82,20 +94,33 @@ void riempi(db::Connection& c) {
   t.commit();
 }
 
+// One database at a time (the program's one connection): the one of `attivita` activities.
 struct Ambiente {
   testing::TempFolder cartella;
   forms::ScriptedRunTime rt;
-  Ambiente() {
+  explicit Ambiente(int attivita) {
     resetStato();
     forms::setRunTime(&rt);
     database::prova::copiaBaseDatiCorrente(cartella.path() / "Quinterell.mdb");
     databaseDAO().open(cartella.path() / "Quinterell.mdb", PasswordBaseDati, db::Mode::Exclusive);
-    riempi(databaseDAO());
+    riempi(databaseDAO(), attivita);
+    // Qt's font database is read on the first text laid out: neither run pays it.
+    QBuffer vuoto;
+    vuoto.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&vuoto);
+    QPainter(&writer).drawText(QPointF(0, 0), QStringLiteral("Vordan"));
   }
 };
 
-Ambiente& ambiente() {
-  static std::unique_ptr<Ambiente> a = std::make_unique<Ambiente>();
+Ambiente& ambiente(int attivita) {
+  static std::unique_ptr<Ambiente> a;
+  static int dimensione = 0;
+  if (dimensione != attivita) {
+    if (a) databaseDAO().close();
+    a.reset();
+    a = std::make_unique<Ambiente>(attivita);
+    dimensione = attivita;
+  }
   return *a;
 }
 
@@ -127,13 +152,22 @@ int pagine(const fs::path& cartella) {
   return n;
 }
 
+// The folder the statements' files are left in (BENCH_STAMPE_PDF), or a temporary one.
+struct CartellaPdf {
+  testing::TempFolder temporanea;
+  fs::path path() const {
+    const char* tenuta = std::getenv("BENCH_STAMPE_PDF");
+    return tenuta && *tenuta ? fs::path(tenuta) : temporanea.path();
+  }
+};
+
 // The whole print: 1,000 statements written as PDF files.
 void BM_StampaBozzaPdf(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambiente(static_cast<int>(state.range(0)));
   int pagineTotali = 0;
   int file = 0;
   for (auto _ : state) {
-    testing::TempFolder pdf;
+    CartellaPdf pdf;
     reports::OpzioniStampa opzioni;
     opzioni.destinazione = DestinazioneStampa::Pdf;
     opzioni.cartellaPdf = pdf.path();
@@ -153,11 +187,86 @@ void BM_StampaBozzaPdf(benchmark::State& state) {
   state.counters["s_per_pagina"] =
       benchmark::Counter(pagineTotali, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StampaBozzaPdf)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StampaBozzaPdf)->Arg(25)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Baseline: the same statements' text drawn straight with QPainter into a QPdfWriter, one
+// file each, on A4 pages of the same margins: the heading, the shares' rows at fixed
+// columns, the totals of the items, each page numbered at its foot.
+void BM_StampaDirettaPdf(benchmark::State& state) {
+  ambiente(static_cast<int>(state.range(0)));
+  int pagineTotali = 0;
+  for (auto _ : state) {
+    testing::TempFolder pdf;
+    const reports::QuoteGruppi gruppi = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
+    int n = 0;
+    for (const auto& [chiave, quote] : gruppi) {
+      QPdfWriter writer(QString::fromStdString((pdf.path() / (std::to_string(++n) + ".pdf")).string()));
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+      QPainter painter(&writer);
+      QFont titolo("sans-serif");
+      titolo.setPointSizeF(18);
+      titolo.setBold(true);
+      QFont testo("sans-serif");
+      testo.setPointSizeF(7);
+      const QFontMetricsF metriche(testo, &writer);
+      const qreal riga = metriche.height() * 2;
+      const qreal fondo = writer.height() - riga * 2;
+      const qreal larghezza = writer.width();
+      int pagina = 1;
+      const auto numera = [&] {
+        painter.setFont(testo);
+        painter.drawText(QPointF(larghezza - metriche.horizontalAdvance("99"), writer.height()),
+                         QString::number(pagina));
+      };
+      painter.setFont(titolo);
+      painter.drawText(QRectF(0, 0, larghezza, riga * 4), Qt::AlignHCenter, "BOZZA");
+      painter.setFont(testo);
+      qreal y = riga * 5;
+      for (const char* intestazione :
+           {"Rendiconto delle quote parte per attività formativa",
+            "Direttiva 7 - anno di gestione 2010 - Pratica n. P1 - Determina n. D1",
+            "Attività e partner", "Stampa di tutte le quote"}) {
+        painter.drawText(QPointF(0, y), QString::fromUtf8(intestazione));
+        y += riga;
+      }
+      static const char* const colonne[] = {"ProgrGiustificativo", "TipoGiustif", "NumFattura",
+                                            "Data", "Descr", "Riferimento", "DataQuietanza",
+                                            "ImportoTotaleEuro", "QuotaParteEuro"};
+      constexpr int nColonne = static_cast<int>(std::size(colonne));
+      for (const report::Row& r : quote) {
+        if (y > fondo) {
+          numera();
+          writer.newPage();
+          ++pagina;
+          y = riga;
+        }
+        for (int c = 0; c < nColonne; ++c) {
+          const auto v = r.find(colonne[c]);
+          const QString cella =
+              v == r.end() ? QString() : QString::fromStdString(v->second.isNull() ? std::string() : text::CStr(v->second));
+          const QRectF box(larghezza * c / nColonne, y - riga, larghezza / nColonne, riga);
+          painter.drawRect(box);
+          painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, cella);
+        }
+        y += riga;
+      }
+      for (int v = 0; v < 6; ++v, y += riga)
+        painter.drawText(QPointF(0, y), QStringLiteral("Voce %1 totale").arg(v));
+      numera();
+      painter.end();
+      pagineTotali += pagina;
+    }
+  }
+  state.counters["pagine"] = benchmark::Counter(pagineTotali, benchmark::Counter::kAvgIterations);
+  state.counters["s_per_pagina"] =
+      benchmark::Counter(pagineTotali, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StampaDirettaPdf)->Arg(25)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The statements' rows alone, grouped by activity and partner (no layout, no file).
 void BM_LeggiQuoteStampa(benchmark::State& state) {
-  ambiente();
+  ambiente(500);
   for (auto _ : state) {
     auto quote = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
     benchmark::DoNotOptimize(quote);
@@ -167,7 +276,7 @@ BENCHMARK(BM_LeggiQuoteStampa)->Unit(benchmark::kMillisecond);
 
 // Baseline: the plain SELECT of the same rows and columns from the stored query.
 void BM_SelectRighe(benchmark::State& state) {
-  ambiente();
+  ambiente(500);
   for (auto _ : state) {
     db::Statement s = databaseDAO().prepare(
         "SELECT IdAttivita, PartnerCodFiscale, PartnerDenom, CodVoceSpesa, CodSottoVoceSpesa,"

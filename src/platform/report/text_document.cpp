@@ -194,9 +194,13 @@ LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device) {
   QTextOption option = document.defaultTextOption();
   option.setWrapMode(QTextOption::WordWrap);
   document.setDefaultTextOption(option);
+  // The layout lays the whole document out again at every change while its page has a
+  // size: with none (a null size) it waits, so that the HTML and the tables' columns are
+  // laid out once, for the page they are drawn on.
+  document.setPageSize(QSizeF(0, 0));
+  document.documentLayout()->setPaintDevice(&device);
   document.setHtml(QString::fromStdString(report.html));
   document.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(report.title));
-  document.documentLayout()->setPaintDevice(&device);
   const QSizeF page(device.width(), device.height() - footHeight(device));
   const qreal scale = qreal(device.logicalDpiX()) / qt_defaultDpiX();
   const QTextFrameFormat root = document.rootFrame()->frameFormat();
