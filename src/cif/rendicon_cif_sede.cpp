@@ -214,7 +214,7 @@ void RendiconCIFsede::costruisciQuota() {
   g->addWidget(lblStato, 8, 0, 1, 2);
   g->addWidget(maskDataQuietanza, 8, 2);
   txtCodTipoGiustif = casella(Frame1, "txtCodTipoGiustif", false);
-  lblNumRecord = forms::newLabel(Frame1, "lblNumRecord");
+  lblNumRecord = forms::newLabel(Frame1, "lblNumRecord", "Rec.Num/Rec.Tot");
   g->addWidget(lblNumRecord, 9, 0);
   auto* nav = new QHBoxLayout;
   cmdFirst = forms::newButton(Frame1, "cmdFirst", "<< primo");

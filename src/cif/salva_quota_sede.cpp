@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/conversioni.h"
+#include "core/resoconti.h"
 #include "cif/documenti_cif.h"
 #include "platform/db/connection.h"
 #include "platform/forms/hourglass.h"
@@ -86,6 +87,8 @@ bool voceEoQ(const std::string& voce) { return voce == "e" || voce == "q"; }
 // Sub-item 31 of items e and q is closed to head-office shares: no new share goes there,
 // and a share may be changed to it only when it already stood on item e or sub-item 31.
 std::optional<Rifiuto> controllaSottovoce31(const DatiQuotaSede& d) {
+  if (d.modalita == ModoSedeModifica)
+    MsgDebug("valutare se è il caso di adeguarlo alla voce CIF q");
   if (d.codSottoVoce != "31" || !voceEoQ(d.codVoce)) return std::nullopt;
   if (d.modalita == ModoSedeInserzione)
     return rifiuto(MsgSottovoce31Inserimento, TitoloVoceNonSelezionabile, {},

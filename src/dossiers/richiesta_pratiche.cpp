@@ -112,7 +112,14 @@ std::vector<std::string> RigheListaPratiche(const fs::path& cartella, const std:
 }
 
 std::string NumeroPraticaDaRiga(std::string_view riga) {
-  return riga.size() > 12 ? std::string(riga.substr(12)) : std::string();
+  // Read after the year's separator, not at a fixed place: a directive code longer than the
+  // two characters the list aligns would otherwise put a blank in front of the number.
+  constexpr std::string_view Separatore = " - ";
+  const auto dopoDirettiva = riga.find(Separatore);
+  if (dopoDirettiva == std::string_view::npos) return std::string();
+  const auto dopoAnno = riga.find(Separatore, dopoDirettiva + Separatore.size());
+  if (dopoAnno == std::string_view::npos) return std::string();
+  return std::string(riga.substr(dopoAnno + Separatore.size()));
 }
 
 std::string TogliPrefissoLunghezza(std::string_view risposta) {

@@ -56,7 +56,8 @@ std::string RigaListaPratiche(const CampiRecord& campi);
 std::vector<std::string> RigheListaPratiche(const std::filesystem::path& cartella,
                                             const std::string& risposta);
 
-// The dossier number of a list line: its text from the 13th character on.
+// The dossier number of a list line: its text after the second " - ", whatever the
+// width of the directive code before it.
 std::string NumeroPraticaDaRiga(std::string_view riga);
 
 // A download reply without its length prefix: everything up to and including the first "#"

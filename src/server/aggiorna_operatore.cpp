@@ -99,18 +99,26 @@ void cancellaSePresente(const fs::path& file) {
   fs::remove(file, ignorato);
 }
 
-void caricaPacchetto(StatoRichiesta& richiesta) {
+// The operator and its components are one update: when a loader refuses its file (it has
+// said why), neither table keeps anything of the bundle and the answer is false.
+bool caricaPacchetto(StatoRichiesta& richiesta) {
   const fs::path lavoro = fileNelProgramma(FileRisposta);
   scriviRisposta(lavoro, richiesta.risposta);
   richiesta.risposta = std::string();  // what stays of the reply is in the work file
   ScomponiPacchettoScarico(lavoro);
   const fs::path oper = fileNelProgramma("oper.txt");
   const fs::path compo = fileNelProgramma("compo.txt");
-  CaricaOperatori(connessione(), oper, "Operatore");
-  CaricaComponenti(connessione(), compo, "Componenti");
+  bool caricato = false;
+  {
+    db::Transaction aggiornamento(connessione());
+    caricato = CaricaOperatori(connessione(), oper, "Operatore") &&
+               CaricaComponenti(connessione(), compo, "Componenti");
+    if (caricato) aggiornamento.commit();
+  }
   cancellaSePresente(lavoro);
   cancellaSePresente(oper);
   cancellaSePresente(compo);
+  return caricato;
 }
 
 void concludiAggiornamento(FinestraAggiornamento& finestra, forms::ScopedHourglass& clessidra) {
@@ -128,6 +136,13 @@ void concludiAggiornamento(FinestraAggiornamento& finestra, forms::ScopedHourgla
   forms::runTime().endProgram();
 }
 
+void segnalaAggiornamentoFallito() {
+  const StatoGlobale& s = stato();
+  forms::MsgBox("Aggiornamento per il " + s.gGrupOpe + "-" + s.gOperatore +
+                    " non riuscito.\r\nI dati dell'operatore non sono stati modificati.",
+                Buttons::OK, Icon::Exclamation, "Aggiornamento base dati");
+}
+
 void segnalaEsitoNegativo(const std::string& risposta, bool accettata) {
   if (accettata) {
     forms::MsgBox("Si sono verificati degli errori in fase di trasmissione.\r\n"
@@ -142,7 +157,8 @@ void segnalaEsitoNegativo(const std::string& risposta, bool accettata) {
 }
 
 // From the waiting panel on: the request and what its reply leads to. A complete bundle
-// ends the program; any other outcome is reported and the window is usable again.
+// that both loaders take ends the program; any other outcome is reported and the window
+// is usable again.
 void scaricaEdAggiorna(FinestraAggiornamento& finestra) {
   forms::ScopedHourglass clessidra;
   finestra.AbilitaComandi(false);
@@ -155,12 +171,17 @@ void scaricaEdAggiorna(FinestraAggiornamento& finestra) {
   const std::string& risposta = richiesta.risposta;
   const bool accettata = ClassificaRisposta(richiesta, MarcatoreErrore::Errore,
                                             TestHtml::InizioTag) == EsitoRisposta::Riuscita;
-  if (accettata && TerminaConEOF(risposta)) {
-    caricaPacchetto(richiesta);
+  const bool completa = accettata && TerminaConEOF(risposta);
+  if (completa && caricaPacchetto(richiesta)) {
     concludiAggiornamento(finestra, clessidra);
+    return;
   }
   clessidra.off();
-  segnalaEsitoNegativo(risposta, accettata);
+  if (completa) {
+    segnalaAggiornamentoFallito();
+  } else {
+    segnalaEsitoNegativo(risposta, accettata);
+  }
   finestra.NascondiAttesa();
   finestra.AbilitaComandi(true);
   ripristinaConnessioneOrdinaria();

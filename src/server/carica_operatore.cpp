@@ -123,18 +123,17 @@ bool AggiornaComponenti(db::Connection& connessione, const fs::path& file,
   return false;
 }
 
-void CaricaOperatori(db::Connection& connessione, const fs::path& file, std::string_view tabella) {
+bool CaricaOperatori(db::Connection& connessione, const fs::path& file, std::string_view tabella) {
   long long righe = 0;
   try {
     righe = CaricaFileOperatore(connessione, file, tabella, FileOperatore::Operatori,
                                 ModoScrittura::RiscritturaPerChiave, nullptr);
   } catch (const RuntimeError& errore) {
-    // The update command goes on with the components.
     segnalaErrore(errore, kLfCr, "durante il caricamento dei dati anagrafici dell' OPERATORE/I",
                   kInstallazione);
-    return;
+    return false;
   }
-  if (righe > 0) return;
+  if (righe > 0) return true;
   avvisa(
       "ATTENZIONE: non è presente alcun OPERATORE da caricare nella base dati.\r\n"
       "Errore di aggiornamento",

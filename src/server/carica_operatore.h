@@ -36,9 +36,9 @@ bool AggiornaComponenti(db::Connection& connessione, const std::filesystem::path
                         std::string_view tabella, database::AvanzamentoCaricamento& avanzamento);
 
 // The main window's update command. CaricaOperatori: an empty file ends the program, a
-// failure is reported and the caller goes on. CaricaComponenti: an empty file is reported
+// failure is reported and answers false. CaricaComponenti: an empty file is reported
 // (false), a failure ends the program.
-void CaricaOperatori(db::Connection& connessione, const std::filesystem::path& file,
+bool CaricaOperatori(db::Connection& connessione, const std::filesystem::path& file,
                      std::string_view tabella);
 bool CaricaComponenti(db::Connection& connessione, const std::filesystem::path& file,
                       std::string_view tabella);

@@ -147,6 +147,10 @@ void Rendicon::costruisciSelezione() {
           [this] { CmbVocediSpesa_Click(); });
   connect(cmbSottoVocediSpesa, qOverload<int>(&QComboBox::activated), this,
           [this] { cmbSottoVocediSpesa_Click(); });
+  // The list takes no typed text, so this is not expected to run: the developer hears of it
+  // if it ever does.
+  connect(cmbSottoVocediSpesa, &QComboBox::editTextChanged, this,
+          [] { MsgDebug("tanto non ci passo"); });
   connect(cmdCorsoPadre, &QPushButton::clicked, this, [this] { cmdCorsoPadre_Click(); });
 }
 
@@ -292,7 +296,7 @@ void Rendicon::costruisciComandi() {
       {"cmdAiuto", "Guida", QStyle::SP_DialogHelpButton, laterali, &cmdAiuto, nullptr},
       {"cmdEsci", "Esci", QStyle::SP_DialogCloseButton, laterali, &cmdEsci,
        &Rendicon::cmdEsci_Click},
-      {"CmdForzatureDebug", "Forzature database", QStyle::SP_MessageBoxWarning, laterali,
+      {"CmdForzatureDebug", "forzature MDB", QStyle::SP_MessageBoxWarning, laterali,
        &CmdForzatureDebug, &Rendicon::CmdForzatureDebug_Click},
   };
   for (const Comando& c : comandi) {

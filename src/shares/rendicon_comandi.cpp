@@ -14,6 +14,7 @@
 
 #include "core/console_sql.h"
 #include "core/manutenzione_avvio.h"
+#include "core/resoconti.h"
 #include "core/stato_cerca.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
@@ -112,6 +113,7 @@ void Rendicon::chiudiRiepilogo() {
 // (the CIF view switched when the item needs it) and the list is reloaded on that share.
 void Rendicon::cmd_ritorna_Click() {
   MantieniPosizione = true;
+  MsgDebug("Nella 3.6.3. in linea questa correzione non c'è (Se non ho record va in errore).");
   const int riga = GridRiepilogo->currentRow();
   const QTableWidgetItem* prima = riga >= 0 ? GridRiepilogo->item(riga, 0) : nullptr;
   if (riga < 0 || riga >= rset_Riepilogo.conta() || prima == nullptr || prima->text().isEmpty()) {

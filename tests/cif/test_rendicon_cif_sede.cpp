@@ -119,6 +119,11 @@ class FinestraSede : public QuoteSedeProva {
   vordan::OpzioniStampaQuoteSede opzioniStampa;
 };
 
+TEST_F(FinestraSede, TheRecordCounterReadsItsOwnCaptionUntilAShareIsShown) {
+  RendiconCIFsede finestra([](ChiamanteRendiconCIF&) {});
+  EXPECT_EQ(testo(finestra.lblNumRecord), "Rec.Num/Rec.Tot");
+}
+
 TEST_F(FinestraSede, ChoicesNavigationAndTheShareShown) {
   documento("000001", 300);
   documento("000002", 300, 3);

@@ -277,6 +277,22 @@ TEST_F(SalvaQuotaSedeTest, SubItem31IsClosedExceptToSharesThatStoodOnItOrOnItemE
   }
 }
 
+// Under DEBUG a changed share's save first shows the developer's note; a new share's does not.
+TEST_F(SalvaQuotaSedeTest, ChangingAShareShowsTheDeveloperNoteUnderDebug) {
+  stato().gRigaComando = "DEBUG";
+  const std::string nota = "MODALITA' DEBUG:\r\nvalutare se è il caso di adeguarlo alla voce CIF q";
+  documento("000321", 100);
+  SalvaQuotaSede(connessione(), nuova("000321", 10, "100,00"));
+  for (const auto& m : rt.messages) EXPECT_NE(m.text, nota);
+  rt.messages.clear();
+  documento("000322", 100);
+  const long k = quotaSede("000322", 10);
+  SalvaQuotaSede(connessione(), cambio(k, "000322", 10, 12, "90,00"));
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages[0].text, nota);
+  stato().gRigaComando = "";
+}
+
 TEST_F(SalvaQuotaSedeTest, NewShareTakesFromTheDocumentAndFeedsThePool) {
   documento("000001", 300);
   documento("000002", 250);

@@ -27,7 +27,7 @@ CampiRecord campi(std::vector<std::string> valori) {
   return c;
 }
 
-TEST(RigaListaPratiche, TheDirectiveIsRightAlignedInTwoAndTheNumberStartsAtThe13th) {
+TEST(RigaListaPratiche, TheDirectiveIsRightAlignedInTwoAndTheNumberFollowsTheYear) {
   struct Caso {
     std::vector<std::string> campi;
     std::string riga;
@@ -36,8 +36,9 @@ TEST(RigaListaPratiche, TheDirectiveIsRightAlignedInTwoAndTheNumberStartsAtThe13
   const std::vector<Caso> casi = {
       {{"9", "2010", "2010/123"}, " 9 - 2010 - 2010/123", "2010/123"},
       {{"13", "2007", "2007/0047"}, "13 - 2007 - 2007/0047", "2007/0047"},
-      // A longer code stays whole and pushes the number one place on.
-      {{"130", "2007", "2007/0047"}, "130 - 2007 - 2007/0047", " 2007/0047"},
+      // A longer code stays whole; the number is read all the same.
+      {{"130", "2007", "2007/0047"}, "130 - 2007 - 2007/0047", "2007/0047"},
+      {{"9", "07", "2007/0047"}, " 9 - 07 - 2007/0047", "2007/0047"},
       {{"", "2007", "X"}, "   - 2007 - X", "X"},
   };
   for (const Caso& c : casi) {
@@ -48,6 +49,7 @@ TEST(RigaListaPratiche, TheDirectiveIsRightAlignedInTwoAndTheNumberStartsAtThe13
   }
   EXPECT_EQ(NumeroPraticaDaRiga(" 9 - 2010 - "), "");
   EXPECT_EQ(NumeroPraticaDaRiga("corta"), "");
+  EXPECT_EQ(NumeroPraticaDaRiga("130 - 2007"), "");
 }
 
 TEST(PrefissoLunghezza, EverythingUpToTheFirstHashGoes) {

@@ -244,6 +244,48 @@ TEST_F(AggiornaOperatore, ALargeReplyKeepsEveryCharacterAcrossThePiecesItIsWritt
                                                        "Sede à Borgo San Nicolò n." + std::to_string(i)}));
 }
 
+// A bundle whose files a loader refuses is a failed update: it says so, leaves both tables
+// as they were, and the window is usable again; nothing says "completato".
+TEST_F(AggiornaOperatore, ABundleALoaderRefusesLeavesTheDataAsItWasAndSaysTheUpdateFailed) {
+  struct Caso {
+    const char* nome;
+    std::string oper;
+    std::string compo;
+    std::string avviso;  // the loader's own message, its beginning
+  };
+  const std::string sede = "#A#,#1234#,#7#,#SO#,#Sede nuova#,#022017#,#Via Lunga#\r\n";
+  const std::vector<Caso> casi = {
+      {"operator code refused", "#A#,#12x4#,#Ente nuovo#,#EF#\r\n", sede, "Errore "},
+      {"no component", "#A#,#1234#,#Ente nuovo#,#EF#\r\n", "",
+       "ATTENZIONE: il file compo.txt è vuoto."},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    rt.clearRecord();
+    finestra.passi.clear();
+    CopioneRisposta copione;
+    copione.risposta = "oper.txt\r\n" + caso.oper + "\r\ncompo.txt\r\n" + caso.compo + "\r\nEOF";
+    FabbricaScritta fabbrica(copione);
+    confermaIndirizzo();
+
+    EXPECT_FALSE(esegui());
+
+    ASSERT_EQ(rt.messages.size(), 3u) << ::testing::PrintToString(testi());
+    EXPECT_EQ(rt.messages[1].text.rfind(caso.avviso, 0), 0u) << rt.messages[1].text;
+    EXPECT_EQ(rt.messages[2].text,
+              "Aggiornamento per il A-1234 non riuscito.\r\n"
+              "I dati dell'operatore non sono stati modificati.");
+    EXPECT_EQ(rt.messages[2].title, "Aggiornamento base dati");
+    EXPECT_EQ(rt.messages[2].icon, Icon::Exclamation);
+    EXPECT_EQ(finestra.passi, FinestraRipristinata);
+    EXPECT_EQ(righe("SELECT Denominazione FROM Operatore"), (Righe{{"Vecchio nome"}}));
+    EXPECT_EQ(righe("SELECT count(*) FROM Componenti"), (Righe{{"0"}}));
+    EXPECT_EQ(connessione().mode(), db::Mode::Shared);
+    for (const char* file : {"$tmpFiles.tx1", "oper.txt", "compo.txt"})
+      EXPECT_FALSE(fs::exists(cartella / file)) << file;
+  }
+}
+
 TEST(PacchettoOperatore, CompleteWhenItEndsWithALineEndAndEOF) {
   struct Caso {
     const char* risposta;

@@ -116,7 +116,7 @@ TEST_F(CaricaOperatoreTest, UpdatesRewriteTheRowOfTheSameKeyAndAddTheOthers) {
   EXPECT_EQ(componenti(), attesiCompo);
 
   // The update command's loaders, run again on the same files, change nothing more.
-  CaricaOperatori(connessione(), percorsoOper, "Operatore");
+  EXPECT_TRUE(CaricaOperatori(connessione(), percorsoOper, "Operatore"));
   EXPECT_TRUE(CaricaComponenti(connessione(), percorsoCompo, "Componenti"));
   EXPECT_EQ(operatori(), attesiOper);
   EXPECT_EQ(componenti(), attesiCompo);
@@ -329,7 +329,7 @@ const std::vector<CasoErrore>& casiErrore() {
        "\r\ndurante il caricamento dei dati anagrafici dei Componenti", "Aggiornamento Base Dati",
        true, true, false},
       {"CaricaOperatori", false,
-       [](auto& c, auto& f, auto&) { CaricaOperatori(c, f, "Operatore"); },
+       [](auto& c, auto& f, auto&) { EXPECT_FALSE(CaricaOperatori(c, f, "Operatore")); },
        "\n\rdurante il caricamento dei dati anagrafici dell' OPERATORE/I",
        "Installazione Base Dati", false, false, false},
       {"CaricaComponenti", true,

@@ -119,7 +119,10 @@ TEST_F(AspettoRendicon, ActivityFormCommandsHaveCaptionsAndIconsAndFitAt1024) {
 
 TEST_F(AspettoRendicon, ActivityFormShowsTheDeveloperCommandOnlyUnderDebug) {
   stato().gRigaComando = "DEBUG";
-  apri<Rendicon>([&](Rendicon& r) { EXPECT_TRUE(r.CmdForzatureDebug->isVisibleTo(&r)); });
+  apri<Rendicon>([&](Rendicon& r) {
+    EXPECT_TRUE(r.CmdForzatureDebug->isVisibleTo(&r));
+    EXPECT_EQ(r.CmdForzatureDebug->text().toStdString(), "forzature MDB");
+  });
 }
 
 TEST_F(AspettoRendicon, ActivityFormNamesEveryShareBoxAndSummaryColumn) {

@@ -319,6 +319,32 @@ TEST_F(ComandiRendicon, ReturnFromTheSummaryShowsThePickedShareUnderItsItem) {
   EXPECT_TRUE(rt.messages.empty());
 }
 
+// The developer's notes under DEBUG: one at every return from the summary, one should the
+// sub-item list ever take typed text (choosing an entry is no such change).
+TEST_F(ComandiRendicon, DeveloperNotesOfTheReturnAndOfTheSubItemList) {
+  documento("000001", 1, 0);
+  quota("000001", 101, "a", 1, 10, 19363);
+  stato().gRigaComando = "DEBUG";
+  const auto ultimo = [&] { return rt.messages.empty() ? std::string() : rt.messages.back().text; };
+  apri([&](Rendicon& r) {
+    prova::clicca(r, "Cmd_Visualiz");
+    r.GridRiepilogo->setCurrentCell(0, 0);
+    rt.clearRecord();
+    prova::clicca(r, "cmd_ritorna");
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages[0].text,
+              "MODALITA' DEBUG:\r\nNella 3.6.3. in linea questa correzione non c'è (Se non ho "
+              "record va in errore).");
+    rt.clearRecord();
+    r.cmbSottoVocediSpesa->setCurrentIndex(r.cmbSottoVocediSpesa->count() - 1);
+    EXPECT_NE(ultimo(), "MODALITA' DEBUG:\r\ntanto non ci passo");
+    r.cmbSottoVocediSpesa->setEditable(true);
+    r.cmbSottoVocediSpesa->setEditText(QStringLiteral("zz - scritta"));
+    EXPECT_EQ(ultimo(), "MODALITA' DEBUG:\r\ntanto non ci passo");
+  });
+  stato().gRigaComando = "";
+}
+
 TEST_F(ComandiRendicon, SideCommandsGroupingAndCriteria) {
   int aperture = 0;
   shares::ApriSelezion() = [&] {
