@@ -37,7 +37,8 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
                                    std::string_view condizione, const std::vector<Variant>& parametri)
     : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)) {
   const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
-  std::string dichiarate = "r INTEGER", elenco, indice;
+  // The rowid as the copy's own key: a row found by it at once when it is copied again.
+  std::string dichiarate = "r INTEGER PRIMARY KEY", elenco, indice;
   for (std::size_t i = 0; i < colonne.size(); ++i) {
     dichiarate += ", " + dichiarazione(definizioni, colonne[i]);
     elenco += ", " + db::quoteName(colonne[i]);
