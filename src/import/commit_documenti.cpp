@@ -27,10 +27,10 @@ std::int64_t ContestoImport::*contatore(const std::string& flagCIF) {
   return nullptr;
 }
 
-// The query of the stored documents a staged row matches, its values bound.
+// The condition on the stored documents a staged row matches, its values bound.
 class Ricerca {
  public:
-  std::string sql = "SELECT * FROM ElencoGiustif WHERE TipoGiustif=?1";
+  std::string sql = "TipoGiustif=?1";
   std::vector<Variant> parametri;
 
   void uguale(const char* colonna, const Variant& valore) {
@@ -97,8 +97,9 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
 
 // A new document under the next number; past 999999 there is none, and the staged row is
 // refused on its own (the other rows still go in). True when the document was written.
+// `documenti`, when the commit matches rows, gets the new document.
 bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& appoggio,
-                    const std::string& flagCIF, bool progressivoUT) {
+                    const std::string& flagCIF, bool progressivoUT, const DocumentiPerChiave* documenti) {
   const std::optional<std::string> numero = numeri.prossimo();
   if (!numero) {
     RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
@@ -111,6 +112,7 @@ bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& 
   definitivo.open(c, "SELECT * FROM ElencoGiustif WHERE 1=0");
   definitivo.addNew();
   AggiornaDatiGiust(appoggio, definitivo, totale, totale, flagCIF, progressivoUT);
+  if (documenti) documenti->rinfresca(c.lastInsertRowId());
   return true;
 }
 
@@ -118,14 +120,19 @@ bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& 
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
+  const DocumentiPerChiave documenti(connessione);
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
+    const std::optional<std::int64_t> trovato = documenti.primo(ricerca.sql, ricerca.parametri);
+    if (!trovato) return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT, &documenti);
     db::Recordset definitivo;
-    definitivo.open(connessione, ricerca.sql, ricerca.parametri);
-    if (definitivo.eof()) return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
+    ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
-    if (rimanente) AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
+    if (rimanente) {
+      AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
+      documenti.rinfresca(*trovato);
+    }
     return rimanente.has_value();
   };
   CommitAppoggio(ctx, connessione, "ElencoGiustif_PROVVI", kPasso, contatore(flagCIF), copia);
@@ -135,7 +142,7 @@ void Carica_Dati_su_Definitivo_Giustificativi_PF(ContestoImport& ctx, db::Connec
                                                  const std::string& flagCIF) {
   CommitAppoggio(ctx, connessione, "ElencoGiustif_PROVVI", kPassoPF, contatore(flagCIF),
                  [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
-                   return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT);
+                   return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT, nullptr);
                  });
 }
 

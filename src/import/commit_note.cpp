@@ -1,5 +1,6 @@
 #include "import/commit_note.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,18 +14,17 @@
 namespace vordan::import {
 
 void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
+  const DocumentiPerChiave documenti(connessione);
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
     const Variant data = appoggio.field("Data");
+    const std::optional<std::int64_t> trovato = documenti.primo(
+        std::string("NumFattura=?1 AND Riferimento_CodFisc=?2 AND ") + (data.isNull() ? "Data IS NULL" : "Data=?3"),
+        data.isNull() ? std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc")}
+                      : std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc"), data});
     db::Recordset definitivo;
-    definitivo.open(connessione,
-                    std::string("SELECT * FROM ElencoGiustif WHERE NumFattura=?1 AND Riferimento_CodFisc=?2 AND ") +
-                        (data.isNull() ? "Data IS NULL" : "Data=?3"),
-                    data.isNull() ? std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc")}
-                                  : std::vector<Variant>{appoggio.field("NumFattura"),
-                                                         appoggio.field("Riferimento_CodFisc"), data});
-    if (definitivo.eof()) {
+    if (!trovato) {
       // Past 999999 no number is left: this note is refused on its own, the others go in.
       const std::optional<std::string> numero = numeri.prossimo();
       if (!numero) {
@@ -33,12 +33,18 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
       }
       appoggio.setField("ProgrGiustificativo_VD", *numero);
       appoggio.update();
+      definitivo.open(connessione, "SELECT * FROM ElencoGiustif WHERE 1=0");
       definitivo.addNew();
       AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
+      documenti.rinfresca(connessione.lastInsertRowId());
       return true;
     }
+    ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
-    if (rimanente) AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
+    if (rimanente) {
+      AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
+      documenti.rinfresca(*trovato);
+    }
     return rimanente.has_value();
   };
   CommitAppoggio(ctx, connessione, "NoteAccredito_PROVVI", "Carica_Dati_su_Definitivo_NNAA - " + tipo,

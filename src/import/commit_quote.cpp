@@ -11,11 +11,13 @@
 #include "core/totali_giustificativi.h"
 #include "import/contesto_import.h"
 #include "import/copia_documento.h"
+#include "import/copia_indicizzata.h"
 #include "import/opzioni_import.h"
 #include "import/registro_import.h"
 #include "import/riga_fallita.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/statement.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
@@ -51,18 +53,39 @@ std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
   return righe;
 }
 
-std::optional<std::int64_t> CercaQuota(db::Connection& c, const QuotaCorso& q) {
-  db::Statement s = c.prepare(
-      "SELECT rowid FROM GiustifCorsi WHERE ProgrGiustificativo = ?1 AND IDAttivita = ?2 AND CodVoceSpesa = ?3"
-      " AND CodSottoVoceSpesa = ?4 AND AnnualitaCif = ?5 ORDER BY CodGiustificativo LIMIT 1");
-  s.bindAll({q.ProgrGiustificativo_VD, q.IDAttivita, q.CodVoceSpesa, q.CodSottoVoceSpesa, q.AnnualitaCif});
-  if (!s.step()) return std::nullopt;
-  return s.column(0).asInteger();
+// The stored cost shares and head-office shares as the walk looks them up, in indexed
+// copies: the tables' keys lead with the group and operator, which the look-ups leave
+// open, so each row would read them whole. The walk writes no head-office share; every
+// cost share it writes goes back into its copy.
+struct Ricerche {
+  explicit Ricerche(db::Connection& c)
+      : quote(c, "QuotePerChiave", "GiustifCorsi",
+              {"ProgrGiustificativo", "IdAttivita", "CodVoceSpesa", "CodSottoVoceSpesa", "AnnualitaCif",
+               "CodGiustificativo"},
+              5),
+        sede(c, "QuoteSedePerDocumento", "GiustifSede", {"ProgrGiustificativo", "QuotaParteEuro"}, 1),
+        cerca(c.prepare("SELECT r FROM " + quote.nome() +
+                        " WHERE ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3"
+                        " AND CodSottoVoceSpesa = ?4 AND AnnualitaCif = ?5 ORDER BY CodGiustificativo LIMIT 1")) {}
+  CopiaIndicizzata quote, sede;
+  db::Statement cerca;
+};
+
+std::optional<std::int64_t> CercaQuota(Ricerche& r, const QuotaCorso& q) {
+  r.cerca.reset();
+  r.cerca.bindAll({q.ProgrGiustificativo_VD, q.IDAttivita, q.CodVoceSpesa, q.CodSottoVoceSpesa, q.AnnualitaCif});
+  if (!r.cerca.step()) return std::nullopt;
+  const std::int64_t riga = r.cerca.column(0).asInteger();
+  r.cerca.reset();
+  return riga;
 }
+
+void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo,
+                             const std::string& quoteSede);
 
 // Writes the staged share (over the row `sopra`, or as a new row), then its document's
 // remaining amount.
-void AggiornaDatiQQPP(db::Connection& c, const QuotaCorso& q, std::optional<std::int64_t> sopra) {
+void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::optional<std::int64_t> sopra) {
   std::vector<Variant> valori = {q.GrupOpe_VD,        q.Operatore_VD,   q.ProgrGiustificativo_VD,
                                  q.IDAttivita,        q.CodVoceSpesa,   q.CodSottoVoceSpesa,
                                  q.QuotaParteEuro,    q.QuotaParte,     q.AnnualitaCif,
@@ -74,14 +97,16 @@ void AggiornaDatiQQPP(db::Connection& c, const QuotaCorso& q, std::optional<std:
         " CodVoceSpesa = ?5, CodSottoVoceSpesa = ?6, QuotaParteEuro = ?7, QuotaParte = ?8, AnnualitaCif = ?9,"
         " QPdelegata = ?10 WHERE rowid = ?11",
         valori);
+    r.quote.rinfresca(*sopra);
   } else {
     c.execute(
         "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
         " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
         valori);
+    r.quote.rinfresca(c.lastInsertRowId());
   }
-  AggiornaImportoParziale(c, ConvertiInTesto(q.ProgrGiustificativo_VD, "str"));
+  AggiornaImportoParziale(c, ConvertiInTesto(q.ProgrGiustificativo_VD, "str"), r.sede.nome());
 }
 
 std::string ChiaveQuota(const QuotaCorso& q) {
@@ -91,9 +116,9 @@ std::string ChiaveQuota(const QuotaCorso& q) {
          ConvertiInTesto(q.CodSottoVoceSpesa, "num");
 }
 
-}  // namespace
-
-void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo) {
+// `quoteSede`: the table (or its copy) the head-office shares are summed from.
+void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo,
+                             const std::string& quoteSede) {
   const StatoGlobale& s = stato();
   const double quote = CalcolaTotaleQuoteParte(ProgrGiustificativo);
   db::Statement documento = connessione.prepare(
@@ -104,8 +129,8 @@ void AggiornaImportoParziale(db::Connection& connessione, const std::string& Pro
   const Variant somma = documento.column(0);
   if (somma.isNull()) raise(errors::InvalidUseOfNull);
   const double totale = somma.number() < 0.01 ? 0 : somma.number();
-  const Variant sede = connessione.scalar("SELECT SUM(QuotaParteEuro) FROM GiustifSede WHERE ProgrGiustificativo = ?1",
-                                          {ProgrGiustificativo});
+  const Variant sede = connessione.scalar(
+      "SELECT SUM(QuotaParteEuro) FROM " + quoteSede + " WHERE ProgrGiustificativo = ?1", {ProgrGiustificativo});
   const double rimanente = totale - ((sede.isNull() ? 0 : sede.number()) + quote);
   connessione.execute(
       "UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2"
@@ -114,23 +139,30 @@ void AggiornaImportoParziale(db::Connection& connessione, const std::string& Pro
        s.gOperatore});
 }
 
+}  // namespace
+
+void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo) {
+  AggiornaImportoParziale(connessione, ProgrGiustificativo, "GiustifSede");
+}
+
 void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& connessione) {
   const std::int64_t acquisitiPrima = ctx.NumQQPPAcquisiti;
   const double operazioniPrima = ctx.NumOperazione;
   try {
     db::Transaction transazione(connessione);
     const std::vector<QuotaCorso> righe = LeggiImportabili(connessione);
+    Ricerche ricerche(connessione);
     ctx.NumQQPPAcquisiti = 0;
     for (const QuotaCorso& q : righe) {
-      const std::optional<std::int64_t> trovata = CercaQuota(connessione, q);
+      const std::optional<std::int64_t> trovata = CercaQuota(ricerche, q);
       if (!trovata) {
         ++ctx.NumQQPPAcquisiti;
-        AggiornaDatiQQPP(connessione, q, std::nullopt);
+        AggiornaDatiQQPP(connessione, ricerche, q, std::nullopt);
       } else {
         switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPP, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:
             ++ctx.NumQQPPAcquisiti;
-            AggiornaDatiQQPP(connessione, q, trovata);
+            AggiornaDatiQQPP(connessione, ricerche, q, trovata);
             break;
           case EsitoSovrascrittura::Rifiuta:
             connessione.execute("UPDATE GiustifCorsi_PROVVI SET ERRORE = ?1, IMPORTABILE = ?2 WHERE NUM_RIGA = ?3",

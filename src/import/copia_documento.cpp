@@ -7,6 +7,7 @@
 #include "import/valore_massimo.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/text/convert.h"
 #include "platform/text/variant.h"
 
@@ -110,6 +111,27 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
       break;
   }
   return std::nullopt;
+}
+
+DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione)
+    : connessione_(connessione),
+      copia_(connessione, "DocumentiPerChiave", "ElencoGiustif",
+             {"Riferimento_CodFisc", "Data", "TipoGiustif", "NumFattura", "Riferimento", "Descrizione"}, 2) {
+  copia_.indicizza("riferimento", {"Riferimento"});
+  copia_.indicizza("descrizione", {"Descrizione", "Data"});
+}
+
+std::optional<std::int64_t> DocumentiPerChiave::primo(const std::string& condizione,
+                                                      const std::vector<Variant>& parametri) const {
+  db::Statement s =
+      connessione_.prepare("SELECT r FROM " + copia_.nome() + " WHERE " + condizione + " ORDER BY r LIMIT 1");
+  s.bindAll(parametri);
+  if (!s.step()) return std::nullopt;
+  return s.column(0).asInteger();
+}
+
+void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::int64_t riga) {
+  definitivo.open(connessione, "SELECT * FROM ElencoGiustif WHERE rowid=?1", {Variant(riga)});
 }
 
 NumeratoreImport::NumeratoreImport(db::Connection& connessione) {

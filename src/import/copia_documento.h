@@ -7,6 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "import/copia_indicizzata.h"
+#include "platform/text/variant.h"
 
 namespace vordan::db {
 class Connection;
@@ -53,6 +57,29 @@ EsitoSovrascrittura DecidiSovrascrittura(ContestoImport& ctx, const std::string&
 std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connection& connessione,
                                               db::Recordset& appoggio, const db::Recordset& definitivo,
                                               double totale);
+
+// The stored documents (ElencoGiustif) as a commit of staged documents or credit notes
+// matches them: the table has no index on the keys a file gives, so each staged row would
+// read it whole. Indexed on the tax code with the date (invoices, payslips, credit notes),
+// on the reference (payslips without a tax code, other documents with one) and on the
+// description with the date (other documents). The commit writes every document it adds
+// or overwrites back into the copy, so a later row of the same file finds it.
+class DocumentiPerChiave {
+ public:
+  explicit DocumentiPerChiave(db::Connection& connessione);
+  // The row id of the first stored document meeting `condizione` (over the columns
+  // TipoGiustif, NumFattura, Data, Riferimento, Riferimento_CodFisc, Descrizione; ?n for
+  // `parametri`), if any.
+  std::optional<std::int64_t> primo(const std::string& condizione, const std::vector<Variant>& parametri) const;
+  void rinfresca(std::int64_t riga) const { copia_.rinfresca(riga); }
+
+ private:
+  db::Connection& connessione_;
+  CopiaIndicizzata copia_;
+};
+
+// The document `riga` of ElencoGiustif opened in `definitivo`, to be overwritten.
+void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::int64_t riga);
 
 // The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
 // of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the

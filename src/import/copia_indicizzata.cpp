@@ -37,7 +37,8 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
                                    std::string_view condizione, const std::vector<Variant>& parametri)
     : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)) {
   const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
-  std::string dichiarate = "r INTEGER", elenco, indice;
+  // The rowid as the copy's own key: a row found by it at once when it is copied again.
+  std::string dichiarate = "r INTEGER PRIMARY KEY", elenco, indice;
   for (std::size_t i = 0; i < colonne.size(); ++i) {
     dichiarate += ", " + dichiarazione(definizioni, colonne[i]);
     elenco += ", " + db::quoteName(colonne[i]);
@@ -45,10 +46,10 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
   }
   connessione.execute("DROP TABLE IF EXISTS " + qualificato_);
   connessione.execute("CREATE TEMP TABLE " + db::quoteName(nome) + " (" + dichiarate + ")");
-  std::string copia = "INSERT INTO " + qualificato_ + " SELECT rowid" + elenco + " FROM " +
-                      db::quoteName(tabella);
-  if (!condizione.empty()) copia += " WHERE " + std::string(condizione);
-  connessione.execute(copia, parametri);
+  copia_ = "INSERT INTO " + qualificato_ + " SELECT rowid" + elenco + " FROM " + db::quoteName(tabella);
+  if (!condizione.empty()) condizione_ = "(" + std::string(condizione) + ")";
+  parametri_ = parametri;
+  connessione.execute(condizione_.empty() ? copia_ : copia_ + " WHERE " + condizione_, parametri);
   connessione.execute("CREATE INDEX temp." + db::quoteName(nome + "_chiave") + " ON " + db::quoteName(nome) + " (" +
                       indice + ", r)");
 }
@@ -58,6 +59,15 @@ void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<
   for (const std::string& c : colonne) indice += db::quoteName(c) + ", ";
   connessione_.execute("CREATE INDEX temp." + db::quoteName(nome_ + "_" + suffisso) + " ON " + db::quoteName(nome_) +
                        " (" + indice + "r)");
+}
+
+void CopiaIndicizzata::rinfresca(std::int64_t riga) const {
+  connessione_.execute("DELETE FROM " + qualificato_ + " WHERE r = ?1", {Variant(riga)});
+  // The row's number goes after the condition's values.
+  std::vector<Variant> valori = parametri_;
+  valori.emplace_back(riga);
+  const std::string perRiga = "rowid = ?" + std::to_string(valori.size());
+  connessione_.execute(copia_ + " WHERE " + (condizione_.empty() ? perRiga : condizione_ + " AND " + perRiga), valori);
 }
 
 CopiaIndicizzata::~CopiaIndicizzata() {

@@ -7,6 +7,7 @@
 // when the object goes. Columns keep their table's type and text comparison (without
 // regard to case), so a look-up finds what the same query on the table finds.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,17 @@ class CopiaIndicizzata {
   // A further index on `colonne` (and the rowid `r`), for a look-up by another key.
   void indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const;
 
+  // The table's row `riga` copied again (or dropped from the copy when the table no longer
+  // has it, or it falls outside the condition), for a walk that writes the table while it
+  // looks rows up in the copy: a row it added or changed is found by the later look-ups.
+  void rinfresca(std::int64_t riga) const;
+
  private:
   db::Connection& connessione_;
   std::string nome_, qualificato_;
+  // The copy's statement of the rows, without its WHERE, and its condition with the values.
+  std::string copia_, condizione_;
+  std::vector<Variant> parametri_;
 };
 
 }  // namespace vordan::import
