@@ -354,6 +354,9 @@ TEST_F(DownloadEsitiTest, TheBundlesFileIsFoundWhateverTheCaseOfItsName) {
 
 TEST_F(DownloadEsitiTest, ADossierWithoutSampleChangesNothing) {
   avvia();
+  // The administration's answer for a dossier whose checks printed no period yet.
+  text::writeAllText(fixture() / "pratiche" / "2001-0047" / "giust_non_ammissibili.txt",
+                     "NESSUN PERIODO STAMPATO\r\n");
   stato().gNumPratica = "2001/0047";
   documentiDemo();
   const Righe prima = esiti();
@@ -365,7 +368,7 @@ TEST_F(DownloadEsitiTest, ADossierWithoutSampleChangesNothing) {
 }
 
 // Every demo dossier's outcome loads: a sample marks each document it examined, once the
-// register holds them; a dossier without sample changes nothing.
+// register holds them.
 TEST_F(DownloadEsitiTest, EveryDemoDossiersOutcomeLoads) {
   avvia();
   int campioni = 0, senzaCampione = 0;
@@ -404,8 +407,8 @@ TEST_F(DownloadEsitiTest, EveryDemoDossiersOutcomeLoads) {
       EXPECT_EQ(esiti(), attesi);
     }
   }
-  EXPECT_GE(campioni, 4);
-  EXPECT_GE(senzaCampione, 1);
+  EXPECT_GE(campioni, 6);
+  EXPECT_EQ(senzaCampione, 0);
 }
 
 TEST_F(DownloadEsitiTest, ServerErrorsAreToldAndNothingIsWritten) {

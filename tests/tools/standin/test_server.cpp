@@ -220,7 +220,7 @@ TEST(ServerStandin, PonteSenzaTokenValidoRifiutaIServiziCheLoChiedono) {
   const auto giust = servizio(server, "servizioponte.jsp",
                               ponte(server, "giust_non_ammissibili.jsp",
                                     "v_pratica=2001/0047&v_flagTest=Produzione"));
-  EXPECT_EQ(giust.corpo, "NESSUN PERIODO STAMPATO\r\n");
+  EXPECT_EQ(giust.corpo.rfind("GiustificativiControllati.tx1\r\n", 0), 0u) << giust.corpo;
   // A bridge to something that is no service.
   const auto ignoto = servizio(server, "servizioponte.jsp", ponte(server, "morna.jsp", ""));
   EXPECT_TRUE(eErrore(ignoto)) << ignoto.corpo;
