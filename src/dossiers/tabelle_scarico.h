@@ -17,11 +17,12 @@ enum class ModuloScarico { Intestatario, NonIntestatario };
 // Loads the tables of `cartella` (the program folder) that a marker asks for, in the
 // download's order; the form of another lead operator's dossiers leaves out
 // VociSpesaDirettiva, whose file stays where it is. Each table loads in one transaction.
-// A failed table is reported and stops the load with that table as it was, its file in
-// the folder and the marker kept, so that the next download (or start) loads again; a
-// failed move or marker removal is reported too. Answers true when no table was asked for
-// or every table asked for was loaded (both markers: the warning, nothing loaded, true).
-// The empty-file question's No ends the program, as its text says.
+// A failed table is reported and stops the load with that table as it was; its file is set
+// aside in TabDecodCar as .bad and the marker removed, so that the start-up does not load
+// the same refused file again at every start (the next download brings its files and its
+// marker afresh); a failed move or marker removal is reported too. Answers true when no
+// table was asked for or every table asked for was loaded (both markers: the warning,
+// nothing loaded, true). The empty-file question's No ends the program, as its text says.
 bool InstallaAggiornaTabelleScarico(db::Connection& connessione,
                                     const std::filesystem::path& cartella, ModuloScarico modulo);
 

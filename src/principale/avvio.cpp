@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "cif/cif_corsi_esclusi.h"
 #include "cif/documenti_cif.h"
+#include "cif/scelta_cif.h"
 #include "core/cartella_programma.h"
 #include "core/completamento_ini.h"
 #include "core/fatti_pratica.h"
@@ -17,9 +19,9 @@
 #include "maintenance/quote_cif_forfait.h"
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
+#include "principale/selezion.h"
 #include "principale/selezione_pratica.h"
 #include "dossiers/tipo_scarico_pratica.h"
-#include "principale/servizi_attesi.h"
 #include "server/installa_aggiorna.h"
 #include "core/resoconti.h"
 #include "core/selezione_lavoro.h"

@@ -14,7 +14,6 @@
 #include "principale/main_collegamenti.h"
 #include "principale/main_finestra.h"
 #include "dossiers/frm_list_prat.h"
-#include "principale/servizi_attesi.h"
 #include "server/controllo_trasferimento.h"
 #include "server/controllo_versione.h"
 #include "server/morna.h"

@@ -17,7 +17,6 @@
 #include "maintenance/frm_backup.h"
 #include "maintenance/frm_svuota_db.h"
 #include "reports/st_quote_parte.h"
-#include "principale/servizi_attesi.h"
 #include "server/controllo_versione.h"
 #include "server/frm_email.h"
 #include "shares/apri_selezion.h"

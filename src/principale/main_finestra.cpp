@@ -21,7 +21,6 @@
 #include "principale/main_comandi.h"
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
-#include "principale/servizi_attesi.h"
 #include "platform/forms/controls.h"
 
 namespace vordan {

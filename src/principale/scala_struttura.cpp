@@ -25,7 +25,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
 #include "principale/avviso_partner.h"
-#include "principale/servizi_attesi.h"
 #include "server/installa_aggiorna.h"
 
 namespace vordan {

@@ -24,12 +24,37 @@
 #include "core/errore_intercettato.h"
 #include "reports/codici_cup.h"
 #include "principale/selezione_pratica.h"
-#include "principale/servizi_attesi.h"
 #include "core/stato_globale.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "cif/servizi_cif.h"
+#include "cif/variazione_scelta_cif.h"
+#include "server/controllo_trasferimento.h"
+#include "server/morna.h"
+#include "server/stato_richiesta.h"
+#include "platform/transfer/transfer_control.h"
 
 namespace vordan {
+
+namespace {
+
+// The change of the operator's CIF mode chosen in the window's list, aligned with the
+// central archive through a transfer control and identity page of its own, alive for this
+// one change.
+void EseguiVariazioneSceltaCIF(Selezion& selezion) {
+  const auto Inet = NuovoControlloTrasferimento();
+  const auto WebBrowser1 = NuovaPaginaIdentita();
+  StatoRichiesta risposta;
+  cif::FinestraRichiesta finestra{cif::FinestraCif::Selezion, *Inet, *WebBrowser1, risposta};
+  cif::EseguiVariazioneSceltaCIF(finestra, selezion.SceltaCIFAttuale(), selezion.SceltaCIFIniziale());
+}
+
+}  // namespace
+
+void MostraSelezion() {
+  Selezion selezion;
+  forms::runTime().showModal(selezion);
+}
 
 namespace {
 

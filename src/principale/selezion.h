@@ -85,4 +85,7 @@ class Selezion : public forms::Form {
   std::string SceltaCIFIniziale_;
 };
 
+// Shows the dossier choice modally.
+void MostraSelezion();
+
 }  // namespace vordan

@@ -9,7 +9,6 @@
 #include "core/errore_intercettato.h"
 #include "core/fatti_pratica.h"
 #include "principale/avviso_partner.h"
-#include "principale/servizi_attesi.h"
 #include "core/selezione_lavoro.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"

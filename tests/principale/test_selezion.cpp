@@ -16,7 +16,6 @@
 #include "base_dati_core.h"
 #include "core/cfileini.h"
 #include "principale/selezion.h"
-#include "principale/servizi_attesi.h"
 
 namespace vordan::testing {
 namespace {
