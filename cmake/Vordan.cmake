@@ -17,6 +17,11 @@ function(vordan_library name)
   endif()
 endfunction()
 
+# Debug sections are written compressed: two build trees of a few hundred test programs,
+# each linking the static libraries whole, otherwise take gigabytes of disk.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 # VORDAN_SANITIZE: every target, the test component included, is built and linked with
 # AddressSanitizer and UndefinedBehaviorSanitizer; undefined behaviour stops the program at
 # its first report rather than carrying on.
@@ -28,7 +33,8 @@ if(VORDAN_SANITIZE)
   # std::function copies "may be used uninitialized"; at -O2 also a memcpy of 2^63
   # bytes), which -Werror would stop on: the sanitizer tree leaves out the first, the
   # ordinary build keeps every warning.
-  add_compile_options(${VORDAN_SANITIZE_FLAGS} -O1 -Wno-maybe-uninitialized)
+  # -g1 keeps the line tables the sanitizers' stack traces need and no more.
+  add_compile_options(${VORDAN_SANITIZE_FLAGS} -O1 -g1 -Wno-maybe-uninitialized)
   add_link_options(${VORDAN_SANITIZE_FLAGS})
 endif()
 
