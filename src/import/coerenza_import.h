@@ -27,4 +27,12 @@ bool ControllaCoerenzaLireEuroGiustificativi(db::Connection& connessione, std::s
 // one lira, either way.
 bool ControllaCoerenzaLireEuroQuoteParte(db::Connection& connessione);
 
+// Removes the ordinary documents (CostoIndirettoFunzionamento 'N', the CIF pool "000000"
+// apart) that the same operator's file also brought in as indirect-cost documents: same
+// GrupOpe_UT, Operatore_UT and ProgrGiustificativo_UT. Their cost shares go with them. When
+// a file key is still carried by more than one document the log says so. One transaction;
+// a failure removes nothing, is written to the log and answers false. No step of the
+// import runs it.
+bool RimuoviGiustificativiChiaveDuplicata(ContestoImport& ctx, db::Connection& connessione);
+
 }  // namespace vordan::import

@@ -8,6 +8,7 @@
 #include "core/connessioni.h"
 #include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
+#include "core/record.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
 #include "import/primitive_import.h"
@@ -259,6 +260,33 @@ bool Ctrl_Delimitatori(const std::string& percorso, char separatore, char delimi
     }
   }
   return true;
+}
+
+bool Ctrl_Operatore(const std::string& percorso, const std::string& gruppo, const std::string& codice) {
+  try {
+    text::TextReader file(percorso);
+    (void)file.readLine();
+    const std::string letta = file.readLine();
+    CampiRecord campi;
+    ScomponiRecord(TrimBlanks(letta), campi);
+    return campi[0] == "A" && campi[1] == gruppo && campi[2] == codice;
+  } catch (...) {
+    const ErroreIntercettato errore = erroreCorrente();
+    forms::MsgBox("Ctrl_Operatore - " + std::to_string(errore.numero) + " - " + errore.descrizione,
+                  forms::Buttons::OK, forms::Icon::Critical, "DICHIARAZIONE DI SPESA");
+    return false;
+  }
+}
+
+std::int64_t Conta_Record_Tipo(const std::string& percorso, char lettera) {
+  text::TextReader file(percorso);
+  std::int64_t record = 0;
+  while (!file.eof()) {
+    const std::string letta = file.readLine();
+    const std::string_view riga = TrimBlanks(letta);
+    if (riga.size() >= 2 && riga[1] == lettera) ++record;
+  }
+  return record;
 }
 
 bool FileCompleto(const std::string& percorso) {

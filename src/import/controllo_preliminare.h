@@ -31,6 +31,15 @@ std::int64_t Conta_Righe_File(const std::string& percorso);
 // inner delimiter opens delimiter-separator-delimiter.
 bool Ctrl_Delimitatori(const std::string& percorso, char separatore, char delimitatore);
 
+// Whether the file's second line (trimmed) is the operator record "A" of `gruppo` and
+// `codice`. A file that cannot be read, or that has fewer than two lines, shows
+// "Ctrl_Operatore - " number " - " description (title "DICHIARAZIONE DI SPESA") and
+// answers false.
+bool Ctrl_Operatore(const std::string& percorso, const std::string& gruppo, const std::string& codice);
+
+// The lines whose second character, once trimmed, is `lettera`: the records of that kind.
+std::int64_t Conta_Record_Tipo(const std::string& percorso, char lettera);
+
 // The record every export ends with.
 inline constexpr const char* RecordFineFile = "#Z#,#EOF#";
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/caratteri_utf8.h"
+#include "core/controlli_campo.h"
+#include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
 #include "core/record.h"
 #include "import/contesto_import.h"
@@ -144,5 +146,40 @@ bool ContaGiustificativiUT(db::Connection& connessione, const std::string& numer
     return false;
   }
 }
+
+bool ControllaIndirizzoImport(std::string_view indirizzo) {
+  stato().gEMailValida = false;
+  return !indirizzo.empty() && VerificaIndirizzoEMail(indirizzo).empty();
+}
+
+bool formatoMeseCedolino(std::string_view testo) {
+  if (testo.size() != 7 || testo[2] != '/') return false;
+  const std::string_view mese = testo.substr(0, 2);
+  const std::string_view anno = testo.substr(3, 4);
+  if (!SoloCifre(mese) || !SoloCifre(anno)) return false;
+  const int corrente = text::Now().year();
+  const int numeroAnno = std::stoi(std::string(anno));
+  return std::stoi(std::string(mese)) <= 12 && numeroAnno >= corrente - 10 && numeroAnno <= corrente + 10;
+}
+
+std::string InvertiGiornoMese(std::string_view testo) {
+  const auto pezzo = [testo](std::size_t da, std::size_t lunghezza) {
+    return da < testo.size() ? testo.substr(da, lunghezza) : std::string_view();
+  };
+  std::string invertita(pezzo(3, 2));
+  invertita += '/';
+  invertita += pezzo(0, 2);
+  invertita += '/';
+  invertita += pezzo(6, 4);
+  return invertita;
+}
+
+std::string RiempiConZeri(double numero) {
+  std::string testo(TrimBlanks(text::Str(numero)));
+  if (testo.size() < 7) testo.insert(0, 7 - testo.size(), '0');
+  return testo;
+}
+
+bool ContaCorsiPratica(const ContestoImport&) { return false; }
 
 }  // namespace vordan::import

@@ -58,4 +58,23 @@ bool ControllaAnnualitaCIF(int anno);
 // the database answers false.
 bool ContaGiustificativiUT(db::Connection& connessione, const std::string& numero);
 
+// --- Tests of the same kind that no step of the import runs.
+
+// Whether the text is a well-formed e-mail address (the rules of VerificaIndirizzoEMail; the
+// empty text is not). Sets gEMailValida to false first and never back to true.
+bool ControllaIndirizzoImport(std::string_view indirizzo);
+
+// Whether the text is a payslip month "mm/yyyy": a month from 00 to 12 and a year within
+// ten years of the current one.
+bool formatoMeseCedolino(std::string_view testo);
+
+// "dd/mm/yyyy" written "mm/dd/yyyy"; a shorter text gives what its pieces hold.
+std::string InvertiGiornoMese(std::string_view testo);
+
+// The number written as text, "0" put in front up to 7 characters.
+std::string RiempiConZeri(double numero);
+
+// Whether the file's dossier, directive and year name an activity: never looks, answers false.
+bool ContaCorsiPratica(const ContestoImport& ctx);
+
 }  // namespace vordan::import

@@ -31,4 +31,18 @@ void Scrivi_File_Log_QQPP(ContestoImport& ctx, db::Connection& connessione);
 void Scrivi_File_Log_cifSEDE(ContestoImport& ctx, db::Connection& connessione);
 void Scrivi_File_Log_cifSEDEnegativi(ContestoImport& ctx, db::Connection& connessione);
 
+// The single-row variants, which no step of the import runs: they read the import file
+// (ctx.PercorsoFileImport) line by line and look up, for each line, the staged row with an
+// error whose NUM_RIGA is the line's position (from 1). A row whose error is not
+// "Riga vuota." is counted and gets the same log line, followed by a second line holding
+// the file's line, trimmed. Each sets and moves its writer's counter, and shows its own
+// name and advances ctx.NumOperazione after every line of the file.
+void Scrivi_File_Log_Giustificativi_PerRiga(ContestoImport& ctx, db::Connection& connessione,
+                                            std::string_view tipo);
+void Scrivi_File_Log_NoteAccredito_PerRiga(ContestoImport& ctx, db::Connection& connessione);
+void Scrivi_File_Log_NoteAccredito_CIF_PerRiga(ContestoImport& ctx, db::Connection& connessione);
+void Scrivi_File_Log_QQPP_PerRiga(ContestoImport& ctx, db::Connection& connessione);
+void Scrivi_File_Log_cifSEDE_PerRiga(ContestoImport& ctx, db::Connection& connessione);
+void Scrivi_File_Log_cifSEDEnegativi_PerRiga(ContestoImport& ctx, db::Connection& connessione);
+
 }  // namespace vordan::import

@@ -11,6 +11,7 @@
 #include "base_dati_core.h"
 #include "comandi_form.h"
 #include "reports/conto_economico.h"
+#include "reports/criteri_raggruppamento.h"
 #include "reports/raggruppamento_spese.h"
 
 namespace vordan::testing {
@@ -212,6 +213,34 @@ TEST_F(FinestraContoEconomico, UnderDebugTheDeveloperNoteShowsAtEachActivation) 
   mostra([&] { finestra->runActivate(); });
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, "MODALITA' DEBUG:\r\nadeguare alla presenza della nuova voce CIF 'q'");
+}
+
+// The grouping view offered from the draft statements: only to the directives whose
+// statements group their items into the income statement.
+TEST_F(RaggruppamentoSpese, CriteriDiRaggruppamentoSoloPerLeDirettiveConContoEconomico) {
+  struct Caso {
+    int codDiret;
+    const char* annGest;
+    bool mostrata;
+  };
+  const Caso casi[] = {{5, "2007", true},  {13, "2007", true}, {60, "2008", true}, {62, "2008", true},
+                       {5, "2008", false}, {60, "2007", false}, {7, "2010", false}};
+  for (const Caso& c : casi) {
+    stato().gCodDiret = c.codDiret;
+    stato().gAnnGest = c.annGest;
+    rt.clearRecord();
+    reports::MostraCriteriRaggruppamento();
+    if (c.mostrata) {
+      EXPECT_EQ(rt.modalForms, std::vector<std::string>{"ContoEconomico"}) << c.codDiret << "-" << c.annGest;
+      EXPECT_TRUE(rt.messages.empty()) << c.codDiret << "-" << c.annGest;
+    } else {
+      EXPECT_TRUE(rt.modalForms.empty()) << c.codDiret << "-" << c.annGest;
+      ASSERT_EQ(rt.messages.size(), 1u) << c.codDiret << "-" << c.annGest;
+      EXPECT_EQ(rt.messages[0].text,
+                "La direttiva selezionata non appartiene al Nuovo POR.\r\n"
+                "Non è possibile visualizzare i criteri di raggruppamento.");
+    }
+  }
 }
 
 }  // namespace
