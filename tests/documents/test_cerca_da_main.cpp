@@ -327,7 +327,15 @@ class EsitiRegistroTest : public testing::ConBaseDati {
   void TearDown() override {
     finestra.reset();
     impostaFabbricaControllo({});
+    text::setClock({});
     ConBaseDati::TearDown();
+  }
+  // An export of the dossier's one non-admitted document, with the clock standing still:
+  // the workbook's name is known.
+  static constexpr const char* NomeEsportazione = "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  static void preparaEsportazione() {
+    connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
+    text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
   }
   std::vector<std::string> numeri() const {
     std::vector<std::string> n;
@@ -494,12 +502,8 @@ TEST_F(EsitiRegistroTest, EachFailedDownloadEndsWithItsMessagesAndTheConnectionR
 }
 
 TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
-  connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
-  text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
-  struct Ripristino {
-    ~Ripristino() { text::setClock({}); }
-  } ripristino;
-  const std::string nome = "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  preparaEsportazione();
+  const std::string nome = NomeEsportazione;
   const std::filesystem::path percorso = cartella / nome;
 
   vordan::prova::clicca(*finestra, "cmdEsportaXLS");
@@ -554,13 +558,8 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
 // A workbook that cannot be written is told; under DEBUG "Resume" then asks: OK writes
 // again (here with the cause gone), Cancel ends the export. Outside DEBUG nothing is asked.
 TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
-  connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
-  text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
-  struct Ripristino {
-    ~Ripristino() { text::setClock({}); }
-  } ripristino;
-  const std::filesystem::path percorso =
-      cartella / "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  preparaEsportazione();
+  const std::filesystem::path percorso = cartella / NomeEsportazione;
   finestra->control<QRadioButton>("optNONammessiPratica")->click();
   const std::string errore = forms::defaultTitle();
   struct Caso {
