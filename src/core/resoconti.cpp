@@ -31,6 +31,10 @@ void SalvaTestoSuFile(const std::string& lista, const std::string& cartella,
 
 bool ModalitaDebug() { return stato().gRigaComando == "DEBUG"; }
 
+bool RiprendiInDebug(const std::string& domanda) {
+  return ModalitaDebug() && forms::MsgBox(domanda, forms::Buttons::OKCancel) == forms::Answer::OK;
+}
+
 void MsgDebug(const std::string& testo) {
   if (ModalitaDebug()) forms::MsgBox("MODALITA' DEBUG:\r\n" + testo);
 }

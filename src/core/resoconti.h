@@ -24,4 +24,10 @@ void MostraConflittoSalvataggio();
 // True when the program was started with the command line exactly "DEBUG".
 bool ModalitaDebug();
 
+// After a failure already told, under "DEBUG" only: asks `domanda` with OK and Cancel; true
+// (OK) when the developer wants the failed step run again. Cancel gives the step up, so a
+// failure that does not go away cannot hold the program in a loop. False outside "DEBUG",
+// where nothing is asked.
+bool RiprendiInDebug(const std::string& domanda);
+
 }  // namespace vordan

@@ -32,11 +32,11 @@ double centesimi(const Variant& somma) {
   return text::RoundHalfAway(somma.number(), 2);
 }
 
-double sommaQuote(const char* tabella, const std::string& progressivo) {
-  return centesimi(
-      connessione().scalar(std::string("SELECT SUM(QuotaParteEuro) AS TotaleQQPP FROM ") + tabella +
-                               " WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3",
-                           {stato().gGrupOpe, operatoreCorrente(), progressivo}));
+double sommaQuote(db::Connection& c, const char* tabella, const std::string& grupOpe, const Variant& operatore,
+                  const std::string& progressivo) {
+  return centesimi(c.scalar(std::string("SELECT SUM(QuotaParteEuro) AS TotaleQQPP FROM ") + tabella +
+                                " WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3",
+                            {grupOpe, operatore, progressivo}));
 }
 
 // A text field as the statements took it: Null reads as "".
@@ -69,12 +69,22 @@ double valoreIniziale(const std::string& testo) {
 
 }  // namespace
 
+double CalcolaTotaleQuoteParte(db::Connection& c, const std::string& grupOpe, const Variant& operatore,
+                               const std::string& ProgrGiustificativo) {
+  return sommaQuote(c, "GiustifCorsi", grupOpe, operatore, ProgrGiustificativo);
+}
+
+double CalcolaTotaleQuoteSede(db::Connection& c, const std::string& grupOpe, const Variant& operatore,
+                              const std::string& ProgrGiustificativo) {
+  return sommaQuote(c, "GiustifSede", grupOpe, operatore, ProgrGiustificativo);
+}
+
 double CalcolaTotaleQuoteParte(const std::string& ProgrGiustificativo) {
-  return sommaQuote("GiustifCorsi", ProgrGiustificativo);
+  return CalcolaTotaleQuoteParte(connessione(), stato().gGrupOpe, operatoreCorrente(), ProgrGiustificativo);
 }
 
 double CalcolaTotaleQuoteSede(const std::string& ProgrGiustificativo) {
-  return sommaQuote("GiustifSede", ProgrGiustificativo);
+  return CalcolaTotaleQuoteSede(connessione(), stato().gGrupOpe, operatoreCorrente(), ProgrGiustificativo);
 }
 
 double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo) {
@@ -97,12 +107,12 @@ double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo) {
                 testoCampo(documento.column(3))}));
 }
 
-std::string ProssimoProgressivo(std::string_view query, std::string_view campo, int lunghezza,
-                                const std::vector<Variant>& parametri) {
+std::string ProssimoProgressivo(db::Connection& c, std::string_view query, std::string_view campo,
+                                int lunghezza, const std::vector<Variant>& parametri) {
   double ultimo = 0;
   {
     db::Recordset righe;
-    righe.open(connessione(), query, parametri);
+    righe.open(c, query, parametri);
     if (!righe.eof()) {
       righe.moveLast();
       const Variant valore = righe.field(campo);

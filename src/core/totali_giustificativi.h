@@ -11,22 +11,31 @@
 
 namespace vordan {
 
+namespace db {
+class Connection;
+}
+
 // The sum of QuotaParteEuro of the document's GiustifCorsi / GiustifSede rows, over every
-// AnnualitaCif, rounded to the cent (half away from zero); 0 when there is none.
+// AnnualitaCif, rounded to the cent (half away from zero); 0 when there is none. The first
+// two take the current operator on gConnessione; the others the operator given, on `c`.
 double CalcolaTotaleQuoteParte(const std::string& ProgrGiustificativo);
 double CalcolaTotaleQuoteSede(const std::string& ProgrGiustificativo);
+double CalcolaTotaleQuoteParte(db::Connection& c, const std::string& grupOpe, const Variant& operatore,
+                               const std::string& ProgrGiustificativo);
+double CalcolaTotaleQuoteSede(db::Connection& c, const std::string& grupOpe, const Variant& operatore,
+                              const std::string& ProgrGiustificativo);
 
 // For an invoice (TipoGiustif 1), the sum of ImportoTotaleEuro of the operator's documents
 // that refer to it (its number, date and fiscal code), rounded to the cent; 0 for any other
 // document or when none refers to it. A document that does not exist raises 3021.
 double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo);
 
-// The `campo` value of the last row of `query` (run with `parametri`; the caller orders it)
-// plus one, left-padded with "0" to `lunghezza` ("000041" gives "000042"; no rows give
-// "000001"; a longer number is not cut: 999999 gives "1000000"). The value's leading
-// number counts, as the run time's Val reads it.
-std::string ProssimoProgressivo(std::string_view query, std::string_view campo, int lunghezza,
-                                const std::vector<Variant>& parametri = {});
+// The `campo` value of the last row of `query` (run on `c` with `parametri`; the caller
+// orders it) plus one, left-padded with "0" to `lunghezza` ("000041" gives "000042"; no
+// rows, or a Null value, give "000001"; a longer number is not cut: 999999 gives
+// "1000000"). The value's leading number counts, as the run time's Val reads it.
+std::string ProssimoProgressivo(db::Connection& c, std::string_view query, std::string_view campo,
+                                int lunghezza, const std::vector<Variant>& parametri = {});
 
 // The text with every single quote doubled.
 std::string RaddoppiaApici(std::string_view testo);

@@ -589,10 +589,9 @@ std::string CercaDaMain::AcquisisciGiustificativiNonAmissibili() {
                                   [this](bool visibile) { PanAttesa_->setVisible(visibile); },
                                   [this](int valore) { PrgBar_->setValue(valore); }};
   db::Connection& c = *c_;
-  const std::string esito =
-      reports::AcquisisciEsitiControlli(c, finestra, stato().gNumPratica, [&c](const CampiRecord& campi) {
-        return LeggiDatiGiustificativo(c, campi);
-      });
+  const std::string esito = reports::AcquisisciEsitiControlli(
+      c, finestra, stato().gNumPratica, [&c](const CampiRecord& campi) { return LeggiDatiGiustificativo(c, campi); },
+      [&c] { return CalcolaProssimoProgressivo(c); });
   update();
   return esito;
 }
@@ -631,19 +630,23 @@ void CercaDaMain::esportaXLS() {
                         nome + " verrà sovrascritto. Procedere?",
                     forms::Buttons::YesNo, forms::Icon::None, "Conferma esportazione?") != forms::Answer::Yes)
     return;
-  try {
-    forms::ScopedHourglass clessidra;
-    const auto intestazione = reports::LeggiIntestazioneEsportazione(modello);
-    const auto righe = reports::RigheNonAmmesse(*c_, ambito, s.gNumPratica);
-    // The workbook replaces an earlier one in one step, so a failure leaves no file half-written.
-    reports::ScriviEsportazione(percorso, intestazione, righe);
-  } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Si è verificato il seguente errore \r\n" + std::to_string(errore.numero) + " - " +
-                  errore.descrizione +
-                  "\r\nNon è stato possibile creare il file .xls E' possibile riprovare, se il problema persiste, "
-                  "\r\ncontattare l'assistenza tecnica riportando questo messaggio");
-    return;
+  // Under "DEBUG" the developer may write again after a failure ("Resume": OK) or give up.
+  for (;;) {
+    try {
+      forms::ScopedHourglass clessidra;
+      const auto intestazione = reports::LeggiIntestazioneEsportazione(modello);
+      const auto righe = reports::RigheNonAmmesse(*c_, ambito, s.gNumPratica);
+      // The workbook replaces an earlier one in one step, so a failure leaves no file half-written.
+      reports::ScriviEsportazione(percorso, intestazione, righe);
+      break;
+    } catch (...) {
+      const ErroreIntercettato errore = erroreCorrente();
+      forms::MsgBox("Si è verificato il seguente errore \r\n" + std::to_string(errore.numero) + " - " +
+                    errore.descrizione +
+                    "\r\nNon è stato possibile creare il file .xls E' possibile riprovare, se il problema "
+                    "persiste, \r\ncontattare l'assistenza tecnica riportando questo messaggio");
+      if (!RiprendiInDebug("Resume")) return;
+    }
   }
   forms::MsgBox("All'interno della cartella \r\n" + s.gCartellaProgramma + "\r\nè stato creato il file \r\n" + nome +
                     "\r\ncontenente le quote parte collegate ai giustificativi NON-ammissibili presenti nella griglia.",

@@ -6,6 +6,7 @@
 
 #include "cif/documenti_cif.h"
 #include "core/controlli_campo.h"
+#include "core/totali_giustificativi.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
@@ -161,7 +162,9 @@ void aggiungiRiga(db::Connection& c, const Documento& d, const std::string& prog
 
 void modificaRiga(db::Connection& c, const Documento& d) {
   const double parziale = d.ImportoTotale - QuoteParteLire(c, d);
-  const double parzialeEuro = d.ImportoTotaleEuro - QuoteParteEuro(c, d) - QuoteSedeEuro(c, d);
+  const double parzialeEuro =
+      d.ImportoTotaleEuro - CalcolaTotaleQuoteParte(c, d.GrupOpe, d.Operatore, d.ProgrGiustificativo) -
+      CalcolaTotaleQuoteSede(c, d.GrupOpe, d.Operatore, d.ProgrGiustificativo);
   std::string assegnazioni;
   std::string colonne = ColonneDocumento;
   int i = 1;
@@ -263,15 +266,13 @@ Passo ControllaLimiteNumerazione(db::Connection& c, const std::string& grupOpe, 
 
 std::string ProssimoNumeroGiustificativo(db::Connection& c, const std::string& grupOpe,
                                          long operatore) {
-  const std::string ultimo = testo(c.scalar(
-      "SELECT MAX(ProgrGiustificativo) FROM ElencoGiustif WHERE GrupOpe=?1 AND Operatore=?2",
-      {grupOpe, operatore}));
-  long long n = 1;
-  if (!ultimo.empty()) n = static_cast<long long>(text::parseNumber(ultimo).value_or(0)) + 1;
+  std::string prossimo = ProssimoProgressivo(c,
+                                            "SELECT ProgrGiustificativo FROM ElencoGiustif"
+                                            " WHERE GrupOpe=?1 AND Operatore=?2 ORDER BY ProgrGiustificativo",
+                                            "ProgrGiustificativo", 6, {grupOpe, operatore});
   // Past 999999 there is no number left: the six-character key could not hold it.
-  if (n > 999999) throw db::makeError(db::errors::ValidationRule, "ProgrGiustificativo");
-  std::string s = std::to_string(n);
-  return std::string(6 - s.size(), '0') + s;
+  if (prossimo.size() > 6) throw db::makeError(db::errors::ValidationRule, "ProgrGiustificativo");
+  return prossimo;
 }
 
 Passo ControllaTettoNotaAccredito(db::Connection& c, const Documento& nota,
@@ -300,36 +301,18 @@ Passo ControllaTettoNotaAccredito(db::Connection& c, const Documento& nota,
   return Passo::fermo("txtImponibileTotEuro");
 }
 
-namespace {
-
-// The sum of one share column over the rows of `tabella` that split document `d` (0 when
-// there are none). Both names are fixed by the callers; the document's key is bound.
-double sommaQuote(db::Connection& c, const Documento& d, std::string_view colonna,
-                  std::string_view tabella) {
-  const std::string sql = "SELECT SUM(" + std::string(colonna) + ") FROM " +
-                          std::string(tabella) +
-                          " WHERE GrupOpe=?1 AND Operatore=?2 AND ProgrGiustificativo=?3";
-  return numero(c.scalar(sql, {d.GrupOpe, d.Operatore, d.ProgrGiustificativo}));
-}
-
-}  // namespace
-
-double QuoteParteEuro(db::Connection& c, const Documento& d) {
-  return text::RoundHalfAway(sommaQuote(c, d, "QuotaParteEuro", "GiustifCorsi"), 2);
-}
-
 double QuoteParteLire(db::Connection& c, const Documento& d) {
-  return sommaQuote(c, d, "QuotaParte", "GiustifCorsi");
-}
-
-double QuoteSedeEuro(db::Connection& c, const Documento& d) {
-  return text::RoundHalfAway(sommaQuote(c, d, "QuotaParteEuro", "GiustifSede"), 2);
+  return numero(c.scalar("SELECT SUM(QuotaParte) FROM GiustifCorsi"
+                         " WHERE GrupOpe=?1 AND Operatore=?2 AND ProgrGiustificativo=?3",
+                         {d.GrupOpe, d.Operatore, d.ProgrGiustificativo}));
 }
 
 Passo ControllaMinimoQuoteParte(db::Connection& c, const Documento& d) {
   if (d.ProgrGiustificativo.empty()) return Passo::avanti();
   const bool cif = d.CostoIndirettoFunzionamento == "S";
-  const double minimo = QuoteParteEuro(c, d) + (cif ? QuoteSedeEuro(c, d) : 0.0);
+  const double minimo =
+      CalcolaTotaleQuoteParte(c, d.GrupOpe, d.Operatore, d.ProgrGiustificativo) +
+      (cif ? CalcolaTotaleQuoteSede(c, d.GrupOpe, d.Operatore, d.ProgrGiustificativo) : 0.0);
   if (!(d.ImportoTotaleEuro < minimo)) return Passo::avanti();
   MsgBox("La somma delle quote parte che si riferiscono a questo giustificativo \r\n(e in caso "
          "di fattura delle eventuali Note diAccredito)\r\neccede l'IMPORTO TOTALE. Specificare "

@@ -53,11 +53,9 @@ Passo ControllaTettoNotaAccredito(db::Connection& c, const Documento& nota,
                                   const std::string& progrInModifica);
 
 // --- Remaining amounts and the CIF flag.
-// The euro total of the document's cost shares of its operator, rounded to cents; the lire
-// total unrounded; the euro total of its head-office shares, rounded to cents.
-double QuoteParteEuro(db::Connection& c, const Documento& d);
+// The lire total of the document's cost shares of its operator, unrounded (the euro totals
+// are the shared CalcolaTotaleQuoteParte and CalcolaTotaleQuoteSede).
 double QuoteParteLire(db::Connection& c, const Documento& d);
-double QuoteSedeEuro(db::Connection& c, const Documento& d);
 
 // What the cost shares already hold cannot be taken from the total: the total may not be
 // below the shares (with the CIF flag ticked, the head-office shares count too).

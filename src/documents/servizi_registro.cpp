@@ -1,9 +1,7 @@
 #include "documents/servizi_registro.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "core/conversioni.h"
+#include "core/totali_giustificativi.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/text/trim.h"
@@ -12,19 +10,8 @@
 namespace vordan::documents {
 
 std::string CalcolaProssimoProgressivo(db::Connection& c) {
-  const Variant ultimo = c.scalar("SELECT MAX(ProgrGiustificativo) AS Ultimo FROM ElencoGiustif");
-  std::int64_t numero = 0;
-  if (!ultimo.isNull() && !ultimo.isEmpty()) {
-    // The number's leading digits count, as the numbers were always read.
-    const std::string testo(text::trimBlanks(ConvertiInTesto(ultimo, "str")));
-    for (char ch : testo) {
-      if (ch < '0' || ch > '9') break;
-      numero = numero * 10 + (ch - '0');
-    }
-  }
-  std::string prossimo = std::to_string(numero + 1);
-  if (prossimo.size() < 6) prossimo.insert(0, 6 - prossimo.size(), '0');
-  return prossimo;
+  // The largest number of the whole table: MAX gives one row, Null when the table is empty.
+  return ProssimoProgressivo(c, "SELECT MAX(ProgrGiustificativo) AS Ultimo FROM ElencoGiustif", "Ultimo", 6);
 }
 
 bool LeggiDatiGiustificativo(db::Connection& c, const std::array<std::string, 51>& campi) {

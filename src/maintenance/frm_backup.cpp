@@ -1,5 +1,6 @@
 #include "maintenance/frm_backup.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,15 @@ constexpr const char* SezioneBaseDati = "BaseDati";
 constexpr const char* ChiaveFileBackup = "FileBackup";
 constexpr int SchedaSalvataggio = 0;
 constexpr int SchedaRecupero = 1;
+
+// Where the file dialog opens when no backup path is known: the user's home folder, where
+// the user's own files are (there is no removable drive to propose).
+std::string cartellaUtente() { return forms::fromQt(QDir::homePath()); }
+
+// The folder of a backup path, or the home folder for none.
+std::string cartellaDelBackup(const std::string& percorso) {
+  return percorso.empty() ? cartellaUtente() : CartellaDi(percorso);
+}
 
 std::string descrizioneErrore(const ErroreIntercettato& errore) {
   return std::to_string(errore.numero) + " - " + errore.descrizione;
@@ -207,9 +217,7 @@ void frmBackup::onLoad() {
 void frmBackup::caricaImpostazioni() {
   fileINI().setSezione(SezioneBaseDati);
   const std::string ultimo = fileINI().Leggi(ChiaveFileBackup, "");
-  // With no backup made before there is no folder to propose: the dialog opens in its
-  // own default folder, with the default archive name.
-  cartellaIniziale_ = CartellaDi(ultimo);
+  cartellaIniziale_ = cartellaDelBackup(ultimo);
   txtFileBak->setText(forms::toQt(ultimo));
   txtFileZip->setText(forms::toQt(ultimo));
   if (SSTab1->currentIndex() == SchedaSalvataggio)
@@ -224,7 +232,7 @@ void frmBackup::preparaDialogo(int scheda) {
     return;
   }
   const std::string backup = forms::fromQt(txtFileBak->text());
-  cartellaIniziale_ = CartellaDi(backup);
+  cartellaIniziale_ = cartellaDelBackup(backup);
   txtFileZip->setText(forms::toQt(backup));
   std::error_code ec;
   nomeFile_ = !backup.empty() && std::filesystem::is_regular_file(backup, ec) ? backup : std::string();

@@ -5,6 +5,7 @@
 #include "core/connessioni.h"
 #include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
+#include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "maintenance/svuota_db.h"
 #include "platform/db/connection.h"
@@ -47,21 +48,34 @@ void ripristinaConnessione() {
   }
 }
 
-// The copy, then `lavoro` (one transaction) under the hourglass. False after the error's
-// message, with nothing deleted and the connection reopened where possible.
+// Runs one step of a command. A failure is told ("Errore", number, description) with the
+// hourglass off; under "DEBUG" the developer may then run the step again ("RESUME": OK),
+// or give it up (Cancel). False when the step failed and was given up.
+bool passoRiprendibile(const std::function<void()>& passo, forms::ScopedHourglass& clessidra) {
+  for (;;) {
+    try {
+      passo();
+      return true;
+    } catch (...) {
+      const ErroreIntercettato errore = erroreCorrente();
+      clessidra.off();
+      MostraErrore(errore, "Errore");
+      if (!RiprendiInDebug("RESUME")) return false;
+      clessidra.on();
+    }
+  }
+}
+
+// The copy, then `lavoro` (one transaction) under the hourglass, each a step of its own.
+// False after the error's message, with nothing deleted and the connection reopened where
+// possible.
 bool eseguiConCopia(const std::function<void(forms::ScopedHourglass&)>& lavoro) {
   forms::ScopedHourglass clessidra;
-  try {
-    CopiaERiapriEsclusiva(clessidra);
-    lavoro(clessidra);
+  if (passoRiprendibile([&] { CopiaERiapriEsclusiva(clessidra); }, clessidra) &&
+      passoRiprendibile([&] { lavoro(clessidra); }, clessidra))
     return true;
-  } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
-    clessidra.off();
-    MostraErrore(errore, "Errore");
-    ripristinaConnessione();
-    return false;
-  }
+  ripristinaConnessione();
+  return false;
 }
 
 // The notice before the recomputation, shown without the hourglass.

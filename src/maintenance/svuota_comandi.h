@@ -6,7 +6,9 @@
 //
 // A failure is told ("Errore " number, description) and leaves the data as they were; the
 // connection is then open again (exclusively when possible, else in the installation's
-// mode) unless even that failed, which the caller sees from connessione().isOpen().
+// mode) unless even that failed, which the caller sees from connessione().isOpen(). Under
+// "DEBUG" the developer is asked "RESUME" after the message: OK runs the failed step (the
+// copy with the reopening, or the deletions) again, Cancel gives the command up.
 #include <filesystem>
 #include <string>
 #include <vector>

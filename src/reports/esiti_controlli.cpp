@@ -114,6 +114,25 @@ std::optional<DocumentoTrovato> documentoDellaRiga(db::Connection& c, const Camp
   }
 }
 
+// The developer's stand-in for an examined document that is not in the database: a
+// document of the current operator as the line describes it, for 1000 euro, whose outcome
+// columns stay unset. The date was checked by the lookup.
+void aggiungiDocumentoDiProva(db::Connection& c, const CampiRecord& campi, int tipo,
+                              const std::string& numero) {
+  const Variant data(*parseDdMmYyyy(campi[4]));
+  const Variant numFattura = tipo == 1 || tipo == 4 ? Variant(campi[2]) : Variant(Null{});
+  c.execute(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, Descrizione,"
+      " NumFattura, Data, Riferimento_CodFisc, Riferimento, DataQuietanza, ImponibileTot, ImportoTotale,"
+      " ImponibileTotEuro, ImportoTotaleEuro, IVATot, IVATotEuro, AltriOneri, AltriOneriEuro,"
+      " ImportoParziale, ImportoParzialeEuro, CodPag, AltroPag, PartnerCodFiscale, PartnerDenom,"
+      " CostoIndirettoFunzionamento, DocumentoVidimato, AnnualitaCif)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?7, 1936270, 1936270, 1000, 1000, 0, 0, 0, 0, 0, 0,"
+      " 1, '', '', '', 'N', 0, '9999')",
+      {stato().gGrupOpe, std::string(text::trimBlanks(stato().gOperatore)), numero,
+       static_cast<std::int64_t>(tipo), campi[3], numFattura, data, campi[6], campi[5]});
+}
+
 // The file, once loaded or refused, is kept under CAR for whoever needs to see it later.
 void sposta(const fs::path& file, const char* destinazione) {
   SpostaFile(file, file.parent_path() / destinazione);
@@ -153,7 +172,8 @@ RispostaEsiti ClassificaRispostaEsiti(const StatoRichiesta& stato) {
 }
 
 CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c, const fs::path& file,
-                                                 const DocumentoConcorde& concorde) {
+                                                 const DocumentoConcorde& concorde,
+                                                 const ProssimoNumero& prossimo) {
   CaricamentoEsiti esito;
   try {
     // One unit of work: a line that cannot be loaded leaves every document as it was, so
@@ -184,6 +204,9 @@ CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c, const fs::pa
       const auto documento = documentoDellaRiga(c, campi, concorde, numero);
       if (!documento) {
         ++esito.nonTrovati;
+        const int tipo = tipoDelCampo(campi[1]);
+        if (ModalitaDebug() && prossimo && tipo >= 1 && tipo <= 4)
+          aggiungiDocumentoDiProva(c, campi, tipo, prossimo());
         continue;
       }
       if (documento->ammissibile != esitoUfficio) ++esito.variati;
@@ -212,7 +235,8 @@ CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c, const fs::pa
 
 std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& f,
                                      const std::string& numPratica,
-                                     const DocumentoConcorde& concorde) {
+                                     const DocumentoConcorde& concorde,
+                                     const ProssimoNumero& prossimo) {
   auto attesa = [&](bool visibile) {
     if (f.mostraAttesa) f.mostraAttesa(visibile);
   };
@@ -261,7 +285,8 @@ std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& f,
         // found without regard to case, as on the workstations the server writes for.
         const fs::path controllati = text::findFileNoCase(cartella, FileGiustificativiControllati)
                                          .value_or(cartella / FileGiustificativiControllati);
-        const CaricamentoEsiti caricamento = CaricaGiustificativiControllati(c, controllati, concorde);
+        const CaricamentoEsiti caricamento =
+            CaricaGiustificativiControllati(c, controllati, concorde, prossimo);
         if (caricamento.riuscito) {
           esito = EsitoCaricamentoEffettuato(caricamento.variati);
         } else {

@@ -76,6 +76,10 @@ struct CaricamentoEsiti {
 // register's LeggiDatiGiustificativo, bound to its connection).
 using DocumentoConcorde = std::function<bool(const CampiRecord& campi)>;
 
+// The next free document number (the register's CalcolaProssimoProgressivo, bound to its
+// connection): the number of a developer's test document.
+using ProssimoNumero = std::function<std::string()>;
+
 // Loads the file `file` into ElencoGiustif in ONE transaction: for each record line the
 // document is found by number when fields 1 to 6 agree with the stored one, otherwise by
 // its type's logical key (1 and 4: invoice number, date, supplier tax code; 2:
@@ -86,9 +90,13 @@ using DocumentoConcorde = std::function<bool(const CampiRecord& campi)>;
 // load, `errore` then holding the run-time error's description: nothing is written, and the
 // file goes to CAR/GiustificativiControllati.BAD (when it exists). After a load the file goes
 // to CAR/GiustificativiControllati.CAR.
+// A line of type 1 to 4 whose document is not found is skipped; under the command line
+// "DEBUG" a test document of the current operator is added for it instead (numbered by
+// `prossimo`, described by fields 1 to 6, 1000 euro, outcome columns unset), never counted.
 CaricamentoEsiti CaricaGiustificativiControllati(db::Connection& c,
                                                   const std::filesystem::path& file,
-                                                  const DocumentoConcorde& concorde);
+                                                  const DocumentoConcorde& concorde,
+                                                  const ProssimoNumero& prossimo);
 
 // What the download uses of the requesting window: its transfer control (whose state
 // changes the window's handler already receives), the reply that handler gathers, and the
@@ -106,6 +114,7 @@ struct FinestraEsiti {
 // Answers one of the outcome texts above.
 std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& finestra,
                                      const std::string& numPratica,
-                                     const DocumentoConcorde& concorde);
+                                     const DocumentoConcorde& concorde,
+                                     const ProssimoNumero& prossimo);
 
 }  // namespace vordan::reports

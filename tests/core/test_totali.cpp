@@ -145,12 +145,12 @@ TEST_F(Totali, ProssimoProgressivo) {
       "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
       " ORDER BY ProgrGiustificativo";
   const std::vector<Variant> operatore = {"A", 12};
-  EXPECT_EQ(ProssimoProgressivo(elenco, "ProgrGiustificativo", 6, operatore), "000001");
+  EXPECT_EQ(ProssimoProgressivo(connessione(), elenco, "ProgrGiustificativo", 6, operatore), "000001");
   documento({.progr = "000007"});
   documento({.progr = "000041"});
   documento({.progr = "000900", .operatore = 13});
-  EXPECT_EQ(ProssimoProgressivo(elenco, "ProgrGiustificativo", 6, operatore), "000042");
-  EXPECT_EQ(ProssimoProgressivo(elenco, "progrgiustificativo", 6, operatore), "000042");
+  EXPECT_EQ(ProssimoProgressivo(connessione(), elenco, "ProgrGiustificativo", 6, operatore), "000042");
+  EXPECT_EQ(ProssimoProgressivo(connessione(), elenco, "progrgiustificativo", 6, operatore), "000042");
 
   struct Caso {
     const char* valore;
@@ -162,10 +162,10 @@ TEST_F(Totali, ProssimoProgressivo) {
       {"", 6, "000001"},        {"41.5", 6, "000043"},           {"7", 0, "8"},
   };
   for (const Caso& caso : casi)
-    EXPECT_EQ(ProssimoProgressivo("SELECT ?1 AS Numero", "Numero", caso.lunghezza, {caso.valore}),
+    EXPECT_EQ(ProssimoProgressivo(connessione(), "SELECT ?1 AS Numero", "Numero", caso.lunghezza, {caso.valore}),
               caso.atteso)
         << caso.valore;
-  EXPECT_EQ(ProssimoProgressivo("SELECT NULL AS Numero", "Numero", 6), "000001");
+  EXPECT_EQ(ProssimoProgressivo(connessione(), "SELECT NULL AS Numero", "Numero", 6), "000001");
 }
 
 TEST_F(Totali, RaddoppiaApici) {

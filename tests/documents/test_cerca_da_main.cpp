@@ -327,7 +327,15 @@ class EsitiRegistroTest : public testing::ConBaseDati {
   void TearDown() override {
     finestra.reset();
     impostaFabbricaControllo({});
+    text::setClock({});
     ConBaseDati::TearDown();
+  }
+  // An export of the dossier's one non-admitted document, with the clock standing still:
+  // the workbook's name is known.
+  static constexpr const char* NomeEsportazione = "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  static void preparaEsportazione() {
+    connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
+    text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
   }
   std::vector<std::string> numeri() const {
     std::vector<std::string> n;
@@ -494,12 +502,8 @@ TEST_F(EsitiRegistroTest, EachFailedDownloadEndsWithItsMessagesAndTheConnectionR
 }
 
 TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
-  connessione().execute("UPDATE ElencoGiustif SET Ammissibile = 'N' WHERE ProgrGiustificativo = '000001'");
-  text::setClock([] { return *Date::fromParts(2026, 12, 12, 10, 15, 0); });
-  struct Ripristino {
-    ~Ripristino() { text::setClock({}); }
-  } ripristino;
-  const std::string nome = "ExportQuoteParteNonAmmessiPratica2001-0112_12122026_101500.xlsx";
+  preparaEsportazione();
+  const std::string nome = NomeEsportazione;
   const std::filesystem::path percorso = cartella / nome;
 
   vordan::prova::clicca(*finestra, "cmdEsportaXLS");
@@ -549,6 +553,60 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
                                      nome + " verrà sovrascritto. Procedere?");
   EXPECT_EQ(std::filesystem::file_size(percorso), dimensione);
   EXPECT_TRUE(rt.shellOpened.empty());
+}
+
+// A workbook that cannot be written is told; under DEBUG "Resume" then asks: OK writes
+// again (here with the cause gone), Cancel ends the export. Outside DEBUG nothing is asked.
+TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
+  preparaEsportazione();
+  const std::filesystem::path percorso = cartella / NomeEsportazione;
+  finestra->control<QRadioButton>("optNONammessiPratica")->click();
+  const std::string errore = forms::defaultTitle();
+  struct Caso {
+    const char* nome;
+    bool debug;
+    forms::Answer risposta;  // to "Resume"
+    std::vector<std::string> titoli;
+    bool scritto;
+  };
+  const Caso casi[] = {
+      {"no DEBUG", false, forms::Answer::OK,
+       {"Conferma estrazione su file XLS", "Conferma esportazione?", errore}, false},
+      {"written again", true, forms::Answer::OK,
+       {"Conferma estrazione su file XLS", "Conferma esportazione?", errore, errore, "Elaborazione conclusa"}, true},
+      {"given up", true, forms::Answer::Cancel,
+       {"Conferma estrazione su file XLS", "Conferma esportazione?", errore, errore}, false},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    // A folder where the workbook should go: it cannot be replaced by the file.
+    std::filesystem::remove_all(percorso);
+    std::filesystem::create_directories(percorso / "occupata");
+    rt.clearRecord();
+    // The developer answers "Resume", removing the cause first when writing again.
+    rt.onMessage = [&](const forms::RecordedMessage& m) {
+      if (m.text != "Resume") return;
+      rt.queueAnswer(caso.risposta);
+      if (caso.risposta == forms::Answer::OK) std::filesystem::remove_all(percorso);
+    };
+    rt.queueAnswer(forms::Answer::Yes);  // the export
+    rt.queueAnswer(forms::Answer::Yes);  // over the earlier "file"
+    stato().gRigaComando = caso.debug ? "DEBUG" : "";
+    vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+    stato().gRigaComando.clear();
+    rt.onMessage = nullptr;
+
+    EXPECT_EQ(titoli(), caso.titoli);
+    ASSERT_GE(rt.messages.size(), 3u);
+    EXPECT_EQ(rt.messages[2].text.rfind("Si è verificato il seguente errore \r\n75 - ", 0), 0u) << rt.messages[2].text;
+    if (caso.debug) {
+      EXPECT_EQ(rt.messages[3].text, "Resume");
+      EXPECT_EQ(rt.messages[3].buttons, forms::Buttons::OKCancel);
+    }
+    EXPECT_EQ(std::filesystem::is_regular_file(percorso), caso.scritto);
+    EXPECT_EQ(rt.shellOpened.size(), caso.scritto ? 1u : 0u);
+    EXPECT_FALSE(rt.hourglass());
+  }
 }
 
 }  // namespace

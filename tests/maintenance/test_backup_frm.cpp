@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +104,8 @@ class FinestraBackup : public testing::ProgrammaDiProva {
 };
 
 TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose) {
-  // No backup made before: empty boxes, the default name proposed.
+  // No backup made before: empty boxes, the default name proposed in the home folder.
+  const std::string casa = QDir::homePath().toStdString();
   forms::Form& form = apri();
   EXPECT_FALSE(connessione().isOpen());
   EXPECT_FALSE(main.isEnabled());
@@ -115,7 +117,16 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   EXPECT_EQ(rt.saveFileRequests[0].title, "File di Archivio");
   EXPECT_EQ(rt.saveFileRequests[0].filter,
             "Backup Predefinito (QUINTERELL.zip)|QUINTERELL.zip|WinZip File (*.zip)|*.zip");
-  EXPECT_EQ(rt.saveFileRequests[0].initialName, "QUINTERELL.zip");
+  EXPECT_EQ(rt.saveFileRequests[0].initialFolder, casa);
+  EXPECT_EQ(rt.saveFileRequests[0].initialName, (fs::path(casa) / "QUINTERELL.zip").string());
+  // So does the restore tab, with no name proposed.
+  scheda(form, 1);
+  prova::clicca(form, "cmdSfogliaZip");
+  ASSERT_EQ(rt.openFileRequests.size(), 1u);
+  EXPECT_EQ(rt.openFileRequests[0].initialFolder, casa);
+  EXPECT_EQ(rt.openFileRequests[0].initialName, "");
+  rt.openFileRequests.clear();
+  scheda(form, 0);
   EXPECT_EQ(testo(form, "txtFileBak"), "");  // the dialog was cancelled
   esci(form, 0)->click();
   chiusaEConnessioneRiaperta(form);

@@ -226,6 +226,8 @@ TEST_F(ComandiSvuotamento, AFailureIsToldAndDeletesNothing) {
       EXPECT_EQ(errore->icon, Icon::Critical);
       // The dossier and year commands add their advice; the whole-database one ends at the error.
       EXPECT_EQ(rt.messages.back().text, comando != 1 ? std::string(MsgFallimento) : errore->text);
+      const std::vector<std::string> t = testi();
+      EXPECT_EQ(std::count(t.begin(), t.end(), "RESUME"), 0);  // asked under DEBUG only
       EXPECT_FALSE(rt.hourglass());
       ASSERT_TRUE(connessione().isOpen());
       EXPECT_EQ(connessione().mode(), caso.modoDopo);
@@ -238,6 +240,71 @@ TEST_F(ComandiSvuotamento, AFailureIsToldAndDeletesNothing) {
     }
     rt.onMessage = nullptr;
     fs::permissions(cartella.path(), fs::perms::owner_all);
+  }
+}
+
+// Started with DEBUG, a failed step is told and then "RESUME" asks: OK runs the step again,
+// which here succeeds with its cause gone; Cancel gives the command up as without DEBUG.
+TEST_F(ComandiSvuotamento, UnderDebugAFailedStepCanBeRunAgainOrGivenUp) {
+  struct Caso {
+    const char* nome;
+    bool copia;  // the copy fails; else the recomputation
+    EsitoComando (*comando)();
+    Answer risposta;
+    EsitoComando esito;
+    const char* quoteRimaste;
+  };
+  const Caso casi[] = {
+      {"copy, run again", true, [] { return ComandoElimina({"P1"}); }, Answer::OK, EsitoComando::Completato, "6"},
+      {"copy, given up", true, [] { return ComandoElimina({"P1"}); }, Answer::Cancel, EsitoComando::Fallito, "11"},
+      {"whole database copy, run again", true, [] { return ComandoSvuotaDB(); }, Answer::OK,
+       EsitoComando::Completato, "0"},
+      {"recomputation, run again", false, [] { return ComandoElimina({"P1"}); }, Answer::OK,
+       EsitoComando::Completato, "6"},
+      {"recomputation, given up", false, [] { return ComandoEliminaAnnualita({""}, {2005}); }, Answer::Cancel,
+       EsitoComando::Fallito, "11"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ricomincia();
+    if (caso.copia) {
+      writeBytes(cartella / NomeCopia, "copia precedente");
+      fs::permissions(cartella / NomeCopia, fs::perms::owner_read);
+    } else {
+      esegui("UPDATE ElencoGiustif SET ImportoTotaleEuro = NULL WHERE ProgrGiustificativo = '000003'");
+    }
+    // The developer answers the question, removing the cause first when running it again.
+    rt.onMessage = [&](const forms::RecordedMessage& m) {
+      if (m.text != "RESUME") return;
+      rt.queueAnswer(caso.risposta);
+      if (caso.risposta != Answer::OK) return;
+      if (caso.copia)
+        fs::remove(cartella / NomeCopia);
+      else
+        esegui("UPDATE ElencoGiustif SET ImportoTotaleEuro = 100 WHERE ProgrGiustificativo = '000003'");
+    };
+    rt.queueAnswer(Answer::Yes);
+    stato().gRigaComando = "DEBUG";
+    EXPECT_EQ(caso.comando(), caso.esito);
+    stato().gRigaComando.clear();
+    rt.onMessage = nullptr;
+
+    const std::vector<std::string> t = testi();
+    const auto errore = std::find_if(rt.messages.begin(), rt.messages.end(),
+                                     [](const auto& m) { return m.title == "Errore"; });
+    ASSERT_NE(errore, rt.messages.end());
+    EXPECT_EQ(errore->text.rfind(caso.copia ? "Errore 70\r\n" : "Errore 94\r\n", 0), 0u) << errore->text;
+    const auto resume = errore + 1;
+    ASSERT_NE(resume, rt.messages.end());
+    EXPECT_EQ(resume->text, "RESUME");
+    EXPECT_EQ(resume->buttons, Buttons::OKCancel);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "RESUME"), 1);
+    if (caso.esito == EsitoComando::Fallito) {
+      EXPECT_EQ(t.back(), MsgFallimento);
+    }
+    EXPECT_EQ(righe("SELECT count(*) FROM GiustifCorsi").at(0).at(0), caso.quoteRimaste);
+    ASSERT_TRUE(connessione().isOpen());
+    EXPECT_FALSE(rt.hourglass());
   }
 }
 

@@ -81,10 +81,13 @@ class EsitiControlliTest : public MondoServer {
     text::writeAllText(file(), testo);
   }
   reports::CaricamentoEsiti carica() {
-    return reports::CaricaGiustificativiControllati(connessione(), file(), concorde());
+    return reports::CaricaGiustificativiControllati(connessione(), file(), concorde(), prossimo());
   }
   static reports::DocumentoConcorde concorde() {
     return [](const CampiRecord& campi) { return documents::LeggiDatiGiustificativo(connessione(), campi); };
+  }
+  static reports::ProssimoNumero prossimo() {
+    return [] { return documents::CalcolaProssimoProgressivo(connessione()); };
   }
 };
 
@@ -209,6 +212,48 @@ TEST_F(EsitiControlliTest, ALogicalLookupMatchingSeveralDocumentsUpdatesOnlyOne)
             (Righe{{"1"}}));
 }
 
+// Under DEBUG an examined document that is not found becomes a test document of the current
+// operator, numbered after the highest number of the whole table and never counted; a line
+// of a type with no lookup gets none. Outside DEBUG such lines are only skipped.
+TEST_F(EsitiControlliTest, UnderDebugAMissingDocumentBecomesATestDocument) {
+  stato().gGrupOpe = "A";
+  stato().gOperatore = "1234";
+  const std::string nuovi =
+      "SELECT GrupOpe, Operatore, ProgrGiustificativo, TipoGiustif, Descrizione, NumFattura, Data,"
+      " Riferimento_CodFisc, Riferimento, DataQuietanza, printf('%.0f', ImponibileTot), printf('%.0f', ImportoTotale),"
+      " ImponibileTotEuro,"
+      " ImportoTotaleEuro, IVATot, IVATotEuro, AltriOneri, AltriOneriEuro, ImportoParziale, ImportoParzialeEuro,"
+      " CodPag, AltroPag, PartnerCodFiscale, PartnerDenom, CostoIndirettoFunzionamento, DocumentoVidimato,"
+      " AnnualitaCif, Ammissibile, AmmissibileNote, Verificato"
+      " FROM ElencoGiustif WHERE ProgrGiustificativo > '000041' ORDER BY ProgrGiustificativo";
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "DEBUG" : "no DEBUG");
+    connessione().execute("DELETE FROM ElencoGiustif");
+    inserisci({"000041", 3, "", "Altro operatore", "2001-01-01", "", "", "", "B", 9});
+    scriviFile({
+        riga({"000001", "1", "F77", "Assente", "01/02/2001", "Nessuno", "00000000000"}, "S", "x"),
+        riga({"000002", "2", "F78", "Cedolino", "28/02/2001", "Verdi Ugo", "VRDGUO70A01H501U"}, "N", "y"),
+        riga({"000003", "7", "", "Tipo ignoto", "01/03/2001", "", ""}, "S", "z"),
+    });
+    stato().gRigaComando = debug ? "DEBUG" : "";
+    const auto esito = carica();
+    stato().gRigaComando.clear();
+
+    ASSERT_TRUE(esito.riuscito) << esito.errore;
+    EXPECT_EQ(esito.variati, 0);
+    EXPECT_EQ(esito.nonTrovati, 3);
+    const Righe attese = {
+        {"A", "1234", "000042", "1", "Assente", "F77", "2001-02-01", "00000000000", "Nessuno", "2001-02-01",
+         "1936270", "1936270", "1000", "1000", "0", "0", "0", "0", "0", "0", "1", "", "", "", "N", "0", "9999",
+         "NULL", "NULL", "NULL"},
+        {"A", "1234", "000043", "2", "Cedolino", "NULL", "2001-02-28", "VRDGUO70A01H501U", "Verdi Ugo",
+         "2001-02-28", "1936270", "1936270", "1000", "1000", "0", "0", "0", "0", "0", "0", "1", "", "", "", "N",
+         "0", "9999", "NULL", "NULL", "NULL"},
+    };
+    EXPECT_EQ(database::prova::righe(connessione(), nuovi), debug ? attese : Righe{});
+  }
+}
+
 TEST_F(EsitiControlliTest, ABadFileLoadsNothingAndIsFiledAsBad) {
   const std::string buona = riga({"000001", "1", "F1", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "S", "ok");
   const std::string taglio = buona.substr(0, buona.size() - 5);
@@ -277,7 +322,7 @@ class DownloadEsitiTest : public EsitiControlliTest {
   std::string scarica() {
     reports::FinestraEsiti f{*Inet, risposta, [this](bool v) { pannello.push_back(v); },
                              [this](int v) { barra.push_back(v); }};
-    return reports::AcquisisciEsitiControlli(connessione(), f, stato().gNumPratica, concorde());
+    return reports::AcquisisciEsitiControlli(connessione(), f, stato().gNumPratica, concorde(), prossimo());
   }
   // The three documents the demo dossier 2001/0112's outcome file names.
   static void documentiDemo() {
