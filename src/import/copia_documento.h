@@ -5,6 +5,7 @@
 // commits ask it too), the next document number.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,10 +77,17 @@ class DocumentiPerChiave {
  private:
   db::Connection& connessione_;
   CopiaIndicizzata copia_;
+  // The look-ups prepared so far, by their condition: a file's rows take a handful of forms.
+  mutable std::map<std::string, db::Statement, std::less<>> ricerche_;
 };
 
 // The document `riga` of ElencoGiustif opened in `definitivo`, to be overwritten.
 void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::int64_t riga);
+
+// `nuovi`, the recordset a commit adds its new documents through, opened on ElencoGiustif
+// (no rows) at the first one and kept for the walk: opened again for each row it would
+// read the table's structure and prepare its statements every time.
+db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi);
 
 // The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
 // of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the
