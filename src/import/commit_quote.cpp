@@ -107,16 +107,7 @@ class ImportoParziale {
   std::optional<DaScrivere> daScrivere_;
 };
 
-// The bounds of the document numbers of the staged shares (without regard to case, as the
-// copies compare them): the walk looks up no other document.
-std::vector<Variant> NumeriInAppoggio(db::Connection& c) {
-  db::Statement s = c.prepare(
-      "SELECT min(ProgrGiustificativo_VD COLLATE NOCASE), max(ProgrGiustificativo_VD COLLATE NOCASE)"
-      " FROM GiustifCorsi_PROVVI");
-  s.step();
-  return {s.column(0), s.column(1)};
-}
-constexpr const char* kTraNumeri = "ProgrGiustificativo COLLATE NOCASE BETWEEN ?1 AND ?2";
+
 
 // The stored cost shares and head-office shares as the walk looks them up, in indexed
 // copies: the tables' keys lead with the group and operator, which the look-ups leave
@@ -129,8 +120,8 @@ struct Ricerche {
       : quote(c, "QuotePerChiave", "GiustifCorsi",
               {"ProgrGiustificativo", "IdAttivita", "CodVoceSpesa", "CodSottoVoceSpesa", "AnnualitaCif",
                "CodGiustificativo"},
-              5, kTraNumeri, numeri),
-        sede(c, "QuoteSedePerDocumento", "GiustifSede", {"ProgrGiustificativo", "QuotaParteEuro"}, 1, kTraNumeri,
+              5, TraNumeriInAppoggio, numeri),
+        sede(c, "QuoteSedePerDocumento", "GiustifSede", {"ProgrGiustificativo", "QuotaParteEuro"}, 1, TraNumeriInAppoggio,
              numeri),
         cerca(c.prepare("SELECT r FROM " + quote.nome() +
                         " WHERE ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3"
@@ -198,7 +189,7 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
   try {
     db::Transaction transazione(connessione);
     const std::vector<QuotaCorso> righe = LeggiImportabili(connessione);
-    Ricerche ricerche(connessione, NumeriInAppoggio(connessione));
+    Ricerche ricerche(connessione, NumeriInAppoggio(connessione, "GiustifCorsi_PROVVI"));
     ctx.NumQQPPAcquisiti = 0;
     for (const QuotaCorso& q : righe) {
       const std::optional<std::int64_t> trovata = CercaQuota(ricerche, q);

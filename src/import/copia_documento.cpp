@@ -166,6 +166,14 @@ void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo) {
   appoggio.update();
 }
 
+std::vector<Variant> NumeriInAppoggio(db::Connection& connessione, const std::string& tabellaAppoggio) {
+  db::Statement s = connessione.prepare(
+      "SELECT min(ProgrGiustificativo_VD COLLATE NOCASE), max(ProgrGiustificativo_VD COLLATE NOCASE) FROM " +
+      tabellaAppoggio);
+  s.step();
+  return {s.column(0), s.column(1)};
+}
+
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio) {
   connessione.execute("UPDATE " + tabellaAppoggio + " SET IMPORTABILE=?1 WHERE ERRORE IS NULL", {Variant(true)});
 }

@@ -114,6 +114,14 @@ inline constexpr const char* MsgNumerazioneEsaurita =
 // rejected-row log reports it; it is no longer importable.
 void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo);
 
+// The bounds of the document numbers (ProgrGiustificativo_VD) of the staged rows of
+// `tabellaAppoggio`, without regard to case as the copies compare them: the parameters of
+// TraNumeriInAppoggio, the condition of a commit's copy that holds the rows of the staged
+// documents only (a share commit looks up no other document), so the copy costs what the
+// file holds rather than what the database does.
+std::vector<Variant> NumeriInAppoggio(db::Connection& connessione, const std::string& tabellaAppoggio);
+inline constexpr const char* TraNumeriInAppoggio = "ProgrGiustificativo COLLATE NOCASE BETWEEN ?1 AND ?2";
+
 // Marks every staged row without an error text of `tabellaAppoggio` importable.
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio);
 
