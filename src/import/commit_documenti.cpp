@@ -97,8 +97,9 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
 
 // A new document under the next number; past 999999 there is none, and the staged row is
 // refused on its own (the other rows still go in). True when the document was written.
-// `documenti`, when the commit matches rows, gets the new document.
-bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& appoggio,
+// `nuovi`: the walk's recordset of new documents (see ApriPerNuovi). `documenti`, when the
+// commit matches rows, gets the new document.
+bool nuovoDocumento(db::Connection& c, db::Recordset& nuovi, NumeratoreImport& numeri, db::Recordset& appoggio,
                     const std::string& flagCIF, bool progressivoUT, const DocumentiPerChiave* documenti) {
   const std::optional<std::string> numero = numeri.prossimo();
   if (!numero) {
@@ -108,8 +109,7 @@ bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& 
   appoggio.setField("ProgrGiustificativo_VD", *numero);
   appoggio.update();
   const double totale = TotaleDocumentoInAppoggio(appoggio);
-  db::Recordset definitivo;
-  definitivo.open(c, "SELECT * FROM ElencoGiustif WHERE 1=0");
+  db::Recordset& definitivo = ApriPerNuovi(c, nuovi);
   definitivo.addNew();
   AggiornaDatiGiust(appoggio, definitivo, totale, totale, flagCIF, progressivoUT);
   if (documenti) documenti->rinfresca(c.lastInsertRowId());
@@ -121,11 +121,12 @@ bool nuovoDocumento(db::Connection& c, NumeratoreImport& numeri, db::Recordset& 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
   const DocumentiPerChiave documenti(connessione);
+  db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
     const std::optional<std::int64_t> trovato = documenti.primo(ricerca.sql, ricerca.parametri);
-    if (!trovato) return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT, &documenti);
+    if (!trovato) return nuovoDocumento(connessione, nuovi, numeri, appoggio, flagCIF, ctx.ProgressivoUT, &documenti);
     db::Recordset definitivo;
     ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
@@ -140,9 +141,10 @@ void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connectio
 
 void Carica_Dati_su_Definitivo_Giustificativi_PF(ContestoImport& ctx, db::Connection& connessione,
                                                  const std::string& flagCIF) {
+  db::Recordset nuovi;
   CommitAppoggio(ctx, connessione, "ElencoGiustif_PROVVI", kPassoPF, contatore(flagCIF),
                  [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
-                   return nuovoDocumento(connessione, numeri, appoggio, flagCIF, ctx.ProgressivoUT, nullptr);
+                   return nuovoDocumento(connessione, nuovi, numeri, appoggio, flagCIF, ctx.ProgressivoUT, nullptr);
                  });
 }
 

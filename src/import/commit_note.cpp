@@ -15,6 +15,7 @@ namespace vordan::import {
 
 void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
   const DocumentiPerChiave documenti(connessione);
+  db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
@@ -23,7 +24,6 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
         std::string("NumFattura=?1 AND Riferimento_CodFisc=?2 AND ") + (data.isNull() ? "Data IS NULL" : "Data=?3"),
         data.isNull() ? std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc")}
                       : std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc"), data});
-    db::Recordset definitivo;
     if (!trovato) {
       // Past 999999 no number is left: this note is refused on its own, the others go in.
       const std::optional<std::string> numero = numeri.prossimo();
@@ -33,12 +33,13 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
       }
       appoggio.setField("ProgrGiustificativo_VD", *numero);
       appoggio.update();
-      definitivo.open(connessione, "SELECT * FROM ElencoGiustif WHERE 1=0");
+      db::Recordset& definitivo = ApriPerNuovi(connessione, nuovi);
       definitivo.addNew();
       AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
       documenti.rinfresca(connessione.lastInsertRowId());
       return true;
     }
+    db::Recordset definitivo;
     ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) {

@@ -8,7 +8,6 @@
 #include "core/conversioni.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
-#include "core/totali_giustificativi.h"
 #include "import/contesto_import.h"
 #include "import/copia_documento.h"
 #include "import/copia_indicizzata.h"
@@ -21,6 +20,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
+#include "platform/text/trim.h"
 
 namespace vordan::import {
 
@@ -53,22 +53,92 @@ std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
   return righe;
 }
 
+// A document's remaining amount for the current operator, its statements prepared once for
+// a walk that recomputes it after every share. `quoteSede`: the table (or its copy) the
+// head-office shares are summed from. The amount is computed at once (a missing document or
+// a Null total fails on the share that asks) and written when the walk moves to another
+// document, or at scrivi(): the shares of a document come one after the other, and only the
+// amount after its last one stays.
+class ImportoParziale {
+ public:
+  ImportoParziale(db::Connection& c, const std::string& quoteSede)
+      : importi_(c.prepare(
+            "SELECT ImponibileTotEuro + IVATotEuro + AltriOneriEuro,"
+            " (SELECT SUM(QuotaParteEuro) FROM " + quoteSede + " WHERE ProgrGiustificativo = ?1),"
+            " (SELECT SUM(QuotaParteEuro) FROM GiustifCorsi"
+            " WHERE GrupOpe = ?2 AND Operatore = ?4 AND ProgrGiustificativo = ?1)"
+            " FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2 AND Operatore = ?3")),
+        scrivi_(c.prepare(
+            "UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2"
+            " WHERE ProgrGiustificativo = ?3 AND GrupOpe = ?4 AND Operatore = ?5")) {}
+
+  void aggiorna(const std::string& ProgrGiustificativo) {
+    if (daScrivere_ && daScrivere_->progressivo != ProgrGiustificativo) scrivi();
+    const StatoGlobale& s = stato();
+    importi_.reset();
+    // The shares are summed for the operator code trimmed, the document found by it as it is.
+    importi_.bindAll({ProgrGiustificativo, s.gGrupOpe, s.gOperatore, std::string(text::trimBlanks(s.gOperatore))});
+    if (!importi_.step()) throw db::makeError(db::errors::NoCurrentRecord);
+    const Variant somma = importi_.column(0), sede = importi_.column(1), quote = importi_.column(2);
+    importi_.reset();
+    if (somma.isNull()) raise(errors::InvalidUseOfNull);
+    const double totale = somma.number() < 0.01 ? 0 : somma.number();
+    // The operator's shares count to the cent.
+    const double quoteOperatore = quote.isNull() || quote.isEmpty() ? 0 : text::RoundHalfAway(quote.number(), 2);
+    const double rimanente = totale - ((sede.isNull() ? 0 : sede.number()) + quoteOperatore);
+    daScrivere_ = DaScrivere{ProgrGiustificativo, rimanente};
+  }
+
+  void scrivi() {
+    if (!daScrivere_) return;
+    const StatoGlobale& s = stato();
+    const double rimanente = daScrivere_->rimanente;
+    scrivi_.execute({text::Round(rimanente, 2), text::Round(rimanente * LirePerEuro, 0), daScrivere_->progressivo,
+                     s.gGrupOpe, s.gOperatore});
+    daScrivere_.reset();
+  }
+
+ private:
+  struct DaScrivere {
+    std::string progressivo;
+    double rimanente;
+  };
+  db::Statement importi_, scrivi_;
+  std::optional<DaScrivere> daScrivere_;
+};
+
+
+
 // The stored cost shares and head-office shares as the walk looks them up, in indexed
 // copies: the tables' keys lead with the group and operator, which the look-ups leave
-// open, so each row would read them whole. The walk writes no head-office share; every
-// cost share it writes goes back into its copy.
+// open, so each row would read them whole. The copies hold the shares of the staged
+// documents' range of numbers only, so they cost what the file holds rather than what the
+// database does. The walk writes no head-office share; every cost share it writes goes back
+// into its copy. The walk's statements are prepared once.
 struct Ricerche {
-  explicit Ricerche(db::Connection& c)
+  Ricerche(db::Connection& c, const std::vector<Variant>& numeri)
       : quote(c, "QuotePerChiave", "GiustifCorsi",
               {"ProgrGiustificativo", "IdAttivita", "CodVoceSpesa", "CodSottoVoceSpesa", "AnnualitaCif",
                "CodGiustificativo"},
-              5),
-        sede(c, "QuoteSedePerDocumento", "GiustifSede", {"ProgrGiustificativo", "QuotaParteEuro"}, 1),
+              5, TraNumeriInAppoggio, numeri),
+        sede(c, "QuoteSedePerDocumento", "GiustifSede", {"ProgrGiustificativo", "QuotaParteEuro"}, 1, TraNumeriInAppoggio,
+             numeri),
         cerca(c.prepare("SELECT r FROM " + quote.nome() +
                         " WHERE ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3"
-                        " AND CodSottoVoceSpesa = ?4 AND AnnualitaCif = ?5 ORDER BY CodGiustificativo LIMIT 1")) {}
+                        " AND CodSottoVoceSpesa = ?4 AND AnnualitaCif = ?5 ORDER BY CodGiustificativo LIMIT 1")),
+        aggiungi(c.prepare(
+            "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
+            " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")),
+        sovrascrivi(c.prepare(
+            "UPDATE GiustifCorsi SET GrupOpe = ?1, Operatore = ?2, ProgrGiustificativo = ?3, IdAttivita = ?4,"
+            " CodVoceSpesa = ?5, CodSottoVoceSpesa = ?6, QuotaParteEuro = ?7, QuotaParte = ?8, AnnualitaCif = ?9,"
+            " QPdelegata = ?10 WHERE rowid = ?11")),
+        rifiuta(c.prepare("UPDATE GiustifCorsi_PROVVI SET ERRORE = ?1, IMPORTABILE = ?2 WHERE NUM_RIGA = ?3")),
+        importo(c, sede.nome()) {}
   CopiaIndicizzata quote, sede;
-  db::Statement cerca;
+  db::Statement cerca, aggiungi, sovrascrivi, rifiuta;
+  ImportoParziale importo;
 };
 
 std::optional<std::int64_t> CercaQuota(Ricerche& r, const QuotaCorso& q) {
@@ -80,9 +150,6 @@ std::optional<std::int64_t> CercaQuota(Ricerche& r, const QuotaCorso& q) {
   return riga;
 }
 
-void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo,
-                             const std::string& quoteSede);
-
 // Writes the staged share (over the row `sopra`, or as a new row), then its document's
 // remaining amount.
 void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::optional<std::int64_t> sopra) {
@@ -92,21 +159,13 @@ void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::
                                  q.QPdelegata};
   if (sopra) {
     valori.emplace_back(*sopra);
-    c.execute(
-        "UPDATE GiustifCorsi SET GrupOpe = ?1, Operatore = ?2, ProgrGiustificativo = ?3, IdAttivita = ?4,"
-        " CodVoceSpesa = ?5, CodSottoVoceSpesa = ?6, QuotaParteEuro = ?7, QuotaParte = ?8, AnnualitaCif = ?9,"
-        " QPdelegata = ?10 WHERE rowid = ?11",
-        valori);
+    r.sovrascrivi.execute(valori);
     r.quote.rinfresca(*sopra);
   } else {
-    c.execute(
-        "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
-        " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-        valori);
+    r.aggiungi.execute(valori);
     r.quote.rinfresca(c.lastInsertRowId());
   }
-  AggiornaImportoParziale(c, ConvertiInTesto(q.ProgrGiustificativo_VD, "str"), r.sede.nome());
+  r.importo.aggiorna(ConvertiInTesto(q.ProgrGiustificativo_VD, "str"));
 }
 
 std::string ChiaveQuota(const QuotaCorso& q) {
@@ -116,33 +175,12 @@ std::string ChiaveQuota(const QuotaCorso& q) {
          ConvertiInTesto(q.CodSottoVoceSpesa, "num");
 }
 
-// `quoteSede`: the table (or its copy) the head-office shares are summed from.
-void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo,
-                             const std::string& quoteSede) {
-  const StatoGlobale& s = stato();
-  const double quote = CalcolaTotaleQuoteParte(ProgrGiustificativo);
-  db::Statement documento = connessione.prepare(
-      "SELECT ImponibileTotEuro + IVATotEuro + AltriOneriEuro FROM ElencoGiustif"
-      " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2 AND Operatore = ?3");
-  documento.bindAll({ProgrGiustificativo, s.gGrupOpe, s.gOperatore});
-  if (!documento.step()) throw db::makeError(db::errors::NoCurrentRecord);
-  const Variant somma = documento.column(0);
-  if (somma.isNull()) raise(errors::InvalidUseOfNull);
-  const double totale = somma.number() < 0.01 ? 0 : somma.number();
-  const Variant sede = connessione.scalar(
-      "SELECT SUM(QuotaParteEuro) FROM " + quoteSede + " WHERE ProgrGiustificativo = ?1", {ProgrGiustificativo});
-  const double rimanente = totale - ((sede.isNull() ? 0 : sede.number()) + quote);
-  connessione.execute(
-      "UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2"
-      " WHERE ProgrGiustificativo = ?3 AND GrupOpe = ?4 AND Operatore = ?5",
-      {text::Round(rimanente, 2), text::Round(rimanente * LirePerEuro, 0), ProgrGiustificativo, s.gGrupOpe,
-       s.gOperatore});
-}
-
 }  // namespace
 
 void AggiornaImportoParziale(db::Connection& connessione, const std::string& ProgrGiustificativo) {
-  AggiornaImportoParziale(connessione, ProgrGiustificativo, "GiustifSede");
+  ImportoParziale importo(connessione, "GiustifSede");
+  importo.aggiorna(ProgrGiustificativo);
+  importo.scrivi();
 }
 
 void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& connessione) {
@@ -151,7 +189,7 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
   try {
     db::Transaction transazione(connessione);
     const std::vector<QuotaCorso> righe = LeggiImportabili(connessione);
-    Ricerche ricerche(connessione);
+    Ricerche ricerche(connessione, NumeriInAppoggio(connessione, "GiustifCorsi_PROVVI"));
     ctx.NumQQPPAcquisiti = 0;
     for (const QuotaCorso& q : righe) {
       const std::optional<std::int64_t> trovata = CercaQuota(ricerche, q);
@@ -165,8 +203,7 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
             AggiornaDatiQQPP(connessione, ricerche, q, trovata);
             break;
           case EsitoSovrascrittura::Rifiuta:
-            connessione.execute("UPDATE GiustifCorsi_PROVVI SET ERRORE = ?1, IMPORTABILE = ?2 WHERE NUM_RIGA = ?3",
-                                {MsgSovrascritturaRifiutata, false, q.NUM_RIGA});
+            ricerche.rifiuta.execute({MsgSovrascritturaRifiutata, false, q.NUM_RIGA});
             break;
           case EsitoSovrascrittura::NessunaRisposta:
             break;
@@ -174,6 +211,7 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
       }
       AvanzaOperazione(ctx, "Carica_Dati_su_Definitivo_QQPP");
     }
+    ricerche.importo.scrivi();
     transazione.commit();
   } catch (...) {
     ctx.NumQQPPAcquisiti = acquisitiPrima;

@@ -4,8 +4,7 @@
 // copy of the import into an empty database.
 //
 // Each commit is one transaction: a failure leaves GiustifCorsi, the documents and the
-// staged rows as they were. The connection is the daily one (gConnessione): the current
-// operator's share total is read there.
+// staged rows as they were. The current operator is the session's (gGrupOpe, gOperatore).
 #include <string>
 
 namespace vordan::db {

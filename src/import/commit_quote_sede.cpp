@@ -58,45 +58,82 @@ std::vector<QuotaSede> LeggiImportabili(db::Connection& c) {
   return righe;
 }
 
-// The first definitive share on the staged key (a credit note's whatever its CIF year).
-std::optional<QuotaTrovata> CercaQuota(db::Connection& c, const QuotaSede& q, Tipo tipo) {
-  std::string sql =
-      "SELECT rowid, QuotaParteEuro FROM GiustifSede WHERE ProgrGiustificativo = ?1 AND CodVoceSpesa = ?2"
-      " AND CodSottoVoceSpesa = ?3";
-  std::vector<Variant> parametri = {q.ProgrGiustificativo_VD, q.CodVoceSpesa, q.CodSottoVoceSpesa};
-  if (tipo == Tipo::G) {
-    sql += " AND AnnualitaCif = ?4";
-    parametri.push_back(q.AnnualitaCif);
+// The statements that write the staged shares into GiustifSede, prepared once per walk.
+struct ScritturaSede {
+  explicit ScritturaSede(db::Connection& c)
+      : aggiungi(c.prepare("INSERT INTO GiustifSede (GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa,"
+                           " CodSottoVoceSpesa, QuotaParteEuro, AnnualitaCif) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
+        sovrascrivi(c.prepare("UPDATE GiustifSede SET GrupOpe = ?1, Operatore = ?2, ProgrGiustificativo = ?3,"
+                              " CodVoceSpesa = ?4, CodSottoVoceSpesa = ?5, QuotaParteEuro = ?6, AnnualitaCif = ?7"
+                              " WHERE rowid = ?8")),
+        rifiuta(c.prepare("UPDATE GiustifSede_PROVVI SET ERRORE = ?1, IMPORTABILE = ?2 WHERE NUM_RIGA = ?3")),
+        connessione(c) {}
+  db::Statement aggiungi, sovrascrivi, rifiuta;
+  db::Connection& connessione;
+};
+
+// The checked walks' look-ups, in indexed copies made once: the tables' keys lead with the
+// group and operator, which the look-ups leave open, so each row would read them whole. The
+// copies of the shares, and of the documents for records G, hold the staged documents' range
+// of numbers only; records H also look up the invoices and their credit notes, anywhere. The
+// walk hands every head-office share it writes back to its copy.
+struct Ricerche {
+  Ricerche(db::Connection& c, Tipo tipo, const std::vector<Variant>& numeri)
+      : documenti(c, "DocumentiSedePerNumero", "ElencoGiustif",
+                  {"ProgrGiustificativo", "ImportoTotaleEuro", "GrupOpe", "Operatore", "NumFattura", "Data",
+                   "Riferimento_CodFisc", "NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"},
+                  1, tipo == Tipo::G ? TraNumeriInAppoggio : "",
+                  tipo == Tipo::G ? numeri : std::vector<Variant>{}),
+        quote(c, "QuoteCorsiPerNumero", "GiustifCorsi", {"ProgrGiustificativo", "QuotaParteEuro"}, 1,
+              TraNumeriInAppoggio, numeri),
+        sede(c, "QuoteSedePerChiave", "GiustifSede",
+             {"ProgrGiustificativo", "CodVoceSpesa", "CodSottoVoceSpesa", "AnnualitaCif", "Contatore",
+              "QuotaParteEuro"},
+             4, TraNumeriInAppoggio, numeri),
+        letture(c, {documenti.nome(), quote.nome(), sede.nome()}),
+        // The first definitive share on the staged key (a credit note's whatever its CIF year).
+        cerca(c.prepare("SELECT r, QuotaParteEuro FROM " + sede.nome() +
+                        " WHERE ProgrGiustificativo = ?1 AND CodVoceSpesa = ?2 AND CodSottoVoceSpesa = ?3" +
+                        (tipo == Tipo::G ? " AND AnnualitaCif = ?4" : "") + " ORDER BY Contatore LIMIT 1")) {
+    if (tipo == Tipo::H) {
+      documenti.indicizza("fattura", {"Riferimento_CodFisc", "Data", "NumFattura"});
+      documenti.indicizza("nota", {"CodFiscFatturaAcc", "DataFatturaAcc", "NumFatturaAcc"});
+    }
   }
-  db::Statement s = c.prepare(sql + " ORDER BY Contatore LIMIT 1");
-  s.bindAll(parametri);
-  if (!s.step()) return std::nullopt;
-  return QuotaTrovata{s.column(0).asInteger(), importo(s.column(1))};
+  CopiaIndicizzata documenti, quote, sede;
+  LettureImporti letture;
+  db::Statement cerca;
+};
+
+std::optional<QuotaTrovata> CercaQuota(Ricerche& r, const QuotaSede& q, Tipo tipo) {
+  std::vector<Variant> parametri = {q.ProgrGiustificativo_VD, q.CodVoceSpesa, q.CodSottoVoceSpesa};
+  if (tipo == Tipo::G) parametri.push_back(q.AnnualitaCif);
+  r.cerca.reset();
+  r.cerca.bindAll(parametri);
+  if (!r.cerca.step()) return std::nullopt;
+  const QuotaTrovata trovata{r.cerca.column(0).asInteger(), importo(r.cerca.column(1))};
+  r.cerca.reset();
+  return trovata;
 }
 
-void SegnaRifiutata(db::Connection& c, const QuotaSede& q, const std::string& errore) {
-  c.execute("UPDATE GiustifSede_PROVVI SET ERRORE = ?1, IMPORTABILE = ?2 WHERE NUM_RIGA = ?3",
-            {errore, false, q.NUM_RIGA});
+void SegnaRifiutata(ScritturaSede& w, const QuotaSede& q, const std::string& errore) {
+  w.rifiuta.execute({errore, false, q.NUM_RIGA});
 }
 
-// Writes the staged share into GiustifSede: over the row `sopra`, or as a new row.
-void AggiornaDatiQQPPcifSEDE(ContestoImport& ctx, db::Connection& c, const QuotaSede& q, Tipo tipo,
-                             std::optional<std::int64_t> sopra) {
+// Writes the staged share into GiustifSede: over the row `sopra`, or as a new row. The row
+// written.
+std::int64_t AggiornaDatiQQPPcifSEDE(ContestoImport& ctx, ScritturaSede& w, const QuotaSede& q, Tipo tipo,
+                                     std::optional<std::int64_t> sopra) {
   ++(tipo == Tipo::G ? ctx.NumCIFSedeAcquisiti : ctx.NumCIFSedeNegAcquisiti);
   std::vector<Variant> valori = {q.GrupOpe_VD,        q.Operatore_VD,   q.ProgrGiustificativo_VD, q.CodVoceSpesa,
                                  q.CodSottoVoceSpesa, q.QuotaParteEuro, q.AnnualitaCif};
   if (sopra) {
     valori.emplace_back(*sopra);
-    c.execute(
-        "UPDATE GiustifSede SET GrupOpe = ?1, Operatore = ?2, ProgrGiustificativo = ?3, CodVoceSpesa = ?4,"
-        " CodSottoVoceSpesa = ?5, QuotaParteEuro = ?6, AnnualitaCif = ?7 WHERE rowid = ?8",
-        valori);
-  } else {
-    c.execute(
-        "INSERT INTO GiustifSede (GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa,"
-        " QuotaParteEuro, AnnualitaCif) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-        valori);
+    w.sovrascrivi.execute(valori);
+    return *sopra;
   }
+  w.aggiungi.execute(valori);
+  return w.connessione.lastInsertRowId();
 }
 
 std::string ChiaveQuota(const QuotaSede& q) {
@@ -110,13 +147,13 @@ struct Rifiuto {
   std::string avviso;  // shown at the per-row prompt
 };
 
-std::optional<Rifiuto> Controlla(ContestoImport& ctx, db::Connection& c, const QuotaSede& q, Tipo tipo,
+std::optional<Rifiuto> Controlla(ContestoImport& ctx, LettureImporti& letture, const QuotaSede& q, Tipo tipo,
                                  double esistente) {
   const double nuovo = importo(q.QuotaParteEuro);
   const std::string progr = ConvertiInTesto(q.ProgrGiustificativo_VD, "str");
   // The room left on the document once the existing share is replaced by the new one.
   const long long margine =
-      Centesimi(CalcolaDisponibilitaGiustificativoCIF(c, progr)) + Centesimi(esistente) - Centesimi(nuovo);
+      Centesimi(letture.disponibilitaCIF(progr)) + Centesimi(esistente) - Centesimi(nuovo);
   if (tipo == Tipo::G) {
     if (margine < 0) return Rifiuto{"Importo > disponibilità", "Importo QP maggiore disponibilità"};
     if (Centesimi(nuovo) == 0) return Rifiuto{"Importo pari a zero", "Importo pari a zero"};
@@ -125,7 +162,7 @@ std::optional<Rifiuto> Controlla(ContestoImport& ctx, db::Connection& c, const Q
   if (margine < 0) return Rifiuto{"Importo QP maggiore disponibilità", "Importo QP maggiore disponibilità"};
   const QuotaSedeNotaAccredito nota{progr, ConvertiInTesto(q.CodVoceSpesa, "str"),
                                     static_cast<int>(importo(q.CodSottoVoceSpesa)), nuovo};
-  if (!VerificaQuotaCIFSedeNotaAccredito(ctx, c, nota, esistente))
+  if (!letture.verificaNotaAccredito(ctx, nota, esistente))
     return Rifiuto{ctx.gMessaggioImport, "Importo QP maggiore disponibilità"};
   return std::nullopt;
 }
@@ -137,11 +174,13 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
   try {
     db::Transaction transazione(c);
     const std::vector<QuotaSede> righe = LeggiImportabili(c);
+    Ricerche ricerche(c, tipo, NumeriInAppoggio(c, "GiustifSede_PROVVI"));
+    ScritturaSede scrittura(c);
     acquisiti = 0;
     for (const QuotaSede& q : righe) {
-      const std::optional<QuotaTrovata> trovata = CercaQuota(c, q, tipo);
-      if (const auto rifiuto = Controlla(ctx, c, q, tipo, trovata ? trovata->importo : 0)) {
-        SegnaRifiutata(c, q, rifiuto->errore);
+      const std::optional<QuotaTrovata> trovata = CercaQuota(ricerche, q, tipo);
+      if (const auto rifiuto = Controlla(ctx, ricerche.letture, q, tipo, trovata ? trovata->importo : 0)) {
+        SegnaRifiutata(scrittura, q, rifiuto->errore);
         if (ctx.gFermaSuErrore) {
           MostraErroreRiga(ctx, ConvertiInTesto(q.NUM_RIGA, "num"), ConvertiInTesto(q.ProgrGiustificativo_UT, "str"),
                            rifiuto->avviso);
@@ -152,14 +191,14 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
           }
         }
       } else if (!trovata) {
-        AggiornaDatiQQPPcifSEDE(ctx, c, q, tipo, std::nullopt);
+        ricerche.sede.rinfresca(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, std::nullopt));
       } else {
         switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPPcifSEDE, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:
-            AggiornaDatiQQPPcifSEDE(ctx, c, q, tipo, trovata->riga);
+            ricerche.sede.rinfresca(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, trovata->riga));
             break;
           case EsitoSovrascrittura::Rifiuta:
-            SegnaRifiutata(c, q, MsgSovrascritturaRifiutata);
+            SegnaRifiutata(scrittura, q, MsgSovrascritturaRifiutata);
             break;
           case EsitoSovrascrittura::NessunaRisposta:
             break;
@@ -196,11 +235,12 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
       if (ctx.Ridisegna) ctx.Ridisegna(ctx);
       db::Transaction transazione(connessione);
       const std::vector<QuotaSede> righe = LeggiImportabili(connessione);
+      ScritturaSede scrittura(connessione);
       ctx.NumCIFSedeAcquisiti = 0;
       for (const QuotaSede& q : righe) {
         riga = q.NUM_RIGA;
         // Every share counts as a record G here, a credit note's too.
-        AggiornaDatiQQPPcifSEDE(ctx, connessione, q, Tipo::G, std::nullopt);
+        AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, Tipo::G, std::nullopt);
         ctx.NumOperazione += 1;
         if (ctx.Ridisegna) ctx.Ridisegna(ctx);
       }

@@ -123,15 +123,28 @@ DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione)
 
 std::optional<std::int64_t> DocumentiPerChiave::primo(const std::string& condizione,
                                                       const std::vector<Variant>& parametri) const {
-  db::Statement s =
-      connessione_.prepare("SELECT r FROM " + copia_.nome() + " WHERE " + condizione + " ORDER BY r LIMIT 1");
+  auto trovata = ricerche_.find(condizione);
+  if (trovata == ricerche_.end())
+    trovata = ricerche_
+                  .emplace(condizione, connessione_.prepare("SELECT r FROM " + copia_.nome() + " WHERE " + condizione +
+                                                            " ORDER BY r LIMIT 1"))
+                  .first;
+  db::Statement& s = trovata->second;
+  s.reset();
   s.bindAll(parametri);
   if (!s.step()) return std::nullopt;
-  return s.column(0).asInteger();
+  const std::int64_t riga = s.column(0).asInteger();
+  s.reset();
+  return riga;
 }
 
 void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::int64_t riga) {
   definitivo.open(connessione, "SELECT * FROM ElencoGiustif WHERE rowid=?1", {Variant(riga)});
+}
+
+db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi) {
+  if (!nuovi.isOpen()) nuovi.open(connessione, "SELECT * FROM ElencoGiustif WHERE 1=0");
+  return nuovi;
 }
 
 NumeratoreImport::NumeratoreImport(db::Connection& connessione) {
@@ -151,6 +164,14 @@ void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo) {
   appoggio.setField("ERRORE", motivo);
   appoggio.setField("IMPORTABILE", false);
   appoggio.update();
+}
+
+std::vector<Variant> NumeriInAppoggio(db::Connection& connessione, const std::string& tabellaAppoggio) {
+  db::Statement s = connessione.prepare(
+      "SELECT min(ProgrGiustificativo_VD COLLATE NOCASE), max(ProgrGiustificativo_VD COLLATE NOCASE) FROM " +
+      tabellaAppoggio);
+  s.step();
+  return {s.column(0), s.column(1)};
 }
 
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio) {

@@ -5,6 +5,7 @@
 // commits ask it too), the next document number.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,10 +77,17 @@ class DocumentiPerChiave {
  private:
   db::Connection& connessione_;
   CopiaIndicizzata copia_;
+  // The look-ups prepared so far, by their condition: a file's rows take a handful of forms.
+  mutable std::map<std::string, db::Statement, std::less<>> ricerche_;
 };
 
 // The document `riga` of ElencoGiustif opened in `definitivo`, to be overwritten.
 void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::int64_t riga);
+
+// `nuovi`, the recordset a commit adds its new documents through, opened on ElencoGiustif
+// (no rows) at the first one and kept for the walk: opened again for each row it would
+// read the table's structure and prepare its statements every time.
+db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi);
 
 // The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
 // of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the
@@ -105,6 +113,14 @@ inline constexpr const char* MsgNumerazioneEsaurita =
 // The staged row (`appoggio`, standing on it) refused with `motivo` in ERRORE, so that the
 // rejected-row log reports it; it is no longer importable.
 void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo);
+
+// The bounds of the document numbers (ProgrGiustificativo_VD) of the staged rows of
+// `tabellaAppoggio`, without regard to case as the copies compare them: the parameters of
+// TraNumeriInAppoggio, the condition of a commit's copy that holds the rows of the staged
+// documents only (a share commit looks up no other document), so the copy costs what the
+// file holds rather than what the database does.
+std::vector<Variant> NumeriInAppoggio(db::Connection& connessione, const std::string& tabellaAppoggio);
+inline constexpr const char* TraNumeriInAppoggio = "ProgrGiustificativo COLLATE NOCASE BETWEEN ?1 AND ?2";
 
 // Marks every staged row without an error text of `tabellaAppoggio` importable.
 void SegnaImportabili(db::Connection& connessione, const std::string& tabellaAppoggio);

@@ -62,15 +62,22 @@ void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<
 }
 
 void CopiaIndicizzata::rinfresca(std::int64_t riga) const {
-  connessione_.execute("DELETE FROM " + qualificato_ + " WHERE r = ?1", {Variant(riga)});
-  // The row's number goes after the condition's values.
+  if (!togli_) {
+    togli_.emplace(connessione_.prepare("DELETE FROM " + qualificato_ + " WHERE r = ?1"));
+    // The row's number goes after the condition's values.
+    const std::string perRiga = "rowid = ?" + std::to_string(parametri_.size() + 1);
+    rimetti_.emplace(
+        connessione_.prepare(copia_ + " WHERE " + (condizione_.empty() ? perRiga : condizione_ + " AND " + perRiga)));
+  }
+  togli_->execute({Variant(riga)});
   std::vector<Variant> valori = parametri_;
   valori.emplace_back(riga);
-  const std::string perRiga = "rowid = ?" + std::to_string(valori.size());
-  connessione_.execute(copia_ + " WHERE " + (condizione_.empty() ? perRiga : condizione_ + " AND " + perRiga), valori);
+  rimetti_->execute(valori);
 }
 
 CopiaIndicizzata::~CopiaIndicizzata() {
+  togli_.reset();
+  rimetti_.reset();
   try {
     connessione_.execute("DROP TABLE IF EXISTS " + qualificato_);
   } catch (...) {

@@ -8,10 +8,12 @@
 // regard to case), so a look-up finds what the same query on the table finds.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/db/statement.h"
 #include "platform/text/variant.h"
 
 namespace vordan::db {
@@ -48,6 +50,8 @@ class CopiaIndicizzata {
   // The copy's statement of the rows, without its WHERE, and its condition with the values.
   std::string copia_, condizione_;
   std::vector<Variant> parametri_;
+  // rinfresca's two statements, prepared at its first call: a walk calls it for every row.
+  mutable std::optional<db::Statement> togli_, rimetti_;
 };
 
 }  // namespace vordan::import

@@ -4,7 +4,12 @@
 // share must fit into, and the room a credit note's head-office share leaves on the
 // invoice it refers to. They only read; a document is found by its number alone, every
 // CIF year together. A sum over no rows counts 0. Database errors reach the caller.
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/db/statement.h"
+#include "platform/text/variant.h"
 
 namespace vordan::db {
 class Connection;
@@ -48,6 +53,39 @@ inline constexpr const char* MsgQuotaSedeOltreFattura = "Importo QP > imp dispon
 // the refusal text is in ctx.gMessaggioImport.
 bool VerificaQuotaCIFSedeNotaAccredito(ContestoImport& ctx, db::Connection& connessione,
                                        const QuotaSedeNotaAccredito& quota, double importoSostituito);
+
+// Where the amount routines read the documents (ElencoGiustif), the cost shares
+// (GiustifCorsi) and the head-office shares summed by number (GiustifSede): the tables, or a
+// commit's indexed copies of them (each with the columns its statements name). The invoice's
+// and the credit notes' head-office shares are always read from GiustifSede, by its key.
+struct TabelleImporti {
+  std::string documenti = "ElencoGiustif", quote = "GiustifCorsi", sede = "GiustifSede";
+};
+
+// CalcolaImportoRimanenteEuro_PF, CalcolaDisponibilitaGiustificativoCIF and
+// VerificaQuotaCIFSedeNotaAccredito over `tabelle`, their statements prepared at first use
+// and kept, for a walk that asks them for every row.
+class LettureImporti {
+ public:
+  LettureImporti(db::Connection& connessione, TabelleImporti tabelle);
+  ~LettureImporti();
+  LettureImporti(const LettureImporti&) = delete;
+  LettureImporti& operator=(const LettureImporti&) = delete;
+
+  double rimanentePF(ContestoImport& ctx, const std::string& progrGiustificativo, const std::string& grupOpe,
+                     long operatore, double totale);
+  double disponibilitaCIF(const std::string& progrGiustificativo);
+  bool verificaNotaAccredito(ContestoImport& ctx, const QuotaSedeNotaAccredito& quota, double importoSostituito);
+
+ private:
+  db::Statement& statement(std::optional<db::Statement>& s, const std::string& sql);
+  double somma(std::optional<db::Statement>& s, const std::string& sql, const std::vector<Variant>& valori);
+  std::string sqlSommaSede() const;
+
+  db::Connection& connessione_;
+  TabelleImporti tabelle_;
+  std::optional<db::Statement> totale_, sommaQuote_, quoteOperatore_, sommaSede_, fattura_, giaNote_;
+};
 
 // The further check the negative head-office share commit runs after the one above:
 // nothing more is asked of a share yet.

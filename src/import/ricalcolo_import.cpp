@@ -174,15 +174,22 @@ bool AggiornaImportiParziali(ContestoImport& ctx, db::Connection& connessione) {
       while (s.step()) documenti.push_back({s.column(0).asInteger(), s.column(1).asString(), s.column(2)});
     }
     const long operatore = std::strtol(stato().gOperatore.c_str(), nullptr, 10);
+    // The head-office shares by number, in an indexed copy (the table's key leads with the
+    // group and operator): summed for every document, the table would be read whole each
+    // time. The cost shares are found by their key; the statements are prepared once.
+    const CopiaIndicizzata sede(connessione, "QuoteSedePerNumero", "GiustifSede",
+                                {"ProgrGiustificativo", "QuotaParteEuro"}, 1);
+    LettureImporti letture(connessione, {"ElencoGiustif", "GiustifCorsi", sede.nome()});
+    db::Statement scrivi = connessione.prepare(
+        "UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2 WHERE rowid = ?3");
     for (const Documento& d : documenti) {
       ctx.NumOperazione += 1;
       if (ctx.Ridisegna) ctx.Ridisegna(ctx);
       if (d.totale.isNull()) raise(errors::InvalidUseOfNull);
       const double euro =
-          text::Round(CalcolaImportoRimanenteEuro_PF(ctx, connessione, d.progr, stato().gGrupOpe, operatore, d.totale.number()), 2);
+          text::Round(letture.rimanentePF(ctx, d.progr, stato().gGrupOpe, operatore, d.totale.number()), 2);
       const double lire = euro == 0 ? 0 : text::Round(euro * LirePerEuro, 0);
-      connessione.execute("UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2 WHERE rowid = ?3",
-                          {euro, lire, d.riga});
+      scrivi.execute({euro, lire, d.riga});
     }
     transazione.commit();
     return true;

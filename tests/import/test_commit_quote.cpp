@@ -276,6 +276,61 @@ TEST_F(CommitQuoteParte, QuoteAggiunteSovrascritteEImportiRimanenti) {
   EXPECT_EQ(ctx.PassoCorrente, "Carica_Dati_su_Definitivo_QQPP");
 }
 
+// Shares of documents that alternate in the file, on the lowest and the highest staged
+// number: each stored share of theirs is found and overwritten, the head-office share of the
+// highest counts, and each document's remaining amount is the one after its last share.
+TEST_F(CommitQuoteParte, DocumentiAlterniAgliEstremiDeiNumeri) {
+  for (const char* progr : {"000001", "000002", "000003", "000004", "000005"}) documento(progr, 100);
+  esegui("UPDATE ElencoGiustif SET ImportoParzialeEuro = 100");
+  for (const char* progr : {"000001", "000002", "000004", "000005"}) quotaCorso(progr, 11, 10);
+  quotaSede("000004", "E", 1, 5, "2008");
+  corsoInAppoggio(1, "000004", 11, 40);  // over the stored share
+  corsoInAppoggio(2, "000002", 11, 30);  // over the stored share
+  corsoInAppoggio(3, "000004", 12, 20);  // added
+
+  import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, IdAttivita, QuotaParteEuro FROM GiustifCorsi"
+                  " ORDER BY ProgrGiustificativo, IdAttivita"),
+            (Righe{{"000001", "11", "10"},
+                   {"000002", "11", "30"},
+                   {"000004", "11", "40"},
+                   {"000004", "12", "20"},
+                   {"000005", "11", "10"}}));
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, ImportoParzialeEuro FROM ElencoGiustif ORDER BY ProgrGiustificativo"),
+            (Righe{{"000001", "100"}, {"000002", "70"}, {"000003", "100"}, {"000004", "35"}, {"000005", "100"}}));
+  EXPECT_EQ(ctx.NumQQPPAcquisiti, 3);
+}
+
+// A head-office share fits into what the document's cost shares (any operator's) and
+// head-office shares leave, on the lowest and the highest staged number alike.
+TEST_F(CommitQuoteParte, QuoteSedeSullaDisponibilitaAgliEstremiDeiNumeri) {
+  for (const char* progr : {"000001", "000002", "000003", "000004"}) documento(progr, 100);
+  documento("000001", 50, 0, 1, "", "", "D", 5);  // the same number under another operator
+  quotaCorso("000001", 11, 30, "D", 5);
+  quotaCorso("000003", 11, 60);
+  quotaSede("000003", "E", 2, 10, "2008");
+  sedeInAppoggio(1, "000001", "E", 1, 70.01, "2008");  // one cent over 100 - 30
+  sedeInAppoggio(2, "000001", "E", 1, 70, "2008");
+  sedeInAppoggio(3, "000003", "E", 1, 30.01, "2008");  // one cent over 100 - 60 - 10
+  sedeInAppoggio(4, "000003", "E", 1, 20, "2008");
+  sedeInAppoggio(5, "000003", "E", 1, 30.01, "2008");  // over row 4: its 20 given back, one cent over
+  sedeInAppoggio(6, "000003", "E", 1, 30, "2008");     // over row 4
+
+  import::Carica_Dati_su_Definitivo_CIFsede(ctx, connessione());
+
+  EXPECT_EQ(sede(), (Righe{{"000001", "E", "1", "70", "2008"},
+                           {"000003", "E", "1", "30", "2008"},
+                           {"000003", "E", "2", "10", "2008"}}));
+  const std::string oltre = "Importo > disponibilità";
+  EXPECT_EQ(sedeInAppoggio(), (Righe{{"1", "0", oltre},
+                                     {"2", "-1", "NULL"},
+                                     {"3", "0", oltre},
+                                     {"4", "-1", "NULL"},
+                                     {"5", "0", oltre},
+                                     {"6", "-1", "NULL"}}));
+}
+
 TEST_F(CommitQuoteParte, RisposteAllaDomandaDiSovrascrittura) {
   struct Caso {
     std::vector<std::string> risposte;  // given in turn; none: the dialog is not bound
