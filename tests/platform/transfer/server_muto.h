@@ -1,5 +1,5 @@
 #pragma once
-// A server that accepts a request and never answers it, until it is released (or a few
+// A server that accepts a request (to any path) and never answers it, until it is released (or a few
 // seconds have passed, so that a wait without a limit fails the test instead of hanging it).
 #include <QTimer>
 
@@ -18,7 +18,7 @@ namespace vordan::testing {
 class ServerMuto {
  public:
   ServerMuto() {
-    server_.on("/muto", [this](const auto&, auto& res) {
+    server_.on(R"(/.*)", [this](const auto&, auto& res) {
       ++arrivate_;
       std::unique_lock lock(mutex_);
       liberato_.wait_for(lock, std::chrono::seconds(8), [this] { return liberato; });
@@ -38,6 +38,8 @@ class ServerMuto {
   ServerMuto& operator=(const ServerMuto&) = delete;
 
   std::string url() const { return server_.url("/muto"); }
+  // Scheme, host and port, for a path of the caller's.
+  std::string base() const { return server_.url(""); }
   // The requests that have reached the server so far.
   int arrivate() const { return arrivate_; }
   // Runs `azione` once, from the event loop, as soon as a request has reached the server:
