@@ -23,8 +23,8 @@
 #include "server/classifica_risposta.h"
 #include "server/controllo_trasferimento.h"
 #include "server/gestore_trasferimento.h"
-#include "server/richiesta_assistenza.h"
 #include "server/invia_e_attendi.h"
+#include "server/richiesta_assistenza.h"
 #include "server/richiesta_diretta.h"
 
 namespace vordan::server {

@@ -91,7 +91,9 @@ class FrmInstOper : public FormConAiuto {
 
  protected:
   void onActivate() override { forms::runTime().setHourglass(false); }
-
+  // Closed while the request waits, the dialog cancels it and stays: the step goes on from
+  // the failed request, and the dialog is usable again.
+  void onUnload(bool& cancel) override { cancel = Inet_ && AnnullaRichiestaInCorso(*Inet_); }
 
  private:
   void abilitaComandi(bool abilitati) {
