@@ -78,8 +78,12 @@ class FinestraListaPratiche final : public FormConAiuto, public AvanzamentoCommi
   void onActivate() override {
     if (mPrimaAttivazione_) richiediLista();
   }
-  // No way out while a request or a loading runs: their end writes into this window.
-  void onUnload(bool& cancel) override { cancel = inCorso_; }
+  // No way out while a request or a loading runs: their end writes into this window. A
+  // request is cancelled first, so the window's steps end soon after.
+  void onUnload(bool& cancel) override {
+    AnnullaRichiestaInCorso(*Inet_);
+    cancel = inCorso_;
+  }
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void mouseMoveEvent(QMouseEvent* evento) override;
 
@@ -196,7 +200,10 @@ FinestraListaPratiche::FinestraListaPratiche(db::Connection& connessione, Modulo
   gestore_.mostraAvanzamento = [this](int valore, int massimo) { avanzamento(valore, massimo); };
 
   connect(CmdScar_, &QPushButton::clicked, this, [this] { CmdScar_Click(); });
-  connect(Command1_, &QPushButton::clicked, this, [this] { unload(); });
+  // While a request runs, Esci cancels it and the window's steps go on from the failure.
+  connect(Command1_, &QPushButton::clicked, this, [this] {
+    if (!AnnullaRichiestaInCorso(*Inet_)) unload();
+  });
   connect(cmdAiuto_, &QPushButton::clicked, this,
           [modulo] { MostraAiuto(varianteDi(modulo).argomentoAiuto); });
 }

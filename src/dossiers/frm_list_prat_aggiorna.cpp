@@ -81,8 +81,12 @@ class FrmListPratAggiorna final : public FormConAiuto {
 
  protected:
   void onActivate() override;
-  // No way out while a request runs: its end writes into this window.
-  void onUnload(bool& cancel) override { cancel = inCorso_; }
+  // No way out while the refresh runs: its end writes into this window. A request is
+  // cancelled first, so the refresh ends soon after.
+  void onUnload(bool& cancel) override {
+    AnnullaRichiestaInCorso(*Inet_);
+    cancel = inCorso_;
+  }
 
  private:
   void CmdScar_Click();
@@ -147,7 +151,10 @@ FrmListPratAggiorna::FrmListPratAggiorna()
   layout->addLayout(pulsanti);
 
   connect(CmdScar_, &QPushButton::clicked, this, [this] { CmdScar_Click(); });
-  connect(Command1_, &QPushButton::clicked, this, [this] { unload(); });
+  // While a request runs, Esci cancels it and the refresh ends as a failed one.
+  connect(Command1_, &QPushButton::clicked, this, [this] {
+    if (!AnnullaRichiestaInCorso(*Inet_)) unload();
+  });
   connect(cmdAiuto_, &QPushButton::clicked, this, [] { MostraAiuto(ArgomentoAiutoScarico); });
 }
 
@@ -251,6 +258,8 @@ bool FrmListPratAggiorna::richiediEAggiorna(const std::string& pratica, char let
     PrgBar_->setMaximum(massimo);
     PrgBar_->setValue(std::min(valore, massimo));
   };
+  // Esci, disabled for the refresh, is usable while the request waits: it cancels it.
+  gestore.attesaAnnullabile = [this](bool inAttesa) { Command1_->setEnabled(inAttesa); };
   gestore.inviaEAttendi(indirizzi.ponte, s.gCorpoRichiesta);
 
   // A transfer error has been told by the transfer handler.

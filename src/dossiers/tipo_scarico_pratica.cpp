@@ -25,6 +25,7 @@
 #include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
 #include "server/controllo_versione.h"
+#include "server/invia_e_attendi.h"
 #include "server/stato_richiesta.h"
 
 namespace vordan::dossiers {
@@ -43,6 +44,9 @@ class TipoScaricoPratica final : public FormConAiuto {
 
  protected:
   void onActivate() override;
+  // Closed while a request of the menu runs, the menu cancels it and stays until the
+  // request's steps have ended.
+  void onUnload(bool& cancel) override { cancel = AnnullaRichiestaInCorso(*Inet_); }
 
  private:
   QPushButton* comando(QGridLayout* griglia, int riga, const char* nome, const char* nomeEtichetta,
@@ -98,7 +102,10 @@ TipoScaricoPratica::TipoScaricoPratica()
   connect(sceltaCIF, &QPushButton::clicked, this, [this] { cmdSceltaGestioneCIF_Click(); });
   connect(completaDati, &QPushButton::clicked, this, [this] { CmdCompletaDatiCorso_Click(); });
   connect(aiuto, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-  connect(esci, &QPushButton::clicked, this, [this] { unload(); });
+  // While a request of the menu runs, Esci cancels it.
+  connect(esci, &QPushButton::clicked, this, [this] {
+    if (!AnnullaRichiestaInCorso(*Inet_)) unload();
+  });
 }
 
 QPushButton* TipoScaricoPratica::comando(QGridLayout* griglia, int riga, const char* nome,

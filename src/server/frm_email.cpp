@@ -23,6 +23,7 @@
 #include "server/classifica_risposta.h"
 #include "server/controllo_trasferimento.h"
 #include "server/gestore_trasferimento.h"
+#include "server/invia_e_attendi.h"
 #include "server/richiesta_assistenza.h"
 #include "server/richiesta_diretta.h"
 
@@ -256,9 +257,16 @@ void FrmEmail::inviaRichiesta() {
   }
 }
 
+// While a request runs, Esci cancels it and the window stays, usable again.
 void FrmEmail::cmdEsci_Click() {
   ShpEsci_->hide();
+  if (Inet_ && AnnullaRichiestaInCorso(*Inet_)) return;
   unload();
+}
+
+void FrmEmail::onUnload(bool& cancel) {
+  if (Inet_) AnnullaRichiestaInCorso(*Inet_);
+  cancel = invioInCorso_;
 }
 
 void FrmEmail::evidenzia(QFrame* forma) {

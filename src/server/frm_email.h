@@ -31,6 +31,9 @@ class FrmEmail : public forms::Form {
 
  protected:
   void onLoad() override;
+  // Closed while a request runs, the window first cancels it, then stays until the
+  // request's steps have ended.
+  void onUnload(bool& cancel) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
   void mouseMoveEvent(QMouseEvent* evento) override;
 

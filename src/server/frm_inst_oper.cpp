@@ -28,6 +28,7 @@
 #include "server/frm_conferma.h"
 #include "server/frm_mail_agg_inst.h"
 #include "server/installazione_operatore.h"
+#include "server/invia_e_attendi.h"
 #include "server/stato_richiesta.h"
 
 namespace vordan::server {
@@ -90,7 +91,9 @@ class FrmInstOper : public FormConAiuto {
 
  protected:
   void onActivate() override { forms::runTime().setHourglass(false); }
-
+  // Closed while the request waits, the dialog cancels it and stays: the step goes on from
+  // the failed request, and the dialog is usable again.
+  void onUnload(bool& cancel) override { cancel = Inet_ && AnnullaRichiestaInCorso(*Inet_); }
 
  private:
   void abilitaComandi(bool abilitati) {
@@ -123,7 +126,9 @@ class FrmInstOper : public FormConAiuto {
       return;
     }
     if (!Inet_) Inet_ = NuovoControlloTrasferimento();
-    RichiestaOperatore(*Inet_, richiesta_, dati);
+    // Annulla, disabled for the step, is usable while the request waits: it cancels it.
+    RichiestaOperatore(*Inet_, richiesta_, dati,
+                       [this](bool inAttesa) { cmdAnnulla_->setEnabled(inAttesa); });
     const EsitoRispostaOperatore esito = ValutaRispostaOperatore(richiesta_);
     const std::string risposta = std::move(richiesta_.risposta);
     richiesta_.risposta.clear();
@@ -157,6 +162,7 @@ class FrmInstOper : public FormConAiuto {
   }
 
   void cmdAnnulla_Click() {
+    if (Inet_ && AnnullaRichiestaInCorso(*Inet_)) return;
     if (forms::MsgBox("Si è sicuri di voler uscire?\r\n\r\nUscendo l'installazione verrà "
                       "interrotta.",
                       forms::Buttons::YesNo, forms::Icon::Information,

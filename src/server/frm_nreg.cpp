@@ -78,12 +78,20 @@ class FrmnReg final : public FormConAiuto {
   FrmnReg(db::Connection& connessione, std::string gruppo, std::string operatore);
 
  protected:
-  // No way out while a request runs: its end writes into this window.
-  void onUnload(bool& cancel) override { cancel = inCorso_; }
+  // No way out while a request runs: its end writes into this window. The request is
+  // cancelled first, so its end comes at once.
+  void onUnload(bool& cancel) override {
+    AnnullaRichiestaInCorso(*Inet1_);
+    cancel = inCorso_;
+  }
 
  private:
   void CmdnReg_Click();
-  void Command2_Click() { forms::runTime().endProgram(); }
+  // While the request waits, Annulla cancels it: the failed connection is then offered
+  // again, and Annulla of that question ends the program.
+  void Command2_Click() {
+    if (!AnnullaRichiestaInCorso(*Inet1_)) forms::runTime().endProgram();
+  }
 
   void mostraAttesa(bool attesa);
   void richiediNumero();
@@ -205,6 +213,7 @@ void FrmnReg::richiediNumero() {
   gestore.mostraPercentuale = [this](int percentuale) {
     PgrBar_->setValue(std::min(percentuale, PgrBar_->maximum()));
   };
+  gestore.attesaAnnullabile = [this](bool inAttesa) { Command2_->setEnabled(inAttesa); };
   gestore.inviaEAttendi(s.gServizioURL, corpo);
 }
 

@@ -105,6 +105,15 @@ void GestoreTrasferimento::inviaEAttendi(const std::string& indirizzo, const std
     transfer::TransferControl& c;
     ~Scollega() { c.setStateChanged(nullptr); }
   } scollega{controllo_};
+  struct Annullabile {
+    const std::function<void(bool)>& segnala;
+    explicit Annullabile(const std::function<void(bool)>& s) : segnala(s) {
+      if (segnala) segnala(true);
+    }
+    ~Annullabile() {
+      if (segnala) segnala(false);
+    }
+  } annullabile{attesaAnnullabile};
   InviaEAttendi(controllo_, indirizzo, corpo);
 }
 

@@ -55,6 +55,10 @@ class GestoreTrasferimento {
   std::function<void(const std::string&)> mostraStato;           // status label
   std::function<void(int valore, int massimo)> mostraAvanzamento; // progress bar
   std::function<void(int percentuale)> mostraPercentuale;         // FrmnReg's panel
+  // Called with true when the wait of inviaEAttendi begins and with false when it ends: a
+  // window whose commands are disabled for its work makes its way out usable for the wait
+  // alone, where it cancels the request (AnnullaRichiestaInCorso).
+  std::function<void(bool inAttesa)> attesaAnnullabile;
 
   int percentuale() const { return percentuale_; }
 

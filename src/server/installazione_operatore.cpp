@@ -62,9 +62,10 @@ std::string CorpoRichiestaOperatore(const DatiRichiestaOperatore& dati) {
 }
 
 void RichiestaOperatore(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
-                        const DatiRichiestaOperatore& dati) {
+                        const DatiRichiestaOperatore& dati,
+                        std::function<void(bool inAttesa)> attesaAnnullabile) {
   InviaRichiestaDiretta(controllo, richiesta, VarianteInstOperMain(), "OPERATORE",
-                        ParametriOperatore(dati));
+                        ParametriOperatore(dati), std::move(attesaAnnullabile));
 }
 
 EsitoRispostaOperatore ValutaRispostaOperatore(const StatoRichiesta& richiesta) {

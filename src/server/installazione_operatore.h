@@ -2,6 +2,7 @@
 // The operator installation apart from its windows: the request to the operator service,
 // what the reply is judged to be, the reply saved and split into oper.txt and compo.txt,
 // and the list lines the confirmation shows of those two files.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,10 @@ std::string CorpoRichiestaOperatore(const DatiRichiestaOperatore& dati);
 // Sends the request to the address OPERATORE of CONNESSIONE and waits for its end, the
 // window's handler (the variant of the installation) bound to the control meanwhile. The
 // reply buffer is emptied first; the request runs under the settings' time limit.
+// `attesaAnnullabile` is the window's (GestoreTrasferimento::attesaAnnullabile).
 void RichiestaOperatore(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
-                        const DatiRichiestaOperatore& dati);
+                        const DatiRichiestaOperatore& dati,
+                        std::function<void(bool inAttesa)> attesaAnnullabile = {});
 
 enum class EsitoRispostaOperatore {
   Accettata,   // a complete bundle

@@ -35,10 +35,16 @@ void PreparaTrasferimento(transfer::TransferControl&, StatoRichiesta& richiesta)
 }
 
 void InviaEAttendi(transfer::TransferControl& controllo, const std::string& indirizzo,
-                   const std::string& corpo) {
+                   const std::string& corpo, const std::string& intestazioni) {
   controllo.setRequestTimeout(TempoLimiteRichiesta());
-  controllo.execute(indirizzo, "POST", corpo, BloccoIntestazioni);
+  controllo.execute(indirizzo, "POST", corpo, intestazioni);
   while (controllo.stillExecuting()) forms::runTime().waitEvents();
+}
+
+bool AnnullaRichiestaInCorso(transfer::TransferControl& controllo) {
+  if (!controllo.stillExecuting()) return false;
+  controllo.cancel();
+  return true;
 }
 
 }  // namespace vordan

@@ -23,10 +23,18 @@ long TempoLimiteRichiesta();
 // Before a request: the reply buffer emptied.
 void PreparaTrasferimento(transfer::TransferControl& controllo, StatoRichiesta& richiesta);
 
-// POSTs the body with the header block under the time limit of the settings, and waits on
-// the message loop (asleep while nothing happens) until the control is no longer
-// executing. The control's handler has run for the last state when this returns.
+// POSTs the body with the header block (`intestazioni`, the shared one unless given) under
+// the time limit of the settings, and waits on the message loop (asleep while nothing
+// happens) until the control is no longer executing. The control's handler has run for the
+// last state when this returns.
 void InviaEAttendi(transfer::TransferControl& controllo, const std::string& indirizzo,
-                   const std::string& corpo);
+                   const std::string& corpo,
+                   const std::string& intestazioni = BloccoIntestazioni);
+
+// The way out of a window while its request runs (its Annulla or exit command, its closing):
+// the request is cancelled and ends as a failed transfer, told and classified as any other,
+// so the window's own steps go on from a failed request and write nothing of it. True when
+// a request was running; false when none was, and the command does its usual work.
+bool AnnullaRichiestaInCorso(transfer::TransferControl& controllo);
 
 }  // namespace vordan

@@ -10,11 +10,14 @@ namespace vordan {
 
 void InviaRichiestaDiretta(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                            const VarianteGestore& variante, const std::string& chiave,
-                           const ParametriRichiesta& parametri) {
+                           const ParametriRichiesta& parametri,
+                           std::function<void(bool inAttesa)> attesaAnnullabile) {
   PreparaTrasferimento(controllo, richiesta);
   const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", chiave);
   const std::string corpo = CorpoRichiesta(parametri);
-  GestoreTrasferimento(controllo, richiesta, variante).inviaEAttendi(indirizzo, corpo);
+  GestoreTrasferimento gestore(controllo, richiesta, variante);
+  gestore.attesaAnnullabile = std::move(attesaAnnullabile);
+  gestore.inviaEAttendi(indirizzo, corpo);
 }
 
 }  // namespace vordan

@@ -22,6 +22,7 @@
 #include "platform/text/clock.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
+#include "server/invia_e_attendi.h"
 #include "server/stato_richiesta.h"
 #include "transmission/diario_trasmissioni.h"
 #include "transmission/invio_dati.h"
@@ -40,6 +41,9 @@ class FrmInet final : public FormConAiuto {
  protected:
   void onLoad() override;
   void onActivate() override;
+  // No way out while the export or a request runs: their end writes into this window. A
+  // request is cancelled first, so the steps end soon after.
+  void onUnload(bool& cancel) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
@@ -90,7 +94,9 @@ FrmInet::FrmInet() : FormConAiuto("frmInet", ArgomentoAiuto) {
 
   connect(Cmd_Send, &QPushButton::clicked, this, [this] { Cmd_Send_Click(); });
   connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(ArgomentoAiuto); });
+  // While a request runs, Esci cancels it and the window's steps go on from the failure.
   connect(Cmd_Esci, &QPushButton::clicked, this, [this] {
+    if (Inet && AnnullaRichiestaInCorso(*Inet)) return;
     if (!inCorso_) unload();
   });
   setMinimumWidth(420);
@@ -100,6 +106,11 @@ void FrmInet::onLoad() {
   Panel_Attesa->hide();
   richiesta_ = StatoRichiesta{};
   inCorso_ = false;
+}
+
+void FrmInet::onUnload(bool& cancel) {
+  if (Inet) AnnullaRichiestaInCorso(*Inet);
+  cancel = inCorso_;
 }
 
 void FrmInet::onActivate() {
@@ -147,6 +158,7 @@ void FrmInet::invia() {
   InviaPacchetto(*Inet, richiesta_, corpo);
   const Date fineTrasm = text::Now();
   ConcludiInvio(richiesta_, {nome, SoloGiorno(inizio), SoloOra(inizio), SoloOra(fineTrasm)});
+  inCorso_ = false;
   unload();
 }
 

@@ -209,9 +209,9 @@ void InviaPacchetto(transfer::TransferControl& controllo, StatoRichiesta& richie
     transfer::TransferControl& c;
     ~Scollega() { c.setStateChanged(nullptr); }
   } scollega{controllo};
-  // The upload carries no header block of its own.
-  controllo.execute(IndirizzoUpload(), "POST", corpo, "");
-  while (controllo.stillExecuting()) forms::DoEvents();
+  // The upload carries no header block of its own. It waits as every request does: under
+  // the settings' time limit, asleep on the message loop, Esci able to cancel it.
+  InviaEAttendi(controllo, IndirizzoUpload(), corpo, "");
 }
 
 EsitoInvio ClassificaInvio(const StatoRichiesta& richiesta) {

@@ -34,6 +34,7 @@ class InetRegistrato final : public transfer::TransferControl {
     inet_.setStateChanged(std::move(handler));
   }
   void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
+  void cancel() override { inet_.cancel(); }
 
  private:
   std::vector<RichiestaInviata>& registro_;

@@ -3,6 +3,8 @@
 // server's error text, no dossier chosen, no identity token.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +131,53 @@ TEST_F(FrmListPratDalServer, TheTestServerIsAskedBeforeAMissingTokenStopsTheList
 
   EXPECT_EQ(rt.inputs.size(), 1u);
   attendiAutenticazioneNonRiuscita();
+}
+
+// A download that trickles in held the window until its end, Esci refused: now Esci
+// cancels it at once. The cancellation is told as every failed transfer, and nothing of the
+// part that came is written: no work file, no dossier file, no activity.
+TEST_F(FrmListPratDalServer, EsciWhileTheDownloadRunsCancelsItAndWritesNothing) {
+  std::string corsi = "corsi.txt\r\n";
+  for (int i = 1; i <= 100; ++i) corsi += RigaAttivita(std::to_string(i), "2007/0047") + "\r\n";
+  fixtureFile("pratiche/2007-0047/datipratiche.txt", corsi + "\r\nEOF\r\n");
+  fixtureFile("guasti.txt", "DATIPRATICHE=lento\r\n");  // 16 bytes every 40 ms
+  avvia();
+  confermaCredenziali();
+  qint64 durata = 0;
+  rt.onModal([&](forms::Form& f) {
+    f.control<QListWidget>("lstPratiche")->setCurrentRow(0);
+    // Once the download has been posted and has begun to arrive, the user presses Esci.
+    QTimer sentinella;
+    sentinella.setInterval(20);
+    QElapsedTimer dalPonte;
+    QObject::connect(&sentinella, &QTimer::timeout, [&] {
+      if (corpiAlPonte().size() < 2) return;
+      if (!dalPonte.isValid()) dalPonte.start();
+      if (dalPonte.elapsed() < 300) return;
+      sentinella.stop();
+      prova::clicca(f, "Command1");
+    });
+    sentinella.start();
+    QElapsedTimer orologio;
+    orologio.start();
+    prova::clicca(f, "CmdScar");
+    durata = orologio.elapsed();
+    rimastaAperta = f.isLoaded();
+  });
+  dossiers::MostraFrmListPrat();
+
+  EXPECT_EQ(corpiAlPonte().size(), 2u);
+  EXPECT_LT(durata, 2000) << "the download ran on";
+  const forms::RecordedMessage* trasmissione = messaggio("Errore di trasmissione");
+  ASSERT_NE(trasmissione, nullptr);
+  EXPECT_EQ(trasmissione->text,
+            "Si è verificato un errore in trasmissione, 12017 : Operazione annullata");
+  EXPECT_EQ(messaggio("Rilascio pratiche"), nullptr);
+  EXPECT_TRUE(attivitaCaricate().empty());
+  for (const char* file : {"tmpFiles.tx1", "$tmpFiles.tx1", "corsi.txt"})
+    EXPECT_FALSE(fs::exists(cartella / file)) << file;
+  EXPECT_FALSE(rimastaAperta);  // a failed download closes the window, as ever
+  EXPECT_FALSE(rt.hourglass());
 }
 
 }  // namespace

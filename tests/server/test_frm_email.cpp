@@ -3,6 +3,7 @@
 // scripted one for the outcomes the service does not give).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "../tools/standin/server_in_prova.h"
 #include "cartella_temporanea.h"
 #include "controllo_risposta.h"
@@ -337,6 +339,61 @@ TEST_F(FormEmail, FailedRepliesGiveTheServerErrorTextAndASecondPressIsIgnored) {
     EXPECT_NE(rt.messages.back().text.find("Il server ha restituito il seguente messaggio di "
                                            "errore: \r\n\r\n" + c.risposta + "\r\n\r\n"),
               std::string::npos);
+  }
+}
+
+// A server that never answers held the request, and the window with it, until the time
+// limit: Esci, or closing the window, cancels the request at once. The cancellation is told
+// as every failed transfer, the window stays usable, and Esci then closes it.
+TEST_F(FormEmail, EsciOrClosingWhileTheRequestWaitsCancelsIt) {
+  rt.runEventLoop = true;
+  for (const bool chiudendo : {false, true}) {
+    SCOPED_TRACE(chiudendo ? "closing the window" : "Esci");
+    rt.clearRecord();
+    ServerMuto server;
+    impostaServizio(server.url());
+    bool chiusaDurante = true;
+    bool apertaDopo = false;
+    bool invioAttivo = false;
+    bool chiusaConEsci = false;
+    qint64 durata = 0;
+    rt.onModal([&](forms::Form& form) {
+      form.control<QLineEdit>("txtMittente")->setText("assistito@valmora.it");
+      form.control<QLineEdit>("txtNumTel")->setText("1");
+      form.control<QLineEdit>("TxtRif")->setText("R");
+      form.control<QPlainTextEdit>("TxtProb")->setPlainText("P");
+      server.quandoArriva([&] {
+        if (chiudendo)
+          chiusaDurante = form.unload();
+        else
+          form.control<QPushButton>("cmdEsci")->click();
+      });
+      QElapsedTimer orologio;
+      orologio.start();
+      form.control<QPushButton>("InviaMail")->click();
+      durata = orologio.elapsed();
+      apertaDopo = form.isLoaded();
+      invioAttivo = form.control<QPushButton>("InviaMail")->isEnabled();
+      form.control<QPushButton>("cmdEsci")->click();
+      chiusaConEsci = !form.isLoaded();
+    });
+    server::FrmEmail form;
+    rt.showModal(form);
+
+    EXPECT_EQ(server.arrivate(), 1);
+    EXPECT_LT(durata, 2000) << "the request ran on";
+    EXPECT_TRUE(apertaDopo);
+    if (chiudendo) {
+      EXPECT_FALSE(chiusaDurante) << "closed under a running request";
+    }
+    ASSERT_EQ(rt.messages.size(), 2u);
+    EXPECT_EQ(rt.messages[0].text,
+              "Si è verificato un errore in trasmissione, 12017 : Operazione annullata");
+    EXPECT_EQ(rt.messages[0].title, "Errore di trasmissione");
+    EXPECT_EQ(rt.messages[1].title, "Errore restituito dal Server");
+    EXPECT_FALSE(rt.hourglass());
+    EXPECT_TRUE(invioAttivo);
+    EXPECT_TRUE(chiusaConEsci);
   }
 }
 

@@ -3,6 +3,7 @@
 // offered again or given up, Annulla.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "../tools/standin/server_in_prova.h"
 #include "base_dati_core.h"
 #include "core/cfileini.h"
@@ -206,6 +208,43 @@ TEST_F(FrmnRegDalServer, AnnullaEndsAtOnce) {
   EXPECT_TRUE(terminaProgramma([] { server::MostraFrmnReg(connessione(), "A", "1234"); }));
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_TRUE(installazioni().empty());
+}
+
+// A service that never answers held the dialog, Annulla disabled, until the time limit:
+// Annulla is usable while the request waits and cancels it at once. The cancellation is a
+// dropped connection like any other: offered again, and the retry stores one row.
+TEST_F(FrmnRegDalServer, AnnullaWhileTheRequestWaitsCancelsItAndOffersItAgain) {
+  ServerMuto muto;
+  writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nNREG=" + muto.url() + "\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  std::optional<standin::prova::ServerInProva> sano;
+  rt.onMessage = [&](const forms::RecordedMessage& m) {
+    if (m.buttons != Buttons::OKCancel) return;
+    sano.emplace(std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO});
+    puntaA(*sano);
+  };
+  rt.queueAnswer(Answer::OK);  // the transfer's error
+  rt.queueAnswer(Answer::OK);  // try again
+  bool annullaAttivo = false;
+  rt.onModal([&](forms::Form& f) {
+    muto.quandoArriva([&] {
+      auto* annulla = f.control<QPushButton>("Command2");
+      annullaAttivo = annulla->isEnabled();
+      annulla->click();
+    });
+    f.control<QPushButton>("CmdnReg")->click();
+  });
+  QElapsedTimer orologio;
+  orologio.start();
+  EXPECT_FALSE(terminaProgramma([] { server::MostraFrmnReg(connessione(), "A", "1234"); }));
+
+  EXPECT_LT(orologio.elapsed(), 4000) << "the request ran on";
+  EXPECT_TRUE(annullaAttivo);
+  EXPECT_EQ(muto.arrivate(), 1);
+  ASSERT_EQ(rt.messages.size(), 2u);
+  EXPECT_EQ(rt.messages[0].text, "Si è verificato un errore: 12017 : Operazione annullata");
+  EXPECT_EQ(rt.messages[1].buttons, Buttons::OKCancel);
+  EXPECT_EQ(installazioni(), (Righe{{"A", "1234", "104527"}}));
 }
 
 }  // namespace

@@ -4,11 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
 
 #include "../platform/transfer/local_server.h"
+#include "../platform/transfer/server_muto.h"
 #include "cartella_temporanea.h"
 #include "core/cfileini.h"
 #include "platform/forms/qt_runtime.h"
@@ -159,35 +158,6 @@ TEST_F(RichiestaLocale, TheTokenIsReadFromTheIdentityPageThroughThePageReader) {
   ASSERT_EQ(ciclo.messages.size(), 1u);
   EXPECT_EQ(ciclo.messages[0].title, "ERRORE");
 }
-
-// A server that accepts a request and never answers it, until it is released (or a few
-// seconds have passed, so that a wait without a limit fails the test instead of hanging it).
-class ServerMuto {
- public:
-  ServerMuto() {
-    server_.on("/muto", [this](const auto&, auto& res) {
-      std::unique_lock lock(mutex_);
-      liberato_.wait_for(lock, std::chrono::seconds(8), [this] { return liberato; });
-      res.set_content("tardi", "text/plain");
-    });
-    server_.start();
-  }
-  ~ServerMuto() {
-    {
-      std::lock_guard lock(mutex_);
-      liberato = true;
-    }
-    liberato_.notify_all();
-    server_.stop();
-  }
-  std::string url() const { return server_.url("/muto"); }
-
- private:
-  LocalServer server_;
-  std::mutex mutex_;
-  std::condition_variable liberato_;
-  bool liberato = false;
-};
 
 double secondiDiProcessore() {
   timespec t{};

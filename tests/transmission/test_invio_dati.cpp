@@ -2,6 +2,7 @@
 // diary row), its version check, the e-mail window and the diary window.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "../tools/standin/server_in_prova.h"
 #include "comandi_form.h"
 #include "core/cfileini.h"
@@ -149,6 +151,54 @@ TEST_F(Invio, AFailedUploadKeepsTheFile) {
     EXPECT_EQ(rt.messages[0].text.rfind(c.inizio, 0), 0u) << rt.messages[0].text;
     EXPECT_TRUE(fs::exists(cartella / stato().gNomeFileEsportato));
     EXPECT_EQ(righeDiario(), 0);
+  }
+}
+
+// An upload to a server that never answers held the window for ever, Esci refused: it now
+// ends in the settings' time limit, or at once when Esci cancels it, and fails as every
+// failed upload does.
+TEST_F(Invio, AnUploadThatGetsNoAnswerEndsInItsTimeLimitOrWithEsci) {
+  struct Caso {
+    const char* nome;
+    bool esci;
+    std::string testo;
+  };
+  const std::vector<Caso> casi = {
+      {"Esci", true, "Si è verificato un errore in trasmissione, 12017 : Operazione annullata"},
+      {"time limit", false,
+       "Si è verificato un errore in trasmissione, 12002 : Tempo scaduto per l'operazione"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    rt.clearRecord();
+    avviaServizio();
+    if (!c.esci) {
+      writeBytes(cartella / "Vordan.INI", readBytes(cartella / "Vordan.INI") +
+                                              "TempoLimiteRichiesta=1\r\n");
+    }
+    ServerMuto destinazione;
+    stato().gIndirizzoServer = destinazione.base();  // the version check stays the stand-in's
+    qint64 durata = 0;
+    rt.onModal([&](forms::Form& f) {
+      prova::scrivi(f, "txFrom", "ente@valmora.it");
+      if (c.esci) destinazione.quandoArriva([&f] { prova::clicca(f, "Cmd_Esci"); });
+      QElapsedTimer orologio;
+      orologio.start();
+      prova::clicca(f, "Cmd_Send");
+      durata = orologio.elapsed();
+      chiusa = !f.isLoaded();
+    });
+    MostraInvioDati();
+
+    EXPECT_EQ(destinazione.arrivate(), 1);
+    EXPECT_LT(durata, c.esci ? 2000 : 4000) << "the upload ran on";
+    EXPECT_EQ(titoli(),
+              (std::vector<std::string>{"Errore di trasmissione", "Errore di connessione"}));
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages[0].text, c.testo);
+    EXPECT_TRUE(fs::exists(cartella / stato().gNomeFileEsportato));
+    EXPECT_EQ(righeDiario(), 0);
+    EXPECT_TRUE(chiusa);  // after its message, as every failed upload
   }
 }
 

@@ -97,6 +97,14 @@ struct Inet::Impl {
     return length.isValid() ? length.toLongLong() : -1;
   }
 
+  // The last state's handler runs while the request still counts as executing, so a wait
+  // loop that sees it idle sees the handler's work done; whatever way the handler leaves,
+  // the control is idle afterwards.
+  struct Idle {
+    bool& executing;
+    ~Idle() { executing = false; }
+  };
+
   void finish() {
     takeAvailable();
     auto error = reply->error();
@@ -109,25 +117,25 @@ struct Inet::Impl {
     reply->deleteLater();
     reply = nullptr;
 
-    // The last state's handler runs while the request still counts as executing, so a
-    // wait loop that sees it idle sees the handler's work done; whatever way the handler
-    // leaves, the control is idle afterwards.
-    struct Idle {
-      bool& executing;
-      ~Idle() { executing = false; }
-    } idle{executing};
     if (tooLarge || detail::isTransferError(error, httpStatus)) {
-      code = tooLarge ? ErrInvalidServerResponse
-                      : detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0);
-      info = errorText(code);
-      body.clear();
-      notify(Error);
+      fail(tooLarge ? ErrInvalidServerResponse
+                    : detail::errorCodeFor(error, certificateRefused, timeoutSeconds > 0));
       return;
     }
+    const Idle idle{executing};
     notify(ResponseReceived);
     notify(Disconnecting);
     notify(Disconnected);
     notify(ResponseCompleted);
+  }
+
+  // The transfer ends failed with `errorCode`, nothing of its reply kept.
+  void fail(long errorCode) {
+    const Idle idle{executing};
+    code = errorCode;
+    info = errorText(code);
+    body.clear();
+    notify(Error);
   }
 };
 
@@ -167,7 +175,10 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
 
   QNetworkReply* reply = d.reply;
   // The first state is told from the event loop too, never inside execute().
-  QTimer::singleShot(0, reply, [&d] { d.notify(ResolvingHost); });
+  // A request cancelled before then reports nothing more.
+  QTimer::singleShot(0, reply, [&d, reply] {
+    if (d.reply == reply) d.notify(ResolvingHost);
+  });
   QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [&d] {
     d.notify(HostResolved);
     d.notify(Connecting);
@@ -211,6 +222,14 @@ void Inet::setStateChanged(std::function<void(int)> handler) {
 }
 
 void Inet::setRequestTimeout(long seconds) { impl_->timeoutSeconds = seconds < 0 ? 0 : seconds; }
+
+void Inet::cancel() {
+  Impl& d = *impl_;
+  // No request runs, or its reply is complete and its last state being handled.
+  if (!d.reply) return;
+  d.abandon();
+  d.fail(ErrOperationCancelled);
+}
 
 void Inet::setReplyLimit(long long bytes) { impl_->replyLimit = bytes < 0 ? 0 : bytes; }
 

@@ -31,6 +31,7 @@ class Inet final : public TransferControl {
   std::string getChunk(std::size_t size) override;
   void setStateChanged(std::function<void(int)> handler) override;
   void setRequestTimeout(long seconds) override;
+  void cancel() override;
   // The limit of a reply's size in bytes (MaxReplyBytes unless set).
   void setReplyLimit(long long bytes);
 

@@ -48,6 +48,11 @@ class TransferControl {
   virtual void setStateChanged(std::function<void(int)> handler) = 0;
   // Seconds a request may take; 0 is no limit.
   virtual void setRequestTimeout(long seconds) = 0;
+  // Ends the running request at once, as a failed transfer: state 11 with the code of a
+  // cancelled operation, nothing of the reply kept, the control idle when this returns.
+  // Nothing happens when no request runs, nor once its reply is complete and being read.
+  // A control whose requests end by themselves (a scripted double) has nothing to cancel.
+  virtual void cancel() {}
 };
 
 }  // namespace vordan::transfer

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -461,6 +462,66 @@ TEST(InetRequest, ASecondRequestWhileTheFirstRunsIsRefused) {
   inet.execute(server.url("/r"), "POST", "", HeaderBlock);
   waitWhileExecuting(inet);
   EXPECT_EQ(inet.getChunk(1024), "uno");
+}
+
+// The user ends a request that a silent server holds: it ends at once as a cancelled
+// transfer, whatever time limit was set, reports nothing afterwards, and the control takes
+// the next request.
+TEST(InetCancel, EndsARunningRequestAtOnceAsACancelledTransfer) {
+  int port = 0;
+  const int silent = listenOnLoopback(port);  // connections queue, and nothing answers
+  ASSERT_GE(silent, 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/muto";
+  for (const bool beforeTheFirstState : {false, true}) {
+    SCOPED_TRACE(beforeTheFirstState ? "cancelled inside execute's turn" : "cancelled once sent");
+    Inet inet;
+    inet.setRequestTimeout(300);
+    std::vector<int> states;
+    inet.setStateChanged([&](int state) { states.push_back(state); });
+    inet.execute(url, "POST", "a=1", HeaderBlock);
+    QElapsedTimer clock;
+    clock.start();
+    while (!beforeTheFirstState &&
+           std::find(states.begin(), states.end(), 6) == states.end() && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(inet.stillExecuting());
+    inet.cancel();
+    EXPECT_FALSE(inet.stillExecuting()) << "idle when cancel returns";
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), 11);
+    EXPECT_EQ(inet.responseCode(), 12017);
+    EXPECT_EQ(inet.responseInfo(), "Operazione annullata");
+    EXPECT_EQ(inet.getChunk(1024), "");
+    // Nothing more is told of the cancelled request.
+    const std::size_t told = states.size();
+    clock.restart();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(states.size(), told);
+    inet.cancel();  // with nothing running, nothing happens
+    EXPECT_EQ(states.size(), told);
+    EXPECT_EQ(inet.responseCode(), 12017);
+  }
+  close(silent);
+
+  // The next request of the same control runs as any other; a cancel while its complete
+  // reply is being read takes nothing from it.
+  LocalServer server;
+  server.on("/r", [](const auto&, auto& res) { res.set_content("risposta", "text/plain"); });
+  server.start();
+  Inet inet;
+  std::vector<int> states;
+  std::string read;
+  inet.setStateChanged([&](int state) {
+    states.push_back(state);
+    if (state != 12) return;
+    inet.cancel();
+    read = inet.getChunk(1024);
+  });
+  inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+  waitWhileExecuting(inet);
+  EXPECT_EQ(states.back(), 12);
+  EXPECT_EQ(std::count(states.begin(), states.end(), 11), 0);
+  EXPECT_EQ(read, "risposta");
 }
 
 }  // namespace
