@@ -256,11 +256,13 @@ TEST_F(StampaQuoteParte, MissingTemplateIsGivenUpWithCancel) {
   EXPECT_EQ(tabella("SottoVociSpesa") + tabella("GiustifCorsi") + tabella("ElencoGiustif"), prima);
 }
 
-TEST_F(StampaQuoteParte, FiveThousandSharesMakeSeveralPages) {
+TEST_F(StampaQuoteParte, TwoHundredSharesMakeSeveralPages) {
+  // Some fifty rows fill a page: two hundred shares need four pages at least, and the
+  // case stays light enough for the sanitizer tree.
+  constexpr int kQuote = 200;
   {
-    // One transaction: 5,000 commits of their own would make the fixture the slow part.
     db::Transaction riempimento(connessione());
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < kQuote; ++i) {
       char progr[16];
       std::snprintf(progr, sizeof progr, "%06d", 100000 + i);
       documento(progr, "9999", 1, "Ora di docenza " + std::to_string(i), "2008-07-01", "", "");
@@ -275,9 +277,11 @@ TEST_F(StampaQuoteParte, FiveThousandSharesMakeSeveralPages) {
   criteri.corsoScelto = "502";
   ASSERT_EQ(stampa(), EsitoStampa::Stampata);
   const fs::path file = pdf.path() / "StampaQP_Pieno_502_SenzaPartner.pdf";
-  EXPECT_GT(paginePdf(file), 20);
-  // 150 + 5000 x 1,50
-  EXPECT_THAT(testoPdf(file, true), ContainsRegex("Totale attività +5001 +7.650,00"));
+  EXPECT_GE(paginePdf(file), 4);
+  // 150 + 200 x 1,50; no share is lost at a page break.
+  const std::string testo = testoPdf(file, true);
+  EXPECT_THAT(testo, ContainsRegex("Totale attività +201 +450,00"));
+  for (int i = 0; i < kQuote; ++i) EXPECT_THAT(testo, HasSubstr(std::to_string(100000 + i)));
 }
 
 TEST_F(StampaQuoteParte, PreviewRowsAndActivityList) {

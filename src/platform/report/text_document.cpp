@@ -2,12 +2,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The resolution the layout takes lengths in (pixels of the screen), exported by Qt Gui: the
@@ -30,66 +33,99 @@ struct Widths {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-Widths measureBlock(const QTextBlock& block, const QFont& base, QPaintDevice* device) {
-  Widths w;
-  const bool noWrap = block.blockFormat().nonBreakableLines();
-  qreal line = 0;
-  qreal word = 0;
-  const auto endLine = [&] {
-    w.most = std::max(w.most, line);
-    if (noWrap) w.least = std::max(w.least, line);
-    line = 0;
-  };
-  const auto endWord = [&] {
-    w.least = std::max(w.least, word);
-    word = 0;
-  };
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    if (!fragment.isValid()) continue;
-    const QFontMetricsF metrics(fragment.charFormat().font().resolve(base), device);
-    const QString text = fragment.text();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-      const bool end = i == text.size();
-      const QChar c = end ? QChar() : text.at(i);
-      if (!end && !isBlank(c) && c != QChar::LineSeparator) continue;
-      const qreal piece = metrics.horizontalAdvance(text.mid(start, i - start));
-      word += piece;
-      line += piece;
-      if (!end) {
-        endWord();
-        if (c == QChar::LineSeparator) {
-          endLine();
-        } else {
-          line += metrics.horizontalAdvance(c);
-        }
-      }
-      start = i + 1;
-    }
-  }
-  endWord();
-  endLine();
-  return w;
-}
+// The widths of words in the fonts of one report. A statement has a handful of fonts and
+// the same words (dates, types, descriptions) on most of its rows: each font's metrics are
+// made once and each word is shaped once per font.
+class Measurer {
+ public:
+  Measurer(QFont base, QPaintDevice* device) : base_(std::move(base)), device_(device) {}
 
-Widths measureCell(const QTextTableCell& cell, const QFont& base, QPaintDevice* device) {
-  Widths w;
-  for (auto it = cell.begin(); !it.atEnd(); ++it) {
-    const QTextBlock block = it.currentBlock();
-    if (!block.isValid()) continue;  // a frame inside the cell: not measured
-    const Widths b = measureBlock(block, base, device);
-    w.least = std::max(w.least, b.least);
-    w.most = std::max(w.most, b.most);
+  Widths block(const QTextBlock& block) {
+    Widths w;
+    const bool noWrap = block.blockFormat().nonBreakableLines();
+    qreal line = 0;
+    qreal word = 0;
+    const auto endLine = [&] {
+      w.most = std::max(w.most, line);
+      if (noWrap) w.least = std::max(w.least, line);
+      line = 0;
+    };
+    const auto endWord = [&] {
+      w.least = std::max(w.least, word);
+      word = 0;
+    };
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      Font& font = fontOf(fragment.charFormat().font());
+      const QString text = fragment.text();
+      qsizetype start = 0;
+      for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const QChar c = end ? QChar() : text.at(i);
+        if (!end && !isBlank(c) && c != QChar::LineSeparator) continue;
+        const qreal piece = font.advance(text.mid(start, i - start));
+        word += piece;
+        line += piece;
+        if (!end) {
+          endWord();
+          if (c == QChar::LineSeparator) {
+            endLine();
+          } else {
+            line += font.metrics.horizontalAdvance(c);
+          }
+        }
+        start = i + 1;
+      }
+    }
+    endWord();
+    endLine();
+    return w;
   }
-  return w;
-}
+
+  Widths cell(const QTextTableCell& cell) {
+    Widths w;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+      const QTextBlock b = it.currentBlock();
+      if (!b.isValid()) continue;  // a frame inside the cell: not measured
+      const Widths bw = block(b);
+      w.least = std::max(w.least, bw.least);
+      w.most = std::max(w.most, bw.most);
+    }
+    return w;
+  }
+
+ private:
+  struct Font {
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, qreal> advances;
+    qreal advance(const QString& word) {
+      const auto known = advances.constFind(word);
+      if (known != advances.constEnd()) return *known;
+      const qreal width = metrics.horizontalAdvance(word);
+      advances.insert(word, width);
+      return width;
+    }
+  };
+
+  Font& fontOf(const QFont& fragmentFont) {
+    const QFont font = fragmentFont.resolve(base_);
+    for (const std::unique_ptr<Font>& f : fonts_)
+      if (f->font == font) return *f;
+    fonts_.push_back(std::make_unique<Font>(Font{font, QFontMetricsF(font, device_), {}}));
+    return *fonts_.back();
+  }
+
+  QFont base_;
+  QPaintDevice* device_;
+  std::vector<std::unique_ptr<Font>> fonts_;
+};
 
 // Gives the columns of `table` widths by their content within `available` (device units).
 // Answers how many times wider than `available` the page would have to be for the table's
 // longest words to fit (1 when they do).
-qreal fitColumns(QTextTable& table, qreal available, qreal scale, const QFont& base,
-                QPaintDevice* device) {
+qreal fitColumns(QTextTable& table, qreal available, qreal scale, Measurer& measurer) {
   const int columns = table.columns();
   if (columns == 0) return 1;
   QTextTableFormat format = table.format();
@@ -100,34 +136,40 @@ qreal fitColumns(QTextTable& table, qreal available, qreal scale, const QFont& b
   // Each cell's padding and both its borders on top of its text, and a pixel each side so
   // that rounding never pushes a word onto a line of its own.
   const qreal cellExtra = (2 * format.cellPadding() + 2 * format.border() + 2) * scale;
+  struct Spanning {
+    int column;
+    int span;
+    Widths widths;
+  };
+  std::vector<Spanning> spanning;
   for (int r = 0; r < table.rows(); ++r) {
     for (int c = 0; c < columns; ++c) {
       const QTextTableCell cell = table.cellAt(r, c);
-      if (cell.row() != r || cell.column() != c || cell.columnSpan() != 1) continue;
-      const Widths w = measureCell(cell, base, device);
+      if (cell.row() != r || cell.column() != c) continue;
+      const int span = cell.columnSpan();
+      if (span > 1) {
+        if (c + span <= columns) spanning.push_back({c, span, measurer.cell(cell)});
+        continue;
+      }
+      const Widths w = measurer.cell(cell);
       Widths& column = widths[static_cast<std::size_t>(c)];
       column.least = std::max(column.least, w.least + cellExtra);
       column.most = std::max(column.most, w.most + cellExtra);
     }
   }
   // A cell across several columns: what its text needs beyond theirs, shared among them.
-  for (int r = 0; r < table.rows(); ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const QTextTableCell cell = table.cellAt(r, c);
-      const int span = cell.columnSpan();
-      if (cell.row() != r || cell.column() != c || span < 2 || c + span > columns) continue;
-      const Widths w = measureCell(cell, base, device);
-      Widths together;
-      for (int k = c; k < c + span; ++k) {
-        together.least += widths[static_cast<std::size_t>(k)].least;
-        together.most += widths[static_cast<std::size_t>(k)].most;
-      }
-      const qreal extraLeast = std::max<qreal>(0, w.least + cellExtra - together.least) / span;
-      const qreal extraMost = std::max<qreal>(0, w.most + cellExtra - together.most) / span;
-      for (int k = c; k < c + span; ++k) {
-        widths[static_cast<std::size_t>(k)].least += extraLeast;
-        widths[static_cast<std::size_t>(k)].most += extraMost;
-      }
+  for (const Spanning& s : spanning) {
+    Widths together;
+    for (int k = s.column; k < s.column + s.span; ++k) {
+      together.least += widths[static_cast<std::size_t>(k)].least;
+      together.most += widths[static_cast<std::size_t>(k)].most;
+    }
+    const qreal extraLeast =
+        std::max<qreal>(0, s.widths.least + cellExtra - together.least) / s.span;
+    const qreal extraMost = std::max<qreal>(0, s.widths.most + cellExtra - together.most) / s.span;
+    for (int k = s.column; k < s.column + s.span; ++k) {
+      widths[static_cast<std::size_t>(k)].least += extraLeast;
+      widths[static_cast<std::size_t>(k)].most += extraMost;
     }
   }
   // What the table spends outside its columns: the spacing between cells and its frame.
@@ -172,13 +214,12 @@ qreal fitColumns(QTextTable& table, qreal available, qreal scale, const QFont& b
   return std::max<qreal>(1, (least + outside) / tableWidth);
 }
 
-qreal fitTables(QTextFrame* frame, qreal available, qreal scale, const QFont& base,
-                QPaintDevice* device) {
+qreal fitTables(QTextFrame* frame, qreal available, qreal scale, Measurer& measurer) {
   qreal wider = 1;
   for (QTextFrame* child : frame->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(child);
-    wider = std::max(wider, table ? fitColumns(*table, available, scale, base, device)
-                                  : fitTables(child, available, scale, base, device));
+    wider = std::max(wider, table ? fitColumns(*table, available, scale, measurer)
+                                  : fitTables(child, available, scale, measurer));
   }
   return wider;
 }
@@ -205,13 +246,13 @@ LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device) {
   const qreal scale = qreal(device.logicalDpiX()) / qt_defaultDpiX();
   const QTextFrameFormat root = document.rootFrame()->frameFormat();
   const qreal margins = (root.leftMargin() + root.rightMargin()) * scale;
-  const QFont base = document.defaultFont();
+  Measurer measurer(document.defaultFont(), &device);
   // A table whose longest words cannot fit across the page: the page is laid out as wide
   // as they need (and a little more, for the rounding of the columns), and drawn smaller.
-  const qreal wider = fitTables(document.rootFrame(), page.width() - margins, scale, base, &device);
+  const qreal wider = fitTables(document.rootFrame(), page.width() - margins, scale, measurer);
   if (wider > 1) {
     laidOut.scale = 1 / (wider * 1.01);
-    fitTables(document.rootFrame(), page.width() / laidOut.scale - margins, scale, base, &device);
+    fitTables(document.rootFrame(), page.width() / laidOut.scale - margins, scale, measurer);
   }
   document.setPageSize(page / laidOut.scale);
   // Anything still wider than the page (a picture, a table of given widths): the same.
