@@ -58,6 +58,9 @@ include(GoogleTest)
 function(vordan_test name)
   cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER;LABEL" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # The test sources of one folder compile in batches: each would otherwise parse the same
+  # test framework and toolkit headers again, which is most of its compile time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   # vordan_test_ambiente gives each test process its own temporary and settings folders.
   target_link_libraries(${name} PRIVATE vordan_options vordan_test_ambiente
     vordan_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)

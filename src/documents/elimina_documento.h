@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/rifiuto.h"
+
 namespace vordan::db {
 class Connection;
 }
@@ -26,11 +28,6 @@ struct ChiaveDocumento {
   bool operator==(const ChiaveDocumento&) const = default;
 };
 
-// The message of a refusal: its text and title (always the error icon).
-struct Rifiuto {
-  std::string testo;
-  std::string titolo;
-};
 
 // Why the document may not be deleted, or nothing when it may.
 std::optional<Rifiuto> MotivoRifiuto(db::Connection& c, const ChiaveDocumento& documento);

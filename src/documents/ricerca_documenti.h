@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/chiamante_cerca.h"
+#include "documents/rifiuto.h"
 #include "platform/text/variant.h"
 
 namespace vordan {
@@ -79,10 +80,6 @@ bool documentoPresente(db::Connection& connessione, const std::string& grupOpe,
 
 // --- Checks.
 
-struct Rifiuto {
-  std::string testo;
-  std::string titolo;
-};
 
 // What the checks of a choice read of the caller's working state.
 struct ContestoScelta {

@@ -9,6 +9,7 @@
 #include "cif/idoneita_cif.h"
 #include "platform/db/errors.h"
 #include "platform/text/runtime_error.h"
+#include "numero_errore.h"
 
 namespace vordan::testing {
 namespace {
@@ -22,16 +23,6 @@ const std::string MessaggioFormazioneDiretta =
     "Non è stato possibile determinare se si tratta di formazione diretta.\r\n"
     "Non sarà pertanto possibile utilizzare la voce Costi Indiretti di Funzionamento\r\n"
     "Per correggere l'anomalia occorre procedere ad un nuovo scarico della pratica.";
-
-template <class Azione>
-long numeroErrore(Azione azione) {
-  try {
-    azione();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class IdoneitaCIF : public ConBaseDati {
  protected:

@@ -8,19 +8,10 @@
 #include "cif/scelta_cif_regole.h"
 #include "platform/db/errors.h"
 #include "platform/text/runtime_error.h"
+#include "numero_errore.h"
 
 namespace vordan::testing {
 namespace {
-
-template <class Azione>
-long numeroErrore(Azione azione) {
-  try {
-    azione();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(CoppiaCIF, EveryCentralLocalPairSaysWhatTheAlignmentDoes) {
   using E = EsitoCoppia;

@@ -81,7 +81,7 @@ class ServiziCif : public MondoServer {
   // The bodies posted to `indirizzo`, each with its token replaced by "<T>" once checked.
   std::vector<std::string> corpiA(const std::string& indirizzo) const {
     std::vector<std::string> corpi;
-    for (const RichiestaInviata& r : inviate) {
+    for (const RichiestaPostata& r : inviate) {
       if (r.indirizzo != indirizzo) continue;
       std::string corpo = r.corpo;
       const auto token = corpo.find("&morna_id=");
@@ -100,7 +100,7 @@ class ServiziCif : public MondoServer {
 
   std::string servizi;
   std::string prova;
-  std::vector<RichiestaInviata> inviate;
+  std::vector<RichiestaPostata> inviate;
   std::vector<std::unique_ptr<Finestra>> finestre;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/failpoint.h"
 #include "platform/db/structure.h"
+#include "numero_errore.h"
 
 namespace vordan::testing {
 namespace {
@@ -24,17 +25,6 @@ using forms::Buttons;
 using forms::Icon;
 
 // The number of the error the call raises; 0 when it raises none.
-template <class F>
-long numeroErrore(F&& chiamata, std::string* descrizione = nullptr) {
-  try {
-    chiamata();
-  } catch (const RuntimeError& e) {
-    if (descrizione) *descrizione = e.description();
-    return e.number();
-  }
-  return 0;
-}
-
 // What a command prints on its standard output and error, and its exit status.
 std::pair<std::string, int> esegui(const std::string& comando) {
   std::string uscita;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comandi_form.h"
 #include "core/frm_opzioni.h"
 #include "core/opzioni_evidenziazione.h"
 #include "core/stato_globale.h"
@@ -47,7 +48,7 @@ void scriviEMail(Form& f, const char* testo) {
   f.control<QLineEdit>("txtEmail")->setText(QString::fromUtf8(testo));
 }
 std::string eMail(Form& f) { return f.control<QLineEdit>("txtEmail")->text().toStdString(); }
-void clicca(Form& f, const char* nome) { f.control<QPushButton>(nome)->click(); }
+using prova::clicca;
 
 std::ostream& operator<<(std::ostream& os, const Tre& t) {
   return os << t.sottolinea << t.aumenta << t.cambia;

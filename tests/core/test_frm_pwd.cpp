@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "comandi_form.h"
 #include "core/frm_pwd.h"
 #include "core/stato_globale.h"
 #include "impostazioni_utente_prova.h"
@@ -27,7 +28,7 @@ std::string testo(Form& form, const char* nome) { return box(form, nome)->text()
 void scrivi(Form& form, const char* nome, const char* valore) {
   box(form, nome)->setText(QString::fromUtf8(valore));
 }
-void clicca(Form& form, const char* nome) { form.control<QPushButton>(nome)->click(); }
+using prova::clicca;
 
 void premi(Form& form, const char* nome, Qt::Key tasto) {
   const QString carattere = tasto == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "comandi_form.h"
 #include "cartella_temporanea.h"
 #include "core/aiuto.h"
 #include "core/cfileini.h"
@@ -27,7 +28,7 @@ namespace {
 using forms::Form;
 using forms::Icon;
 
-void clicca(Form& form, const char* pulsante) { form.control<QPushButton>(pulsante)->click(); }
+using prova::clicca;
 void scegli(Form& form, const char* opzione) { form.control<QRadioButton>(opzione)->click(); }
 
 class PrimaInstallazione : public ProgrammaDiProva {

@@ -8,6 +8,7 @@
 #include "core/stato_globale.h"
 #include "platform/text/clock.h"
 #include "platform/text/runtime_error.h"
+#include "numero_errore.h"
 
 namespace vordan {
 namespace {
@@ -28,14 +29,7 @@ std::string rigaDiCampi(std::size_t n, const std::string& ultimo) {
   return riga + ultimo + "#";
 }
 
-long numeroErrore(const std::function<void()>& azione) {
-  try {
-    azione();
-  } catch (const RuntimeError& errore) {
-    return errore.number();
-  }
-  return 0;
-}
+using testing::numeroErrore;
 
 TEST(ScomponiRecord, SplitsLinesIntoSlots) {
   struct Caso {

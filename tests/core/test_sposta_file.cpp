@@ -15,6 +15,7 @@
 #include "core/sposta_file.h"
 #include "platform/text/runtime_error.h"
 #include "temp_folder.h"
+#include "numero_errore.h"
 
 namespace vordan::testing {
 namespace {
@@ -33,15 +34,6 @@ mode_t permessi(const fs::path& file) {
   struct stat info {};
   EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
   return info.st_mode & 07777;
-}
-
-long numeroErrore(const std::function<void()>& passo) {
-  try {
-    passo();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 // Both ways of replacing a file: moving another file onto it, copying another file over it.

@@ -118,7 +118,7 @@ class CatenaSalvataggio : public testing::ProgrammaConConnessione {
   std::deque<Documento> caricati;
 };
 
-struct Rifiuto {
+struct CasoRifiuto {
   const char* nome;
   std::function<CampiFatture()> campi;
   std::string messaggio, titolo, fuoco;
@@ -161,7 +161,7 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
   altraNota.txtImponibileTotEuro = altraNota.txt_importoEuro = "1.000,00";
   ASSERT_EQ(salva(altraNota).esito, EsitoSalvataggio::Scritto);
 
-  const std::vector<Rifiuto> casi{
+  const std::vector<CasoRifiuto> casi{
       // Invoice-number characters, for every type.
       {"apice", con(fattura, [](auto& f) { f.txtNumFattura = "A'1"; }),
        "L'apice non è un carattere ammesso nel NUMERO FATTURA.", TitoloD, "txtNumFattura"},
@@ -283,7 +283,7 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
        "Impossibile duplicare il giustificativo", "", Icon::Information},
   };
   const Righe prima = tutto();
-  for (const Rifiuto& caso : casi) {
+  for (const CasoRifiuto& caso : casi) {
     SCOPED_TRACE(caso.nome);
     rt.clearRecord();
     const auto r = salva(caso.campi());

@@ -81,7 +81,7 @@ TEST_F(CercaDocumenti, ActivityCallerPreselectsItsLastChoiceAndGetsItBack) {
     EXPECT_EQ(c.control<QLabel>("lblCorso")->text().toStdString(), "3 - 2010 - 1 - Saldatura");
     EXPECT_EQ(c.control<QComboBox>("cmb_fattura")->currentText().toStdString(), "2 - BUSTE PAGA");
     EXPECT_EQ(c.documentoCorrente(), "000003");
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
   });
   EXPECT_TRUE(rt.messages.empty()) << testi().front();
   ASSERT_EQ(rendicon.ricevuti.size(), 1u);
@@ -101,10 +101,10 @@ TEST_F(CercaDocumenti, RefusedChoiceKeepsThePickerOpenUntilTheUserCancels) {
   bool apertaDopoRifiuto = false;
   apri("RENDICON", rendicon, [&](Cerca& c) {
     ASSERT_TRUE(c.rendiCorrente("000002"));  // wholly distributed
-    prova::clicca(c, "cmdSele2");
-    prova::clicca(c, "cmdEsci2");  // No
+    vordan::prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdEsci2");  // No
     apertaDopoRifiuto = c.isLoaded();
-    prova::clicca(c, "cmdEsci2");  // Yes
+    vordan::prova::clicca(c, "cmdEsci2");  // Yes
   });
   EXPECT_TRUE(apertaDopoRifiuto);
   ASSERT_EQ(rt.messages.size(), 3u);
@@ -127,11 +127,11 @@ TEST_F(CercaDocumenti, HeadOfficeCallerSeesOnlyPaidIndirectCostDocuments) {
     EXPECT_FALSE(c.control<QWidget>("grdGiustif")->isVisibleTo(&c));
     EXPECT_TRUE(c.control<QWidget>("lblNessunGiust")->isVisibleTo(&c));
     EXPECT_FALSE(c.control<QWidget>("txt_cerca")->isEnabled());
-    prova::clicca(c, "cmdSele2");
-    prova::clicca(c, "Cmd_Modifica");
-    prova::clicca(c, "Cmd_Cancella");
+    vordan::prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "Cmd_Modifica");
+    vordan::prova::clicca(c, "Cmd_Cancella");
     scegliTipo(c, 0);
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
   });
   EXPECT_EQ(testi(), (std::vector<std::string>{
                          "Nessun giustificativo da selezionare. Inserire un nuovo giustificativo "
@@ -151,7 +151,7 @@ TEST_F(CercaDocumenti, DocumentCallerGetsTheChoiceInSharedVariablesWithoutChecks
   stato().gEsitoScelta = "prima";
   apri("RENDICONR", r, [&](Cerca& c) {
     EXPECT_EQ(c.documentoCorrente(), "000002");
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
   });
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_EQ(statoCerca().gSelProgrGiustificativo, "000002");
@@ -160,7 +160,7 @@ TEST_F(CercaDocumenti, DocumentCallerGetsTheChoiceInSharedVariablesWithoutChecks
   EXPECT_EQ(stato().gEsitoScelta, "prima");
 
   // Cancel empties the choice without a question.
-  apri("RENDICONR", r, [&](Cerca& c) { prova::clicca(c, "cmdEsci2"); });
+  apri("RENDICONR", r, [&](Cerca& c) { vordan::prova::clicca(c, "cmdEsci2"); });
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_EQ(statoCerca().gSelProgrGiustificativo, "");
 }
@@ -169,7 +169,7 @@ TEST_F(CercaDocumenti, PreselectedDocumentNoLongerListedLeavesNoCurrentRow) {
   RendiconRDoppio r("000007", "1", "FATTURE");
   apri("RENDICONR", r, [&](Cerca& c) {
     EXPECT_EQ(c.documentoCorrente(), "");
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
   });
   EXPECT_EQ(testi(), (std::vector<std::string>{"Selezionare un giustificativo dall'elenco"}));
   EXPECT_EQ(statoCerca().gSelProgrGiustificativo, "");
@@ -179,31 +179,31 @@ TEST_F(CercaDocumenti, SearchFiltersByTheFirstMatchingColumnAndTakesTextLiterall
   RendiconDoppio rendicon;
   apri("RENDICON", rendicon, [&](Cerca& c) {
     EXPECT_FALSE(c.control<QWidget>("cmdCerca2")->isEnabled());
-    prova::scrivi(c, "txt_cerca", "l'off");  // a quote, in Riferimento
+    vordan::prova::scrivi(c, "txt_cerca", "l'off");  // a quote, in Riferimento
     EXPECT_TRUE(c.control<QWidget>("cmdCerca2")->isEnabled());
-    prova::clicca(c, "cmdCerca2");
+    vordan::prova::clicca(c, "cmdCerca2");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000001"}));
     EXPECT_TRUE(c.control<QWidget>("cmdCercaSucc")->isEnabled());
-    prova::scrivi(c, "txt_cerca", "a*p");  // "*" is no wildcard
-    prova::clicca(c, "cmdCerca2");
+    vordan::prova::scrivi(c, "txt_cerca", "a*p");  // "*" is no wildcard
+    vordan::prova::clicca(c, "cmdCerca2");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000002"}));
-    prova::scrivi(c, "txt_cerca", "0%");
-    prova::clicca(c, "cmdCerca2");
+    vordan::prova::scrivi(c, "txt_cerca", "0%");
+    vordan::prova::clicca(c, "cmdCerca2");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000002"}));
-    prova::scrivi(c, "txt_cerca", "10");  // again in the column in force, NumFattura
-    prova::clicca(c, "cmdCercaSucc");
+    vordan::prova::scrivi(c, "txt_cerca", "10");  // again in the column in force, NumFattura
+    vordan::prova::clicca(c, "cmdCercaSucc");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000002"}));
-    prova::scrivi(c, "txt_cerca", "zzz");
-    prova::clicca(c, "cmdCerca2");
+    vordan::prova::scrivi(c, "txt_cerca", "zzz");
+    vordan::prova::clicca(c, "cmdCerca2");
     EXPECT_TRUE(c.documentiMostrati().empty());
     EXPECT_FALSE(c.control<QWidget>("cmdCercaSucc")->isEnabled());
-    prova::clicca(c, "cmdSele2");
-    prova::scrivi(c, "txt_cerca", "");
+    vordan::prova::clicca(c, "cmdSele2");
+    vordan::prova::scrivi(c, "txt_cerca", "");
     EXPECT_FALSE(c.control<QWidget>("cmdCerca2")->isEnabled());
     scegliTipo(c, 1);
     scegliTipo(c, 0);
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000001", "000002"}));
-    prova::clicca(c, "cmdEsci2");
+    vordan::prova::clicca(c, "cmdEsci2");
   });
   ASSERT_GE(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, "Nessun giustificativo trovato ");
@@ -220,10 +220,10 @@ TEST_F(CercaDocumenti, DeleteRefusesSharedDocumentsAndStandsOnTheNeighbour) {
   rt.queueAnswer(Answer::Yes);  // delete 000001
   apri("RENDICONR", r, [&](Cerca& c) {
     ASSERT_TRUE(c.rendiCorrente("000002"));
-    prova::clicca(c, "Cmd_Cancella");
+    vordan::prova::clicca(c, "Cmd_Cancella");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000001", "000002"}));
     ASSERT_TRUE(c.rendiCorrente("000001"));
-    prova::clicca(c, "Cmd_Cancella");
+    vordan::prova::clicca(c, "Cmd_Cancella");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000002"}));
     EXPECT_EQ(c.documentoCorrente(), "000002");
   });
@@ -242,7 +242,7 @@ TEST_F(CercaDocumenti, DocumentDeletedMeanwhileIsReportedAndDropsFromTheList) {
   RendiconCIFDoppio cif;
   apri("RENDICON_CIF", cif, [&](Cerca& c) {
     esegui("DELETE FROM ElencoGiustif WHERE GrupOpe = 'A' AND ProgrGiustificativo = '000001'");
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
     EXPECT_TRUE(c.isLoaded());
     EXPECT_TRUE(c.documentiMostrati().empty());
   });
@@ -262,7 +262,7 @@ TEST_F(CercaDocumenti, EditorReturnShowsOnlyTheSavedDocument) {
   apri("RENDICON", rendicon, [&](Cerca& c) {
     // The editor closes without saving: the list is as it was.
     rt.onModal([](forms::Form&) {});
-    prova::clicca(c, "Cmd_Modifica");
+    vordan::prova::clicca(c, "Cmd_Modifica");
     consegnato = statoCerca();
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000001", "000002"}));
     // A new payslip saved in the editor.
@@ -272,11 +272,11 @@ TEST_F(CercaDocumenti, EditorReturnShowsOnlyTheSavedDocument) {
       statoCerca().gProgrGiustifSalvato = "000010";
       statoCerca().gTipoGiustifSalvato = "2 - BUSTE PAGA";
     });
-    prova::clicca(c, "cmd_Nuovo");
+    vordan::prova::clicca(c, "cmd_Nuovo");
     EXPECT_EQ(c.control<QComboBox>("cmb_fattura")->currentText().toStdString(), "2 - BUSTE PAGA");
     EXPECT_EQ(c.documentiMostrati(), (std::vector<std::string>{"000010"}));
     EXPECT_EQ(statoCerca().gEsitoFattureCerca, "");
-    prova::clicca(c, "cmdSele2");
+    vordan::prova::clicca(c, "cmdSele2");
   });
   EXPECT_EQ(consegnato.gProgrGiustificativo, "000001");
   EXPECT_FALSE(consegnato.gNuovoGiustificativo);

@@ -10,7 +10,7 @@
 namespace vordan::documents {
 namespace {
 
-struct EditorFinto : ChiamanteElencoFatture {
+struct ChiamanteFinto : ChiamanteElencoFatture {
   std::string numeroRif;
   std::string scelta = "prima";
   std::string numeroFatturaRif() const override { return numeroRif; }
@@ -35,7 +35,7 @@ class ElencoFattureProva : public testing::ConBaseDati {
             Variant(rif)});
   }
   static QTableWidget* griglia(forms::Form& f) { return f.control<QTableWidget>("grdGiustif"); }
-  EditorFinto editor;
+  ChiamanteFinto editor;
 };
 
 TEST_F(ElencoFattureProva, OnlyInvoicesOfEveryOperatorOrderedByNumber) {

@@ -10,7 +10,7 @@
 namespace vordan::documents {
 namespace {
 
-struct EditorFinto : DestinatarioRiferimento {
+struct DestinatarioFinto : DestinatarioRiferimento {
   std::string cf, nome;
   int scritture = 0;
   std::string fornitore() const override { return nome; }
@@ -47,7 +47,7 @@ class ElencoRiferimentiProva : public testing::ConBaseDati {
     }
     return righe;
   }
-  EditorFinto editor;
+  DestinatarioFinto editor;
 };
 
 TEST_F(ElencoRiferimentiProva, TheListHoldsEveryOperatorsSuppliersOnceWithoutThePool) {

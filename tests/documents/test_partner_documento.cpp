@@ -13,7 +13,7 @@
 namespace vordan::documents {
 namespace {
 
-struct EditorFinto : EditorPartner {
+struct EditorPartnerFinto : EditorPartner {
   std::string cf = "OLD", denom = "Vecchio";
   std::string partnerCodFiscale() const override { return cf; }
   void impostaPartner(const std::string& c, const std::string& d) override {
@@ -48,7 +48,7 @@ class PartnerDocumentoProva : public testing::ConBaseDati {
            "CodVoceSpesa, CodSottoVoceSpesa, ConsuntivoStampato) "
            "VALUES ('A', 1, '000001', '9999', 3, 'B', 1, 'S')");
   }
-  EditorFinto editor;
+  EditorPartnerFinto editor;
 };
 
 TEST_F(PartnerDocumentoProva, TheActivityListKeepsTheReportTypesInOrderWithTheirText) {

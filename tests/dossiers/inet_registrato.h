@@ -12,7 +12,7 @@
 
 namespace vordan::testing {
 
-struct RichiestaInviata {
+struct RichiestaPostata {
   std::string indirizzo;
   std::string corpo;
 };
@@ -20,7 +20,7 @@ struct RichiestaInviata {
 // An Inet that keeps what it is asked to post.
 class InetRegistrato final : public transfer::TransferControl {
  public:
-  explicit InetRegistrato(std::vector<RichiestaInviata>& registro) : registro_(registro) {}
+  explicit InetRegistrato(std::vector<RichiestaPostata>& registro) : registro_(registro) {}
   void execute(const std::string& url, const std::string& method, const std::string& body,
                const std::string& headerBlock) override {
     registro_.push_back({url, body});
@@ -37,7 +37,7 @@ class InetRegistrato final : public transfer::TransferControl {
   void cancel() override { inet_.cancel(); }
 
  private:
-  std::vector<RichiestaInviata>& registro_;
+  std::vector<RichiestaPostata>& registro_;
   transfer::Inet inet_;
 };
 

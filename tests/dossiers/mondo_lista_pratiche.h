@@ -92,7 +92,7 @@ class MondoListaPratiche : public MondoServer {
   // The bodies posted to the bridge, in order.
   std::vector<std::string> corpiAlPonte() const {
     std::vector<std::string> corpi;
-    for (const RichiestaInviata& r : inviate)
+    for (const RichiestaPostata& r : inviate)
       if (r.indirizzo == servizi + "servizioponte.jsp") corpi.push_back(r.corpo);
     return corpi;
   }
@@ -134,7 +134,7 @@ class MondoListaPratiche : public MondoServer {
   }
 
   std::string servizi;
-  std::vector<RichiestaInviata> inviate;
+  std::vector<RichiestaPostata> inviate;
   std::vector<std::string> righeLista;
   bool rimastaAperta = false;
 };

@@ -42,7 +42,7 @@ class ControlloDeleghe : public prova::ControlloVariazioni {
   }
 };
 
-const std::vector<std::string> kFileScaricato{
+const std::vector<std::string> kFileDeleghe{
     "#10#,#B#,#05#",
     "#11#,#A#,#3#",
     "#20#,#D#,#7#,#oltre#",  // another dossier's activity: loaded too
@@ -54,14 +54,14 @@ const Righe kQuoteIniziali{{"000001", "10", "B", "5", "S"},
                            {"000002", "11", "B", "2", "N"},
                            {"000003", "20", "B", "5", "S"}};
 
-const char* const kReport =
+const char* const kReportDeleghe =
     "Identificativo attivita - Voce di Spesa - Sotto Voce di spesa\r\n"
     "\r\n"
     "10 - C - 1\r\n"
     "10 - C - 1\r\n";
 
 TEST_F(ControlloDeleghe, AWithdrawnSubItemRevokesTheDelegatedSharesAndReportsThem) {
-  scrivi("CorsiVociDelega.txt", kFileScaricato);
+  scrivi("CorsiVociDelega.txt", kFileDeleghe);
 
   EXPECT_TRUE(controlla());
 
@@ -74,7 +74,7 @@ TEST_F(ControlloDeleghe, AWithdrawnSubItemRevokesTheDelegatedSharesAndReportsThe
                                     {"000003", "20", "B", "5", "S"}}));
   EXPECT_TRUE(fs::exists(nelProgramma("CAR/CorsiVociDelega.car")));
   EXPECT_FALSE(fs::exists(nelProgramma("CorsiVociDelega.txt")));
-  attendiVariazioni("VariazioniDeleghe12-2004.txt", kReport,
+  attendiVariazioni("VariazioniDeleghe12-2004.txt", kReportDeleghe,
                     "La situazione delle Voci di Spesa Delegabili è variata.\r\n"
                     "Le quote parte delegate per le quali non è più prevista la delega sono "
                     "state aggiornate\r\n");
@@ -93,12 +93,12 @@ TEST_F(ControlloDeleghe, NoDelegatedShareLosingItsSubItemRevokesNothing) {
 }
 
 TEST_F(ControlloDeleghe, ARepeatedLoadOfTheSameFileLeavesTheSameDatabase) {
-  scrivi("CorsiVociDelega.txt", kFileScaricato);
+  scrivi("CorsiVociDelega.txt", kFileDeleghe);
   ASSERT_TRUE(controlla());
   const Righe dopoPrimo = stato();
 
   rt.clearRecord();
-  scrivi("CorsiVociDelega.txt", kFileScaricato);
+  scrivi("CorsiVociDelega.txt", kFileDeleghe);
   ASSERT_TRUE(controlla());
   EXPECT_EQ(stato(), dopoPrimo);
   // Nothing more was revoked, so nothing is reported and the old list goes.

@@ -33,7 +33,7 @@ std::string riga(const std::vector<std::string>& campi) {
   return testo;
 }
 
-std::string con(std::vector<std::string> campi, std::size_t posizione, const std::string& valore) {
+std::string conCampo(std::vector<std::string> campi, std::size_t posizione, const std::string& valore) {
   campi[posizione] = valore;
   return riga(campi);
 }
@@ -191,7 +191,7 @@ TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {23, "12a", "24- Progressivo di scarico non corretto."},
   };
   for (const auto& c : casi) {
-    ASSERT_TRUE(carica({con(notaBuona(), c.posizione, c.valore)})) << c.posizione << " " << c.valore;
+    ASSERT_TRUE(carica({conCampo(notaBuona(), c.posizione, c.valore)})) << c.posizione << " " << c.valore;
     EXPECT_EQ(esiti(), (Righe{{"1", c.errore}})) << c.posizione << " [" << c.valore << "]";
   }
 }
@@ -207,10 +207,10 @@ TEST_F(CaricaNote, ColonneDiUnRecordRifiutato) {
   ASSERT_TRUE(carica({riga(c)}));
   EXPECT_EQ(righe(sql), (Righe{{"NULL", "NULL", "NULL", "0", "0", "NULL", "NULL"}}));  // amounts start at 0
   // A failure at the VAT keeps the taxable pair and nothing after it.
-  ASSERT_TRUE(carica({con(notaBuona(), 12, "x")}));
+  ASSERT_TRUE(carica({conCampo(notaBuona(), 12, "x")}));
   EXPECT_EQ(righe(sql), (Righe{{"A", "1234", "2008-07-01", "193627", "0", "NULL", "NULL"}}));
   // A two-digit payment mode is kept and refused; a letter is not kept.
-  ASSERT_TRUE(carica({con(notaBuona(), 16, "12"), con(notaBuona(), 16, "a")}));
+  ASSERT_TRUE(carica({conCampo(notaBuona(), 16, "12"), conCampo(notaBuona(), 16, "a")}));
   EXPECT_EQ(righe("SELECT CodPag FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"),
             (Righe{{"12"}, {"NULL"}}));
 }
@@ -254,8 +254,8 @@ TEST_F(CaricaNote, ImportiInEuroEInLire) {
 TEST_F(CaricaNote, ProgressivoDiScaricoUnoPerCorsa) {
   auto c = notaBuona();
   c[1] = "E";  // refused before the progressive: does not set it
-  const auto p = [](const std::string& v) { return con(notaBuona(), 23, v); };
-  ASSERT_TRUE(carica({con(c, 23, "9"), p("123"), p("000123"), p("124"),
+  const auto p = [](const std::string& v) { return conCampo(notaBuona(), 23, v); };
+  ASSERT_TRUE(carica({conCampo(c, 23, "9"), p("123"), p("000123"), p("124"),
                       p("99999999999")}));
   EXPECT_EQ(esiti(), (Righe{{"1", "2- Gruppo operatore non corretto"},
                             {"2", "NULL"},
@@ -263,18 +263,18 @@ TEST_F(CaricaNote, ProgressivoDiScaricoUnoPerCorsa) {
                             {"4", "24- Progressivo di scarico non corretto."},
                             {"5", "24- Progressivo di scarico non corretto."}}));
   // The F run has its own.
-  ASSERT_TRUE(carica({con(notaBuona("F"), 23, "5")}, "F"));
+  ASSERT_TRUE(carica({conCampo(notaBuona("F"), 23, "5")}, "F"));
   EXPECT_EQ(esiti(), (Righe{{"1", "NULL"}}));
 }
 
 // Values that pass their checks but would not fit their column refuse the row with the
 // field's own message; the run goes on.
 TEST_F(CaricaNote, ValoreCheNonEntraNellaColonnaRifiutaLaRiga) {
-  ASSERT_TRUE(carica({con(notaBuona(), 21, " RSSMRA80A01H501U"),
-                      con(notaBuona(), 22, " " + std::string(80, 'n')),
-                      con(notaBuona(), 16, "1a"),
-                      con(notaBuona(), 23, "99999999999"),
-                      con(notaBuona(), 21, " 01234567890")}));
+  ASSERT_TRUE(carica({conCampo(notaBuona(), 21, " RSSMRA80A01H501U"),
+                      conCampo(notaBuona(), 22, " " + std::string(80, 'n')),
+                      conCampo(notaBuona(), 16, "1a"),
+                      conCampo(notaBuona(), 23, "99999999999"),
+                      conCampo(notaBuona(), 21, " 01234567890")}));
   EXPECT_EQ(esiti(), (Righe{{"1", "22- Codice fiscale del Partner errato."},
                             {"2", "23- Denominazione Partner errata."},
                             {"3", "17- Modalità di pagamento non corretta."},
@@ -289,7 +289,7 @@ TEST_F(CaricaNote, ValoreCheNonEntraNellaColonnaRifiutaLaRiga) {
 // exponent give the number they spell; a text that is no code within a long refuses the
 // row at its field, and the run goes on.
 TEST_F(CaricaNote, CodiceOperatoreConLaRegolaDiOgniCaricatore) {
-  const auto p = [](const std::string& v) { return con(notaBuona(), 2, v); };
+  const auto p = [](const std::string& v) { return conCampo(notaBuona(), 2, v); };
   ASSERT_TRUE(carica({p("+ 5"), p("1e3"), p("0042"), p("99e99"), p("-1")}));
   EXPECT_FALSE(ctx.ErroreImprevisto);
   EXPECT_EQ(righe("SELECT NUM_RIGA, Operatore_UT, ERRORE FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"),
@@ -328,8 +328,8 @@ TEST_F(CaricaNote, PromptEBlocco) {
     prompt.push_back(c.gMessaggioImport);
     if (prompt.size() == 3) c.gMessaggioImport = import::BloccaImport;
   };
-  EXPECT_FALSE(carica({con(notaBuona(), 19, ""), con(notaBuona(), 1, "x"),
-                       con(notaBuona(), 2, "x"), con(notaBuona(), 2, "y")}));
+  EXPECT_FALSE(carica({conCampo(notaBuona(), 19, ""), conCampo(notaBuona(), 1, "x"),
+                       conCampo(notaBuona(), 2, "x"), conCampo(notaBuona(), 2, "y")}));
   ASSERT_EQ(prompt.size(), 3u);
   EXPECT_EQ(prompt[0],
             "La riga 1 con chiave 01234567890\r\npresenta il seguente errore:\r\n\r\n"
@@ -409,7 +409,7 @@ TEST_F(CaricaNoteDbVuoto, ValoreImpossibileFermaLaCorsa) {
   for (const auto& [posizione, valore] : casi) {
     rt.messages.clear();
     ctx.ErroreImprevisto = false;
-    EXPECT_FALSE(caricaPF({riga(notaBuona()), con(notaBuona(), posizione, valore)})) << valore;
+    EXPECT_FALSE(caricaPF({riga(notaBuona()), conCampo(notaBuona(), posizione, valore)})) << valore;
     EXPECT_TRUE(ctx.ErroreImprevisto);
     ASSERT_EQ(rt.messages.size(), 1u) << valore;
     EXPECT_EQ(rt.messages[0].text.rfind("Carica_Dati_In_Appoggio_NNAA_PF - ", 0), 0u)

@@ -18,11 +18,11 @@ namespace {
 
 using database::prova::Righe;
 using import::ContestoImport;
-using Campi = std::vector<std::string>;
+using CampiRecord = std::vector<std::string>;
 using import::TrimBlanks;
 
 // A full-layout record that passes every check.
-Campi recordPieno() {
+CampiRecord recordPieno() {
   return {"C", "a", "01234", "000001", "b", "77", "7", "2008", "1", "2009", "E", "5", "xx",
           "500.50", "E", "2010", "S", "123"};
 }
@@ -55,7 +55,7 @@ std::vector<std::string> rigaPiena(const std::string& n) {
 
 TEST_F(CaricaQuote, RecordPienoERidottoERigheDiAltroTipo) {
   ctx.NumRigheElaborate = 3;
-  Campi ridotto = recordPieno();
+  CampiRecord ridotto = recordPieno();
   ridotto.erase(ridotto.begin() + 4, ridotto.begin() + 6);
   ridotto[4] = "A-12-3";  // the reduced layout keeps the activity's stored progressive
   const std::string file = record(recordPieno()) + "\r\n\r\n#c#,#x#\r\n#G#,#A#\r\n" + record(recordPieno()) + "\r\n";
@@ -159,7 +159,7 @@ TEST_F(CaricaQuote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {17, "2147483648", 17, "18- Progressivo di scarico non corretto."},
   };
   for (const auto& c : casi) {
-    Campi campi = recordPieno();
+    CampiRecord campi = recordPieno();
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     const std::string nome = std::to_string(c.campo) + " [" + c.valore + "]";
     ASSERT_TRUE(carica("\r\n" + record(campi) + "\r\n")) << nome;
@@ -198,7 +198,7 @@ TEST_F(CaricaQuote, ImportiInEuroEInLire) {
       {"0", "E", "0", "0"},
   };
   for (const auto& c : casi) {
-    Campi campi = recordPieno();
+    CampiRecord campi = recordPieno();
     campi[13] = c.importo;
     campi[14] = c.valuta;
     ASSERT_TRUE(carica(record(campi) + "\r\n"));
@@ -208,7 +208,7 @@ TEST_F(CaricaQuote, ImportiInEuroEInLire) {
     EXPECT_EQ(r.back(), "NULL");
   }
   // A flag that position 14 refuses leaves the amount read as lire.
-  Campi campi = recordPieno();
+  CampiRecord campi = recordPieno();
   campi[13] = "1000";
   campi[14] = "e";
   ASSERT_TRUE(carica(record(campi) + "\r\n"));
@@ -219,7 +219,7 @@ TEST_F(CaricaQuote, ImportiInEuroEInLire) {
 
 TEST_F(CaricaQuote, IlProgressivoDiScaricoEUnoPerTuttaLaCorsa) {
   auto con = [](const std::string& progressivo, const std::string& importo = "1") {
-    Campi c = recordPieno();
+    CampiRecord c = recordPieno();
     c[17] = progressivo;
     c[13] = importo;
     return record(c) + "\r\n";
@@ -258,7 +258,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
       {16, "x", "A - 1234 - 000001 - " " - e - 5"},
   };
   for (const auto& c : casi) {
-    Campi campi = recordPieno();
+    CampiRecord campi = recordPieno();
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     ctx.gChiaveGiustifImport = "prima";
     chiavi.clear();
@@ -270,7 +270,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
                            "errore:\r\n\r\n<<Quota Parte delegata non specificato.>>\r\n");
   // A progressive that differs from the run's shows the file's document and leaves the
   // kept key text alone.
-  Campi altro = recordPieno();
+  CampiRecord altro = recordPieno();
   altro[17] = "124";
   altro[3] = "000009";
   ctx.gChiaveGiustifImport = "prima";
@@ -281,7 +281,7 @@ TEST_F(CaricaQuote, TestoDiChiaveDelPrompt) {
   // Without the option nothing is shown and the key text stays.
   ctx.gFermaSuErrore = false;
   prompt.clear();
-  Campi rotto = recordPieno();
+  CampiRecord rotto = recordPieno();
   rotto[1] = "x";
   ASSERT_TRUE(carica(record(rotto) + "\r\n"));
   EXPECT_TRUE(prompt.empty());
@@ -292,7 +292,7 @@ TEST_F(CaricaQuote, BloccatoAlPromptTieneLaRigaERestituisceFalso) {
   ctx.gFermaSuErrore = true;
   ctx.NumRigheElaborate = 5;
   ctx.MostraOpzioniImport = [](ContestoImport& c) { c.gMessaggioImport = import::BloccaImport; };
-  Campi rotto = recordPieno();
+  CampiRecord rotto = recordPieno();
   rotto[2] = "x";
   EXPECT_FALSE(carica(record(recordPieno()) + "\r\n" + record(rotto) + "\r\n" + record(recordPieno()) + "\r\n"));
   const Righe r = staging();
@@ -303,12 +303,12 @@ TEST_F(CaricaQuote, BloccatoAlPromptTieneLaRigaERestituisceFalso) {
 
 TEST_F(CaricaQuote, RigheGuaste) {
   // Too few fields: the missing ones are empty and refused where they are needed.
-  Campi corto = recordPieno();
+  CampiRecord corto = recordPieno();
   corto.resize(7);
   // A "#" inside a value breaks the fields apart: the record is refused, not mis-staged.
   std::string cancelletto = record(recordPieno());
   cancelletto.replace(cancelletto.find("#01234#"), 7, "#01#234#");
-  Campi lungo = recordPieno();
+  CampiRecord lungo = recordPieno();
   lungo.push_back("in più");  // beyond the last position: not read
   ASSERT_TRUE(carica(record(corto) + "\r\n" + cancelletto + "\r\n" + record(lungo) + "\r\n"));
   const Righe r = staging();

@@ -18,21 +18,21 @@ namespace {
 
 using database::prova::Righe;
 using import::ContestoImport;
-using Campi = std::vector<std::string>;
+using CampiRecord = std::vector<std::string>;
 
 // A cost share as the export writes it, full layout.
-Campi quotaPiena() {
+CampiRecord quotaPiena() {
   return {"C", "A", "1234", "000001", "B", "12", "10", "2007", "0", "2008", "b", "5", "0",
           "500.50", "E", "9999", "S", "123"};
 }
 // The same share in the reduced layout: no implementing operator.
-Campi quotaRidotta() {
-  Campi c = quotaPiena();
+CampiRecord quotaRidotta() {
+  CampiRecord c = quotaPiena();
   c.erase(c.begin() + 4, c.begin() + 6);
   return c;
 }
 
-Campi quotaSede(const std::string& tipo = "G") {
+CampiRecord quotaSede(const std::string& tipo = "G") {
   return {tipo, "A", "1234", "000004", "e", "5", "100.25", "E", "2008", "123"};
 }
 
@@ -109,11 +109,11 @@ TEST_F(CaricaQuoteProForma, OgniColonnaDelleQuoteNeiDueTracciati) {
   struct Caso {
     std::string nome;
     std::string tracciato;
-    Campi campi;
+    CampiRecord campi;
     std::vector<std::string> atteso;
   };
   const auto piena = [](std::vector<std::pair<int, std::string>> modifiche) {
-    Campi c = quotaPiena();
+    CampiRecord c = quotaPiena();
     for (const auto& [k, v] : modifiche) c[static_cast<std::size_t>(k)] = v;
     return c;
   };
@@ -133,7 +133,7 @@ TEST_F(CaricaQuoteProForma, OgniColonnaDelleQuoteNeiDueTracciati) {
         "31", "193627", "100", "9999", "N", "NULL", "NULL"}},
       {"ridotto, progressivo di attività come memorizzato", "UT_Vordan",
        [] {
-         Campi c = quotaRidotta();
+         CampiRecord c = quotaRidotta();
          c[4] = "A-12-3";
          return c;
        }(),
@@ -167,13 +167,13 @@ TEST_F(CaricaQuoteProForma, OgniColonnaDelleQuoteNeiDueTracciati) {
 }
 
 TEST_F(CaricaQuoteProForma, GruppoMancanteSegnalatoSoloInDebug) {
-  Campi senzaGruppo = quotaPiena();
+  CampiRecord senzaGruppo = quotaPiena();
   senzaGruppo[1] = "";
   ASSERT_TRUE(caricaQuote({record(senzaGruppo)}));
   EXPECT_TRUE(rt.messages.empty());
   stato().gRigaComando = "DEBUG";
   ctx.TipoTracciato = "UT_Vordan";
-  Campi ridotta = quotaRidotta();
+  CampiRecord ridotta = quotaRidotta();
   ridotta[1] = "";
   ASSERT_TRUE(caricaQuote({record(ridotta), record(quotaRidotta())}));
   ASSERT_EQ(rt.messages.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuote) {
     rt.messages.clear();
     ctx.ErroreImprevisto = false;
     ctx.NumRigheElaborate = 0;
-    Campi cattiva = quotaPiena();
+    CampiRecord cattiva = quotaPiena();
     cattiva[static_cast<std::size_t>(c.campo)] = c.valore;
     EXPECT_FALSE(caricaQuote({record(quotaPiena()), "", record(cattiva), record(quotaPiena())})) << c.nome;
     terminaSuRiga("Carica_Dati_In_Appoggio_QQPP_PF", 3);
@@ -221,7 +221,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuote) {
 
 TEST_F(CaricaQuoteProForma, QuoteSedeGEHOgnunaNellaSuaCorsa) {
   ctx.NumRigheElaborate = 0;
-  Campi h = quotaSede("H");
+  CampiRecord h = quotaSede("H");
   h[3] = "000005";
   h[6] = "-50.00";
   const std::vector<std::string> file = {"", record(quotaSede()), "#g#,#x#", record(h), record(quotaSede())};
@@ -269,7 +269,7 @@ TEST_F(CaricaQuoteProForma, QuoteSedeSenzaControlli) {
       {"oltre il progressivo di scarico", {{9, "x"}}, {}},
   };
   for (const auto& c : casi) {
-    Campi campi = quotaSede();
+    CampiRecord campi = quotaSede();
     for (const auto& [k, v] : c.modifiche) campi[static_cast<std::size_t>(k)] = v;
     campi.push_back("altro");
     std::vector<std::string> atteso = {"1", "0", "A", "D", "1234", "42", "000004", "e", "5", "100.25", "2008",
@@ -298,7 +298,7 @@ TEST_F(CaricaQuoteProForma, ValoreCheLaColonnaNonTieneFermaLeQuoteSede) {
   for (const auto& c : casi) {
     rt.messages.clear();
     ctx.ErroreImprevisto = false;
-    Campi cattiva = quotaSede("H");
+    CampiRecord cattiva = quotaSede("H");
     cattiva[static_cast<std::size_t>(c.campo)] = c.valore;
     EXPECT_FALSE(caricaSede({record(quotaSede("H")), record(cattiva)}, "H")) << c.nome;
     terminaSuRiga("Carica_Dati_In_Appoggio_CIFsede_PF", 2);

@@ -16,9 +16,9 @@ namespace {
 
 using database::prova::Righe;
 using import::ContestoImport;
-using Campi = std::vector<std::string>;
+using CampiRecord = std::vector<std::string>;
 
-Campi recordSede(const std::string& tipo = "G") {
+CampiRecord recordSede(const std::string& tipo = "G") {
   return {tipo, "a", "01234", "000004", "E", "031", "100.25", "E", "2008", "123"};
 }
 
@@ -94,7 +94,7 @@ TEST_F(CaricaQuoteSede, OgniCampoRifiutatoConIlSuoMessaggio) {
       {9, "x", 0, ""},
   };
   for (const auto& c : casi) {
-    Campi campi = recordSede();
+    CampiRecord campi = recordSede();
     campi[static_cast<std::size_t>(c.campo)] = c.valore;
     const std::string nome = std::to_string(c.campo) + " [" + c.valore + "]";
     ASSERT_TRUE(carica("\r\n" + record(campi) + "\r\n")) << nome;
@@ -112,7 +112,7 @@ TEST_F(CaricaQuoteSede, OgniCampoRifiutatoConIlSuoMessaggio) {
     EXPECT_EQ(r[1], atteso) << nome;
   }
   // A record cut after position 5 fails at position 6.
-  Campi corto = recordSede();
+  CampiRecord corto = recordSede();
   corto.resize(6);
   ASSERT_TRUE(carica(record(corto) + "\r\n"));
   EXPECT_EQ(staging()[0].back(), "7- Importo spesa errato.");
@@ -123,11 +123,11 @@ TEST_F(CaricaQuoteSede, TestoDiChiaveDelPrompt) {
   ctx.gFermaSuErrore = true;
   std::vector<std::string> chiavi;
   ctx.MostraOpzioniImport = [&](ContestoImport& c) { chiavi.push_back(c.gChiaveGiustifImport); };
-  Campi campi = recordSede();
+  CampiRecord campi = recordSede();
   campi[2] = "x";
-  Campi anno = recordSede();
+  CampiRecord anno = recordSede();
   anno[8] = "1999";
-  Campi sotto = recordSede();
+  CampiRecord sotto = recordSede();
   sotto[5] = "x";
   ASSERT_TRUE(carica(record(campi) + "\r\n" + record(anno) + "\r\n" + record(sotto) + "\r\n"));
   EXPECT_EQ(chiavi, (std::vector<std::string>{"A -  -  -  - ", "D - 42 - 000004 - e - 31",

@@ -24,7 +24,7 @@ namespace {
 
 using database::prova::Righe;
 using import::ContestoImport;
-using Campi = std::map<std::string, Variant>;
+using CampiRiga = std::map<std::string, Variant>;
 
 Variant data(const char* testo) { return Variant(text::CDate(Variant(std::string(testo)))); }
 
@@ -38,7 +38,7 @@ class CommitDocumenti : public ConBaseDati {
                                 {"AnnualitaCif", "2004"}, {"TipoGiustif", 3}});
   }
 
-  static void inserisci(const std::string& tabella, const Campi& campi) {
+  static void inserisci(const std::string& tabella, const CampiRiga& campi) {
     std::string colonne, segni;
     std::vector<Variant> valori;
     for (const auto& [nome, valore] : campi) {
@@ -51,8 +51,8 @@ class CommitDocumenti : public ConBaseDati {
 
   // A staged invoice of the current operator that every check accepted, with `altri`
   // put over its fields.
-  static void appoggio(int riga, const Campi& altri = {}) {
-    Campi c = {{"NUM_RIGA", riga},
+  static void appoggio(int riga, const CampiRiga& altri = {}) {
+    CampiRiga c = {{"NUM_RIGA", riga},
                {"GrupOpe_UT", "A"},
                {"Operatore_UT", 1234},
                {"ProgrGiustificativo_UT", "00000" + std::to_string(riga)},
@@ -77,8 +77,8 @@ class CommitDocumenti : public ConBaseDati {
   }
 
   // A stored invoice of another operator.
-  static void memorizzato(const std::string& numero, const Campi& altri = {}) {
-    Campi c = {{"GrupOpe", "A"},
+  static void memorizzato(const std::string& numero, const CampiRiga& altri = {}) {
+    CampiRiga c = {{"GrupOpe", "A"},
                {"Operatore", 5},
                {"ProgrGiustificativo", numero},
                {"AnnualitaCif", "9999"},
@@ -207,8 +207,8 @@ TEST_F(CommitDocumenti, ChiaveLogicaPerTipo) {
   const Variant null{Null{}};
   struct Caso {
     const char* nome;
-    Campi memorizzato;  // over an invoice 000041 of another operator
-    Campi appoggio;     // over the staged invoice of line 1
+    CampiRiga memorizzato;  // over an invoice 000041 of another operator
+    CampiRiga appoggio;     // over the staged invoice of line 1
     bool progressivoUT;
     const char* numero;  // the number the staged row ends with
   };
@@ -363,8 +363,8 @@ TEST_F(CommitDocumenti, AccodamentoSuBaseDatiVuota) {
 
 TEST_F(CommitDocumenti, NoteDiAccredito) {
   memorizzato("000041", {{"NumFattura", "NC-1"}, {"TipoGiustif", 2}});
-  const auto nota = [](int riga, const std::string& numero, const Campi& altri = {}) {
-    Campi c = {{"NUM_RIGA", riga}, {"GrupOpe_VD", "C"}, {"Operatore_VD", 777}, {"TipoGiustif", 4},
+  const auto nota = [](int riga, const std::string& numero, const CampiRiga& altri = {}) {
+    CampiRiga c = {{"NUM_RIGA", riga}, {"GrupOpe_VD", "C"}, {"Operatore_VD", 777}, {"TipoGiustif", 4},
                {"NumFattura", numero}, {"Data", data("15/03/2004")}, {"Riferimento_CodFisc", "01234567890"},
                {"ImponibileTotEuro", 10.0}, {"IVATotEuro", 2.0}, {"NumFatturaAcc", "F-1"},
                {"DataFatturaAcc", data("01/03/2004")}, {"CodFiscFatturaAcc", "01234567890"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messaggi_controlli.h"
 #include "base_dati_core.h"
 #include "prova_import.h"
 #include "core/stato_globale.h"
@@ -22,11 +23,6 @@ using database::prova::Righe;
 using import::ContestoImport;
 
 const std::string kPartner = "GrupOpe_UT - Codice del Partner non presente.";
-const std::string kEstraneo = "GrupOpe_UT - Codice dell'Operatore estraneo.";
-const std::string kEstraneoUT = "GrupOpe_UT - UT_Vordan: Codice dell'Operatore estraneo.";
-const std::string kIva = "IVATotEuro - IVATotEuro non valorizzato.";
-const std::string kContanti = "ImponibileTotEuro - L'importo massimo è di 1032.91 euro.";
-const std::string kAltroPag = "AltroPag - Modalità altern.pagamento non specificata.";
 
 // A staged document: its line number and the columns that differ from a document of this
 // installation's operator that every check accepts.

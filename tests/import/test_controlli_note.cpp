@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "messaggi_controlli.h"
 #include "base_dati_core.h"
 #include "prova_import.h"
 #include "core/stato_globale.h"
@@ -28,11 +29,6 @@ const std::string kSupera =
     "NumFatturaAcc - L'importo della Nota di Accredito specificato piu' quello di altre eventuali Note di "
     "Accredito supera il Totale della Fattura di riferimento";
 const std::string kTipoDiverso = "NumFatturaAcc - Esiste un altro giustificativo con la stessa chiave ma di tipo diverso.";
-const std::string kEstraneo = "GrupOpe_UT - Codice dell'Operatore estraneo.";
-const std::string kEstraneoUT = "GrupOpe_UT - UT_Vordan: Codice dell'Operatore estraneo.";
-const std::string kIva = "IVATotEuro - IVATotEuro non valorizzato.";
-const std::string kContanti = "ImponibileTotEuro - L'importo massimo è di 1032.91 euro.";
-const std::string kAltroPag = "AltroPag - Modalità altern.pagamento non specificata.";
 const std::string kDoppia = "CHIAVE NON UNIVOCA";
 
 // A staged credit note: its line and the columns that differ from a note of 100 euro of

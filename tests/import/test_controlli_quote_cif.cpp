@@ -22,8 +22,8 @@ using database::prova::Righe;
 using import::ContestoImport;
 
 const std::string kCifErrata = "Quota parte CIF errata.";
-const std::string kPartner = "Partner non presente per l'attività.";
-const std::string kAnnualita = "Annualità CIF non coerente con le scelte operate.";
+const std::string kPartnerAttivita = "Partner non presente per l'attività.";
+const std::string kAnnualitaNonCoerente = "Annualità CIF non coerente con le scelte operate.";
 const std::string kDelega = "Delega non presente per sottovoce di spesa e attività.";
 
 // A staged cost share: its line number and the columns that differ from a share of
@@ -152,13 +152,13 @@ TEST_F(ControlliQuoteCIF, PartnerDelDocumentoDeveEssereDellAttivita) {
   ctx.gMessaggioImport = import::BloccaImport;  // these refusals cannot be blocked
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP4(ctx, connessione()));
   EXPECT_EQ(errori(), (Righe{{"1", "NULL"},
-                             {"2", kPartner},
+                             {"2", kPartnerAttivita},
                              {"3", "NULL"},
                              {"4", "NULL"},
                              {"5", "NULL"},
                              {"6", "NULL"},
-                             {"7", kPartner},
-                             {"8", kPartner},
+                             {"7", kPartnerAttivita},
+                             {"8", kPartnerAttivita},
                              {"9", "NULL"},
                              {"10", "Marcata prima."}}));
   EXPECT_EQ(ctx.NumOperazione, 3);  // one for each refused share
@@ -193,8 +193,8 @@ TEST_P(GestioneCIF, AnnualitaDelPoolSecondoLaGestione) {
          {4, {{"AnnualitaCif", "2005"}}}});
   const Righe prima = appoggio();
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP5(ctx, connessione()));
-  EXPECT_EQ(errori(), (Righe{{"1", caso.forfait ? "NULL" : kAnnualita},
-                             {"2", caso.forfait ? kAnnualita : "NULL"},
+  EXPECT_EQ(errori(), (Righe{{"1", caso.forfait ? "NULL" : kAnnualitaNonCoerente},
+                             {"2", caso.forfait ? kAnnualitaNonCoerente : "NULL"},
                              {"3", "NULL"},
                              {"4", "NULL"}}));
   EXPECT_EQ(ctx.NumOperazione, 1);
@@ -224,7 +224,7 @@ TEST_F(ControlliQuoteCIF, PraticaConApiceEPraticaMancante) {
   ctx.NumPraticaFile = "12/'2005";
   metti({{1, {{"ProgrGiustificativo_UT", "000000"}, {"AnnualitaCif", "2005"}}}});
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP5(ctx, connessione()));
-  EXPECT_EQ(errori(), (Righe{{"1", kAnnualita}}));
+  EXPECT_EQ(errori(), (Righe{{"1", kAnnualitaNonCoerente}}));
 
   // A dossier Corsi does not hold cannot tell the management: the import fails, the rows
   // stay as they were.

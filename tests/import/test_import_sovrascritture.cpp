@@ -31,12 +31,12 @@ using import::EsitoImport;
 using import::PulsanteOpzioni;
 
 // What the overwrite changes and what it keeps, by the rows' own identity.
-constexpr const char* Documenti =
+constexpr const char* SqlDocumenti =
     "SELECT ProgrGiustificativo, NumFattura, AltroPag FROM ElencoGiustif ORDER BY ProgrGiustificativo";
-constexpr const char* Quote =
+constexpr const char* SqlQuote =
     "SELECT ProgrGiustificativo, IdAttivita, CodVoceSpesa, QuotaParteEuro FROM GiustifCorsi"
     " WHERE ProgrGiustificativo <> '000000' ORDER BY ProgrGiustificativo, IdAttivita, CodVoceSpesa";
-constexpr const char* QuoteSede =
+constexpr const char* SqlQuoteSede =
     "SELECT ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro FROM GiustifSede"
     " ORDER BY ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa";
 
@@ -159,9 +159,9 @@ TEST_P(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
       {"NO TUTTI", PulsanteOpzioni::CmdNOtutti, {DomandeDocumenti[0]}, false, "import_non_sovrascritto.log", 13},
   };
   const std::string prima = bytesBaseDati();
-  ASSERT_EQ(righe(Documenti), DocumentiCambiati);
-  ASSERT_EQ(righe(QuoteSede), QuoteSedeCambiate);
-  ASSERT_EQ(righe(Quote), QuoteCambiate);
+  ASSERT_EQ(righe(SqlDocumenti), DocumentiCambiati);
+  ASSERT_EQ(righe(SqlQuoteSede), QuoteSedeCambiate);
+  ASSERT_EQ(righe(SqlQuote), QuoteCambiate);
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
     rimettiBaseDati(prima);
@@ -178,9 +178,9 @@ TEST_P(ImportSovrascritture, OgniRispostaSovrascriveOConservaEScriveIlSuoLog) {
     EXPECT_EQ(import::ImportaDatiEsterni(c, connessione(), corsa(false)), EsitoImport::Terminata);
 
     EXPECT_EQ(domande, caso.domande);
-    EXPECT_EQ(righe(Documenti), caso.sovrascrive ? DocumentiDelFile : DocumentiCambiati);
-    EXPECT_EQ(righe(QuoteSede), caso.sovrascrive ? QuoteSedeDelFile : QuoteSedeCambiate);
-    EXPECT_EQ(righe(Quote), caso.sovrascrive ? QuoteDelFile : QuoteCambiate);
+    EXPECT_EQ(righe(SqlDocumenti), caso.sovrascrive ? DocumentiDelFile : DocumentiCambiati);
+    EXPECT_EQ(righe(SqlQuoteSede), caso.sovrascrive ? QuoteSedeDelFile : QuoteSedeCambiate);
+    EXPECT_EQ(righe(SqlQuote), caso.sovrascrive ? QuoteDelFile : QuoteCambiate);
     ASSERT_FALSE(rt.messages.empty());
     EXPECT_EQ(rt.messages.back().text, "Sono state scartate " + std::to_string(caso.scartate) +
                                            " righe.\r\nSi desidera annullare l'importazione?");
@@ -208,7 +208,7 @@ TEST_P(ImportSovrascritture, BloccoDopoLeSovrascrittureRimetteLaBaseDati) {
   attese.push_back(import::ModoMessaggiErrore);  // the head-office share on a non-CIF item
   EXPECT_EQ(domande, attese);
   EXPECT_TRUE(bytesBaseDati() == prima);
-  EXPECT_EQ(righe(Documenti), DocumentiCambiati);
+  EXPECT_EQ(righe(SqlDocumenti), DocumentiCambiati);
   ASSERT_GE(rt.messages.size(), 2u);
   const auto& blocco = rt.messages[rt.messages.size() - 2];
   EXPECT_EQ(blocco.title, "Importazione annullata.");

@@ -10,6 +10,7 @@
 #include "import/registro_import.h"
 #include "platform/text/runtime_error.h"
 #include "temp_folder.h"
+#include "numero_errore.h"
 
 namespace vordan {
 namespace {
@@ -20,14 +21,7 @@ using vordan::testing::readBytes;
 using vordan::testing::TempFolder;
 using vordan::testing::writeBytes;
 
-long numeroErrore(const std::function<void()>& azione) {
-  try {
-    azione();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using testing::numeroErrore;
 
 TEST(RegistroImport, OgniRigaSiAggiungeInCodaConIlSuoFineRiga) {
   TempFolder cartella;

@@ -121,7 +121,7 @@ class FinestraCodiciCUP : public CodiciCUP {
     rt.onModal([&](forms::Form& f) {
       finestra = &f;
       utente();
-      prova::clicca(f, "cmdEsci");
+      vordan::prova::clicca(f, "cmdEsci");
       EXPECT_FALSE(f.isLoaded());
     });
     reports::MostraCodiciCUP();
@@ -161,13 +161,13 @@ TEST_F(FinestraCodiciCUP, PrintAsksThenWritesTheFileAndShowsItEachTime) {
   rt.queueAnswer(forms::Answer::Yes);
   rt.queueAnswer(forms::Answer::Yes);
   mostra([&] {
-    prova::clicca(*finestra, "cmdStampa");
+    vordan::prova::clicca(*finestra, "cmdStampa");
     EXPECT_FALSE(fs::exists(fileLista()));
-    prova::clicca(*finestra, "cmdStampa");
+    vordan::prova::clicca(*finestra, "cmdStampa");
     EXPECT_EQ(readBytes(fileLista()),
               readBytes(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
     // A second print replaces the list with the same text.
-    prova::clicca(*finestra, "cmdStampa");
+    vordan::prova::clicca(*finestra, "cmdStampa");
     EXPECT_EQ(readBytes(fileLista()),
               readBytes(cartellaGolden() / "CodiciCupPratica12-2008.txt"));
   });
@@ -187,7 +187,7 @@ TEST_F(FinestraCodiciCUP, AListThatCannotBeReplacedStaysWholeAndTheUserIsTold) {
                                    fs::perms::others_write,
                   fs::perm_options::remove);
   rt.queueAnswer(forms::Answer::Yes);
-  mostra([&] { prova::clicca(*finestra, "cmdStampa"); });
+  mostra([&] { vordan::prova::clicca(*finestra, "cmdStampa"); });
   EXPECT_EQ(readBytes(fileLista()), "lista precedente");
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[1].text.rfind("Impossibile scrivere il file CodiciCupPratica12-2008.txt.",
@@ -201,7 +201,7 @@ TEST_F(FinestraCodiciCUP, HelpOpensItsTopic) {
   const fs::path aiuto = cartella.path() / "aiuto.chm";
   std::ofstream(aiuto) << "aiuto";
   stato().gFileAiuto = aiuto.string();
-  mostra([&] { prova::clicca(*finestra, "cmdAiuto"); });
+  mostra([&] { vordan::prova::clicca(*finestra, "cmdAiuto"); });
   ASSERT_EQ(rt.helpRequests.size(), 1u);
   EXPECT_EQ(rt.helpRequests[0].context, 3493);
 }

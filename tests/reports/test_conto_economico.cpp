@@ -124,7 +124,7 @@ class FinestraContoEconomico : public RaggruppamentoSpese {
     rt.onModal([&](forms::Form& f) {
       finestra = &static_cast<ContoEconomico&>(f);
       utente();
-      prova::clicca(f, "cmdAnnul");
+      vordan::prova::clicca(f, "cmdAnnul");
       EXPECT_FALSE(f.isLoaded());
     });
     reports::MostraContoEconomico();
@@ -203,7 +203,7 @@ TEST_F(FinestraContoEconomico, TheHelpButtonOpensItsTopic) {
   const auto fileAiuto = cartella.path() / "Vordan.hlp";
   { std::ofstream(fileAiuto) << "aiuto"; }
   stato().gFileAiuto = fileAiuto.string();
-  mostra([&] { prova::clicca(*finestra, "cmdAiuto"); });
+  mostra([&] { vordan::prova::clicca(*finestra, "cmdAiuto"); });
   ASSERT_EQ(rt.helpRequests.size(), 1u);
   EXPECT_EQ(rt.helpRequests[0].context, 2823);
 }

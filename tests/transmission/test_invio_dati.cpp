@@ -36,7 +36,7 @@ using forms::Answer;
 using forms::Icon;
 using namespace transmission;
 
-const std::string Primo = "Vordan_123_5_2008_12-2008_1.A1234";
+const std::string FilePrimo = "Vordan_123_5_2008_12-2008_1.A1234";
 
 Date momento(int ora, int minuto, int secondo) {
   return *Date::fromParts(2026, 3, 14, ora, minuto, secondo);
@@ -107,17 +107,17 @@ TEST_F(Invio, ACompletedUploadDeletesTheFileAndWritesTheDiaryOnce) {
   ASSERT_EQ(titoli(), (std::vector<std::string>{"Trasmissione dati alla Regione"}));
   EXPECT_EQ(rt.messages[0].text.rfind("Operazione ultimata con successo.\r\n\r\nIMPORTANTE:", 0), 0u);
   EXPECT_EQ(rt.messages[0].icon, Icon::Information);
-  EXPECT_FALSE(fs::exists(cartella / Primo));
+  EXPECT_FALSE(fs::exists(cartella / FilePrimo));
   // The second press was ignored: one number taken, one file sent, one row.
   EXPECT_EQ(numTrasm(), 1);
-  EXPECT_EQ(stato().gNomeFileEsportato, Primo);
+  EXPECT_EQ(stato().gNomeFileEsportato, FilePrimo);
   EXPECT_EQ(stato().gEMail, "ente@valmora.it");
   EXPECT_EQ(EMailInvioSalvata(), "ente@valmora.it");
   EXPECT_EQ(stato().gPercorsoServizio, server->indirizzo());
   const auto righe = RigheDiario(connessione(), nullptr);
   ASSERT_EQ(righe.size(), 1u);
   EXPECT_EQ(righe[0], (std::vector<std::string>{"A", "1234", "5", "2008", "12/2008", "D-77",
-                                                "01/02/2008", Primo, "14/03/2026", "10:15:30",
+                                                "01/02/2008", FilePrimo, "14/03/2026", "10:15:30",
                                                 "10:15:30"}));
   EXPECT_FALSE(rt.hourglass());
 }
@@ -250,13 +250,13 @@ TEST_F(Invio, TheOutcomeOfAReply) {
     r.risposta = c.risposta;
     EXPECT_EQ(ClassificaInvio(r), c.esito);
   }
-  writeBytes(cartella / Primo, "#Z#\r\n");
+  writeBytes(cartella / FilePrimo, "#Z#\r\n");
   StatoRichiesta certificato;
   certificato.completata = false;
   certificato.codiceErrore = 12045;
-  ConcludiInvio(certificato, {Primo, {}, {}, {}});
+  ConcludiInvio(certificato, {FilePrimo, {}, {}, {}});
   EXPECT_TRUE(rt.messages.empty());
-  EXPECT_TRUE(fs::exists(cartella / Primo));
+  EXPECT_TRUE(fs::exists(cartella / FilePrimo));
   EXPECT_EQ(righeDiario(), 0);
 }
 
@@ -315,8 +315,8 @@ TEST_F(Invio, AnInvalidAddressStopsAtOnce) {
 }
 
 TEST_F(Invio, TheUploadBodyIsTheNameAndTheLinesEndedByLineFeeds) {
-  writeBytes(cartella / Primo, "#Z#,#\xE8#\r\n#A#\r\n");
-  EXPECT_EQ(ComponiPacchettoInvio(Primo), Primo + "\n#Z#,#è#\n#A#\n");
+  writeBytes(cartella / FilePrimo, "#Z#,#\xE8#\r\n#A#\r\n");
+  EXPECT_EQ(ComponiPacchettoInvio(FilePrimo), FilePrimo + "\n#Z#,#è#\n#A#\n");
   EXPECT_ANY_THROW(ComponiPacchettoInvio("assente.txt"));
 }
 
@@ -330,12 +330,12 @@ TEST_F(Invio, TheEmailWindowLeavesTheBodyOfTheNewFileAndClosesItself) {
   });
   MostraIndMail();
   EXPECT_TRUE(rt.messages.empty());
-  EXPECT_EQ(stato().gNomeFileEsportato, Primo);
-  EXPECT_EQ(stato().gCorpoRichiesta.rfind(Primo + "\n#Z#,#", 0), 0u);
+  EXPECT_EQ(stato().gNomeFileEsportato, FilePrimo);
+  EXPECT_EQ(stato().gCorpoRichiesta.rfind(FilePrimo + "\n#Z#,#", 0), 0u);
   EXPECT_EQ(stato().gCorpoRichiesta.find('\r'), std::string::npos);
   EXPECT_EQ(EMailInvioSalvata(), "ente@valmora.it");
   // Nothing is sent: the file stays where the export wrote it.
-  EXPECT_TRUE(fs::exists(cartella / Primo));
+  EXPECT_TRUE(fs::exists(cartella / FilePrimo));
 }
 
 TEST_F(Invio, ClosingTheEmailWindowWithoutAValidAddressAsks) {
@@ -370,7 +370,7 @@ TEST_F(Invio, ClosingTheEmailWindowWithoutAValidAddressAsks) {
 // --- The diary.
 
 TEST_F(Invio, TheSameUploadWrittenTwiceUpdatesItsRow) {
-  RigaDiario riga{"A", 1234, 5, "2008", "12/2008", "D'77", "01/02/2008", Primo,
+  RigaDiario riga{"A", 1234, 5, "2008", "12/2008", "D'77", "01/02/2008", FilePrimo,
                   SoloGiorno(momento(9, 0, 0)), SoloOra(momento(9, 0, 0)), SoloOra(momento(9, 0, 5))};
   AggiornaDiarioTrasmissioni(connessione(), riga);
   riga.oraFineTrasm = SoloOra(momento(9, 1, 0));
@@ -386,7 +386,7 @@ TEST_F(Invio, TheSameUploadWrittenTwiceUpdatesItsRow) {
 }
 
 TEST_F(Invio, TheDiaryShowsTheWorkingDossierOrEveryUpload) {
-  const RigaDiario propria{"A", 1234, 5, "2008", "12/2008", "D-77", "01/02/2008", Primo,
+  const RigaDiario propria{"A", 1234, 5, "2008", "12/2008", "D-77", "01/02/2008", FilePrimo,
                            SoloGiorno(momento(9, 0, 0)), SoloOra(momento(9, 0, 0)),
                            SoloOra(momento(9, 0, 5))};
   RigaDiario altra = propria;
@@ -417,7 +417,7 @@ TEST_F(Invio, TheDiaryShowsTheWorkingDossierOrEveryUpload) {
 
   AggiornaDiarioTrasmissioni(connessione(), propria);
   rt.onModal([&](forms::Form& f) {
-    EXPECT_EQ(contenuto(f), (std::vector<std::string>{Primo}));
+    EXPECT_EQ(contenuto(f), (std::vector<std::string>{FilePrimo}));
     EXPECT_EQ(forms::fromQt(f.control<QLabel>("lblAnnoFormativo")->text()), "2007/2008");
     EXPECT_EQ(forms::fromQt(f.control<QLabel>("lblNumDetermina")->text()), "D-77");
     prova::clicca(f, "cmdOK");
