@@ -45,10 +45,9 @@ void impostaColore(QLabel& label, const QColor& colore) {
 }  // namespace
 
 TestoDenominazione DenominazioneOperatore(const std::string& denominazione) {
-  if (utf8::characterCount(denominazione) <= LunghezzaDenominazione)
-    return {"-  " + denominazione, ""};
-  return {"-  " + std::string(utf8::mid(denominazione, 0, LunghezzaDenominazione)) + "...",
-          denominazione};
+  // The name is shown whole; a long one also in the tooltip, for a banner too narrow.
+  return {"-  " + denominazione,
+          utf8::characterCount(denominazione) <= LunghezzaDenominazione ? "" : denominazione};
 }
 
 void Main::onLoad() { PassiCaricamento(); }
