@@ -25,6 +25,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/clock.h"
+#include "principale/posizione_aiuto.h"
 #include "versione.h"
 
 namespace vordan {
@@ -91,7 +92,10 @@ void Main::onActivate() {
   forms::DoEvents();
   if (PrimaAttivazione) {
     forms::runTime().setHourglass(false);
-    if (stato().gPrimaInstallazione) MostraAiuto(ArgomentoAiutoMain);
+    if (stato().gPrimaInstallazione) {
+      MostraAiuto(ArgomentoAiutoMain);
+      AffiancaAiuto(*this);
+    }
     PrimaAttivazione = false;
   }
   try {
