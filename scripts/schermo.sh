@@ -160,9 +160,16 @@ attendi_menu_scarico() {
 }
 
 # The main frame, once the start-up is over; CORNICE names it. The help that a first
-# installation opens is moved out of the way.
+# installation opens stands beside the frame (with FOTO_AIUTO set, the whole screen is
+# photographed into that file of docs/ to show them both); then it is moved out of the
+# way, so that it never shows in the pictures of wider windows to come.
 attendi_cornice() {
   attendi_finestra 'Guida in linea' rispondi
+  if [ -n "${FOTO_AIUTO:-}" ]; then
+    sleep 0.5
+    import -window root "${FOTO_DIR:-docs}/$FOTO_AIUTO"
+    echo "screenshot: ${FOTO_DIR:-docs}/$FOTO_AIUTO"
+  fi
   xdotool getwindowfocus windowmove 1400 0
   CORNICE=""
   for _ in $(seq 1 40); do
