@@ -59,6 +59,9 @@ void AffiancaAiuto(QWidget& finestra) {
   const QSize bordi = aiuto->frameGeometry().size() - aiuto->geometry().size();
   aiuto->resize(p.aiuto.size() - bordi);
   aiuto->move(p.aiuto.topLeft());
+  // Moved, it is still the window the user has just been given.
+  aiuto->raise();
+  aiuto->activateWindow();
 }
 
 }  // namespace vordan
