@@ -160,9 +160,35 @@ attendi_menu_scarico() {
 }
 
 # The main frame, once the start-up is over; CORNICE names it. The help that a first
-# installation opens is moved out of the way.
+# installation opens stands beside the frame (with FOTO_AIUTO set, the whole screen is
+# photographed into that file of docs/ to show them both); then it is moved out of the
+# way, so that it never shows in the pictures of wider windows to come.
 attendi_cornice() {
+  # The notices of the first activation are answered. Without a window manager the focus
+  # may be left to the pointer once they close: the help is given it then.
+  local nome aiuto
+  for _ in $(seq 1 120); do
+    kill -0 "$VORDAN_PID" 2>/dev/null ||
+      { echo "screenshot: vordan ended early" >&2; cat "$VORDAN_LOG" >&2; exit 1; }
+    nome="$(xdotool getwindowfocus getwindowname 2>/dev/null || true)"
+    printf '%s' "$nome" | grep -q 'Guida in linea' && break
+    if [ -n "$nome" ]; then
+      xdotool key Return
+    else
+      aiuto="$(xdotool search --onlyvisible --name 'Guida in linea' 2>/dev/null | head -1 || true)"
+      if [ -n "$aiuto" ]; then
+        xdotool mousemove --window "$aiuto" 40 40 2>/dev/null || true
+        xdotool windowfocus "$aiuto" 2>/dev/null || true
+      fi
+    fi
+    sleep 0.5
+  done
   attendi_finestra 'Guida in linea' rispondi
+  if [ -n "${FOTO_AIUTO:-}" ]; then
+    sleep 0.5
+    import -window root "${FOTO_DIR:-docs}/$FOTO_AIUTO"
+    echo "screenshot: ${FOTO_DIR:-docs}/$FOTO_AIUTO"
+  fi
   xdotool getwindowfocus windowmove 1400 0
   CORNICE=""
   for _ in $(seq 1 40); do
@@ -172,5 +198,7 @@ attendi_cornice() {
   done
   [ -n "$CORNICE" ] || { echo "screenshot: the main frame never showed" >&2; exit 1; }
   xdotool windowfocus "$CORNICE"
+  # The pointer over the middle of the frame, where the notices still to come open.
+  xdotool mousemove --window "$CORNICE" 500 320
   attendi_finestra '^Pratovel( - .*)?$' rispondi
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the windows of a new installation and of the support request into docs/, as
 # a user meets them: the operator selection, the e-mail entry, the confirmation of the
-# downloaded data, the installation number, the main window (the download menu that the
+# downloaded data, the installation number, the screen with the help beside the main
+# window, the main window (the download menu that the
 # start-up opens is left at once), and, from it, "Contatta l'assistenza". Builds the program, prepares a fresh demo folder as a new installation
 # leaves it, starts the stand-in services and Vordan on a virtual display, and types what
 # a user types (group A, code 1234, an e-mail address, regime F).
@@ -20,7 +21,8 @@ FOTO_INSTALLAZIONE=1 installa_operatore_demo
 # The database has no dossier yet: the start-up opens the download menu, left with "Esci".
 attendi_menu_scarico
 xdotool mousemove --window "$(xdotool getwindowfocus)" 28 258 click 1
-attendi_cornice
+# The help that opens after the installation, beside the main frame: the whole screen.
+FOTO_AIUTO=aiuto-dopo-installazione.png attendi_cornice
 foto main-window-dopo-installazione.png
 # "Contatta l'assistenza": its notice first, then the form.
 xdotool mousemove --window "$CORNICE" 366 323 click 1

@@ -43,6 +43,9 @@ void riempi(QComboBox* c, const std::vector<std::string>& voci) {
   for (const std::string& v : voci) c->addItem(forms::toQt(v));
 }
 
+// Lire are whole: shown with their thousands grouped and no decimals.
+constexpr const char* MascheraLire = "###,###,###,##0";
+
 // A column shown as it is: Null (or a missing column) leaves the box as it was.
 bool valore(const db::Recordset& rs, const char* colonna, Variant& v) {
   try {
@@ -254,7 +257,7 @@ void riempiGrigliaSubTotali(QTableWidget* g, const std::vector<SubTotaleSede>& r
   for (int i = 0; i < static_cast<int>(righe.size()); ++i) {
     const SubTotaleSede& r = righe[static_cast<std::size_t>(i)];
     const std::string celle[] = {r.CodVoceSpesa, std::to_string(r.CodSottoVoceSpesa),
-                                 r.Descrizione, text::numberText(r.SubTotaleQP, ','),
+                                 r.Descrizione, text::Format(r.SubTotaleQP, MascheraLire),
                                  text::Format(r.SubTotaleQPEuro, "###,##0.00")};
     for (int col = 0; col < 5; ++col)
       g->setItem(i, col, new QTableWidgetItem(forms::toQt(celle[col])));
@@ -313,6 +316,9 @@ void RendiconCIFsede::AggiornaDati() {
   const auto comeImporto = [](const Variant& x) {
     return text::Format(ConvertiInNumero(x), "###,###,##0.00");
   };
+  const auto comeLire = [](const Variant& x) {
+    return text::Format(ConvertiInNumero(x), MascheraLire);
+  };
   mostra(txtCodGiustificativo, "Contatore", ComeTesto);
   mostra(txtProgrGiustificativo, "ProgrGiustificativo", ComeTesto);
   try {
@@ -337,7 +343,7 @@ void RendiconCIFsede::AggiornaDati() {
   } catch (const std::exception&) {
   }
   mostra(txtCodTipoGiustif, "TipoGiustif", ComeTesto);
-  mostra(txtImportoTot, "ImportoTotale", ComeTesto);
+  mostra(txtImportoTot, "ImportoTotale", comeLire);
   lblNumRecord->setText(forms::toQt("Num.Rec " + std::to_string(rs.absolutePosition()) + " di " +
                                     std::to_string(rs.recordCount())));
   impostaStatoQuietanza();

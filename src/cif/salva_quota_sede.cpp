@@ -34,7 +34,8 @@ std::optional<double> numeroBox(const std::string& testo) {
 
 // A Double written into a message as the run time converts it: regional separator, no
 // grouping, as many decimals as it has.
-std::string numeroNelTesto(double valore) { return text::CStr(Variant(valore)); }
+// An amount in euro inside a message: thousands grouped and two decimals.
+std::string euroNelTesto(double valore) { return text::Format(valore, FormatoEuro); }
 
 // Two amounts that differ by less than half a cent are the same amount: a box shows cents.
 bool stessoImporto(double a, double b) { return std::fabs(a - b) < 0.005; }
@@ -347,14 +348,14 @@ std::string MessaggioNotaOltreFattura(double quotaFatturaEuro) {
   return std::string("Attenzione, l'importo della quota parte della corrispondente fattura di "
                      "riferimento ") +
          CRLF + " su queste attività e sottovoce di spesa è pari ad EURO. " +
-         numeroNelTesto(quotaFatturaEuro) + CRLF + "Inserire un valore compatibile.";
+         euroNelTesto(quotaFatturaEuro) + CRLF + "Inserire un valore compatibile.";
 }
 
 std::string MessaggioNotaOltrePool(double massimoEuro) {
   return std::string("Impossibile salvare, l'importo della disponibilità dell'insieme CIF ") +
          CRLF + "risulterebbe negativo." + CRLF +
          "L'importo massimo per la quota parte della nota di accredito è " +
-         numeroNelTesto(massimoEuro);
+         euroNelTesto(massimoEuro);
 }
 
 std::string MessaggioOltreRimanenteLire(double massimoLire) {
@@ -370,7 +371,7 @@ std::string MessaggioOltreRimanenteEuro(double massimoEuro) {
 std::string MessaggioRiduzioneOltrePool(double minimoEuro) {
   return std::string("Non è possibile ridurre l'importo della Quota parte. La disponibilità "
                      "residua dell'insieme CIF risulterebbe negativa.") +
-         CRLF + "Specificare un importo pari ad almeno " + numeroNelTesto(minimoEuro);
+         CRLF + "Specificare un importo pari ad almeno " + euroNelTesto(minimoEuro);
 }
 
 EsitoQuotaSede SalvaQuotaSede(db::Connection& conn, const DatiQuotaSede& dati) {

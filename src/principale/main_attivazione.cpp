@@ -25,6 +25,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/clock.h"
+#include "principale/posizione_aiuto.h"
 #include "versione.h"
 
 namespace vordan {
@@ -45,10 +46,9 @@ void impostaColore(QLabel& label, const QColor& colore) {
 }  // namespace
 
 TestoDenominazione DenominazioneOperatore(const std::string& denominazione) {
-  if (utf8::characterCount(denominazione) <= LunghezzaDenominazione)
-    return {"-  " + denominazione, ""};
-  return {"-  " + std::string(utf8::mid(denominazione, 0, LunghezzaDenominazione)) + "...",
-          denominazione};
+  // The name is shown whole; a long one also in the tooltip, for a banner too narrow.
+  return {"-  " + denominazione,
+          utf8::characterCount(denominazione) <= LunghezzaDenominazione ? "" : denominazione};
 }
 
 void Main::onLoad() { PassiCaricamento(); }
@@ -92,7 +92,10 @@ void Main::onActivate() {
   forms::DoEvents();
   if (PrimaAttivazione) {
     forms::runTime().setHourglass(false);
-    if (stato().gPrimaInstallazione) MostraAiuto(ArgomentoAiutoMain);
+    if (stato().gPrimaInstallazione) {
+      MostraAiuto(ArgomentoAiutoMain);
+      AffiancaAiuto(*this);
+    }
     PrimaAttivazione = false;
   }
   try {

@@ -98,6 +98,9 @@ void Main::creaControlli() {
   grassetto.setPointSize(11);
   grassetto.setBold(true);
   for (QLabel* l : {lblGrOpe_, lblCompo_, lblDenOper_}) l->setFont(grassetto);
+  // The name takes the room it needs; one wider than the banner (it has its tooltip) must
+  // not widen the window beyond the screen.
+  lblDenOper_->setMinimumWidth(1);
   operatore->addStretch();
   operatore->addWidget(lblGrOpe_);
   operatore->addWidget(lblCompo_);

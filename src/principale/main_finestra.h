@@ -27,8 +27,8 @@ namespace vordan {
 
 class MDI_Main;
 
-// lblDenOper: "-  " and the operator's name, cut to 58 characters with "..." (the whole
-// name then in the tooltip).
+// lblDenOper: "-  " and the operator's whole name; a name longer than 58 characters is
+// also the tooltip.
 struct TestoDenominazione {
   std::string testo;
   std::string suggerimento;

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "core/form_con_aiuto.h"
@@ -40,14 +42,30 @@ QFont caratterePassoFisso() {
   return carattere;
 }
 
+// The lists' width in characters of the fixed-pitch font: at least, and at most.
+constexpr int LarghezzaMinima = 70;
+constexpr int LarghezzaMassima = 150;
+
 QListWidget* nuovaLista(QWidget* padre, const char* nome, const QFont& carattere, int righe) {
   auto* lista = newControl<QListWidget>(padre, nome);
   lista->setFont(carattere);
   const QFontMetrics misure(carattere);
-  // Room for the longest operator line (a 42-character name and its "...").
-  lista->setMinimumWidth(misure.horizontalAdvance(QString(70, QLatin1Char('M'))));
+  lista->setMinimumWidth(misure.horizontalAdvance(QString(LarghezzaMinima, QLatin1Char('M'))));
   lista->setMinimumHeight(misure.lineSpacing() * righe + 8);
   return lista;
+}
+
+// The list as wide as its longest line, so that no name is cut; a line beyond the widest
+// list the dialog takes is reached with the list's scroll bar.
+void adattaAlleRighe(QListWidget* lista) {
+  const QFontMetrics misure(lista->font());
+  int testo = misure.horizontalAdvance(QString(LarghezzaMinima, QLatin1Char('M')));
+  for (int i = 0; i < lista->count(); ++i)
+    testo = std::max(testo, misure.horizontalAdvance(lista->item(i)->text()));
+  testo = std::min(testo, misure.horizontalAdvance(QString(LarghezzaMassima, QLatin1Char('M'))));
+  // Beside the text: the frame, the vertical scroll bar and the items' own margins.
+  lista->setMinimumWidth(testo + 2 * lista->frameWidth() +
+                         lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
 }
 
 class FrmConferma : public FormConAiuto {
@@ -115,6 +133,8 @@ class FrmConferma : public FormConAiuto {
     ListaCompo_->clear();
     for (const std::string& riga : RigheListaOperatori()) Lista_->addItem(toQt(riga));
     for (const std::string& riga : RigheListaComponenti()) ListaCompo_->addItem(toQt(riga));
+    adattaAlleRighe(Lista_);
+    adattaAlleRighe(ListaCompo_);
   }
 
   void onActivate() override {

@@ -21,7 +21,6 @@ namespace vordan::server {
 
 namespace {
 
-constexpr std::size_t LunghezzaNomeMostrata = 42;
 constexpr std::size_t LarghezzaCodice = 6;
 
 bool soloSpazi(std::string_view testo) {
@@ -97,9 +96,8 @@ bool SalvaEScomponiRispostaOperatore(const std::string& risposta) {
 
 std::string RigaListaOperatore(std::string_view riga) {
   const std::string codice = campo(riga, 1);
-  std::string nome = campo(riga, 2);
-  if (utf8::characterCount(nome) > LunghezzaNomeMostrata)
-    nome = std::string(utf8::mid(nome, 0, LunghezzaNomeMostrata)) + "...";
+  // The name is shown whole: the list is as wide as its longest line.
+  const std::string nome = campo(riga, 2);
   const std::size_t lunghezzaCodice = utf8::characterCount(codice);
   const std::size_t riempimento =
       lunghezzaCodice < LarghezzaCodice ? LarghezzaCodice - lunghezzaCodice : 0;

@@ -67,7 +67,7 @@ bool SalvaEScomponiRispostaOperatore(const std::string& risposta);
 
 // The line of the operator list for a line of oper.txt: group and code run together,
 // blanks up to a code of 6 characters (none for a longer one), 3 blanks, the type, 7
-// blanks and the name, cut to 42 characters followed by "..." when longer.
+// blanks and the whole name.
 std::string RigaListaOperatore(std::string_view riga);
 // The line of the component list for a line of compo.txt: component, type, name,
 // municipality code and address joined by " - ".

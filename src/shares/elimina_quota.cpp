@@ -12,6 +12,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
+#include "platform/text/format.h"
 #include "platform/text/trim.h"
 #include "shares/salva_quota.h"
 #include "shares/tetto_forfait.h"
@@ -171,7 +172,7 @@ NuovaQuotaCIF PreparaNuovaQuotaCIF(db::Connection& conn, const DatiNuovaCIF& d) 
                         "CIF.\r\nIl valore massimo inseribile (corrispondente al 20% della somma "
                         "delle quote parte dei costi diretti) \r\na livello di singola attività è "
                         "pari a " +
-                            text::numberText(n.importoMassimo, ',') + " euro.",
+                            text::Format(n.importoMassimo, "###,##0.00") + " euro.",
                         TitoloCIFDi, forms::Icon::Information);
       return n;
     }

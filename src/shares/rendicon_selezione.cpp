@@ -242,7 +242,7 @@ void Rendicon::CaricaComboVoci() {
 
 void Rendicon::CmbVocediSpesa_Click() {
   attesa(true);
-  lblCombo->setText(CmbVocediSpesa->currentText());
+  // The line under the activity combo names the activity: an item leaves it alone.
   const std::string voce = codice(testo(CmbVocediSpesa));
   std::string sql = "SELECT CodSottoVoceSpesa, Descrizione FROM SottoVociSpesa "
                     "WHERE CodVoceSpesa = ?1";

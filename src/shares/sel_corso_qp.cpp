@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/aiuto.h"
 #include "core/connessioni.h"
@@ -25,6 +28,8 @@ namespace vordan::shares {
 namespace {
 
 constexpr long kArgomentoAiuto = 30700;
+// The widest the grid grows to fit its columns: a 1024-pixel screen less the dialog's edges.
+constexpr int LarghezzaMassimaGriglia = 990;
 
 struct ColonnaGriglia {
   const char* intestazione;
@@ -152,8 +157,17 @@ void SelCorsoQP::mostraRighe(std::vector<int> righe) {
       GrdCorsi_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(forms::toQt(riga[c])));
   }
   // The codes are read whole: each shown column as wide as its widest cell or caption.
+  int colonne = 0;
   for (int c = 0; c < GrdCorsi_->columnCount(); ++c)
-    if (!GrdCorsi_->isColumnHidden(c)) GrdCorsi_->resizeColumnToContents(c);
+    if (!GrdCorsi_->isColumnHidden(c)) {
+      GrdCorsi_->resizeColumnToContents(c);
+      colonne += GrdCorsi_->columnWidth(c);
+    }
+  // The picker as wide as the shown columns, so that no activity's name is cut; past the
+  // width of the screen the program is made for, the grid scrolls.
+  const int bordi = GrdCorsi_->verticalHeader()->sizeHint().width() + 2 * GrdCorsi_->frameWidth() +
+                    GrdCorsi_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  GrdCorsi_->setMinimumWidth(std::min(colonne + bordi, LarghezzaMassimaGriglia));
   GrdCorsi_->setCurrentCell(-1, -1);
 }
 

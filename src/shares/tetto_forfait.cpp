@@ -21,7 +21,8 @@ namespace {
 constexpr double QuotaTetto = 0.2;
 
 // A number as the user reads it: regional decimal separator, no fixed decimals.
-std::string testoSemplice(double valore) { return text::numberText(valore, ','); }
+// An amount in euro inside a message: thousands grouped and two decimals.
+std::string testoEuro(double valore) { return text::Format(valore, "###,##0.00"); }
 
 EsitoQuota informazione(const std::string& messaggio, const std::string& titolo) {
   forms::MsgBox(messaggio, forms::Buttons::OK, forms::Icon::Information, titolo);
@@ -179,11 +180,11 @@ EsitoQuota CalcolaTettoForfait(db::Connection& conn, const DatiCalcolaTetto& d) 
   const std::string testoMassimo =
       "Per l'attività selezionata l'importo massimo della quota parte relativa ai costi "
       "indiretti di funzionamento è pari ad euro " +
-      testoSemplice(tetto);
+      testoEuro(tetto);
   if (d.consuntivoStampato || d.r1Stampato || quota == 0)
     return informazione(testoMassimo, "Verifica importo massimo CIF");
   if (forms::MsgBox(testoMassimo + "\r\n(quello inserito è pari ad euro " +
-                        testoSemplice(quota) +
+                        testoEuro(quota) +
                         ")\r\nSi desidera aumentare l'importo con il valore ricalcolato?",
                     forms::Buttons::YesNo, forms::Icon::None,
                     "Verifica importo massimo CIF") != forms::Answer::Yes) {

@@ -8,7 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 
 #include <filesystem>
@@ -39,6 +42,16 @@ std::vector<std::string> voci(const QComboBox* c) {
   std::vector<std::string> v;
   for (int i = 0; i < c->count(); ++i) v.push_back(forms::fromQt(c->itemText(i)));
   return v;
+}
+
+// The width a box has for its text: its contents less the two pixels either side.
+int spazioTesto(QLineEdit& box) {
+  QStyleOptionFrame opzioni;
+  opzioni.initFrom(&box);
+  opzioni.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzioni, &box);
+  const QRect contenuto = box.style()->subElementRect(QStyle::SE_LineEditContents, &opzioni, &box);
+  const QMargins m = box.textMargins();
+  return contenuto.width() - m.left() - m.right() - 2 * 2;
 }
 
 // The user picks an entry of a combo.
@@ -424,6 +437,36 @@ TEST_F(FinestraSede, TheSummaryShowsThisWorkstationsSubtotalsAndReturnsToTheChos
   EXPECT_EQ(righe("SELECT IdPostazione, count(*), sum(SubTotaleQPEuro), max(TotaleAnnualita)"
                   " FROM SubTotaliQP GROUP BY IdPostazione ORDER BY IdPostazione"),
             (database::prova::Righe{{"P1", "2", "130", "130"}, {"P2", "2", "130", "130"}}));
+}
+
+// Lire show their thousands grouped wherever the window shows them: the document's total
+// and the subtotals beside the year's total.
+TEST_F(FinestraSede, LireAreShownWithTheirThousandsGrouped) {
+  documento("000001", 610);
+  esegui("UPDATE ElencoGiustif SET ImportoTotale = 1181125, ImportoTotaleEuro = 610");
+  quotaSede("000001", 200, "q", 5);
+  apri([&](RendiconCIFsede& f) {
+    sceglie(f.CmbVocediSpesa, "q - Altre");
+    EXPECT_EQ(testo(f.txtImportoTot), "1.181.125");
+    prova::clicca(f, "Cmd_Visualiz");
+    ASSERT_EQ(f.dbGridSubTotali->rowCount(), 1);
+    EXPECT_EQ(testo(f.txt_Tot), "387.254");
+    EXPECT_EQ(forms::fromQt(f.dbGridSubTotali->item(0, 3)->text()), "387.254");
+    EXPECT_EQ(forms::fromQt(f.dbGridSubTotali->item(0, 4)->text()), "200,00");
+  });
+}
+
+// The period boxes hold their whole text: a day and month, and a full date.
+TEST_F(FinestraSede, ThePeriodBoxesHoldTheirWholeText) {
+  stato().gRegimeContabile = "F";
+  apri([&](RendiconCIFsede& f) {
+    f.layout()->activate();
+    for (QLineEdit* box : {f.MaskEdBoxDal, f.MaskEdBoxAl}) {
+      ASSERT_FALSE(box->text().isEmpty());
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), spazioTesto(*box))
+          << box->objectName().toStdString();
+    }
+  });
 }
 
 TEST_F(FinestraSede, TheFilterNarrowsTheYearList) {

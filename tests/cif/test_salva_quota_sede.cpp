@@ -127,7 +127,7 @@ TEST_F(SalvaQuotaSedeTest, EveryRefusalShowsItsExactTextAndWritesNothing) {
          return d;
        },
        "Attenzione, l'importo della quota parte della corrispondente fattura di riferimento "
-       "\r\n su queste attività e sottovoce di spesa è pari ad EURO. 10\r\nInserire un valore "
+       "\r\n su queste attività e sottovoce di spesa è pari ad EURO. 10,00\r\nInserire un valore "
        "compatibile.",
        "Verifica Dati", Icon::Critical, "txt_importoEuro"},
       {"R6 no amount",
@@ -168,7 +168,7 @@ TEST_F(SalvaQuotaSedeTest, EveryRefusalShowsItsExactTextAndWritesNothing) {
          return d;
        },
        "Impossibile salvare, l'importo della disponibilità dell'insieme CIF \r\nrisulterebbe "
-       "negativo.\r\nL'importo massimo per la quota parte della nota di accredito è 5",
+       "negativo.\r\nL'importo massimo per la quota parte della nota di accredito è 5,00",
        "Verifica Dati", Icon::Critical, ""},
       {"R9 new share above the remaining amount",
        [] {
@@ -208,7 +208,7 @@ TEST_F(SalvaQuotaSedeTest, EveryRefusalShowsItsExactTextAndWritesNothing) {
          return T::cambio(k, "000112", 100, 69.99, "200,00", "2013");
        },
        "Non è possibile ridurre l'importo della Quota parte. La disponibilità residua "
-       "dell'insieme CIF risulterebbe negativa.\r\nSpecificare un importo pari ad almeno 70",
+       "dell'insieme CIF risulterebbe negativa.\r\nSpecificare un importo pari ad almeno 70,00",
        "Superata disponibilità insieme CIF.", Icon::Critical, "txt_importoEuro"},
   };
   for (const auto& caso : casi) {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -74,18 +75,18 @@ TEST_F(AttivazioneMain, TheCommandLineGivesNoticesCaptionAndChartCommand) {
   EXPECT_EQ(finestra.HelpContextID, 20000);
 }
 
-TEST_F(AttivazioneMain, ShowsTheOperatorAndCutsALongName) {
+TEST_F(AttivazioneMain, ShowsTheOperatorWholeAndALongNameAlsoAsTooltip) {
   struct Caso {
     std::string nome, atteso, suggerimento;
   };
   const std::string nome58(58, 'N');
   const std::string nome59 = nome58 + "Z";
-  // Letters, not bytes, count: an accented name of 58 letters is shown whole.
+  // Letters, not bytes, count: an accented name of 58 letters has no tooltip.
   const std::string accentato = std::string(57, 'e') + "à";
   const std::vector<Caso> casi = {
       {"Ente", "-  Ente", ""},
       {nome58, "-  " + nome58, ""},
-      {nome59, "-  " + nome58 + "...", nome59},
+      {nome59, "-  " + nome59, nome59},
       {accentato, "-  " + accentato, ""},
   };
   prepara(Postazione{});
@@ -99,6 +100,20 @@ TEST_F(AttivazioneMain, ShowsTheOperatorAndCutsALongName) {
     EXPECT_EQ(testo("lblDenOper"), caso.atteso);
     EXPECT_EQ(didascalia("lblDenOper")->toolTip().toStdString(), caso.suggerimento);
   }
+}
+
+// The name of an ordinary operator fits the banner of the window at its own size.
+TEST_F(AttivazioneMain, TheOperatorsNameFitsTheBanner) {
+  prepara(Postazione{});
+  stato().gDenominazione = "Fondazione Città di Valmora - Centro di Formazione Professionale";
+  rt.showModeless(finestra);
+  finestra.layout()->activate();
+  for (QWidget* w : finestra.findChildren<QWidget*>())
+    if (w->layout() != nullptr) w->layout()->activate();
+  const QLabel* nome = didascalia("lblDenOper");
+  EXPECT_EQ(nome->text().toStdString(),
+            "-  Fondazione Città di Valmora - Centro di Formazione Professionale");
+  EXPECT_LE(nome->fontMetrics().horizontalAdvance(nome->text()), nome->contentsRect().width());
 }
 
 struct PraticaPrecedente {

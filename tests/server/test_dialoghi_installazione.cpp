@@ -6,9 +6,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <filesystem>
 #include <iostream>
 #include <sys/resource.h>
@@ -44,7 +47,7 @@ using server::EsitoIndirizzoEMail;
 
 // --- Without a window.
 
-TEST(RigheConferma, OperatorLineColumnsAndTheCutOfTheName) {
+TEST(RigheConferma, OperatorLineColumnsAndTheWholeName) {
   const std::string nome42 = "Ente di formazione professionale Città 42c";  // 42 characters
   ASSERT_EQ(QString::fromStdString(nome42).size(), 42);
   struct Caso {
@@ -55,9 +58,9 @@ TEST(RigheConferma, OperatorLineColumnsAndTheCutOfTheName) {
   const std::vector<Caso> casi = {
       {"name of 42 shown whole", "#A#,#1234#,#" + nome42 + "#,#EF#,#EF#",
        "A1234" + std::string(5, ' ') + "EF" + std::string(7, ' ') + nome42},
-      // Counted in characters: the "à" is one, though two bytes.
-      {"name of 43 cut to 42 and dots", "#A#,#1234#,#" + nome42 + "X#,#EF#,#XY#",
-       "A1234" + std::string(5, ' ') + "XY" + std::string(7, ' ') + nome42 + "..."},
+      // A longer name is whole too.
+      {"name of 43 shown whole", "#A#,#1234#,#" + nome42 + "X#,#EF#,#XY#",
+       "A1234" + std::string(5, ' ') + "XY" + std::string(7, ' ') + nome42 + "X"},
       {"code of 6 has the 3 fixed blanks only", "#B#,#123456#,#N#,#T#,#PR#",
        "B123456   PR       N"},
       {"code longer than 6 has no more blanks", "#B#,#1234567#,#N#,#T#,#PR#",
@@ -102,6 +105,23 @@ std::vector<std::string> righe(Form& f, const char* lista) {
   const QListWidget* l = f.control<QListWidget>(lista);
   for (int i = 0; l && i < l->count(); ++i) testi.push_back(forms::fromQt(l->item(i)->text()));
   return testi;
+}
+
+// The lines of the two lists wider than their list's room for text, once the dialog is
+// laid out at its own size.
+std::vector<std::string> righeCheNonEntrano(Form& f) {
+  f.adjustSize();
+  f.layout()->activate();
+  std::vector<std::string> strette;
+  for (const char* nome : {"Lista", "ListaCompo"}) {
+    const QListWidget* l = f.control<QListWidget>(nome);
+    const int spazio = l->width() - 2 * l->frameWidth() -
+                       l->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < l->count(); ++i)
+      if (QFontMetrics(l->font()).horizontalAdvance(l->item(i)->text()) > spazio)
+        strette.push_back(forms::fromQt(l->item(i)->text()));
+  }
+  return strette;
 }
 
 // The process's peak resident memory so far.
@@ -161,6 +181,7 @@ class DialoghiInstallazione : public ProgrammaDiProva {
     rt.onModal([=, this](Form& f) {
       lista = righe(f, "Lista");
       listaCompo = righe(f, "ListaCompo");
+      righeStrette = righeCheNonEntrano(f);
       clicca(f, comando);
     });
   }
@@ -176,7 +197,7 @@ class DialoghiInstallazione : public ProgrammaDiProva {
   }
 
   std::optional<standin::prova::ServerInProva> server;
-  std::vector<std::string> lista, listaCompo;
+  std::vector<std::string> lista, listaCompo, righeStrette;
 };
 
 TEST_F(DialoghiInstallazione, TheDemoOperatorIsShownAndConfirmingKeepsItsTwoFiles) {
@@ -191,7 +212,8 @@ TEST_F(DialoghiInstallazione, TheDemoOperatorIsShownAndConfirmingKeepsItsTwoFile
             (std::vector<std::string>{"frmInstOper", "frmMailAggInst", "frmConferma"}));
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_EQ(lista, (std::vector<std::string>{"A1234     EF       Fondazione Città di Valmora - "
-                                             "Centro di Fo..."}));
+                                             "Centro di Formazione Professionale"}));
+  EXPECT_EQ(righeStrette, std::vector<std::string>{});
   EXPECT_EQ(listaCompo,
             (std::vector<std::string>{
                 "1 - SL - Fondazione Città di Valmora - sede legale - 022205 - Via dei Mille 12",

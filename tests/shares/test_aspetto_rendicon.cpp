@@ -142,6 +142,12 @@ TEST_F(AspettoRendicon, ActivityFormNamesEveryShareBoxAndSummaryColumn) {
     EXPECT_EQ(r.GridRiepilogo->item(0, 8)->text().toStdString(), "600,00");
     EXPECT_EQ(intestazioniVisibili(r.dbGridSubTotali),
               (std::vector<std::string>{"", "", "Sotto-Voce di Spesa", "Totale L.", "Totale E."}));
+    // The amounts carry their separators: lire whole, euro with two decimals.
+    ASSERT_GE(r.dbGridSubTotali->rowCount(), 1);
+    EXPECT_EQ(r.dbGridSubTotali->item(0, 3)->text().toStdString(), "1.161.762");
+    EXPECT_EQ(r.dbGridSubTotali->item(0, 4)->text().toStdString(), "600,00");
+    EXPECT_EQ(r.txt_Tot->text().toStdString(), "1.163.698");
+    EXPECT_EQ(r.txt_TotEuro->text().toStdString(), "601,00");
   });
 }
 
@@ -160,8 +166,13 @@ TEST_F(AspettoRendicon, DocumentFormNamesEveryShareBoxAndHoldsTheSummary) {
   apri<RendiconR>([&](RendiconR& f) {
     ASSERT_FALSE(f.txtCodGiustificativo->text().isEmpty());
     EXPECT_EQ(caselleSenzaEtichetta(*f.Fra_QuotaParte), std::vector<std::string>{});
+    // The document's total and the share carry their separators.
+    EXPECT_EQ(f.lblImporto->text().toStdString(), "1.936.270");
+    EXPECT_EQ(f.lblImportoEuro->text().toStdString(), "1.000,00");
     prova::clicca(f, "Cmd_Visualiz");
     EXPECT_LE(f.layout()->minimumSize().height(), f.height());
+    EXPECT_EQ(f.txt_Tot->text().toStdString(), "1.163.698");
+    EXPECT_EQ(f.txt_TotEuro->text().toStdString(), "601,00");
   });
 }
 

@@ -290,7 +290,7 @@ TEST_F(NuovaQuotaCIFProva, AnEmptyPoolAndAnActivityWithoutDirectCostsStop) {
   EXPECT_EQ(rt.messages.back().text,
             "Per l'attività selezionata non è possibile inserire una quota parte CIF.\r\nIl "
             "valore massimo inseribile (corrispondente al 20% della somma delle quote parte dei "
-            "costi diretti) \r\na livello di singola attività è pari a 0 euro.");
+            "costi diretti) \r\na livello di singola attività è pari a 0,00 euro.");
 }
 
 }  // namespace

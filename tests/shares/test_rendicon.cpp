@@ -175,6 +175,26 @@ TEST_F(FormRendicon, CifItemsOfferOnlySubItem31) {
   });
 }
 
+// The line under the activity combo names the chosen activity whatever item, sub-item or
+// kind of costs is chosen after it.
+TEST_F(FormRendicon, TheLineUnderTheActivityKeepsTheActivityThroughItemChoices) {
+  corso(102, "C", "00000000002", "2005", 1, "Tornitura");
+  apri([&](Rendicon& r) {
+    const std::string prima = "C - 00000000001 - 2005 - 1 - Saldatura";
+    EXPECT_EQ(testo(r.lblCombo), prima);
+    scegli(r.CmbVocediSpesa, "b - Aule", [&] { r.CmbVocediSpesa_Click(); });
+    EXPECT_EQ(testo(r.lblCombo), prima);
+    scegli(r.cmbSottoVocediSpesa, "5 - Affitto", [&] { r.cmbSottoVocediSpesa_Click(); });
+    EXPECT_EQ(testo(r.lblCombo), prima);
+    r.optCIFsi->click();
+    EXPECT_EQ(testo(r.lblCombo), prima);
+    const std::string seconda = "C - 00000000002 - 2005 - 1 - Tornitura";
+    scegli(r.cmbCorsiBox, seconda, [&] { r.cmbCorsi_Click(); });
+    r.optCIFno->click();
+    EXPECT_EQ(testo(r.lblCombo), seconda);
+  });
+}
+
 TEST_F(FormRendicon, DuringNewAnItemChangeDoesNotReloadTheShares) {
   documento("000001", 1, 400);
   quota("000001", 101, "a", 1, 600, 1161762);

@@ -3,7 +3,10 @@
 // the confirmation with its refusal of an activity charged on every sub-item.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <string>
@@ -60,6 +63,32 @@ class SelCorsoQPProva : public ConRendicon {
 
   DocumentoDoppio doc;
 };
+
+// A long activity name is read whole: the picker laid out at its own size holds every
+// shown column of the grid.
+TEST_F(SelCorsoQPProva, ALongActivityNameFitsTheGrid) {
+  stato().gChiamanteSelCorsoQP = "Rendicon";
+  const std::string lungo =
+      "Tecniche di saldatura a filo continuo e ad elettrodo per la carpenteria metallica";
+  esegui("UPDATE Corsi SET DenCorso = ?1 WHERE IdAttivita = 103", {lungo});
+  apri([&](SelCorsoQP& p) {
+    auto* g = p.control<QTableWidget>("GrdCorsi");
+    p.adjustSize();
+    p.layout()->activate();
+    const int spazio = g->width() - 2 * g->frameWidth() - g->verticalHeader()->sizeHint().width() -
+                       g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int colonne = 0;
+    int denominazione = -1;
+    for (int c = 0; c < g->columnCount(); ++c) {
+      if (g->isColumnHidden(c)) continue;
+      colonne += g->columnWidth(c);
+      if (g->horizontalHeaderItem(c)->text() == "Denominazione") denominazione = c;
+    }
+    ASSERT_GE(denominazione, 0);
+    EXPECT_LE(colonne, spazio);
+    EXPECT_LE(g->fontMetrics().horizontalAdvance(forms::toQt(lungo)), g->columnWidth(denominazione));
+  });
+}
 
 TEST_F(SelCorsoQPProva, PartnerRestrictsTheListOnlyForTheDocumentForm) {
   struct Caso {

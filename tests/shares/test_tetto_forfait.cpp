@@ -36,8 +36,8 @@ TEST_F(TettoForfaitProva, RaisesTheFlatRateShareToTheCapOnYes) {
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text,
             "Per l'attività selezionata l'importo massimo della quota parte relativa ai costi "
-            "indiretti di funzionamento è pari ad euro 2000\r\n(quello inserito è pari ad euro "
-            "1500)\r\nSi desidera aumentare l'importo con il valore ricalcolato?");
+            "indiretti di funzionamento è pari ad euro 2.000,00\r\n(quello inserito è pari ad euro "
+            "1.500,00)\r\nSi desidera aumentare l'importo con il valore ricalcolato?");
   EXPECT_EQ(rt.messages[0].title, "Verifica importo massimo CIF");
   EXPECT_EQ(rt.messages[1].text,
             "L'importo della quota parte relativa ai CIF è stato aggiornato al 20% dei costi "
@@ -70,7 +70,7 @@ TEST_F(TettoForfaitProva, InformationOnlyEndings) {
   };
   const std::string massimo =
       "Per l'attività selezionata l'importo massimo della quota parte relativa ai costi "
-      "indiretti di funzionamento è pari ad euro 2000";
+      "indiretti di funzionamento è pari ad euro 2.000,00";
   quota("000001", 10000);
   for (const Caso& caso :
        {Caso{"above the cap", 2500, false, "S",
