@@ -13,7 +13,7 @@
 namespace vordan::testing {
 namespace {
 
-struct Caso {
+struct CasoPosizione {
   const char* nome;
   QRect cornice;
   QSize aiuto;
@@ -25,7 +25,7 @@ struct Caso {
 TEST(PosizioneAiuto, BesideTheFrameAsTheScreenAllows) {
   const QRect schermo(0, 0, 1920, 1080);
   const QRect stretto(0, 0, 1280, 860);
-  const std::vector<Caso> casi = {
+  const std::vector<CasoPosizione> casi = {
       {"room on the right: the wished width", {100, 50, 1024, 720}, {680, 560}, schermo,
        {100, 50, 1024, 720}, {1124, 50, 680, 720}},
       {"less room on the right: all of it", {500, 50, 1024, 720}, {680, 560}, schermo,
@@ -41,7 +41,7 @@ TEST(PosizioneAiuto, BesideTheFrameAsTheScreenAllows) {
       {"a screen that does not start at 0", {2020, 100, 1024, 720}, {680, 560},
        {1920, 0, 1920, 1080}, {2020, 100, 1024, 720}, {3044, 100, 680, 720}},
   };
-  for (const Caso& c : casi) {
+  for (const CasoPosizione& c : casi) {
     SCOPED_TRACE(c.nome);
     const PosizioniAffiancate p = AffiancaAllaCornice(c.cornice, c.aiuto, c.schermo);
     EXPECT_EQ(p.cornice, c.corniceAttesa);
