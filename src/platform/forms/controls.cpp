@@ -205,8 +205,16 @@ void setMinimumVisibleRows(QTableView* grid, int rows) {
 void widenToColumns(QTableView* grid, int maxWidth) {
   int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
   if (!grid->verticalHeader()->isHidden()) width += grid->verticalHeader()->sizeHint().width();
-  for (int column = 0; column < grid->horizontalHeader()->count(); ++column)
-    if (!grid->isColumnHidden(column)) width += grid->columnWidth(column);
+  const QHeaderView* header = grid->horizontalHeader();
+  const int last = header->logicalIndex(header->count() - 1);
+  for (int column = 0; column < header->count(); ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    // A stretched last column is as wide as the room left: its own need is what counts.
+    if (column == last && header->stretchLastSection())
+      width += std::min(std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column), header->sectionSizeHint(column)), maxColumnWidth);
+    else
+      width += grid->columnWidth(column);
+  }
   grid->setMinimumWidth(std::min(width, maxWidth));
 }
 
