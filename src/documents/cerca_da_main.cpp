@@ -118,6 +118,7 @@ void CercaDaMain::costruisci() {
   filtri->addWidget(forms::newLabel(this, "Label3", "Filtra per Partner"), 1, 0);
   cmbPartner_ = forms::newComboBox(this, "cmbPartner");
   filtri->addWidget(cmbPartner_, 1, 1);
+  filtri->setColumnStretch(1, 1);
   layout->addLayout(filtri);
 
   auto* viste = new QHBoxLayout;
@@ -137,6 +138,7 @@ void CercaDaMain::costruisci() {
       QString::fromUtf8("Visualizza solo i giustificativi NON ammissibili (su tutte le pratiche)"));
   for (QRadioButton* opzione : {optTutti_, optCIF_, optNonCIF_, optNONammessiPratica_, optNONammessiTutti_})
     viste->addWidget(opzione);
+  viste->addStretch(1);
   layout->addLayout(viste);
   auto* Label4 = forms::newLabel(this, "Label4",
                                  "(Il filtro 'tipo giustificativo' viene ignorato per le opzioni Non-Ammissibili)");
@@ -155,10 +157,12 @@ void CercaDaMain::costruisci() {
   forms::setMinimumVisibleRows(grdGiustif_, kRigheVisibili);
   forms::fitColumns(grdGiustif_);
   layout->addWidget(grdGiustif_, 1);
-  // An empty list: the notice stands where the grid stood, the commands stay where they were.
+  // An empty list: the notice, framed, stands where the grid stood; nothing else moves.
   lblNessunGiust_ = forms::newLabel(this, "lblNessunGiust", "Nessun Giustificativo per il tipo documento selezionato");
+  lblNessunGiust_->setFrameShape(QFrame::StyledPanel);
+  lblNessunGiust_->setAlignment(Qt::AlignCenter);
   lblNessunGiust_->hide();
-  layout->addWidget(lblNessunGiust_, 1, Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(lblNessunGiust_, 1);
 
   auto* ricerca = new QHBoxLayout;
   Label34_ = forms::newLabel(this, "Label34", "Stringa di ricerca");
@@ -202,6 +206,7 @@ void CercaDaMain::costruisci() {
   PanAttesa_->hide();
   layout->addWidget(PanAttesa_);
 
+  ensurePolished();  // the opening size from the controls as the style draws them
   const QScreen* schermo = screen();
   const QSize spazio = schermo != nullptr ? schermo->availableGeometry().size() : QSize(1024, 768);
   resize(sizeHint().expandedTo({kLarghezzaIniziale, 0}).boundedTo(spazio).expandedTo(minimumSizeHint()));

@@ -195,6 +195,7 @@ void fitColumns(QTableView* grid) {
 }
 
 void setMinimumVisibleRows(QTableView* grid, int rows) {
+  grid->ensurePolished();  // the header and rows at the sizes the style gives them
   const QHeaderView* header = grid->horizontalHeader();
   const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
