@@ -186,7 +186,7 @@ attendi_finestra '^Pratovel( - .*)?$' rispondi
 xdotool mousemove --window "$CORNICE" 38 257 click 1
 attendi_finestra '^Giustificativi di spesa$' rispondi
 REGISTRO="$(xdotool getwindowfocus)"
-xdotool mousemove --window "$REGISTRO" 104 513 click 1
+xdotool mousemove --window "$REGISTRO" 104 491 click 1
 attendi_finestra '^NUOVO Giustificativo$'
 FATTURE="$(xdotool getwindowfocus)"
 campo() { xdotool mousemove --window "$FATTURE" "$1" "$2" click 1; sleep 0.2; scrivi "$3"; }
@@ -204,7 +204,7 @@ sleep 0.5
 xdotool mousemove --window "$FATTURE" 81 590 click 1
 attendi_finestra '^Giustificativi di spesa$' rispondi
 sleep 1
-xdotool mousemove --window "$REGISTRO" 875 513 click 1
+xdotool mousemove --window "$REGISTRO" 875 491 click 1
 
 # "Quote parte CIF di livello Sede Organismo": the head-office share window.
 xdotool windowfocus "$CORNICE"
