@@ -84,7 +84,7 @@ foto cerca-da-main.png
 REGISTRO="$(xdotool getwindowfocus)"
 
 # "Nuovo Giustificativo": the editor of a new invoice.
-xdotool mousemove --window "$REGISTRO" 75 171 click 1
+xdotool mousemove --window "$REGISTRO" 104 491 click 1
 attendi_finestra '^NUOVO Giustificativo$'
 foto fatture-nuovo.png
 FATTURE="$(xdotool getwindowfocus)"
@@ -108,14 +108,14 @@ sleep 0.5
 foto cerca-da-main-con-fattura.png
 # "Modifica Giustificativo": the stored invoice in the editor, its supplier picker and the
 # dossier's CUP codes; then "Annulla".
-xdotool mousemove --window "$REGISTRO" 216 247 click 1
+xdotool mousemove --window "$REGISTRO" 297 513 click 1
 attendi_finestra '^MODIFICA Giustificativo$'
 foto fatture-modifica.png
 FATTURE="$(xdotool getwindowfocus)"
 xdotool mousemove --window "$FATTURE" 405 134 click 1
 sleep 2
 foto elenco-riferimenti.png
-xdotool mousemove --window "$(xdotool getwindowfocus)" 139 404 click 1
+xdotool mousemove --window "$(xdotool getwindowfocus)" 177 574 click 1
 sleep 1; xdotool key Return; sleep 1
 xdotool windowfocus "$FATTURE"
 attendi_finestra '^MODIFICA Giustificativo$'
@@ -129,7 +129,7 @@ xdotool mousemove --window "$FATTURE" 183 493 click 1
 sleep 1; xdotool key Return; sleep 1
 xdotool windowfocus "$REGISTRO"
 attendi_finestra '^Giustificativi di spesa$'
-xdotool mousemove --window "$(xdotool getwindowfocus)" 559 247 click 1
+xdotool mousemove --window "$(xdotool getwindowfocus)" 875 513 click 1
 
 # "Rilevazione Spese (Quote Parte)": the method choice, then the form by activity.
 xdotool windowfocus "$CORNICE"
@@ -186,7 +186,7 @@ attendi_finestra '^Pratovel( - .*)?$' rispondi
 xdotool mousemove --window "$CORNICE" 38 257 click 1
 attendi_finestra '^Giustificativi di spesa$' rispondi
 REGISTRO="$(xdotool getwindowfocus)"
-xdotool mousemove --window "$REGISTRO" 75 349 click 1
+xdotool mousemove --window "$REGISTRO" 104 491 click 1
 attendi_finestra '^NUOVO Giustificativo$'
 FATTURE="$(xdotool getwindowfocus)"
 campo() { xdotool mousemove --window "$FATTURE" "$1" "$2" click 1; sleep 0.2; scrivi "$3"; }
@@ -204,7 +204,7 @@ sleep 0.5
 xdotool mousemove --window "$FATTURE" 81 590 click 1
 attendi_finestra '^Giustificativi di spesa$' rispondi
 sleep 1
-xdotool mousemove --window "$REGISTRO" 559 349 click 1
+xdotool mousemove --window "$REGISTRO" 875 491 click 1
 
 # "Quote parte CIF di livello Sede Organismo": the head-office share window.
 xdotool windowfocus "$CORNICE"

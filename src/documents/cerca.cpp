@@ -16,6 +16,7 @@
 #include "core/stato_globale.h"
 #include "core/stato_globale.h"
 #include "documents/fatture.h"
+#include "documents/registro_documenti.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -250,12 +251,26 @@ void Cerca::mostraGriglia() {
   QStringList intestazioni;
   for (int c = 0; c < colonne; ++c) intestazioni << toQt(elenco_.fieldName(c));
   grdGiustif_->setHorizontalHeaderLabels(intestazioni);
+  std::vector<bool> importi(static_cast<std::size_t>(colonne));
+  for (int c = 0; c < colonne; ++c) {
+    const ValutaCampo valuta = ValutaDelCampo(elenco_.fieldName(c));
+    importi[static_cast<std::size_t>(c)] = valuta != ValutaCampo::Nessuna;
+    forms::setColumnKind(grdGiustif_, c,
+                         valuta == ValutaCampo::Nessuna ? forms::ColumnKind::Text
+                         : valuta == ValutaCampo::Euro  ? forms::ColumnKind::Euro
+                                                        : forms::ColumnKind::Lire);
+  }
   for (std::size_t r = 0; r < mostrate_.size(); ++r) {
     elenco_.setBookmark(mostrate_[r]);
-    for (int c = 0; c < colonne; ++c)
-      grdGiustif_->setItem(static_cast<int>(r), c,
-                           new QTableWidgetItem(toQt(testoCampo(elenco_.field(c)))));
+    for (int c = 0; c < colonne; ++c) {
+      const Variant valore = elenco_.field(c);
+      auto* cella = new QTableWidgetItem(toQt(testoCampo(valore)));
+      // An amount goes to the grid as a number: its text here has "." decimals.
+      if (importi[static_cast<std::size_t>(c)] && valore.isNumber()) cella->setData(Qt::DisplayRole, valore.number());
+      grdGiustif_->setItem(static_cast<int>(r), c, cella);
+    }
   }
+  forms::fitColumns(grdGiustif_);
   if (!mostrate_.empty()) grdGiustif_->setCurrentCell(0, 0);
 }
 

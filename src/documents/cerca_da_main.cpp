@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -47,6 +48,9 @@ ApriFatture& apriFatture() {
 }
 
 constexpr long kArgomentoAiuto = 30000;
+// The rows the register shows at least, and the width it opens at (within a 1024 x 768 screen).
+constexpr int kRigheVisibili = 10;
+constexpr int kLarghezzaIniziale = 980;
 
 }  // namespace
 
@@ -114,6 +118,7 @@ void CercaDaMain::costruisci() {
   filtri->addWidget(forms::newLabel(this, "Label3", "Filtra per Partner"), 1, 0);
   cmbPartner_ = forms::newComboBox(this, "cmbPartner");
   filtri->addWidget(cmbPartner_, 1, 1);
+  filtri->setColumnStretch(1, 1);
   layout->addLayout(filtri);
 
   auto* viste = new QHBoxLayout;
@@ -133,6 +138,7 @@ void CercaDaMain::costruisci() {
       QString::fromUtf8("Visualizza solo i giustificativi NON ammissibili (su tutte le pratiche)"));
   for (QRadioButton* opzione : {optTutti_, optCIF_, optNonCIF_, optNONammessiPratica_, optNONammessiTutti_})
     viste->addWidget(opzione);
+  viste->addStretch(1);
   layout->addLayout(viste);
   auto* Label4 = forms::newLabel(this, "Label4",
                                  "(Il filtro 'tipo giustificativo' viene ignorato per le opzioni Non-Ammissibili)");
@@ -140,15 +146,23 @@ void CercaDaMain::costruisci() {
 
   grdGiustif_ = forms::newControl<QTableView>(this, "grdGiustif");
   grdGiustif_->setModel(modello_.get());
-  grdGiustif_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdGiustif_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdGiustif_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  forms::makeListGrid(grdGiustif_);
   for (int colonna = 0; colonna < 4; ++colonna) grdGiustif_->setColumnHidden(colonna, true);
-  for (int colonna : {5, 7, 8}) grdGiustif_->setColumnWidth(colonna, 220);
+  for (std::size_t colonna = 0; colonna < ColonneGriglia().size(); ++colonna) {
+    const ValutaCampo valuta = ValutaDelCampo(ColonneGriglia()[colonna].campo);
+    if (valuta != ValutaCampo::Nessuna)
+      forms::setColumnKind(grdGiustif_, static_cast<int>(colonna),
+                           valuta == ValutaCampo::Euro ? forms::ColumnKind::Euro : forms::ColumnKind::Lire);
+  }
+  forms::setMinimumVisibleRows(grdGiustif_, kRigheVisibili);
+  forms::fitColumns(grdGiustif_);
   layout->addWidget(grdGiustif_, 1);
+  // An empty list: the notice, framed, stands where the grid stood; nothing else moves.
   lblNessunGiust_ = forms::newLabel(this, "lblNessunGiust", "Nessun Giustificativo per il tipo documento selezionato");
+  lblNessunGiust_->setFrameShape(QFrame::StyledPanel);
+  lblNessunGiust_->setAlignment(Qt::AlignCenter);
   lblNessunGiust_->hide();
-  layout->addWidget(lblNessunGiust_);
+  layout->addWidget(lblNessunGiust_, 1);
 
   auto* ricerca = new QHBoxLayout;
   Label34_ = forms::newLabel(this, "Label34", "Stringa di ricerca");
@@ -191,6 +205,11 @@ void CercaDaMain::costruisci() {
   attesa->addWidget(PrgBar_);
   PanAttesa_->hide();
   layout->addWidget(PanAttesa_);
+
+  ensurePolished();  // the opening size from the controls as the style draws them
+  const QScreen* schermo = screen();
+  const QSize spazio = schermo != nullptr ? schermo->availableGeometry().size() : QSize(1024, 768);
+  resize(sizeHint().expandedTo({kLarghezzaIniziale, 0}).boundedTo(spazio).expandedTo(minimumSizeHint()));
 
   connect(cmdScaricaAmmissibili, &QPushButton::clicked, this, [this] { scaricaAmmissibili(); });
   connect(cmdEsportaXLS, &QPushButton::clicked, this, [this] { esportaXLS(); });
@@ -310,6 +329,7 @@ void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
   righe_ = LeggiRegistro(*c_, criteri_);
   listaLetta_ = true;
   modello_->ricarica();
+  forms::fitColumns(grdGiustif_);
   grdGiustif_->setCurrentIndex({});
 }
 

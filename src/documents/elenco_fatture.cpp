@@ -80,7 +80,8 @@ ElencoFatture::ElencoFatture(db::Connection& connessione, ChiamanteElencoFatture
                     "Importo Rimanente"},
                    false,
                    {"Num. Fattura", "Riferimento"},
-                   true},
+                   true,
+                   {7, 8}},
                   {[this] { trova(); }, [this] { trovaSuccessiva(); }, [this] { conferma(); },
                    [] { MostraAiuto(AiutoPulsante); }});
 }

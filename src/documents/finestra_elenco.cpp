@@ -18,6 +18,8 @@ namespace vordan::documents {
 
 namespace {
 
+constexpr int kRigheVisibili = 10;
+
 void collega(QPushButton* pulsante, QObject* contesto, const std::function<void()>& azione) {
   if (azione) QObject::connect(pulsante, &QPushButton::clicked, contesto, azione);
 }
@@ -36,7 +38,9 @@ void ControlliElenco::crea(forms::Form& finestra, const AspettoElenco& aspetto,
   for (const char* colonna : aspetto.colonne) intestazioni << toQt(colonna);
   griglia_->setHorizontalHeaderLabels(intestazioni);
   if (aspetto.ultimaColonnaEstesa) griglia_->horizontalHeader()->setStretchLastSection(true);
-  layout->addWidget(griglia_);
+  for (int colonna : aspetto.colonneInEuro) setColumnKind(griglia_, colonna, ColumnKind::Euro);
+  setMinimumVisibleRows(griglia_, kRigheVisibili);
+  layout->addWidget(griglia_, 1);
 
   auto* ricerca = newGroupBox(&finestra, "frameRicerca", "Ricerca");
   auto* layoutRicerca = new QVBoxLayout(ricerca);
@@ -89,6 +93,9 @@ void ControlliElenco::mostra(std::vector<std::size_t> posizioni, const Celle& ce
                         new QTableWidgetItem(forms::toQt(testi[colonna])));
     }
   }
+  // The columns as wide as their texts, and the window as wide as the columns.
+  forms::fitColumns(griglia_);
+  forms::widenToColumns(griglia_);
   if (!visibili_.empty()) griglia_->setCurrentCell(0, 0);
 }
 

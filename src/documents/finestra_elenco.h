@@ -24,6 +24,7 @@ struct AspettoElenco {
   bool ultimaColonnaEstesa = false;     // the last column takes the spare width
   const char* etichette[2];             // lblCerca0 / lblCerca1, over txt_cerca(0) / (1)
   bool conTrovaSuccessiva = false;      // adds cmdCercaSucc
+  std::vector<int> colonneInEuro = {};  // the grid's amount columns, all in euro
 };
 
 // What the buttons do; an empty action leaves its button unconnected. Annulla always unloads.

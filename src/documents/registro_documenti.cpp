@@ -31,17 +31,20 @@ bool colonnaDiRicerca(std::string_view colonna) {
 
 std::string testoCella(const Variant& valore, std::string_view campo) {
   if (valore.isNull() || valore.isEmpty()) return {};
-  const std::string nome(campo);
-  const bool importo = nome.find("Tot") != std::string::npos || nome.find("Oneri") != std::string::npos ||
-                       nome.find("Parziale") != std::string::npos;
-  if (importo && valore.isNumber()) {
-    const bool euro = nome.size() > 4 && nome.compare(nome.size() - 4, 4, "Euro") == 0;
-    return text::Format(valore.number(), euro ? "###,##0.00" : "###,###,###,##0");
-  }
+  const ValutaCampo valuta = ValutaDelCampo(campo);
+  if (valuta != ValutaCampo::Nessuna && valore.isNumber())
+    return text::Format(valore.number(), valuta == ValutaCampo::Euro ? "###,##0.00" : "###,###,###,##0");
   return ConvertiInTesto(valore, "str");
 }
 
 }  // namespace
+
+ValutaCampo ValutaDelCampo(std::string_view campo) {
+  const bool importo = campo.find("Tot") != std::string_view::npos || campo.find("Oneri") != std::string_view::npos ||
+                       campo.find("Parziale") != std::string_view::npos;
+  if (!importo) return ValutaCampo::Nessuna;
+  return campo.size() > 4 && campo.substr(campo.size() - 4) == "Euro" ? ValutaCampo::Euro : ValutaCampo::Lire;
+}
 
 const std::vector<std::string>& ColonneRicerca() {
   static const std::vector<std::string> colonne = {"NumFattura", "Riferimento", "Riferimento_CodFisc",

@@ -83,6 +83,11 @@ struct ColonnaGriglia {
 };
 const std::vector<ColonnaGriglia>& ColonneGriglia();
 
+// Which amount a field of the documents holds: none, lire or euro (ImportoTotale,
+// ImportoTotaleEuro, IVATot, AltriOneriEuro, ImportoParziale ...).
+enum class ValutaCampo { Nessuna, Lire, Euro };
+ValutaCampo ValutaDelCampo(std::string_view campo);
+
 std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri);
 
 }  // namespace vordan::documents

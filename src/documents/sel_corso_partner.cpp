@@ -116,6 +116,8 @@ void SelCorsoPartner::CaricaGrigliaPartner() {
     grdPartner_->setItem(static_cast<int>(riga), 1,
                          new QTableWidgetItem(forms::toQt(partner_[riga].denominazione)));
   }
+  forms::fitColumns(grdPartner_);
+  forms::widenToColumns(grdPartner_);
   if (!partner_.empty()) grdPartner_->setCurrentCell(0, 0);
 }
 

@@ -147,6 +147,9 @@ void Selezion::costruisciScelta(QGridLayout* griglia) {
   griglia->addWidget(cmbNumPratica_, 2, 1);
   griglia->addWidget(lblSceltaForfaitPratica_, 2, 2, 1, 2);
 
+  // A directive or dossier cut by the window's width can be read whole in its tooltip.
+  for (QComboBox* lista : {cmbDirett_, cmbNumPratica_})
+    connect(lista, &QComboBox::currentTextChanged, lista, [lista](const QString& voce) { lista->setToolTip(voce); });
   connect(cmbAnnoGest_, &QComboBox::currentIndexChanged, this, [this] { cmbAnnoGest_Click(); });
   connect(cmbDirett_, &QComboBox::currentIndexChanged, this, [this] { cmbDirett_Click(); });
   connect(cmbNumPratica_, &QComboBox::currentIndexChanged, this, [this] { cmbNumPratica_Click(); });

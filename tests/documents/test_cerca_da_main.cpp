@@ -2,6 +2,7 @@
 // searches, new and modify with the editor's hook, delete and where the list stands after.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +96,30 @@ TEST_F(CercaDaMainTest, OpensOnTheOperatorsLowestTypeAndItsLastDocument) {
   EXPECT_EQ(corrente(), "000003");
   EXPECT_EQ(finestra.windowTitle().toStdString(), "Giustificativi di spesa");
   EXPECT_EQ(finestra.control<QComboBox>("cmbPartner")->itemText(0).toStdString(), kNessunPartner);
+}
+
+TEST_F(CercaDaMainTest, OpensShowingTenRowsAndWholeHeadersWithinA1024By768Screen) {
+  for (int i = 10; i < 24; ++i) prova::inserisci(c, {.progr = "0000" + std::to_string(i)});
+  apri();
+  finestra.show();
+  QApplication::processEvents();
+  auto* griglia = finestra.control<QTableView>("grdGiustif");
+  ASSERT_NE(griglia, nullptr);
+  // The window fits the screen with room for its title bar, and opens showing ten rows.
+  const QSize minima = finestra.minimumSizeHint();
+  EXPECT_LE(minima.width(), 1024);
+  EXPECT_LE(minima.height(), 700);
+  const auto righeVisibili = [griglia] { return griglia->viewport()->height() / griglia->rowHeight(0); };
+  EXPECT_GE(righeVisibili(), 10);
+  finestra.resize(1024, 700);
+  QApplication::processEvents();
+  EXPECT_GE(righeVisibili(), 10);
+  // Every shown column as wide as its caption ("Importo Totale L." whole) and its amounts.
+  const QFontMetrics metrica(griglia->font());
+  for (int colonna = 4; colonna < griglia->model()->columnCount(); ++colonna)
+    EXPECT_GE(griglia->columnWidth(colonna), griglia->horizontalHeader()->sectionSizeHint(colonna))
+        << ColonneGriglia()[static_cast<std::size_t>(colonna)].intestazione;
+  EXPECT_GE(griglia->columnWidth(16), metrica.horizontalAdvance("2.390.321"));
 }
 
 TEST_F(CercaDaMainTest, PartnerFilterIsDroppedByAReloadButTheListKeepsItsEntry) {

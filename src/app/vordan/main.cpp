@@ -17,6 +17,7 @@
 #include "core/titolo_applicazione.h"
 #include "pagina_web.h"
 #include "platform/browser/engine_setup.h"
+#include "platform/forms/program_icon.h"
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/translations.h"
@@ -71,6 +72,7 @@ int eseguiProgramma(QApplication& app) {
 int main(int argc, char** argv) {
   vordan::browser::prepareWebEngine();
   ApplicazioneVordan app(argc, argv);
+  vordan::forms::setProgramIcon();
   // The program ends through its own exit road, not when a window happens to close.
   QApplication::setQuitOnLastWindowClosed(false);
   // The program speaks Italian whatever the machine's locale; without Qt's catalogue only

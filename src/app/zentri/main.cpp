@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "core/cartella_programma.h"
+#include "platform/forms/program_icon.h"
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/runtime.h"
 #include "registrar/zentri.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  vordan::forms::setProgramIcon();
   vordan::forms::QtRunTime runTime;
   vordan::forms::setRunTime(&runTime);
 

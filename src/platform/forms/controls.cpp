@@ -8,7 +8,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMap>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <optional>
+
+#include "platform/text/convert.h"
+#include "platform/text/format.h"
 
 namespace vordan::forms {
 
@@ -20,6 +32,82 @@ T* newCaptioned(QWidget* parent, std::string_view name, std::string_view text) {
   T* control = newControl<T>(parent, name);
   control->setText(toQt(text));
   return control;
+}
+
+// How a list grid draws its cells: amount columns right-aligned with their separators, and
+// the whole text of a cell its column cuts as the cell's tooltip.
+class ListGridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void setKind(int column, ColumnKind kind) {
+    if (kind == ColumnKind::Text)
+      kinds_.remove(column);
+    else
+      kinds_.insert(column, kind);
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip || !index.isValid() ||
+        index.data(Qt::ToolTipRole).isValid())
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!cut(cell, view)) {
+      QToolTip::hideText();
+      event->ignore();
+      return false;
+    }
+    QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+    return true;
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto kind = kinds_.constFind(index.column());
+    if (kind == kinds_.cend()) return;
+    option->text = amountText(index.data(Qt::DisplayRole), *kind);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+
+ private:
+  // Whether the cell's text is wider than the room its column leaves it.
+  static bool cut(const QStyleOptionViewItem& cell, const QWidget* view) {
+    const QStyle* style = view->style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return cell.fontMetrics.horizontalAdvance(cell.text) > room.width() - 2 * margin;
+  }
+
+  QMap<int, ColumnKind> kinds_;
+};
+
+ListGridDelegate* delegateOf(QTableView* grid) {
+  if (auto* own = dynamic_cast<ListGridDelegate*>(grid->itemDelegate())) return own;
+  auto* own = new ListGridDelegate(grid);
+  grid->setItemDelegate(own);
+  return own;
+}
+
+// The columns are fitted again once the rows stop changing: filling a grid cell by cell
+// fits it once, not once per cell.
+void refitOnChange(QTableView* grid) {
+  auto* timer = new QTimer(grid);
+  timer->setObjectName(QStringLiteral("fitColumnsTimer"));
+  timer->setSingleShot(true);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, grid, [grid] { fitColumns(grid); });
+  const auto later = [timer] { timer->start(); };
+  const QAbstractItemModel* model = grid->model();
+  QObject::connect(model, &QAbstractItemModel::modelReset, timer, later);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, timer, later);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, timer, later);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, timer, later);
+  QObject::connect(model, &QAbstractItemModel::columnsInserted, timer, later);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, timer, later);
+  QObject::connect(model, &QAbstractItemModel::headerDataChanged, timer, later);
 }
 
 }  // namespace
@@ -77,10 +165,77 @@ QPushButton* newPictureCommand(QWidget* parent, QGridLayout* grid, int row, std:
 
 QTableWidget* newGrid(QWidget* parent, std::string_view name) {
   auto* grid = newControl<QTableWidget>(parent, name);
+  makeListGrid(grid);
+  return grid;
+}
+
+void makeListGrid(QTableView* grid) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  return grid;
+  grid->setTextElideMode(Qt::ElideRight);
+  delegateOf(grid);
+  if (grid->model() != nullptr) refitOnChange(grid);
+}
+
+void setColumnKind(QTableView* grid, int column, ColumnKind kind) {
+  delegateOf(grid)->setKind(column, kind);
+  grid->viewport()->update();
+}
+
+void fitColumns(QTableView* grid) {
+  if (auto* pending = grid->findChild<QTimer*>(QStringLiteral("fitColumnsTimer"), Qt::FindDirectChildrenOnly))
+    pending->stop();
+  const int columns = grid->horizontalHeader()->count();
+  for (int column = 0; column < columns; ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    grid->resizeColumnToContents(column);
+    if (grid->columnWidth(column) > maxColumnWidth) grid->setColumnWidth(column, maxColumnWidth);
+  }
+}
+
+void setMinimumVisibleRows(QTableView* grid, int rows) {
+  grid->ensurePolished();  // the header and rows at the sizes the style gives them
+  const QHeaderView* header = grid->horizontalHeader();
+  const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
+  const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  grid->setMinimumHeight(2 * grid->frameWidth() + headerHeight +
+                         rows * grid->verticalHeader()->defaultSectionSize() + scrollBar);
+}
+
+void widenToColumns(QTableView* grid, int maxWidth) {
+  int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  if (!grid->verticalHeader()->isHidden()) width += grid->verticalHeader()->sizeHint().width();
+  const QHeaderView* header = grid->horizontalHeader();
+  const int last = header->logicalIndex(header->count() - 1);
+  for (int column = 0; column < header->count(); ++column) {
+    if (grid->isColumnHidden(column)) continue;
+    // A stretched last column is as wide as the room left: its own need is what counts.
+    if (column == last && header->stretchLastSection())
+      width += std::min(std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column), header->sectionSizeHint(column)), maxColumnWidth);
+    else
+      width += grid->columnWidth(column);
+  }
+  grid->setMinimumWidth(std::min(width, maxWidth));
+}
+
+QString amountText(const QVariant& value, ColumnKind kind) {
+  if (kind == ColumnKind::Text || !value.isValid() || value.isNull()) return value.toString();
+  const char* mask = kind == ColumnKind::Euro ? "###,##0.00" : "###,###,###,##0";
+  std::optional<double> number;
+  switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+      number = text::parseNumber(fromQt(value.toString()));
+      break;
+    default: {
+      bool isNumber = false;
+      const double held = value.toDouble(&isNumber);
+      if (isNumber) number = held;
+    }
+  }
+  if (!number) return value.toString();
+  return toQt(text::Format(*number, mask));
 }
 
 }  // namespace vordan::forms

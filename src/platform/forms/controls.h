@@ -15,7 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
+class QVariant;
 class QWidget;
 
 namespace vordan::forms {
@@ -45,7 +47,33 @@ QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // children of `parent`. The caller gives the picture.
 QPushButton* newPictureCommand(QWidget* parent, QGridLayout* grid, int row, std::string_view name,
                                std::string_view labelName, std::string_view caption);
+// What a column of a list grid holds: text, or an amount in lire (shown whole) or in euro
+// (shown with two decimals), either with the thousands grouped: "1.181.125", "610,00".
+enum class ColumnKind { Text, Lire, Euro };
+
 // A grid that shows a list: the user selects one whole row at a time and edits nothing.
+// Its columns take the width of their header and content whenever its rows change (see
+// fitColumns); a text cut by its column ends in "..." and shows whole in its tooltip.
 QTableWidget* newGrid(QWidget* parent, std::string_view name);
+// The same behaviour for a list grid over a model of its own (a QTableView made with
+// newControl); called once its model is set.
+void makeListGrid(QTableView* grid);
+// Declares a column of a list grid an amount column: right-aligned, its numbers (held as
+// numbers or as text, "1181125", "610,5", "1.181.125") shown with their separators.
+void setColumnKind(QTableView* grid, int column, ColumnKind kind);
+// Sizes each shown column of a list grid at once to its header and content, none wider than
+// maxColumnWidth (wider texts are elided). The grid does this itself once its rows have
+// changed and the program is idle again.
+void fitColumns(QTableView* grid);
+inline constexpr int maxColumnWidth = 360;
+// Keeps room for at least `rows` rows (with the header and a horizontal scroll bar), so
+// the window that holds the grid opens showing them.
+void setMinimumVisibleRows(QTableView* grid, int rows);
+// Widens the grid, up to maxWidth pixels, to show its columns as fitted; the window that
+// holds it grows with it.
+void widenToColumns(QTableView* grid, int maxWidth = 900);
+// The text an amount cell shows: a number with the separators of its currency; a value
+// that reads as no number comes back as its own text.
+QString amountText(const QVariant& value, ColumnKind kind);
 
 }  // namespace vordan::forms

@@ -1,10 +1,17 @@
 // The control factory: controls named and captioned as asked, text crossing between the
-// program's UTF-8 and Qt intact.
+// program's UTF-8 and Qt intact; list grids with amounts shown as the program writes them,
+// columns fitted to header and content, and cut texts whole in their tooltips.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
+#include <QTableWidget>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +55,112 @@ TEST(Controls, EachControlIsAChildFoundByItsNameWithItsCaption) {
   EXPECT_EQ(fromQt(form.findChild<QGroupBox*>("Frame1")->title()), "Visualizzazione");
   EXPECT_EQ(form.findChild<QComboBox*>("cmbAnnoGest"), list);
   EXPECT_EQ(list->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+}
+
+TEST(Controls, AmountsShowTheirCurrencysSeparators) {
+  struct Case {
+    QVariant value;
+    ColumnKind kind;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {QVariant(1181125.0), ColumnKind::Lire, "1.181.125"},
+      {QVariant(QStringLiteral("1181125")), ColumnKind::Lire, "1.181.125"},
+      {QVariant(QStringLiteral("1.181.125")), ColumnKind::Lire, "1.181.125"},  // already written
+      {QVariant(0), ColumnKind::Lire, "0"},
+      {QVariant(-2500.4), ColumnKind::Lire, "-2.500"},
+      {QVariant(610), ColumnKind::Euro, "610,00"},
+      {QVariant(QStringLiteral("610,00")), ColumnKind::Euro, "610,00"},
+      {QVariant(QStringLiteral("1234,5")), ColumnKind::Euro, "1.234,50"},
+      {QVariant(1234567.891), ColumnKind::Euro, "1.234.567,89"},
+      {QVariant(QStringLiteral("")), ColumnKind::Euro, ""},
+      {QVariant(), ColumnKind::Euro, ""},
+      {QVariant(QStringLiteral("n.d.")), ColumnKind::Euro, "n.d."},  // no number: as it stands
+      {QVariant(QStringLiteral("1181125")), ColumnKind::Text, "1181125"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fromQt(amountText(c.value, c.kind)), c.shown) << fromQt(c.value.toString());
+}
+
+// The grid of a small list: "Importo Totale L." and "Importo Totale E." as amount columns
+// beside a description.
+class ListGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grid = newGrid(&form, "grdProva");
+    grid->setColumnCount(3);
+    grid->setHorizontalHeaderLabels({"Descrizione", "Importo Totale L.", "Importo Totale E."});
+    setColumnKind(grid, 1, ColumnKind::Lire);
+    setColumnKind(grid, 2, ColumnKind::Euro);
+    grid->setRowCount(2);
+    put(0, {"Aula", "1181125", "610"});
+    put(1, {QString(60, QChar('x')) + "fine", "0", "0,5"});
+    form.resize(900, 400);
+    grid->setGeometry(0, 0, 900, 400);
+    form.show();
+    QApplication::processEvents();  // the grid fits its columns once it is idle
+  }
+  void put(int row, const QStringList& texts) {
+    for (int column = 0; column < texts.size(); ++column)
+      grid->setItem(row, column, new QTableWidgetItem(texts[column]));
+  }
+  // The left and right ends of the drawn text in a cell (dark pixels), -1 when none.
+  std::pair<int, int> inkSpan(int row, int column) {
+    grid->setCurrentIndex({});  // dark text on a light cell
+    grid->clearSelection();
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    const QImage picture = grid->viewport()->grab(cell).toImage();
+    int left = -1, right = -1;
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y)
+        if (qGray(picture.pixel(x, y)) < 100) {
+          if (left < 0) left = x;
+          right = x;
+        }
+    return {left, right};
+  }
+  QWidget form;
+  QTableWidget* grid = nullptr;
+};
+
+TEST_F(ListGrid, AmountColumnsAreRightAlignedAndFitHeaderAndContent) {
+  const QFontMetrics metrics(grid->font());
+  for (int column : {1, 2}) {
+    EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column)) << column;
+    const auto [left, right] = inkSpan(0, column);
+    ASSERT_GE(left, 0) << column;
+    EXPECT_GT(left, grid->columnWidth(column) / 3) << "text drawn from the left in column " << column;
+    EXPECT_GT(right, grid->columnWidth(column) * 3 / 4) << column;
+  }
+  // Wide enough for the amount as shown, not only as held.
+  EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance("1.181.125"));
+  const auto [left, right] = inkSpan(0, 0);
+  EXPECT_LT(left, grid->columnWidth(0) / 4) << "text stays on the left";
+  (void)right;
+}
+
+TEST_F(ListGrid, ACutTextIsElidedAndWholeInItsTooltip) {
+  grid->setItem(1, 0, new QTableWidgetItem(QString(200, QChar('x')) + "fine"));
+  fitColumns(grid);
+  EXPECT_EQ(grid->columnWidth(0), maxColumnWidth);
+  // A tooltip once shown fades out slowly: the cells shown whole are asked first.
+  const auto tooltipAt = [this](int row, int column) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+    QHelpEvent event(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tooltipAt(0, 0), QString()) << "a text shown whole has no tooltip";
+  EXPECT_EQ(tooltipAt(0, 1), QString());
+  EXPECT_EQ(tooltipAt(1, 0), QString(200, QChar('x')) + "fine");
+}
+
+TEST_F(ListGrid, KeepsRoomForTheRowsAskedFor) {
+  setMinimumVisibleRows(grid, 10);
+  grid->setRowCount(30);
+  grid->resize(grid->width(), grid->minimumHeight());
+  QApplication::processEvents();
+  EXPECT_GE(grid->viewport()->height(), 10 * grid->rowHeight(0));
 }
 
 }  // namespace
