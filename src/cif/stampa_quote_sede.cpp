@@ -97,7 +97,8 @@ ControlloReport controlloStampa(const OpzioniStampaQuoteSede& opzioni,
 // The year's shares: the query behind the template joins three tables.
 void stampaAnnualita(const std::string& annualita, ControlloReport& crStampa) {
   StampaReportPiuTabelle(ModelloStampaQuoteSede,
-                         "{QryRiepilogoCifSede.AnnualitaCIF} = '" + annualita + "'", crStampa, 3);
+                         "{QryRiepilogoCifSede.AnnualitaCIF} = " + LetteraleFormula(annualita),
+                         crStampa, 3);
 }
 
 void ricarica(const RichiestaStampaQuoteSede& richiesta) {

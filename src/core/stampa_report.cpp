@@ -55,6 +55,12 @@ void EseguiStampa(const std::function<void()>& passi, bool riprova) {
 
 }  // namespace
 
+std::string LetteraleFormula(const std::string& testo) {
+  std::string letterale = "'";
+  for (char c : testo) letterale += c == '\'' ? std::string("''") : std::string(1, c);
+  return letterale + "'";
+}
+
 std::filesystem::path fileModelloReport(const std::string& nomeReport) {
   const std::filesystem::path cartella = cartellaRisorse("reports");
   const std::string nome = nomeReport + ".mustache";

@@ -30,6 +30,10 @@ void StampaReportConParametri(const std::string& nomeReport,
                               const std::string& formulaSelezione, ControlloReport& report,
                               const std::string& destinazione, bool conParametri);
 
+// A text as a literal of a selection formula: between single quotes, a quote inside it
+// doubled, so that any text keeps the formula whole.
+std::string LetteraleFormula(const std::string& testo);
+
 // The template of a report: <reports folder>/<name>.mustache (cartellaRisorse("reports")),
 // the name found without regard to case.
 std::filesystem::path fileModelloReport(const std::string& nomeReport);

@@ -497,10 +497,7 @@ ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string&
 
 std::string FormulaStatement(const CriteriStampaQuote& criteri, const GruppoStampa& gruppo,
                              bool raggruppato) {
-  // A quote inside the code is doubled, so that any code keeps the formula whole.
-  std::string partner = "'";
-  for (char c : gruppo.partnerCodFiscale) partner += c == '\'' ? std::string("''") : std::string(1, c);
-  partner += "'";
+  const std::string partner = LetteraleFormula(gruppo.partnerCodFiscale);
   const std::string attivita = "{QryRiepilogo.IdAttivita} = " + std::to_string(gruppo.idAttivita);
   if (raggruppato)
     return attivita + "  and {QryRiepilogo.PartnerCodFiscale} = " + partner +
