@@ -84,16 +84,21 @@ void sommaPerVoce(DatiStampaQuoteSede& dati) {
   }
 }
 
-void stampaPagina(const DatiStampaQuoteSede& dati, DestinazioneStampa destinazione,
-                  const std::filesystem::path& filePdf) {
-  StampaModelloReport(ModelloStampaQuoteSede, DatiReportQuoteSede(dati), destinazione, filePdf);
+// The window's report control (CRStampa), with the data the template shows read as it
+// runs.
+ControlloReport controlloStampa(const OpzioniStampaQuoteSede& opzioni,
+                                std::function<DatiStampaQuoteSede()> leggi) {
+  ControlloReport crStampa;
+  crStampa.filePdf = opzioni.filePdf.string();
+  crStampa.datiPreparati = [leggi = std::move(leggi)] { return DatiReportQuoteSede(leggi()); };
+  return crStampa;
 }
 
-// Automatica: the ordinary print previews under "DEBUG"; the print without shares always
-// goes to the printer.
-DestinazioneStampa destinazioneEffettiva(const OpzioniStampaQuoteSede& opzioni, bool anteprimaInDebug) {
-  if (opzioni.destinazione != DestinazioneStampa::Automatica) return opzioni.destinazione;
-  return anteprimaInDebug && ModalitaDebug() ? DestinazioneStampa::Anteprima : DestinazioneStampa::Stampante;
+// The year's shares: the query behind the template joins three tables.
+void stampaAnnualita(const std::string& annualita, ControlloReport& crStampa) {
+  StampaReportPiuTabelle(ModelloStampaQuoteSede,
+                         "{QryRiepilogoCifSede.AnnualitaCIF} = " + LetteraleFormula(annualita),
+                         crStampa, 3);
 }
 
 void ricarica(const RichiestaStampaQuoteSede& richiesta) {
@@ -122,24 +127,22 @@ EsitoStampaQuoteSede stampaSuBaseEsclusiva(const RichiestaStampaQuoteSede& richi
   auto& s = stato();
   if (esistonoQuoteSede(dao)) {
     s.gStampaRiuscita = true;
-    const DestinazioneStampa destinazione = destinazioneEffettiva(richiesta.opzioni, true);
-    EseguiStampa(
-        [&] {
-          stampaPagina(LeggiDatiStampaQuoteSede(dao, richiesta.annualita), destinazione,
-                       richiesta.opzioni.filePdf);
-        },
-        false);
+    ControlloReport crStampa = controlloStampa(
+        richiesta.opzioni, [&] { return LeggiDatiStampaQuoteSede(dao, richiesta.annualita); });
+    stampaAnnualita(richiesta.annualita, crStampa);
   } else {
     clessidra.off();
     if (forms::MsgBox("Nessuna quota parte trovata. Stampare comunque ?", Buttons::YesNo,
                       Icon::None, TitoloStampa) != Answer::Yes)
       return EsitoStampaQuoteSede::NonStampata;
     s.gStampaRiuscita = true;
-    const DestinazioneStampa destinazione = destinazioneEffettiva(richiesta.opzioni, false);
-    DatiStampaQuoteSede vuoti;
-    vuoti.annualita = richiesta.annualita;
-    EseguiStampa([&] { stampaPagina(vuoti, destinazione, richiesta.opzioni.filePdf); },
-                 ModalitaDebug());
+    // The empty print, on the printer.
+    ControlloReport crStampa = controlloStampa(richiesta.opzioni, [&] {
+      DatiStampaQuoteSede vuoti;
+      vuoti.annualita = richiesta.annualita;
+      return vuoti;
+    });
+    StampaReport(ModelloStampaQuoteSede, "", crStampa);
   }
   clessidra.off();
   if (s.gStampaRiuscita) {
@@ -199,9 +202,8 @@ report::ReportData DatiReportQuoteSede(const DatiStampaQuoteSede& dati) {
 }
 
 void StampaModelloQuoteSede(const DatiStampaQuoteSede& dati, const OpzioniStampaQuoteSede& opzioni) {
-  if (!stato().gStampaRiuscita) return;
-  const DestinazioneStampa destinazione = destinazioneEffettiva(opzioni, true);
-  EseguiStampa([&] { stampaPagina(dati, destinazione, opzioni.filePdf); }, false);
+  ControlloReport crStampa = controlloStampa(opzioni, [&dati] { return dati; });
+  stampaAnnualita(dati.annualita, crStampa);
 }
 
 EsitoStampaQuoteSede StampaQuoteSede(const RichiestaStampaQuoteSede& richiesta) {

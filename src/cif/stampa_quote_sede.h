@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/destinazione_stampa.h"
 
 namespace vordan {
 namespace db {
@@ -70,17 +69,18 @@ DatiStampaQuoteSede LeggiDatiStampaQuoteSede(db::Connection& base, const std::st
 // NumeroQuote, the tables Quote and TotaliVoce (amounts as numbers, shown "1.234,50").
 report::ReportData DatiReportQuoteSede(const DatiStampaQuoteSede& dati);
 
-// Automatica (see DestinazioneStampa) is a preview window under "DEBUG", the printer
-// otherwise.
-
 struct OpzioniStampaQuoteSede {
-  DestinazioneStampa destinazione = DestinazioneStampa::Automatica;
-  std::filesystem::path filePdf;  // for Pdf: replaced whole, or left as it was
+  // Empty: the print's own destination (a preview window under "DEBUG", the printer
+  // otherwise). Else the print is written into this PDF file: replaced whole, or left as
+  // it was.
+  std::filesystem::path filePdf;
 };
 
-// Renders the template for `dati` and sends it to its destination. Runs only while
-// gStampaRiuscita is True; a failure (template missing or malformed, printer, PDF file)
-// shows its number and description ("53   ...  53") and clears gStampaRiuscita.
+// The print of the shares of a year: the template over `dati`, the year's rows picked by
+// the selection formula, through the report routine of the prints that read several
+// tables. Runs only while gStampaRiuscita is True; a failure (template missing or
+// malformed, printer, PDF file) shows its number and description ("53   ...  53") and
+// clears gStampaRiuscita.
 void StampaModelloQuoteSede(const DatiStampaQuoteSede& dati, const OpzioniStampaQuoteSede& opzioni);
 
 // How the command ended, for the window and the tests; the user has seen its messages.

@@ -1,6 +1,7 @@
 #include "core/controllo_report.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_template.h"
@@ -82,11 +84,26 @@ void ControlloReport::avvia() {
   const auto modello = report::ReportTemplate::load(fileReport);
   report::ReportData dati;
   dati.parameters = parametri(campiParametro);
-  if (!modello.sources().empty()) dati.tables = leggiTabelle(modello.sources(), fileDati);
+  if (datiPreparati) {
+    report::ReportData preparati = datiPreparati();
+    dati.parameters.insert(dati.parameters.end(), preparati.parameters.begin(),
+                           preparati.parameters.end());
+    dati.tables = std::move(preparati.tables);
+  }
+  if (!modello.sources().empty()) {
+    std::vector<report::Table> lette = leggiTabelle(modello.sources(), fileDati);
+    dati.tables.insert(dati.tables.end(), std::make_move_iterator(lette.begin()),
+                       std::make_move_iterator(lette.end()));
+  }
   std::string titolo = titoloFinestra.empty() ? fs::path(fileReport).stem().string()
                                               : titoloFinestra;
-  const report::RenderedReport pagina =
+  report::RenderedReport pagina =
       report::renderReport(modello, std::move(dati), formulaSelezione, std::move(titolo));
+  if (!filePdf.empty()) {
+    report::writePdf(pagina, filePdf);
+    return;
+  }
+  pagina.printer = stampante;
   if (destinazione == Destinazione::Finestra)
     report::reportOutput().preview(pagina);
   else

@@ -4,8 +4,11 @@
 // then start it. Starting it renders the template with its parameters and the rows of
 // the tables it names, read from the first data file, and sends the page to a preview
 // window or to the printer (report::reportOutput()).
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/report/report_data.h"
 
 namespace vordan {
 
@@ -19,10 +22,20 @@ class ControlloReport {
   std::vector<std::string> fileDati;        // the database file, once per table
   std::vector<std::string> campiParametro;  // "name;value;True"; "" for an unused field
   std::string formulaSelezione;             // rows of the main table to print; "": all
+  // The printer and page a printer setup chose; empty: the default printer.
+  report::PrinterChoice stampante;
+  // A report whose rows and totals the caller reads and works out itself (its template
+  // names no table): called as the report runs, so a failure to read them is the report's
+  // failure. Its parameters come after the parameter fields, its tables before the ones
+  // the template names.
+  std::function<report::ReportData()> datiPreparati;
+  // When set, the page goes into this PDF file (replaced whole) in place of the window or
+  // the printer: a print to file.
+  std::string filePdf;
 
   // Runs the report (the control's action 1). Failures raise a RuntimeError: a missing or
   // malformed template, a data file that cannot be opened, a table or formula that does
-  // not fit, a printer that fails.
+  // not fit, a printer that fails, a PDF file that cannot be written.
   void avvia();
 };
 

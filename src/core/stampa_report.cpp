@@ -7,11 +7,6 @@
 #include "core/risorse.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
-#include "platform/report/pdf_writer.h"
-#include "platform/report/report_data.h"
-#include "platform/report/report_engine.h"
-#include "platform/report/report_output.h"
-#include "platform/report/report_template.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 
@@ -30,13 +25,14 @@ void impostaPrimoFileDati(ControlloReport& report) {
   report.fileDati.front() = stato().gPercorsoDB;
 }
 
-}  // namespace
-
-static std::string messaggioErrore(const ErroreIntercettato& errore) {
+std::string messaggioErrore(const ErroreIntercettato& errore) {
   const std::string numero = std::to_string(errore.numero);
   return numero + "   " + errore.descrizione + "  " + numero;
 }
 
+// Runs the steps of one print. A failure shows "<number>   <description>  <number>" and
+// clears gStampaRiuscita; with `riprova` the message asks whether to run the steps again
+// (OK) or give up (Cancel).
 void EseguiStampa(const std::function<void()>& passi, bool riprova) {
   for (;;) {
     try {
@@ -55,6 +51,14 @@ void EseguiStampa(const std::function<void()>& passi, bool riprova) {
       return;
     }
   }
+}
+
+}  // namespace
+
+std::string LetteraleFormula(const std::string& testo) {
+  std::string letterale = "'";
+  for (char c : testo) letterale += c == '\'' ? std::string("''") : std::string(1, c);
+  return letterale + "'";
 }
 
 std::filesystem::path fileModelloReport(const std::string& nomeReport) {
@@ -122,24 +126,6 @@ void StampaReportConParametri(const std::string& nomeReport,
   if (conParametri)
     for (std::size_t i = 0; i < parametri.size() && i < report.campiParametro.size(); ++i)
       report.campiParametro[i].clear();
-}
-
-void StampaModelloReport(const std::string& nomeReport, const report::ReportData& dati,
-                         DestinazioneStampa destinazione, const std::filesystem::path& filePdf) {
-  const auto modello = report::ReportTemplate::load(fileModelloReport(nomeReport));
-  const report::RenderedReport pagine = report::renderReport(modello, dati, "", nomeReport);
-  switch (destinazione) {
-    case DestinazioneStampa::Pdf:
-      report::writePdf(pagine, filePdf);
-      return;
-    case DestinazioneStampa::Anteprima:
-      report::reportOutput().preview(pagine);
-      return;
-    case DestinazioneStampa::Automatica:
-    case DestinazioneStampa::Stampante:
-      report::reportOutput().print(pagine);
-      return;
-  }
 }
 
 }  // namespace vordan

@@ -1,5 +1,5 @@
 #pragma once
-// The printing of the statements: a report template ("StampaQP_Pieno") started on the
+// The printing of the reports: a report template ("StampaQP_Pieno") started on the
 // printing window's report control, with the rows its selection formula picks.
 //
 // Every routine runs only while gStampaRiuscita is True, so that a caller printing several
@@ -7,23 +7,11 @@
 // description ("53   Modello di stampa non trovato: ...  53") and sets gStampaRiuscita
 // False. The report reads its tables from gPercorsoDB.
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "core/controllo_report.h"
-#include "core/destinazione_stampa.h"
 
 namespace vordan {
-
-namespace report {
-struct ReportData;
-}
-
-// Renders the template `nomeReport` over `dati` and sends the pages: into the file
-// `filePdf` (replaced whole) for Pdf, to a preview window, or to the printer (Automatica
-// too). Failures reach the caller.
-void StampaModelloReport(const std::string& nomeReport, const report::ReportData& dati,
-                         DestinazioneStampa destinazione, const std::filesystem::path& filePdf);
 
 // On the printer. Under "DEBUG" the failure message offers OK to try again and Cancel to
 // give up.
@@ -42,10 +30,9 @@ void StampaReportConParametri(const std::string& nomeReport,
                               const std::string& formulaSelezione, ControlloReport& report,
                               const std::string& destinazione, bool conParametri);
 
-// Runs the steps of one print. A failure shows "<number>   <description>  <number>" and
-// clears gStampaRiuscita; with `riprova` the message asks whether to run the steps again
-// (OK) or give up (Cancel).
-void EseguiStampa(const std::function<void()>& passi, bool riprova);
+// A text as a literal of a selection formula: between single quotes, a quote inside it
+// doubled, so that any text keeps the formula whole.
+std::string LetteraleFormula(const std::string& testo);
 
 // The template of a report: <reports folder>/<name>.mustache (cartellaRisorse("reports")),
 // the name found without regard to case.

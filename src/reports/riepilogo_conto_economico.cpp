@@ -172,28 +172,29 @@ bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dos
   s.gParametriReport = ParametriRiepilogoC(diretti, indiretti);
 
   // The template reads the summary's table and the five parameters, nothing else.
-  report::ReportData dati;
-  dati.parameters = s.gParametriReport;
-  report::Table righe{"StampaContoEconomicoC", {}};
-  auto lettura = base.prepare(
-      "SELECT NumPratica, CodDiret, AnnGest, AssocVoceSpesa, Descrizione, SommaQQPP,"
-      " SommaQQPPric FROM StampaContoEconomicoC ORDER BY AssocVoceSpesa");
-  while (lettura.step())
-    righe.rows.push_back({{"NumPratica", lettura.column(0)},
-                          {"CodDiret", lettura.column(1)},
-                          {"AnnGest", lettura.column(2)},
-                          {"AssocVoceSpesa", lettura.column(3)},
-                          {"Descrizione", lettura.column(4)},
-                          {"SommaQQPP", Variant(ConvertiInNumero(lettura.column(5)))},
-                          {"SommaQQPPric", Variant(ConvertiInNumero(lettura.column(6)))}});
-  dati.tables.push_back(std::move(righe));
+  ControlloReport crStampa = ControlloStampa(opzioni, ModelloRiepilogoC, nullptr);
+  crStampa.datiPreparati = [&base] {
+    report::ReportData dati;
+    report::Table righe{"StampaContoEconomicoC", {}};
+    auto lettura = base.prepare(
+        "SELECT NumPratica, CodDiret, AnnGest, AssocVoceSpesa, Descrizione, SommaQQPP,"
+        " SommaQQPPric FROM StampaContoEconomicoC ORDER BY AssocVoceSpesa");
+    while (lettura.step())
+      righe.rows.push_back({{"NumPratica", lettura.column(0)},
+                            {"CodDiret", lettura.column(1)},
+                            {"AnnGest", lettura.column(2)},
+                            {"AssocVoceSpesa", lettura.column(3)},
+                            {"Descrizione", lettura.column(4)},
+                            {"SommaQQPP", Variant(ConvertiInNumero(lettura.column(5)))},
+                            {"SommaQQPPric", Variant(ConvertiInNumero(lettura.column(6)))}});
+    dati.tables.push_back(std::move(righe));
+    return dati;
+  };
 
   s.gStampaRiuscita = true;
-  OpzioniStampa destinazione = opzioni;
-  if (destinazione.destinazione == DestinazioneStampa::Automatica && ModalitaDebug())
-    destinazione.destinazione = DestinazioneStampa::Anteprima;
-  // A failure of the summary is not tried again.
-  EseguiStampa([&] { StampaModello(ModelloRiepilogoC, dati, destinazione, nullptr); }, false);
+  StampaReportConParametri(
+      ModelloRiepilogoC, "", crStampa,
+      opzioni.destinazione == DestinazioneStampa::Anteprima ? "ANTEPRIMA" : "Stampa", true);
   clessidra.off();
   if (!s.gStampaRiuscita) return false;
   forms::MsgBox("Stampa effettuata.");

@@ -178,11 +178,13 @@ StQuoteParte::StQuoteParte(db::Connection& base, QWidget* genitore)
   auto* pulsanti = new QHBoxLayout;
   cmdConfer_ = newButton(this, "cmdConfer", "&Stampa Bozza");
   cmdContoEconomico_ = newButton(this, "CmdContoEconomico", "Conto Economico");
+  auto* cmdImpostaStampante = newButton(this, "cmdImpostaStampante", "Impostazioni");
   auto* cmdAiuto = newButton(this, "cmdAiuto", "?");
   auto* cmdAnnul = newButton(this, "cmdAnnul", "&Annulla/Esci");
   pulsanti->addWidget(cmdConfer_);
   pulsanti->addWidget(cmdContoEconomico_);
   pulsanti->addStretch();
+  pulsanti->addWidget(cmdImpostaStampante);
   pulsanti->addWidget(cmdAiuto);
   pulsanti->addWidget(cmdAnnul);
   layout->addLayout(pulsanti);
@@ -193,6 +195,7 @@ StQuoteParte::StQuoteParte(db::Connection& base, QWidget* genitore)
   connect(optQuietanzati_, &QRadioButton::clicked, this, [this] { opzione_Click(false); });
   connect(cmdConfer_, &QPushButton::clicked, this, [this] { cmdConfer_Click(); });
   connect(cmdContoEconomico_, &QPushButton::clicked, this, [this] { CmdContoEconomico_Click(); });
+  connect(cmdImpostaStampante, &QPushButton::clicked, this, [this] { cmdImpostaStampante_Click(); });
   connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(AiutoStQuoteParte); });
   connect(cmdAnnul, &QPushButton::clicked, this, [this] { unload(); });
 }
@@ -301,6 +304,15 @@ void StQuoteParte::CmdContoEconomico_Click() {
   } catch (...) {
     mostraErrore();
   }
+}
+
+// The printer setup: the statements and the summary printed from now on go to the printer
+// and page chosen there; Cancel keeps the ones they had.
+void StQuoteParte::cmdImpostaStampante_Click() {
+  report::PrinterChoice& scelta = opzioni.stampante;
+  forms::PrinterSetup impostazioni{scelta.name, scelta.paperSize, scelta.landscape};
+  if (!forms::runTime().printerSetup(impostazioni)) return;
+  scelta = {impostazioni.printer, impostazioni.paperSize, impostazioni.landscape};
 }
 
 void MostraStQuoteParte() {

@@ -38,7 +38,8 @@ class StQuoteParte : public FormConAiuto {
 
   // What the controls and the working state choose now.
   CriteriStampaQuote criteri() const;
-  // Where the prints go (the printer by default; tests and the demo choose a PDF folder).
+  // Where the prints go (the printer by default, the one the printer setup chose once it
+  // has been used; tests and the demo choose a PDF folder).
   OpzioniStampa opzioni;
   // Runs once as the window unloads, before the window beneath it is activated.
   std::function<void()> allaChiusura;
@@ -54,6 +55,7 @@ class StQuoteParte : public FormConAiuto {
   void aggiornaAnteprima();
   void cmdConfer_Click();
   void CmdContoEconomico_Click();
+  void cmdImpostaStampante_Click();
   void mostraAttesa(bool visibile);
 
   db::Connection& base_;

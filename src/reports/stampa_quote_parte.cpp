@@ -111,11 +111,6 @@ std::string soloAlfanumerici(const std::string& t) {
 
 }  // namespace
 
-void StampaModello(const std::string& modello, const report::ReportData& dati,
-                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
-  StampaModelloReport(modello, dati, opzioni.destinazione, opzioni.cartellaPdf / NomeFilePdf(modello, gruppo));
-}
-
 namespace {
 
 // Shows the window's waiting panel for as long as it lives.
@@ -154,7 +149,9 @@ EsitoStampa stampaVuota(const CriteriStampaQuote& criteri, const OpzioniStampa& 
     return EsitoStampa::NonStampata;
   pannello.mostra(true);
   stato().gStampaRiuscita = true;
-  EseguiModello(ModelloQPVuoto, DatiReportVuoto(criteri), opzioni, nullptr);
+  ControlloReport crStampa = ControlloStampa(opzioni, ModelloQPVuoto, nullptr);
+  crStampa.datiPreparati = [&criteri] { return DatiReportVuoto(criteri); };
+  StampaReport(ModelloQPVuoto, "", crStampa);
   pannello.mostra(false);
   return esitoMostrato();
 }
@@ -167,17 +164,19 @@ void avvisoMoltiGruppi(std::size_t gruppi) {
 }
 
 // One run per statement, stopping at the first that fails.
-void stampaGruppi(const std::string& modello, const CriteriStampaQuote& criteri,
+void stampaGruppi(bool raggruppato, const CriteriStampaQuote& criteri,
                   const std::vector<GruppoStampa>& gruppi, const QuoteGruppi& quote,
                   const OpzioniStampa& opzioni) {
   static const std::vector<report::Row> nessuna;
+  const std::string modello = raggruppato ? ModelloQPPienoAssoc : ModelloQPPieno;
   for (const GruppoStampa& g : gruppi) {
     stato().gStampaRiuscita = true;
-    const auto trovate = quote.find({g.idAttivita, g.partnerCodFiscale});
-    EseguiModello(
-        modello,
-        DatiReportStatement(criteri, g, trovate == quote.end() ? nessuna : trovate->second),
-        opzioni, &g);
+    ControlloReport crStampa = ControlloStampa(opzioni, modello, &g);
+    crStampa.datiPreparati = [&] {
+      const auto trovate = quote.find({g.idAttivita, g.partnerCodFiscale});
+      return DatiReportStatement(criteri, g, trovate == quote.end() ? nessuna : trovate->second);
+    };
+    StampaReport(modello, FormulaStatement(criteri, g, raggruppato), crStampa);
     if (!stato().gStampaRiuscita) break;
   }
 }
@@ -199,7 +198,7 @@ EsitoStampa stampaRendiconti(db::Connection& base, const CriteriStampaQuote& cri
   }
   const auto gruppi = GruppiStampa(base, criteri, raggruppato);
   avvisoMoltiGruppi(gruppi.size());
-  stampaGruppi(raggruppato ? ModelloQPPienoAssoc : ModelloQPPieno, criteri, gruppi,
+  stampaGruppi(raggruppato, criteri, gruppi,
                LeggiQuoteStampa(base, criteri, raggruppato), opzioni);
   clessidra.off();
   pannello.mostra(false);
@@ -487,10 +486,24 @@ std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo) 
   return modello + "_" + std::to_string(gruppo->idAttivita) + "_" + partner + ".pdf";
 }
 
-void EseguiModello(const std::string& modello, const report::ReportData& dati,
-                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo) {
-  if (!stato().gStampaRiuscita) return;
-  EseguiStampa([&] { StampaModello(modello, dati, opzioni, gruppo); }, ModalitaDebug());
+ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string& modello,
+                                const GruppoStampa* gruppo) {
+  ControlloReport crStampa;
+  crStampa.stampante = opzioni.stampante;
+  if (opzioni.destinazione == DestinazioneStampa::Pdf)
+    crStampa.filePdf = (opzioni.cartellaPdf / NomeFilePdf(modello, gruppo)).string();
+  return crStampa;
+}
+
+std::string FormulaStatement(const CriteriStampaQuote& criteri, const GruppoStampa& gruppo,
+                             bool raggruppato) {
+  const std::string partner = LetteraleFormula(gruppo.partnerCodFiscale);
+  const std::string attivita = "{QryRiepilogo.IdAttivita} = " + std::to_string(gruppo.idAttivita);
+  if (raggruppato)
+    return attivita + "  and {QryRiepilogo.PartnerCodFiscale} = " + partner +
+           (criteri.tutte ? "" : " AND NOT IsNull({QryRiepilogoAssoc.DataQuietanza})");
+  return attivita + (criteri.tutte ? "" : " AND NOT IsNull({QryRiepilogo.DataQuietanza})") +
+         " AND {QryRiepilogo.PartnerCodFiscale} = " + partner;
 }
 
 EsitoStampa StampaBozza(db::Connection& base, const CriteriStampaQuote& criteri,

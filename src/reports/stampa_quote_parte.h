@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/controllo_report.h"
 #include "core/destinazione_stampa.h"
 #include "platform/report/report_data.h"
 #include "platform/text/variant.h"
@@ -109,28 +110,30 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
 // The empty statement's: the dossier only.
 report::ReportData DatiReportVuoto(const CriteriStampaQuote& criteri);
 
-// Automatica (see DestinazioneStampa) is the printer for the statements; for the
-// income-statement summary a preview window under "DEBUG".
+// Where the window's prints go. The statements always go to the printer (Anteprima and
+// Automatica too), or into PDF files; the income-statement summary goes to a preview
+// window for Anteprima, and for Automatica under "DEBUG".
 struct OpzioniStampa {
   DestinazioneStampa destinazione = DestinazioneStampa::Automatica;
   // For Pdf: the folder of the files, one per run (NomeFilePdf), each replaced whole.
   std::filesystem::path cartellaPdf;
+  // The printer and page the window's printer setup chose; empty: the default printer.
+  report::PrinterChoice stampante;
 };
 
 // "<template>_<activity>_<partner code>.pdf" (letters and digits of the code only;
 // "SenzaPartner" without one); "<template>.pdf" for a run without activity.
 std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo);
 
-// Renders `modello` for `dati` once and sends the page to the destination of `opzioni` (for
-// Pdf, the file NomeFilePdf). Failures reach the caller.
-void StampaModello(const std::string& modello, const report::ReportData& dati,
-                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
+// The window's report control (CRStampa) made ready for a run of `modello`: the printer
+// chosen and, for Pdf, the file NomeFilePdf in the folder of `opzioni`.
+ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string& modello,
+                                const GruppoStampa* gruppo);
 
-// Renders `modello` for `dati` and sends it. Runs only while gStampaRiuscita is True; a
-// failure shows "<number>   <description>  <number>" and clears it (under "DEBUG" the
-// message offers OK to try again and Cancel to give up).
-void EseguiModello(const std::string& modello, const report::ReportData& dati,
-                   const OpzioniStampa& opzioni, const GruppoStampa* gruppo);
+// The selection formula of one statement: its activity, its partner's code (empty for the
+// shares without partner) and, unless every share is chosen, the paid documents only.
+std::string FormulaStatement(const CriteriStampaQuote& criteri, const GruppoStampa& gruppo,
+                             bool raggruppato);
 
 enum class EsitoStampa { Stampata, NonRiuscita, NonStampata };
 

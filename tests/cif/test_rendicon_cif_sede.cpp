@@ -493,7 +493,7 @@ TEST_F(FinestraSede, ThePrintOfTheYearIsWrittenToAPdf) {
   quotaSede("000001", 100);
   esegui("UPDATE ElencoGiustif SET Descrizione = 'Affitto', Data = '2010-03-01'");
   TempFolder uscita;
-  opzioniStampa = {DestinazioneStampa::Pdf, uscita / "sede.pdf"};
+  opzioniStampa = {uscita / "sede.pdf"};
   apri([&](RendiconCIFsede& f) {
     prova::clicca(f, "Cmd_Visualiz");
     rt.queueAnswer(Answer::Yes);

@@ -166,8 +166,8 @@ TEST_F(StampaQuoteSedeTest, DataKeepToTheirYear) {
 TEST_F(StampaQuoteSedeTest, TemplateShowsTheSharesAndTotals) {
   quoteDiProva();
   stato().gStampaRiuscita = true;
-  StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampa::Anteprima, {}});
+  stato().gRigaComando = "DEBUG";  // in a preview window
+  StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"), {});
   ASSERT_EQ(uscita.reports.size(), 1u);
   EXPECT_EQ(uscita.reports[0].destination, Uscita::Preview);
   const std::string& html = uscita.reports[0].report.html;
@@ -185,7 +185,7 @@ TEST_F(StampaQuoteSedeTest, PrintRendersToPdfOnAsManyPagesAsItNeeds) {
   quoteDiProva();
   const fs::path breve = cartella / "breve.pdf";
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampa::Pdf, breve});
+                         {breve});
   ASSERT_TRUE(fs::exists(breve));
   EXPECT_GT(fs::file_size(breve), 0u);
   EXPECT_EQ(readBytes(breve).rfind("%PDF", 0), 0u);
@@ -198,7 +198,7 @@ TEST_F(StampaQuoteSedeTest, PrintRendersToPdfOnAsManyPagesAsItNeeds) {
   }
   const fs::path lungo = cartella / "lungo.pdf";
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampa::Pdf, lungo});
+                         {lungo});
   EXPECT_GT(pagine(lungo), 1);
   EXPECT_TRUE(uscita.reports.empty());  // a PDF is neither previewed nor printed
   EXPECT_TRUE(stato().gStampaRiuscita);
@@ -221,7 +221,7 @@ TEST_F(StampaQuoteSedeTest, PrintNeverBreaksADateACodeOrAnAmount) {
   quota("000003", "e", "2010", 12345.67);
   const fs::path file = cartella / "quote.pdf";
   StampaModelloQuoteSede(LeggiDatiStampaQuoteSede(connessione(), "2010"),
-                         {DestinazioneStampa::Pdf, file});
+                         {file});
   EXPECT_EQ(paroleSpezzateOTagliate(file, {"02/04/2010", "000003", "FT-2010/000003",
                                            "02468135799", "12.345,67", "12.646,17",
                                            "12.696,42", "05/03/2010", "Sottovoce", "fattura"}),
@@ -232,7 +232,7 @@ TEST_F(StampaQuoteSedeTest, MissingTemplateIsReportedAndClearsTheOutcome) {
   // The program folder's own reports folder is where the template is looked for first.
   fs::create_directory(cartella / "reports");
   stato().gStampaRiuscita = true;
-  StampaModelloQuoteSede(DatiStampaQuoteSede{}, {DestinazioneStampa::Stampante, {}});
+  StampaModelloQuoteSede(DatiStampaQuoteSede{}, {});
   EXPECT_FALSE(stato().gStampaRiuscita);
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text.rfind("53   ", 0), 0u) << rt.messages[0].text;

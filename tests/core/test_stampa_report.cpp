@@ -169,6 +169,49 @@ TEST_F(StampaReportTest, RowsComeFromTheDatabaseFilteredByTheSelectionFormula) {
   EXPECT_THAT(uscita.reports[1].report.html, HasSubstr("POSTAZIONE2: 99,00"));
 }
 
+// A report whose rows and totals the caller works out itself: its data, read as the
+// report runs, come after the parameter fields; the page goes to the printer the control
+// names, or into its PDF file in place of the printer; a failure to read the data is the
+// report's failure.
+TEST_F(StampaReportTest, CallersDataPrinterAndPrintToFile) {
+  writeBytes(cartella / "reports" / "Preparato.mustache",
+             "<h1>{{TipoStampa}} {{Partner}}</h1>{{#Quote}}<p>{{Voce}} {{Euro}}</p>{{/Quote}}");
+  crStampa.campiParametro = {"TipoStampa;BOZZA;True"};
+  int letture = 0;
+  crStampa.datiPreparati = [&letture] {
+    ++letture;
+    report::ReportData dati;
+    dati.parameters = {{"Partner", "nessuno"}};
+    dati.tables = {{"Quote", {{{"Voce", Variant("B1")}, {"Euro", Variant(12.5)}}}}};
+    return dati;
+  };
+  crStampa.stampante = {"Ufficio 2", "A3", true};
+  StampaReport("Preparato", "{QryRiepilogo.IdAttivita} = 501", crStampa);
+  ASSERT_EQ(uscita.reports.size(), 1u) << messaggio();
+  EXPECT_EQ(uscita.reports[0].destination, Uscita::Printer);
+  EXPECT_THAT(uscita.reports[0].report.html, HasSubstr("<h1>BOZZA nessuno</h1><p>B1 12,50</p>"));
+  EXPECT_EQ(uscita.reports[0].report.printer.name, "Ufficio 2");
+  EXPECT_EQ(uscita.reports[0].report.printer.paperSize, "A3");
+  EXPECT_TRUE(uscita.reports[0].report.printer.landscape);
+  EXPECT_EQ(letture, 1);
+
+  const auto file = cartella / "preparato.pdf";
+  crStampa.filePdf = file.string();
+  StampaReport("Preparato", "", crStampa);
+  EXPECT_EQ(uscita.reports.size(), 1u);  // neither printed nor previewed
+  EXPECT_EQ(readBytes(file).rfind("%PDF", 0), 0u);
+  EXPECT_TRUE(stato().gStampaRiuscita) << messaggio();
+
+  crStampa.datiPreparati = [] () -> report::ReportData {
+    throw RuntimeError(3078, "Impossibile trovare la tabella o la query di input 'Quote'.");
+  };
+  StampaReport("Preparato", "", crStampa);
+  EXPECT_FALSE(stato().gStampaRiuscita);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            "3078   Impossibile trovare la tabella o la query di input 'Quote'.  3078");
+}
+
 TEST_F(StampaReportTest, ShippedTemplateIsFoundWhenTheProgramFolderHasNone) {
   std::filesystem::remove_all(cartella / "reports");
   subtotale("POSTAZIONE1", 10);

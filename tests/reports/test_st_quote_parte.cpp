@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/connessioni.h"
 #include "reports/st_quote_parte.h"
@@ -20,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using reports::StQuoteParte;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -91,6 +95,56 @@ TEST_F(FinestraStQuoteParte, PrintFromTheWindow) {
   EXPECT_TRUE(fs::exists(pdf.path() / "StampaQP_Pieno_501_PRTNR01.pdf"));
   EXPECT_FALSE(fs::exists(pdf.path() / "StampaQP_Pieno_502_SenzaPartner.pdf"));
   EXPECT_EQ(rt.messages.back().text, "Stampa effettuata.");
+}
+
+// "Impostazioni" opens the printer setup on the printer in use; the statements and the
+// summary printed after an OK go to the printer and page chosen there, Annulla changes
+// nothing.
+TEST_F(FinestraStQuoteParte, PrinterSetupChoosesThePrinterOfTheFollowingPrints) {
+  esegui("UPDATE Direttiva SET AssocMacrovoci = 'S'");
+  StQuoteParte f(connessione());
+  f.load();
+  f.runActivate();
+  auto* impostazioni = f.control<QPushButton>("cmdImpostaStampante");
+  EXPECT_EQ(impostazioni->text(), "Impostazioni");
+  EXPECT_TRUE(impostazioni->isVisibleTo(&f));
+  scegliAttivita(f, 2);  // one statement
+  f.control<QRadioButton>("optTutti")->click();
+  const auto stampaBozza = [&] {
+    uscita.reports.clear();
+    f.control<QPushButton>("cmdConfer")->click();
+    EXPECT_EQ(rt.messages.back().text, "Stampa effettuata.");
+    std::vector<std::string> stampanti;
+    for (const auto& r : uscita.reports) {
+      EXPECT_EQ(r.destination, report::RecordedReport::Destination::Printer);
+      stampanti.push_back(r.report.printer.name + "|" + r.report.printer.paperSize + "|" +
+                          (r.report.printer.landscape ? "orizzontale" : "verticale"));
+    }
+    return stampanti;
+  };
+  EXPECT_THAT(stampaBozza(), ElementsAre("||verticale"));
+
+  rt.queuePrinterSetup(forms::PrinterSetup{"Ufficio 2", "A3", true});
+  impostazioni->click();
+  EXPECT_THAT(stampaBozza(), ElementsAre("Ufficio 2|A3|orizzontale"));
+
+  rt.queuePrinterSetup(std::nullopt);  // Annulla
+  impostazioni->click();
+  EXPECT_THAT(stampaBozza(), ElementsAre("Ufficio 2|A3|orizzontale"));
+  // Each setup opened on the printer in use.
+  ASSERT_EQ(rt.printerSetupRequests.size(), 2u);
+  EXPECT_EQ(rt.printerSetupRequests[0].printer, "");
+  EXPECT_EQ(rt.printerSetupRequests[1].printer, "Ufficio 2");
+  EXPECT_EQ(rt.printerSetupRequests[1].paperSize, "A3");
+  EXPECT_TRUE(rt.printerSetupRequests[1].landscape);
+
+  // The income-statement summary of the same window.
+  uscita.reports.clear();
+  rt.queueAnswer(forms::Answer::Yes);
+  f.control<QPushButton>("CmdContoEconomico")->click();
+  ASSERT_EQ(uscita.reports.size(), 1u);
+  EXPECT_EQ(uscita.reports[0].report.title, "StampaSez5C_RiepilogoC");
+  EXPECT_EQ(uscita.reports[0].report.printer.name, "Ufficio 2");
 }
 
 // The main window's print command, as it runs the window: a failure inside it is shown

@@ -15,6 +15,8 @@
 
 #include "core/cartella_programma.h"
 #include "core/connessioni.h"
+#include "core/controllo_report.h"
+#include "core/stampa_report.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
@@ -136,10 +138,14 @@ int main(int argc, char** argv) {
     }
     const reports::GruppoStampa& primo = gruppi.front();
     report::setReportOutput(nullptr);
-    reports::StampaModello(reports::ModelloQPPieno,
-                           reports::DatiReportStatement(
-                               criteri, primo, quote.at({primo.idAttivita, primo.partnerCodFiscale})),
-                           {DestinazioneStampa::Anteprima, {}}, &primo);
+    ControlloReport crStampa;
+    crStampa.destinazione = ControlloReport::Destinazione::Finestra;
+    crStampa.fileReport = fileModelloReport(reports::ModelloQPPieno).string();
+    crStampa.datiPreparati = [&] {
+      return reports::DatiReportStatement(criteri, primo,
+                                          quote.at({primo.idAttivita, primo.partnerCodFiscale}));
+    };
+    crStampa.avvia();
     // Large enough to read, then photographed once it has painted again.
     QTimer::singleShot(1000, [&] {
       QPrintPreviewDialog* anteprima = nullptr;

@@ -123,7 +123,8 @@ TEST_F(StampaQuoteDemo, EveryDemoDossierPrintsAndLeavesTheChartAsItWas) {
     EXPECT_EQ(filePdf().size(), 1u + std::stoul(attivita));
     EXPECT_EQ(grafico(), prima);
 
-    // The same statements in preview windows.
+    // The same statements on the printer (a preview asked for too: the statements are
+    // always printed).
     uscita.reports.clear();
     reports::OpzioniStampa anteprima;
     anteprima.destinazione = DestinazioneStampa::Anteprima;
@@ -131,7 +132,7 @@ TEST_F(StampaQuoteDemo, EveryDemoDossierPrintsAndLeavesTheChartAsItWas) {
               EsitoStampa::Stampata);
     EXPECT_EQ(uscita.reports.size(), std::stoul(attivita));
     for (const auto& r : uscita.reports)
-      EXPECT_EQ(r.destination, report::RecordedReport::Destination::Preview);
+      EXPECT_EQ(r.destination, report::RecordedReport::Destination::Printer);
 
     const StatoGlobale& st = stato();
     EXPECT_TRUE(reports::StampaContoEconomicoBozza(

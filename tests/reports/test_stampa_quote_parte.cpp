@@ -230,6 +230,41 @@ TEST_F(StampaQuoteParte, FailureStopsAtItsStatement) {
   EXPECT_FALSE(stato().gStampaRiuscita);
 }
 
+// The selection formula of each statement, for both routes and both kinds of shares; a
+// quote in the partner's code is doubled, so the formula stays whole and the print runs.
+TEST_F(StampaQuoteParte, SelectionFormulaOfEachStatement) {
+  struct Caso {
+    bool raggruppato;
+    bool tutte;
+    const char* partner;
+    const char* formula;
+  };
+  const Caso casi[] = {
+      {false, true, "PRTNR01",
+       "{QryRiepilogo.IdAttivita} = 501 AND {QryRiepilogo.PartnerCodFiscale} = 'PRTNR01'"},
+      {false, false, "",
+       "{QryRiepilogo.IdAttivita} = 501 AND NOT IsNull({QryRiepilogo.DataQuietanza})"
+       " AND {QryRiepilogo.PartnerCodFiscale} = ''"},
+      {true, true, "PRTNR01",
+       "{QryRiepilogo.IdAttivita} = 501  and {QryRiepilogo.PartnerCodFiscale} = 'PRTNR01'"},
+      {true, false, "D'ORO",
+       "{QryRiepilogo.IdAttivita} = 501  and {QryRiepilogo.PartnerCodFiscale} = 'D''ORO'"
+       " AND NOT IsNull({QryRiepilogoAssoc.DataQuietanza})"},
+  };
+  for (const Caso& c : casi) {
+    criteri.tutte = c.tutte;
+    reports::GruppoStampa gruppo;
+    gruppo.idAttivita = 501;
+    gruppo.partnerCodFiscale = c.partner;
+    EXPECT_EQ(reports::FormulaStatement(criteri, gruppo, c.raggruppato), c.formula);
+  }
+
+  criteri.tutte = true;
+  esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = 'D''ORO' WHERE PartnerCodFiscale = 'PRTNR01'");
+  EXPECT_EQ(stampa(), EsitoStampa::Stampata) << rt.messages.front().text;
+  EXPECT_TRUE(fs::exists(pdf.path() / "StampaQP_Pieno_501_DORO.pdf"));
+}
+
 // A template that is missing stays missing: under "DEBUG" the user may try again, and
 // Cancel gives up for good; the data are as they were.
 TEST_F(StampaQuoteParte, MissingTemplateIsGivenUpWithCancel) {

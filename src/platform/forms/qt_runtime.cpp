@@ -8,6 +8,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTextBrowser>
 #include <QTimer>
@@ -163,6 +166,23 @@ std::string QtRunTime::saveFile(const FileDialogRequest& request) {
 std::string QtRunTime::browseFolder(std::string_view title) {
   return QFileDialog::getExistingDirectory(dialogParent(activeForms()), toQt(title))
       .toStdString();
+}
+
+bool QtRunTime::printerSetup(PrinterSetup& setup) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!setup.printer.empty()) printer.setPrinterName(toQt(setup.printer));
+  if (!setup.paperSize.empty())
+    for (const QPageSize& size : QPrinterInfo(printer).supportedPageSizes())
+      if (size.key() == toQt(setup.paperSize)) printer.setPageSize(size);
+  if (setup.landscape) printer.setPageOrientation(QPageLayout::Landscape);
+  QPrintDialog dialog(&printer, dialogParent(activeForms()));
+  // A setup, not a print: the printer and its page only.
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  setup.printer = printer.printerName().toStdString();
+  setup.paperSize = printer.pageLayout().pageSize().key().toStdString();
+  setup.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  return true;
 }
 
 bool QtRunTime::shellOpen(std::string_view fileOrAddress) {

@@ -21,6 +21,7 @@ class QtRunTime final : public RunTime {
   std::string openFile(const FileDialogRequest& request) override;
   std::string saveFile(const FileDialogRequest& request) override;
   std::string browseFolder(std::string_view title) override;
+  bool printerSetup(PrinterSetup& setup) override;
   // A missing local file answers false without asking the desktop.
   bool shellOpen(std::string_view fileOrAddress) override;
   // HTML help opens at the anchor named by the context number (none for 0).

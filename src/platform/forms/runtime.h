@@ -32,6 +32,14 @@ struct FileDialogRequest {
   std::string initialName;
 };
 
+// The printer and the page of the printer setup dialog: an empty printer is the system's
+// default, an empty paper size the printer's own.
+struct PrinterSetup {
+  std::string printer;
+  std::string paperSize;  // the size's key: "A4", "Letter", ...
+  bool landscape = false;
+};
+
 class RunTime {
  public:
   RunTime() = default;
@@ -70,6 +78,9 @@ class RunTime {
   virtual std::string openFile(const FileDialogRequest& request) = 0;
   virtual std::string saveFile(const FileDialogRequest& request) = 0;
   virtual std::string browseFolder(std::string_view title) = 0;
+  // The printer setup dialog (the common dialog's flag 64), opened on `setup`: OK puts the
+  // printer and page chosen into it and answers true; Cancel changes nothing.
+  virtual bool printerSetup(PrinterSetup& setup) = 0;
   // Opens a file or an address with the system's default program; false on failure.
   virtual bool shellOpen(std::string_view fileOrAddress) = 0;
   // Help by context number: opens the help file at the topic; false when it cannot.

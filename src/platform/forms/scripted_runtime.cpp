@@ -47,6 +47,7 @@ void ScriptedRunTime::clearRecord() {
   openFileRequests.clear();
   saveFileRequests.clear();
   folderRequests.clear();
+  printerSetupRequests.clear();
   shellOpened.clear();
   helpRequests.clear();
   commands.clear();
@@ -89,6 +90,15 @@ std::string ScriptedRunTime::saveFile(const FileDialogRequest& request) {
 std::string ScriptedRunTime::browseFolder(std::string_view title) {
   folderRequests.emplace_back(title);
   return takeFirst(folders_, std::string());
+}
+
+bool ScriptedRunTime::printerSetup(PrinterSetup& setup) {
+  printerSetupRequests.push_back(setup);
+  const std::optional<PrinterSetup> choice =
+      takeFirst(printerSetups_, std::optional<PrinterSetup>());
+  if (!choice) return false;
+  setup = *choice;
+  return true;
 }
 
 bool ScriptedRunTime::shellOpen(std::string_view fileOrAddress) {

@@ -4,6 +4,7 @@
 // and answers from queues that the test fills beforehand.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ class ScriptedRunTime final : public RunTime {
   void queueOpenFile(std::string path) { openFiles_.push_back(std::move(path)); }
   void queueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
   void queueFolder(std::string path) { folders_.push_back(std::move(path)); }
+  // The next printer setup's answer: the printer and page chosen, or std::nullopt
+  // (Cancel, also when the queue is empty).
+  void queuePrinterSetup(std::optional<PrinterSetup> choice) {
+    printerSetups_.push_back(std::move(choice));
+  }
   // Runs as each message is shown, before it is answered: a test may end the program
   // there (endProgram()) to see what the code around the message does with it.
   std::function<void(const RecordedMessage&)> onMessage;
@@ -65,6 +71,7 @@ class ScriptedRunTime final : public RunTime {
   std::vector<FileDialogRequest> openFileRequests;
   std::vector<FileDialogRequest> saveFileRequests;
   std::vector<std::string> folderRequests;  // the browser's titles
+  std::vector<PrinterSetup> printerSetupRequests;  // the setup each printer dialog opened on
   std::vector<std::string> shellOpened;
   std::vector<RecordedHelp> helpRequests;
   // Each runAndWait: the program first, then its arguments.
@@ -85,6 +92,7 @@ class ScriptedRunTime final : public RunTime {
   std::string openFile(const FileDialogRequest& request) override;
   std::string saveFile(const FileDialogRequest& request) override;
   std::string browseFolder(std::string_view title) override;
+  bool printerSetup(PrinterSetup& setup) override;
   bool shellOpen(std::string_view fileOrAddress) override;
   // Answers whether the help file exists.
   bool showHelp(const std::filesystem::path& helpFile, long context) override;
@@ -101,6 +109,7 @@ class ScriptedRunTime final : public RunTime {
   std::deque<std::string> openFiles_;
   std::deque<std::string> saveFiles_;
   std::deque<std::string> folders_;
+  std::deque<std::optional<PrinterSetup>> printerSetups_;
 };
 
 }  // namespace vordan::forms

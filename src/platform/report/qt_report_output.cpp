@@ -19,6 +19,21 @@ namespace {
                      "Stampa di \"" + report.title + "\" non riuscita: " + why);
 }
 
+// The printer and the page a printer setup chose; an empty name keeps the default printer.
+void applyChoice(const RenderedReport& report, QPrinter& printer) {
+  const PrinterChoice& choice = report.printer;
+  if (!choice.name.empty()) {
+    const QString name = QString::fromStdString(choice.name);
+    if (QPrinterInfo::printerInfo(name).isNull())
+      printFailed(report, "la stampante \"" + choice.name + "\" non è disponibile");
+    printer.setPrinterName(name);
+  }
+  if (!choice.paperSize.empty())
+    for (const QPageSize& size : QPrinterInfo(printer).supportedPageSizes())
+      if (size.key() == QString::fromStdString(choice.paperSize)) printer.setPageSize(size);
+  if (choice.landscape) printer.setPageOrientation(QPageLayout::Landscape);
+}
+
 }  // namespace
 
 void QtReportOutput::preview(const RenderedReport& report) {
@@ -34,7 +49,8 @@ void QtReportOutput::preview(const RenderedReport& report) {
 void QtReportOutput::print(const RenderedReport& report) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(report.title));
-  if (QPrinterInfo::defaultPrinter().isNull()) {
+  applyChoice(report, printer);
+  if (report.printer.name.empty() && QPrinterInfo::defaultPrinter().isNull()) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) printFailed(report, "annullata dall'utente");
   }

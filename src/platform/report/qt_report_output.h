@@ -8,8 +8,9 @@ namespace vordan::report {
 class QtReportOutput final : public ReportOutput {
  public:
   void preview(const RenderedReport& report) override;
-  // Prints on the default printer without asking; with no default printer, the print
-  // dialog lets the user choose one (or a file). Cancelling it is a failure.
+  // Prints without asking on the report's chosen printer and page (a printer no longer
+  // there is a failure), or on the default printer; with neither, the print dialog lets
+  // the user choose one (or a file). Cancelling it is a failure.
   void print(const RenderedReport& report) override;
 };
 

@@ -23,10 +23,20 @@ struct ReportData {
   std::vector<Table> tables;
 };
 
-// A report ready for its destination: its window or document title and its HTML.
+// The printer a print goes to and its page, as a printer setup chose them: an empty name
+// is the system's default printer, an empty paper size the printer's own.
+struct PrinterChoice {
+  std::string name;
+  std::string paperSize;  // the size's key: "A4", "Letter", ...
+  bool landscape = false;
+};
+
+// A report ready for its destination: its window or document title, its HTML, and the
+// printer it is printed on.
 struct RenderedReport {
   std::string title;
   std::string html;
+  PrinterChoice printer = {};
 };
 
 }  // namespace vordan::report

@@ -87,6 +87,13 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   EXPECT_EQ(rt.openFile(request), "");
   EXPECT_EQ(rt.saveFile(request), "");
   EXPECT_EQ(rt.browseFolder("Cartella"), "/esporta");
+  rt.queuePrinterSetup(PrinterSetup{"Ufficio", "A3", true});
+  PrinterSetup setup{"Sala", "A4", false};
+  EXPECT_TRUE(rt.printerSetup(setup));
+  EXPECT_EQ(setup.printer + setup.paperSize, "UfficioA3");
+  EXPECT_TRUE(setup.landscape);
+  EXPECT_FALSE(rt.printerSetup(setup));  // the queue is empty: Cancel changes nothing
+  EXPECT_EQ(setup.printer + setup.paperSize, "UfficioA3");
   EXPECT_FALSE(rt.shellOpen("https://example.org"));
   EXPECT_TRUE(rt.showHelp(folder / "aiuto.html", 20000));
   EXPECT_FALSE(rt.showHelp(folder / "manca.html", 111));
@@ -100,6 +107,9 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   EXPECT_EQ(rt.openFileRequests[0].filter, "Testo|*.txt");
   EXPECT_EQ(rt.saveFileRequests.size(), 1u);
   EXPECT_THAT(rt.folderRequests, ElementsAre("Cartella"));
+  ASSERT_EQ(rt.printerSetupRequests.size(), 2u);
+  EXPECT_EQ(rt.printerSetupRequests[0].printer, "Sala");
+  EXPECT_EQ(rt.printerSetupRequests[1].printer, "Ufficio");
   EXPECT_THAT(rt.shellOpened, ElementsAre("https://example.org"));
   ASSERT_EQ(rt.helpRequests.size(), 2u);
   EXPECT_EQ(rt.helpRequests[1].context, 111);
@@ -112,6 +122,7 @@ TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   rt.clearRecord();
   EXPECT_TRUE(rt.messages.empty());
   EXPECT_TRUE(rt.openFileRequests.empty());
+  EXPECT_TRUE(rt.printerSetupRequests.empty());
   EXPECT_TRUE(rt.commands.empty());
   EXPECT_EQ(rt.doEventsCount, 0);
   EXPECT_TRUE(rt.hourglassChanges.empty());

@@ -7,6 +7,8 @@
 
 #include "platform/report/qt_report_output.h"
 #include "platform/report/recording_report_output.h"
+#include "platform/report/report_errors.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::report {
 namespace {
@@ -28,6 +30,22 @@ TEST(QtReportOutput, PreviewShowsAWindowWithoutWaiting) {
   window->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(previewWindow(), nullptr);
+}
+
+// A printer chosen at the setup that is no longer there fails the print: the pages never
+// go to another printer.
+TEST(QtReportOutput, ChosenPrinterThatIsGoneFailsThePrint) {
+  QtReportOutput output;
+  RenderedReport report{"Prova", "<p>x</p>"};
+  report.printer.name = "Stampante che non esiste";
+  try {
+    output.print(report);
+    FAIL() << "printed";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), errors::PrintFailed);
+    EXPECT_NE(e.description().find("Stampante che non esiste"), std::string::npos)
+        << e.description();
+  }
 }
 
 TEST(ReportOutputBinding, BoundOutputServesUntilItIsDestroyed) {
