@@ -11,7 +11,7 @@ PACKAGES=(
   libkainjow-mustache-dev poppler-utils fonts-dejavu-core
   libcpp-httplib-dev
   libzip-dev zip unzip libxlsxwriter-dev python3-openpyxl
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
   qt6-webengine-dev
   locales
 )
