@@ -67,6 +67,9 @@ function(vordan_test name)
   # The test sources of one folder compile in batches: each would otherwise parse the same
   # test framework and toolkit headers again, which is most of its compile time.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # The test code itself does little work and is long to compile: unoptimised, it builds in
+  # half the time or less; the libraries it exercises keep the build type's optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   # vordan_test_ambiente gives each test process its own temporary and settings folders.
   target_link_libraries(${name} PRIVATE vordan_options vordan_test_ambiente
     vordan_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
