@@ -9,11 +9,16 @@
 #include <QTextTable>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/report/column_fit.h"
+#include "platform/report/html_subset.h"
 #include "platform/report/measurer.h"
+#include "platform/report/page_foot.h"
+#include "platform/report/page_layout.h"
+#include "platform/report/page_painter.h"
 
 // The resolution the layout takes lengths in (pixels of the screen), exported by Qt Gui: the
 // layout scales them to the device by its resolution over this one.
@@ -22,9 +27,6 @@ Q_GUI_EXPORT int qt_defaultDpiX();
 namespace vordan::report {
 
 namespace {
-
-// The band at the foot of each page that holds its number, in inches.
-constexpr qreal FootInches = 0.25;
 
 // The pieces of a block's text, each in its font.
 std::vector<FontText> piecesOf(const QTextBlock& block, Measurer& measurer) {
@@ -98,8 +100,6 @@ qreal fitTables(QTextFrame* frame, qreal available, qreal scale, Measurer& measu
   return wider;
 }
 
-qreal footHeight(const QPaintDevice& device) { return device.logicalDpiY() * FootInches; }
-
 }  // namespace
 
 LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device) {
@@ -138,14 +138,12 @@ LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device) {
   return laidOut;
 }
 
-bool printReport(const RenderedReport& report, QPagedPaintDevice& device) {
+bool printWithTextDocument(const RenderedReport& report, QPagedPaintDevice& device) {
   const LaidOutReport laidOut = layOut(report, device);
   QTextDocument& document = *laidOut.document;
   QPainter painter(&device);
   if (!painter.isActive()) return false;
   const QSizeF page = document.pageSize();
-  const QFont numberFont(document.defaultFont(), &device);
-  const QFontMetricsF numberMetrics(numberFont, &device);
   const int pages = document.pageCount();
   for (int i = 0; i < pages; ++i) {
     if (i > 0 && !device.newPage()) return false;
@@ -157,13 +155,16 @@ bool printReport(const RenderedReport& report, QPagedPaintDevice& device) {
     painter.setClipRect(context.clip);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
-    const QString number = QString::number(i + 1);
-    painter.setFont(numberFont);
-    painter.drawText(QPointF(device.width() - numberMetrics.horizontalAdvance(number),
-                             device.height() - numberMetrics.descent()),
-                     number);
+    paintPageNumber(painter, device, i + 1);
   }
   return painter.end();
+}
+
+bool printReport(const RenderedReport& report, QPagedPaintDevice& device) {
+  if (const std::optional<HtmlSubset> boxes = readHtmlSubset(report.html))
+    if (const std::optional<PageLayout> pages = layOutPages(*boxes, device, footHeight(device)))
+      return paintPages(*pages, device);
+  return printWithTextDocument(report, device);
 }
 
 }  // namespace vordan::report

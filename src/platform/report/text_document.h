@@ -27,7 +27,13 @@ struct LaidOutReport {
 LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device);
 
 // Lays the report out for `device` and paints its pages there, each numbered at its foot
-// on the right. Answers false when the device cannot be painted on.
+// on the right. Answers false when the device cannot be painted on. The HTML our templates
+// write is laid out and drawn by our own boxes (page_layout.h, page_painter.h), with the
+// geometry Qt's text document gives it but at a fraction of the cost; any other goes
+// through the text document.
 bool printReport(const RenderedReport& report, QPagedPaintDevice& device);
+
+// The same through Qt's text document, whatever the HTML.
+bool printWithTextDocument(const RenderedReport& report, QPagedPaintDevice& device);
 
 }  // namespace vordan::report
