@@ -91,12 +91,10 @@ class Layout {
   std::optional<PageLayout> run() {
     // The columns fitted to the page; a table whose longest words cannot fit across it has
     // the page laid out as wide as they need (and a little more, for the rounding of the
-    // columns), and drawn smaller.
+    // columns), and drawn smaller. The columns keep the shares fitted at the page's own
+    // width, as in the text document's layout (whose tables, once fitted, are not again).
     const qreal wider = fitTables(devicePage_.width() - 2 * DocumentMargin * scale_);
-    if (wider > 1) {
-      result_.scale = 1 / (wider * 1.01);
-      fitTables(devicePage_.width() / result_.scale - 2 * DocumentMargin * scale_);
-    }
+    if (wider > 1) result_.scale = 1 / (wider * 1.01);
     pageWidth_ = fixed(devicePage_.width() / result_.scale);
     pageHeight_ = fixed(devicePage_.height() / result_.scale);
     contentWidth_ = pageWidth_ - 2 * margin_;
@@ -123,7 +121,6 @@ class Layout {
 
   qreal fitTables(qreal available) {
     qreal wider = 1;
-    fits_.clear();
     for (const BodyItem& item : report_.items) {
       if (item.kind != BodyItem::Kind::Table) continue;
       const TableBox& table = item.table;

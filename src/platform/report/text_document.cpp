@@ -9,16 +9,13 @@
 #include <QTextTable>
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/report/column_fit.h"
-#include "platform/report/html_subset.h"
 #include "platform/report/measurer.h"
 #include "platform/report/page_foot.h"
-#include "platform/report/page_layout.h"
-#include "platform/report/page_painter.h"
+#include "platform/report/report_printer.h"
 
 // The resolution the layout takes lengths in (pixels of the screen), exported by Qt Gui: the
 // layout scales them to the device by its resolution over this one.
@@ -158,13 +155,6 @@ bool printWithTextDocument(const RenderedReport& report, QPagedPaintDevice& devi
     paintPageNumber(painter, device, i + 1);
   }
   return painter.end();
-}
-
-bool printReport(const RenderedReport& report, QPagedPaintDevice& device) {
-  if (const std::optional<HtmlSubset> boxes = readHtmlSubset(report.html))
-    if (const std::optional<PageLayout> pages = layOutPages(*boxes, device, footHeight(device)))
-      return paintPages(*pages, device);
-  return printWithTextDocument(report, device);
 }
 
 }  // namespace vordan::report
