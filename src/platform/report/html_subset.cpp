@@ -178,10 +178,18 @@ class Reader {
     bodyStyle_.pointSize = bodySize;
     if (!advance() || !readBody()) return std::nullopt;
     if (!isClose("body") || !advance()) return std::nullopt;
-    skipBlank();
+    blankAfterLast_ = skipBlank() || blankAfterLast_;
     if (!isClose("html") || !advance()) return std::nullopt;
-    skipBlank();
+    blankAfterLast_ = skipBlank() || blankAfterLast_;
     if (token_.kind != Token::Kind::End) return std::nullopt;
+    // A blank after the last paragraph (up to the end of the file) goes into it, in the
+    // document's own font, and counts in the height of its last line.
+    if (blankAfterLast_ && !subset_.items.empty() &&
+        subset_.items.back().kind == BodyItem::Kind::Paragraph) {
+      TextStyle plain;
+      plain.documentDefault = true;
+      subset_.items.back().paragraph.runs.push_back({plain, QStringLiteral(" ")});
+    }
     return std::move(subset_);
   }
 
@@ -228,11 +236,12 @@ class Reader {
   }
 
   bool readBody() {
-    bool blankAfterParagraph = false;
     while (true) {
-      blankAfterParagraph = skipBlank() && !subset_.items.empty() &&
-                            subset_.items.back().kind == BodyItem::Kind::Paragraph;
-      if (isClose("body")) break;
+      const bool blank = skipBlank();
+      if (isClose("body")) {
+        blankAfterLast_ = blank;
+        break;
+      }
       if (isOpen("p")) {
         if (!readParagraph()) return false;
       } else if (isOpen("table")) {
@@ -240,7 +249,11 @@ class Reader {
           return false;
         if (!readTable()) return false;
       } else if (isOpen("br")) {
-        if (subset_.items.empty() || subset_.items.back().kind != BodyItem::Kind::Breaks)
+        // Breaks between two tables, as the templates space them; elsewhere Qt gives them
+        // heights of its own, not modelled here.
+        if (subset_.items.empty()) return false;
+        if (subset_.items.back().kind == BodyItem::Kind::Paragraph) return false;
+        if (subset_.items.back().kind == BodyItem::Kind::Table)
           subset_.items.push_back({BodyItem::Kind::Breaks, {}, {}, 0});
         ++subset_.items.back().breaks;
         if (!advance()) return false;
@@ -248,13 +261,11 @@ class Reader {
         return false;
       }
     }
-    // The blank before the end of the body stays in the last paragraph, in the document's
-    // own font.
-    if (blankAfterParagraph) {
-      TextStyle plain;
-      plain.documentDefault = true;
-      subset_.items.back().paragraph.runs.push_back({plain, QStringLiteral(" ")});
-    }
+    for (std::size_t i = 0; i < subset_.items.size(); ++i)
+      if (subset_.items[i].kind == BodyItem::Kind::Breaks &&
+          (i + 1 == subset_.items.size() ||
+           subset_.items[i + 1].kind != BodyItem::Kind::Table))
+        return false;
     return true;
   }
 
@@ -337,9 +348,10 @@ class Reader {
         table.spec.cellPadding = number;
         padding = true;
       } else if (name == QLatin1String("width")) {
-        const bool percent = value.endsWith(QLatin1Char('%'));
-        if (!readNumber(percent ? value.chopped(1) : value, number)) return false;
-        table.spec.widthType = percent ? TableSpec::Width::Percentage : TableSpec::Width::Fixed;
+        // A share of the page; a width in pixels is left to the text document.
+        if (!value.endsWith(QLatin1Char('%')) || !readNumber(value.chopped(1), number))
+          return false;
+        table.spec.widthType = TableSpec::Width::Percentage;
         table.spec.width = number;
       } else if (name == QLatin1String("style")) {
         if (!readStyle(value, style.pointSize, nullptr)) return false;
@@ -423,6 +435,7 @@ class Reader {
   Token token_;
   HtmlSubset subset_;
   TextStyle bodyStyle_;
+  bool blankAfterLast_ = false;  // blank text after the body's last item
 };
 
 }  // namespace

@@ -111,6 +111,16 @@ TEST(ReportPaths, OwnLayoutPutsEveryWordWhereTheTextDocumentDoes) {
     expectSameWords(ours, qts);
     EXPECT_GT(parolePdf(ours).back().pagina, 2);
   }
+  // A short one ending in a paragraph, whose last line takes the height of the document's
+  // own font too.
+  const std::string html =
+      "<html><body style=\"font-family: sans-serif; font-size: 8pt\"><p>Intestazione</p>"
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">"
+      "<tr><th align=\"right\">Uno</th><th>Due</th></tr><tr><td></td><td>x<br></td></tr>"
+      "</table><p><b>Totale</b></p></body></html>";
+  ASSERT_TRUE(readByOwnLayout(html));
+  expectSameWords(print(html, folder.path() / "ours.pdf", true),
+                  print(html, folder.path() / "qt.pdf", false));
 }
 
 TEST(ReportPaths, OtherHtmlGoesThroughTheTextDocument) {
@@ -122,7 +132,10 @@ TEST(ReportPaths, OtherHtmlGoesThroughTheTextDocument) {
         std::string("<p>a&nbsp;b</p>"), table + "<tr><td width=\"40\">x</td></tr></table>",
         table + "<tr><td>" + table + "<tr><td>x</td></tr></table></td></tr></table>",
         table + "<tr><td>x</td><td>y</td></tr><tr><td>z</td></tr></table>",
-        table + "<tr><td rowspan=\"2\">x</td></tr></table>", std::string("<p></p>")}) {
+        table + "<tr><td rowspan=\"2\">x</td></tr></table>", std::string("<p></p>"),
+        std::string("<p>x</p><br>") + table + "<tr><td>x</td></tr></table>",
+        std::string("<table border=\"1\" cellspacing=\"0\" cellpadding=\"1\" width=\"300\">"
+                    "<tr><td>x</td></tr></table>")}) {
     SCOPED_TRACE(body);
     const std::string html = head + body + "</body></html>";
     EXPECT_FALSE(readByOwnLayout(html));
