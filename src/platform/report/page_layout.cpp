@@ -6,6 +6,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "platform/report/column_fit.h"
@@ -59,6 +60,35 @@ struct Fx {
   bool operator<=(Fx o) const { return v <= o.v; }
 };
 
+// Joins rectangles of one colour that meet side by side into one, then those that meet
+// one above the other: a table's borders become a line per row and per column, not four
+// per cell.
+void joinRects(std::vector<PlacedRect>& rects) {
+  constexpr qreal Touch = 1.0 / 64;
+  const auto join = [&](auto key, auto along, auto meets) {
+    std::sort(rects.begin(), rects.end(), [&](const PlacedRect& a, const PlacedRect& b) {
+      return std::make_tuple(a.color.rgba(), key(a.rect), along(a.rect)) <
+             std::make_tuple(b.color.rgba(), key(b.rect), along(b.rect));
+    });
+    std::vector<PlacedRect> joined;
+    for (const PlacedRect& r : rects) {
+      if (!joined.empty() && joined.back().color == r.color &&
+          key(joined.back().rect) == key(r.rect) && meets(joined.back().rect, r.rect)) {
+        joined.back().rect = joined.back().rect.united(r.rect);
+      } else {
+        joined.push_back(r);
+      }
+    }
+    rects = std::move(joined);
+  };
+  join([](const QRectF& r) { return std::make_pair(r.top(), r.height()); },
+       [](const QRectF& r) { return r.left(); },
+       [&](const QRectF& a, const QRectF& b) { return b.left() <= a.right() + Touch; });
+  join([](const QRectF& r) { return std::make_pair(r.left(), r.width()); },
+       [](const QRectF& r) { return r.top(); },
+       [&](const QRectF& a, const QRectF& b) { return b.top() <= a.bottom() + Touch; });
+}
+
 struct LaidLines {
   std::vector<TextLine> lines;
   std::vector<qreal> tops;  // of each line, from the paragraph's own top
@@ -104,13 +134,17 @@ class Layout {
 
  private:
   MeasuredFont& fontOf(const TextStyle& style) {
+    for (const auto& [known, font] : styles_)
+      if (known == style) return *font;
     QTextCharFormat format;
     if (!style.documentDefault) {
       format.setFontFamilies({report_.family});
       format.setFontPointSize(style.pointSize);
       if (style.bold) format.setFontWeight(QFont::Bold);
     }
-    return result_.measurer->fontOf(format.font());
+    MeasuredFont& font = result_.measurer->fontOf(format.font());
+    styles_.emplace_back(style, &font);
+    return font;
   }
 
   std::vector<FontText> piecesOf(const Paragraph& paragraph) {
@@ -128,6 +162,7 @@ class Layout {
       for (const CellBox& cell : table.cells)
         cells.push_back({cell.column, cell.span,
                          result_.measurer->paragraph(piecesOf(cell.text), cell.text.noWrap)});
+      cellWidths_.push_back(cells);
       fits_.push_back(fitColumnWidths(table.spec, cells, available, scale_));
       wider = std::max(wider, fits_.back().wider);
     }
@@ -143,7 +178,7 @@ class Layout {
     std::size_t tableIndex = 0;
     for (const BodyItem& item : report_.items) {
       if (item.kind == BodyItem::Kind::Table) {
-        if (!placeTable(item.table, fits_[tableIndex++])) return false;
+        if (!placeTable(item.table, tableIndex++)) return false;
         previous = Previous::TableBox;
         continue;
       }
@@ -203,7 +238,8 @@ class Layout {
         for (PlacedText& t : content.texts) target.texts.push_back(std::move(t));
       }
     for (const PlacedRect& r : fills_) addRect(r);
-    for (const PlacedRect& r : borders_) addRect(r);
+    for (const PlacedRect& r : borders_) addRect(r, true);
+    for (PageContent& page : result_.pages) joinRects(page.borders);
     return true;
   }
 
@@ -250,12 +286,14 @@ class Layout {
 
   // Qt's layout of a table at y_ (moved to the next page when its first row is not on
   // this one), its geometry, and its drawing.
-  bool placeTable(const TableBox& table, const ColumnFit& fit) {
+  bool placeTable(const TableBox& table, std::size_t index) {
+    const ColumnFit& fit = fits_[index];
+    const std::vector<CellWidths>& widths = cellWidths_[index];
     TableGeometry g;
-    if (!layOutTable(table, fit, y_, g)) return false;
+    if (!layOutTable(table, fit, widths, y_, g)) return false;
     if (y_ + g.rowY.front() > pageBottom_) {
       newPage();
-      if (!layOutTable(table, fit, y_, g)) return false;
+      if (!layOutTable(table, fit, widths, y_, g)) return false;
     }
     drawTable(table, g);
     y_ += g.height;
@@ -263,7 +301,8 @@ class Layout {
     return true;
   }
 
-  bool layOutTable(const TableBox& table, const ColumnFit& fit, qreal top, TableGeometry& g) {
+  bool layOutTable(const TableBox& table, const ColumnFit& fit,
+                   const std::vector<CellWidths>& cellWidths, qreal top, TableGeometry& g) {
     const TableSpec& spec = table.spec;
     const int columns = spec.columns;
     g = TableGeometry();
@@ -286,8 +325,9 @@ class Layout {
     const Fx initialTotal = remaining;
     // Each column at least as wide as its longest word, with the padding.
     std::vector<Fx> least(static_cast<std::size_t>(columns), Fx::units(1));
-    for (const CellBox& cell : table.cells) {
-      const Widths w = result_.measurer->paragraph(piecesOf(cell.text), cell.text.noWrap);
+    for (std::size_t i = 0; i < table.cells.size(); ++i) {
+      const CellBox& cell = table.cells[i];
+      const Widths w = cellWidths[i].widths;
       Fx toShare = Fx::real(w.least) + Fx::real(padding) + Fx::real(padding);
       for (int n = 0; n < cell.span; ++n) {
         Fx& column = least[std::size_t(cell.column + n)];
@@ -453,10 +493,12 @@ class Layout {
       if (cell.background) addClipped(fills_, rect, *cell.background, topMargin, bottomMargin);
       if (b > 0) {
         const QColor grey(0x80, 0x80, 0x80);
+        // Its four edges, the upright ones across the corners, so that the edges of
+        // neighbouring cells meet and join into one line each (joinRects).
         addClipped(borders_, QRectF(rect.left() - b, rect.top() - b, rect.width() + 2 * b, b), grey, topMargin - b, bottomMargin - b);
         addClipped(borders_, QRectF(rect.left() - b, rect.bottom(), rect.width() + 2 * b, b), grey, topMargin - b, bottomMargin - b);
-        addClipped(borders_, QRectF(rect.left() - b, rect.top(), b, rect.height()), grey, topMargin, bottomMargin);
-        addClipped(borders_, QRectF(rect.right(), rect.top(), b, rect.height()), grey, topMargin, bottomMargin);
+        addClipped(borders_, QRectF(rect.left() - b, rect.top() - b, b, rect.height() + 2 * b), grey, topMargin - b, bottomMargin - b);
+        addClipped(borders_, QRectF(rect.right(), rect.top() - b, b, rect.height() + 2 * b), grey, topMargin - b, bottomMargin - b);
       }
       placeLines(g.cells[i], rect.left() + padding_, rect.top() + padding_);
     };
@@ -497,15 +539,19 @@ class Layout {
     }
   }
 
-  void addRect(const PlacedRect& r) {
+  void addRect(const PlacedRect& r, bool border = false) {
     const int page = pageOf(r.rect.top(), pageHeight_);
     if (page < 0 || std::size_t(page) >= result_.pages.size()) return;
-    result_.pages[std::size_t(page)].rects.push_back({r.rect.translated(0, -page * pageHeight_), r.color});
+    PageContent& content = result_.pages[std::size_t(page)];
+    (border ? content.borders : content.fills)
+        .push_back({r.rect.translated(0, -page * pageHeight_), r.color});
   }
 
   const HtmlSubset& report_;
   PageLayout result_;
-  std::vector<ColumnFit> fits_;
+  std::vector<ColumnFit> fits_;                       // of each table
+  std::vector<std::vector<CellWidths>> cellWidths_;  // of each table's cells
+  std::vector<std::pair<TextStyle, MeasuredFont*>> styles_;
   qreal px_ = 1;
   qreal scale_ = 1;
   QSizeF devicePage_;

@@ -35,7 +35,8 @@ struct PlacedRect {
 // What a page shows, in the layout's units from the page's top left corner.
 struct PageContent {
   std::vector<PlacedText> texts;
-  std::vector<PlacedRect> rects;  // cell backgrounds first, then borders
+  std::vector<PlacedRect> fills;    // cell backgrounds
+  std::vector<PlacedRect> borders;  // drawn over them
 };
 
 struct PageLayout {

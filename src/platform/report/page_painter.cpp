@@ -84,6 +84,18 @@ class PageGlyphs {
   std::vector<Run> runs_;
 };
 
+// Rectangles filled in their colours, one call for each run of one colour.
+void drawRects(QPainter& painter, const std::vector<PlacedRect>& rects) {
+  std::vector<QRectF> same;
+  for (std::size_t k = 0; k < rects.size();) {
+    const QColor color = rects[k].color;
+    same.clear();
+    for (; k < rects.size() && rects[k].color == color; ++k) same.push_back(rects[k].rect);
+    painter.setBrush(color);
+    painter.drawRects(same.data(), int(same.size()));
+  }
+}
+
 }  // namespace
 
 bool paintPages(const PageLayout& layout, QPagedPaintDevice& device) {
@@ -96,20 +108,9 @@ bool paintPages(const PageLayout& layout, QPagedPaintDevice& device) {
     if (i > 0 && !device.newPage()) return false;
     const PageContent& page = layout.pages[i];
     painter.setTransform(QTransform::fromScale(layout.scale, layout.scale));
-    if (!page.rects.empty()) {
-      // Rectangles by colour, backgrounds before borders.
-      painter.setPen(Qt::NoPen);
-      std::vector<QRectF> same;
-      for (std::size_t k = 0; k < page.rects.size();) {
-        const QColor color = page.rects[k].color;
-        same.clear();
-        for (; k < page.rects.size() && page.rects[k].color == color; ++k)
-          same.push_back(page.rects[k].rect);
-        painter.setBrush(color);
-        painter.drawRects(same.data(), int(same.size()));
-      }
-      painter.setBrush(Qt::NoBrush);
-    }
+    painter.setPen(Qt::NoPen);
+    drawRects(painter, page.fills);
+    drawRects(painter, page.borders);
     for (const PlacedText& t : page.texts)
       for (const ShapedPart& part : shaper.shape(*t.font, t.text)) glyphs.add(part, t.origin);
     painter.setPen(text);
