@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 
 #include "platform/report/report_errors.h"
-#include "platform/report/text_document.h"
+#include "platform/report/report_printer.h"
 #include "platform/text/runtime_error.h"
 
 namespace vordan::report {

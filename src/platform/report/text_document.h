@@ -1,6 +1,6 @@
 #pragma once
-// The Qt layout of a rendered report, shared by the preview, the printer and the PDF
-// writer. Qt header: include from this folder's .cpp files only.
+// Qt's text document layout of a rendered report: the path of any HTML our own boxes do not
+// read (report_printer.h). Qt header: include from this folder's .cpp files only.
 //
 // The page is the device's printable area (its margins are the only ones) less a band at
 // the foot for the page number. Lines break only between words, never inside a date, a
@@ -25,9 +25,5 @@ struct LaidOutReport {
   qreal scale = 1;
 };
 LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device);
-
-// Lays the report out for `device` and paints its pages there, each numbered at its foot
-// on the right. Answers false when the device cannot be painted on.
-bool printReport(const RenderedReport& report, QPagedPaintDevice& device);
 
 }  // namespace vordan::report
