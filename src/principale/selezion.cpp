@@ -30,26 +30,12 @@
 #include "cif/servizi_cif.h"
 #include "cif/variazione_scelta_cif.h"
 #include "server/controllo_trasferimento.h"
+#include "server/invia_e_attendi.h"
 #include "server/morna.h"
 #include "server/stato_richiesta.h"
 #include "platform/transfer/transfer_control.h"
 
 namespace vordan {
-
-namespace {
-
-// The change of the operator's CIF mode chosen in the window's list, aligned with the
-// central archive through a transfer control and identity page of its own, alive for this
-// one change.
-void EseguiVariazioneSceltaCIF(Selezion& selezion) {
-  const auto Inet = NuovoControlloTrasferimento();
-  const auto WebBrowser1 = NuovaPaginaIdentita();
-  StatoRichiesta risposta;
-  cif::FinestraRichiesta finestra{cif::FinestraCif::Selezion, *Inet, *WebBrowser1, risposta};
-  cif::EseguiVariazioneSceltaCIF(finestra, selezion.SceltaCIFAttuale(), selezion.SceltaCIFIniziale());
-}
-
-}  // namespace
 
 void MostraSelezion() {
   Selezion selezion;
@@ -356,7 +342,13 @@ void Selezion::OptValuta_Click(int Index) { stato().gValuta = Index == 0 ? "LIRE
 
 void Selezion::cmdAiuto_Click() { MostraAiuto(ArgomentoAiutoSelezione); }
 
+// While the CIF change runs, Annulla cancels its request in flight and the window stays:
+// the change ends as after any failed request.
 void Selezion::cmdAnnul_Click() {
+  if (InetVariazione_) {
+    AnnullaRichiestaInCorso(*InetVariazione_);
+    return;
+  }
   if (ChiamatoDaRendiconto()) stato().gFormRitorno = "SELEZION";
   unload();
 }
@@ -385,9 +377,33 @@ void Selezion::aggiornaGestioneCIFDopoSelezione() {
     lblSceltaForfaitPratica_->clear();
     return;
   }
-  EseguiVariazioneSceltaCIF(*this);
+  EseguiVariazioneSceltaCIF();
   lblSceltaForfaitPratica_->setText(stato().gSceltaForfaitPratica == "S" ? DidascaliaCIFForfait
                                                                          : DidascaliaCIFPuntuale);
+}
+
+// The change of the operator's CIF mode chosen in the list, aligned with the central
+// archive through a transfer control and identity page of its own, alive for this one
+// change and reachable by the window's ways out while it runs.
+void Selezion::EseguiVariazioneSceltaCIF() {
+  const auto Inet = NuovoControlloTrasferimento();
+  const auto WebBrowser1 = NuovaPaginaIdentita();
+  StatoRichiesta risposta;
+  cif::FinestraRichiesta finestra{cif::FinestraCif::Selezion, *Inet, *WebBrowser1, risposta};
+  InetVariazione_ = Inet.get();
+  try {
+    cif::EseguiVariazioneSceltaCIF(finestra, SceltaCIFAttuale(), SceltaCIFIniziale());
+  } catch (...) {
+    InetVariazione_ = nullptr;
+    throw;
+  }
+  InetVariazione_ = nullptr;
+}
+
+void Selezion::onUnload(bool& cancel) {
+  if (!InetVariazione_) return;
+  AnnullaRichiestaInCorso(*InetVariazione_);
+  cancel = true;
 }
 
 void Selezion::Inet_StateChanged(int State, const ControlloInetSelezion& Inet) {

@@ -17,6 +17,10 @@ class QRadioButton;
 
 namespace vordan {
 
+namespace transfer {
+class TransferControl;
+}
+
 using RispostaSelezion = RispostaTrasferimento;
 using ControlloInetSelezion = ControlloInet;
 
@@ -38,6 +42,9 @@ class Selezion : public forms::Form {
  protected:
   void onLoad() override;
   void onActivate() override;
+  // Closed while the CIF change runs, the window cancels the request in flight and stays
+  // until the change has ended.
+  void onUnload(bool& cancel) override;
 
  private:
   void costruisciScelta(QGridLayout* griglia);
@@ -62,6 +69,7 @@ class Selezion : public forms::Form {
   void mostraSceltaGestioneCIF();
   bool ApplicaSelezione();
   void aggiornaGestioneCIFDopoSelezione();
+  void EseguiVariazioneSceltaCIF();
   SceltaPratica sceltaCorrente() const;
 
   QComboBox* cmbAnnoGest_;
@@ -83,6 +91,9 @@ class Selezion : public forms::Form {
 
   RispostaSelezion risposta_;
   std::string SceltaCIFIniziale_;
+  // The transfer control of the CIF change while the change runs (null otherwise): the
+  // window's ways out cancel its request.
+  transfer::TransferControl* InetVariazione_ = nullptr;
 };
 
 // Shows the dossier choice modally.

@@ -1,21 +1,27 @@
 // The dossier choice, driven as a user drives it: the cascade of its three lists, the
 // working selection it opens on, the dossiers it refuses (settings file untouched), the
 // apply through [Impostazioni] with its locks and notices, Annulla, the statement
-// callers, the CUP codes, and the reply handler of its transfer control.
+// callers, the CUP codes, Annulla and closing while the CIF change's request waits, and the
+// reply handler of its transfer control.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "base_dati_core.h"
 #include "core/cfileini.h"
 #include "principale/selezion.h"
+#include "server/morna.h"
 
 namespace vordan::testing {
 namespace {
@@ -487,6 +493,73 @@ TEST_F(SelezionProva, TheDossierCIFModeFollowsItsDirectiveAndTheOperatorsList) {
     clic(f, "cmdConfer");
     EXPECT_EQ(etichetta(f, "lblSceltaForfaitPratica"), "");
   });
+}
+
+// The identity page of a signed-in operator, ready at once.
+class PaginaProntaSelezion final : public PaginaIdentita {
+ public:
+  void navigate(const std::string&) override {}
+  bool busy() const override { return false; }
+  std::optional<std::string> activeElementText() const override {
+    return std::string("RISPOSTA: OK;token;");
+  }
+};
+
+// The operator's CIF mode changed in the list and confirmed: the change's first request,
+// the central flag, goes to a server that never answers. Annulla, or closing the window,
+// cancels it at once: the change ends as after any failed read, the local choice stays,
+// and the confirmed dossier then closes the window as usual.
+TEST_F(SelezionProva, AnnullaOrClosingDuringTheCIFChangesRequestCancelsIt) {
+  rt.runEventLoop = true;
+  impostaFabbricaPagina([] { return std::make_unique<PaginaProntaSelezion>(); });
+  esegui("UPDATE Direttiva SET FlagForfaitCIF = 'S' WHERE CodDiret = 13");
+  esegui("UPDATE Operatore SET ForfaitCIF = 'N'");
+  for (const bool chiudendo : {false, true}) {
+    SCOPED_TRACE(chiudendo ? "closing the window" : "Annulla");
+    rt.clearRecord();
+    stato().gSceltaForfaitOperatore = "N";
+    ServerMuto server;
+    const std::string servizi = server.base() + "/";
+    scriviINI(impostazioni("13", "2005", "P1") + "[CONNESSIONE]\r\nSERVIZIOPONTE=" + servizi +
+              "servizioponte.jsp\r\nMORNA=" + servizi + "morna.jsp\r\nLEGGIFLAGSCELTACIF=" +
+              servizi + "leggiflagsceltacif.jsp\r\n");
+    bool apertaDurante = false;
+    bool chiusaDopo = false;
+    qint64 durata = 0;
+    mostra([&](forms::Form& f) {
+      scegli(f, "CmbSceltaGestioneCIF", "Tramite forfetizzazione CIF.");
+      server.quandoArriva([&] {
+        if (chiudendo)
+          f.unload();
+        else
+          clic(f, "cmdAnnul");
+        apertaDurante = f.isLoaded();
+      });
+      QElapsedTimer orologio;
+      orologio.start();
+      clic(f, "cmdConfer");
+      durata = orologio.elapsed();
+      chiusaDopo = !f.isLoaded();
+    });
+
+    EXPECT_EQ(server.arrivate(), 1);
+    EXPECT_LT(durata, 2000) << "the request ran on";
+    EXPECT_TRUE(apertaDurante) << "closed under a running request";
+    EXPECT_TRUE(chiusaDopo);
+    // The cancellation is told as any failed transfer, then the change's failed read.
+    std::vector<std::string> titoli;
+    for (const auto& m : rt.messages) titoli.push_back(m.title);
+    EXPECT_EQ(titoli, (std::vector<std::string>{
+                          "Variazione della modalità di gestione dei CIF", "Errore di trasmissione",
+                          "Errore restituito dal Server", "Anomalia accesso archivio centrale."}));
+    ASSERT_GE(rt.messages.size(), 2u);
+    EXPECT_EQ(rt.messages[1].text,
+              "Si è verificato un errore in trasmissione, 12017 : Operazione annullata");
+    EXPECT_EQ(righe("SELECT ForfaitCIF FROM Operatore")[0][0], "N");
+    EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
+    EXPECT_FALSE(rt.hourglass());
+  }
+  impostaFabbricaPagina(nullptr);
 }
 
 TEST_F(SelezionProva, HelpOpensTheWindowsTopic) {
