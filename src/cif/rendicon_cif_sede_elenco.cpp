@@ -32,11 +32,9 @@ namespace vordan::cif {
 namespace {
 
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
 
 // The code of a combo entry "code - description": its first two characters, trimmed.
-std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(testo(c)); }
+std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(forms::textOf(c)); }
 
 void riempi(QComboBox* c, const std::vector<std::string>& voci) {
   c->clear();
@@ -162,7 +160,7 @@ void RendiconCIFsede::ImpostaPeriodoAnnualita() {
 
 void RendiconCIFsede::cmbAnnualitaCIF_Click() {
   StatoGlobale& s = stato();
-  const std::string scelta = testo(cmbAnnualitaCIF);
+  const std::string scelta = forms::textOf(cmbAnnualitaCIF);
   if (scelta == s.gAnnualitaCIF) return;
   s.gAnnualitaCIF = scelta;
   if (s.gSceltaForfaitPratica != "S") {
@@ -189,7 +187,7 @@ void RendiconCIFsede::AggiornaFinestra() {
 
 void RendiconCIFsede::CaricaElencoQuote() {
   ApriElencoQuoteSede(ElencoQuote, connessione(), CodVoce, CodSottoVoce, stato().gPostazione,
-                      testo(cmbAnnualitaCIF));
+                      forms::textOf(cmbAnnualitaCIF));
   FormattaImporti();
   if (ElencoQuote.recordCount() > 0) {
     if (!CriterioRitorno.empty()) trovaContatore(ElencoQuote, CriterioRitorno, true);
@@ -363,13 +361,13 @@ void RendiconCIFsede::ImpostaNavigazione(bool abilita) {
 }
 
 void RendiconCIFsede::impostaLayoutTipo() {
-  const bool fattura = letto(txtCodTipoGiustif) == "1";
+  const bool fattura = forms::textOf(txtCodTipoGiustif) == "1";
   lblNumFattura->setVisible(fattura);
   txtNumFattura->setVisible(fattura);
 }
 
 void RendiconCIFsede::impostaStatoQuietanza() {
-  const std::string data = letto(maskDataQuietanza);
+  const std::string data = forms::textOf(maskDataQuietanza);
   const bool pagato = !data.empty() && data != "__/__/___";
   maskDataQuietanza->setVisible(pagato);
   lblStato->setText(forms::toQt(pagato ? "Giustificativo quietanzato in data"
@@ -378,7 +376,7 @@ void RendiconCIFsede::impostaStatoQuietanza() {
 }
 
 void RendiconCIFsede::FormattaImporti() {
-  if (letto(txt_importo).empty()) return;
+  if (forms::textOf(txt_importo).empty()) return;
   RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
   RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
@@ -387,7 +385,7 @@ void RendiconCIFsede::Cmd_Visualiz_Click() {
   attesa(true);
   AggiornaSubTotali();
   CaricaRiepilogo();
-  const std::string contatore = letto(txtCodGiustificativo);
+  const std::string contatore = forms::textOf(txtCodGiustificativo);
   if (!contatore.empty() && trovaContatore(RiepilogoQuote, contatore, false))
     mostraGrigliaRiepilogo();
   attesa(false);

@@ -29,7 +29,6 @@ namespace vordan::shares {
 
 namespace {
 
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
 
 // The code of a combo entry: its first two characters, trimmed.
@@ -177,7 +176,7 @@ void Rendicon::inserzioneDocumento() {
 void Rendicon::Cmd_Modifica_Click() {
   QuotaCorrente quota;
   quota.listaVuota = rset_Quote.vuoto() || rset_Quote.eof();
-  const auto cod = ImportoDaTesto(letto(txtCodGiustificativo));
+  const auto cod = ImportoDaTesto(forms::textOf(txtCodGiustificativo));
   if (!quota.listaVuota && cod) {
     // Read now: the flags may have changed since the list was loaded.
     auto q = connessione().prepare(
@@ -194,12 +193,12 @@ void Rendicon::Cmd_Modifica_Click() {
   if (!VerificaVincoliModifica(vincoli(vistaForfait()), quota).fatto()) return;
 
   forms::ScopedHourglass clessidra;
-  ImportoPrecedente = ImportoDaTesto(letto(txt_importo)).value_or(0);
+  ImportoPrecedente = ImportoDaTesto(forms::textOf(txt_importo)).value_or(0);
   // The stored amount, not the one rounded for the box: the save checks that the share
   // still has it.
   const Variant euro = rset_Quote.campo("QuotaParteEuro");
   ImportoPrecedenteEuro =
-      euro.isNull() ? ImportoDaTesto(letto(txt_importoEuro)).value_or(0) : euro.number();
+      euro.isNull() ? ImportoDaTesto(forms::textOf(txt_importoEuro)).value_or(0) : euro.number();
   bloccaImportiPerValuta();
   if (dossiers::EsisteDelega(connessione(), CodVoce, CodSottoVoce, statoCerca().gIdAttivita)) {
     ChkQPdelegata->setEnabled(true);

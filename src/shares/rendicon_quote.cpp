@@ -37,7 +37,6 @@ using namespace text;
 namespace {
 
 void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 // A column painted without the null-safe conversion: Null is run-time error 94.
 std::string grezzo(const Variant& v) {
   if (v.isNull()) raise(94);
@@ -129,13 +128,13 @@ void Rendicon::SpostaRecord(const std::string& direzione) {
 }
 
 void Rendicon::impostaLayoutTipo() {
-  const bool fattura = letto(txtCodTipoGiustif) == "1";
+  const bool fattura = forms::textOf(txtCodTipoGiustif) == "1";
   lblNumFattura->setVisible(fattura);
   txtNumFattura->setVisible(fattura);
 }
 
 void Rendicon::impostaStatoQuietanza() {
-  const bool pagato = !letto(maskDataQuietanza).empty();
+  const bool pagato = !forms::textOf(maskDataQuietanza).empty();
   maskDataQuietanza->setVisible(pagato);
   lblStato->setText(forms::toQt(pagato ? "Giustificativo quietanzato in data"
                                        : "Giustificativo non quietanzato"));
@@ -149,7 +148,7 @@ void Rendicon::collegaImporti() {
 }
 
 void Rendicon::AggiornaImportiEuro() {
-  if (letto(txt_importo).empty()) return;
+  if (forms::textOf(txt_importo).empty()) return;
   RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
   RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
@@ -202,7 +201,7 @@ void Rendicon::Cmd_Visualiz_Click() {
   FiltroDelega.clear();
   MostraSubTotali();
   CaricaRiepilogo();
-  const auto cod = parseNumber(letto(txtCodGiustificativo));
+  const auto cod = parseNumber(forms::textOf(txtCodGiustificativo));
   CodQuotaCorrente = cod ? static_cast<long>(*cod) : 0;
   if (CodQuotaCorrente != 0) rset_Riepilogo.trova(CodQuotaCorrente);
   attesa(false);

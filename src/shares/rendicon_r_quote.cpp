@@ -34,8 +34,6 @@ namespace {
 
 constexpr const char* TitoloVerificaDati = "Verifica Dati";
 
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string letto(const QLabel* l) { return forms::fromQt(l->text()); }
 std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
 long numero(const std::string& s) { return std::atol(trimmed(s).c_str()); }
 
@@ -115,7 +113,7 @@ void RendiconR::Cmd_Inserzione_Click() {
     forms::runTime().showModal(picker);
   }
   s.gChiamanteSelCorsoQP.clear();
-  if (!letto(lblIdAttivita).empty()) statoCerca().gIdAttivita = numero(letto(lblIdAttivita));
+  if (!forms::textOf(lblIdAttivita).empty()) statoCerca().gIdAttivita = numero(forms::textOf(lblIdAttivita));
   // The activation that followed the picker may have ended the entry (its Annulla).
   if (ModoForm != ModoInserzione) return;
   forms::ScopedHourglass clessidra;
@@ -157,16 +155,16 @@ void RendiconR::Cmd_Modifica_Click() {
       return;
   }
   forms::ScopedHourglass clessidra;
-  ImportoPrecedenteEuro = ImportoDaTesto(letto(txt_importoEuro)).value_or(0);
+  ImportoPrecedenteEuro = ImportoDaTesto(forms::textOf(txt_importoEuro)).value_or(0);
   sbloccaImporti();
-  statoCerca().gIdAttivita = numero(letto(lblIdAttivita));
+  statoCerca().gIdAttivita = numero(forms::textOf(lblIdAttivita));
   if (dossiers::EsisteDelega(connessione(), CodVoce, CodSottoVoce, statoCerca().gIdAttivita)) {
     ChkQPdelegata->setEnabled(true);
   } else {
     ChkQPdelegata->setChecked(false);
     ChkQPdelegata->setEnabled(false);
   }
-  CodQuotaSalvata = letto(txtCodGiustificativo);
+  CodQuotaSalvata = forms::textOf(txtCodGiustificativo);
   entraInModifica();
   ModoForm = ModoModifica;
 }
@@ -179,20 +177,20 @@ void RendiconR::cmd_salva_Click() {
   d.codTipo = lblCodTipo();
   d.descrGiustificativo = lblDescr();
   d.dataGiustificativo = lblData();
-  d.idAttivita = numero(letto(lblIdAttivita));
-  d.progrAttivita = letto(lblProgrAttivita);
-  d.annoInizio = letto(lblAnnoInizio);
-  d.accorp = letto(lblAccorp);
+  d.idAttivita = numero(forms::textOf(lblIdAttivita));
+  d.progrAttivita = forms::textOf(lblProgrAttivita);
+  d.annoInizio = forms::textOf(lblAnnoInizio);
+  d.accorp = forms::textOf(lblAccorp);
   LeggiVoceSottovoce();
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;
   d.testoVoce = forms::fromQt(CmbVocediSpesa->currentText());
   d.testoSottoVoce = forms::fromQt(cmbSottoVocediSpesa->currentText());
   d.voceCostoIndiretto = VerificaVoceCostoIndiretto();
-  d.importoLire = letto(txt_importo);
-  d.importoEuro = letto(txt_importoEuro);
-  d.quotaRimanenteEuro = letto(txt_QuotaRimanenteEuro);
-  d.codGiustificativo = letto(txtCodGiustificativo);
+  d.importoLire = forms::textOf(txt_importo);
+  d.importoEuro = forms::textOf(txt_importoEuro);
+  d.quotaRimanenteEuro = forms::textOf(txt_QuotaRimanenteEuro);
+  d.codGiustificativo = forms::textOf(txtCodGiustificativo);
   d.importoPrecedenteEuro = ImportoPrecedenteEuro;
   d.qpDelegata = ChkQPdelegata->checkState() != Qt::Unchecked;
   d.annualitaCIF = s.gAnnualitaCIF;
@@ -229,9 +227,9 @@ void RendiconR::Cmd_Cancella_Click() {
   DatiEliminaQuotaDocumento d;
   d.r1Stampato = s.gR1Stampato;
   d.revisoreRichiesto = s.gRevisoreRichiesto;
-  d.codGiustificativo = letto(txtCodGiustificativo);
+  d.codGiustificativo = forms::textOf(txtCodGiustificativo);
   d.progrGiustificativo = lblProgrGiustificativo();
-  d.idAttivita = numero(letto(lblIdAttivita));
+  d.idAttivita = numero(forms::textOf(lblIdAttivita));
   statoCerca().gIdAttivita = d.idAttivita;
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;

@@ -30,7 +30,6 @@ using namespace text;
 
 namespace {
 
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
 
 std::string testoCampo(const Variant& v) {
   return v.isNull() || v.isEmpty() ? std::string() : CStr(v);
@@ -180,7 +179,7 @@ void Rendicon::MostraPeriodoCIF() {
 
 void Rendicon::cmbAnnualitaCIF_Click() {
   StatoGlobale& s = stato();
-  const std::string scelto = testo(cmbAnnualitaCIF);
+  const std::string scelto = forms::textOf(cmbAnnualitaCIF);
   if (scelto == s.gAnnualitaCIF) return;
   s.gAnnualitaCIF = scelto.empty() ? "2005" : scelto;
   cFileINI& ini = fileINI();
@@ -214,7 +213,7 @@ void Rendicon::CaricaComboVoci() {
     for (QWidget* w : std::initializer_list<QWidget*>{cmbAnnualitaCIF, lblCIFDal, MaskEdBoxDal,
                                                      lblCIFAl, MaskEdBoxAl})
       w->show();
-    if (!forfait && testo(cmbAnnualitaCIF) == "0000") {
+    if (!forfait && forms::textOf(cmbAnnualitaCIF) == "0000") {
       CaricaComboAnnualitaCIF("False");
     } else if (forfait) {
       lblCifaForfait->show();
@@ -243,7 +242,7 @@ void Rendicon::CaricaComboVoci() {
 void Rendicon::CmbVocediSpesa_Click() {
   attesa(true);
   // The line under the activity combo names the activity: an item leaves it alone.
-  const std::string voce = codice(testo(CmbVocediSpesa));
+  const std::string voce = codice(forms::textOf(CmbVocediSpesa));
   std::string sql = "SELECT CodSottoVoceSpesa, Descrizione FROM SottoVociSpesa "
                     "WHERE CodVoceSpesa = ?1";
   if (voce == "q" || voce == "e") sql += " AND CodSottoVoceSpesa = 31";
@@ -266,14 +265,14 @@ void Rendicon::cmbSottoVocediSpesa_Click() {
 }
 
 void Rendicon::LeggiVoceSottovoce() {
-  CodVoce = codice(testo(CmbVocediSpesa));
-  CodSottoVoce = codice(testo(cmbSottoVocediSpesa));
+  CodVoce = codice(forms::textOf(CmbVocediSpesa));
+  CodSottoVoce = codice(forms::textOf(cmbSottoVocediSpesa));
 }
 
 void Rendicon::IniCmbDelega() { riempi(cmbDelega, {"Tutte", "Delegate", "NON delegate"}); }
 
 void Rendicon::cmbDelega_Click() {
-  const std::string scelta = testo(cmbDelega);
+  const std::string scelta = forms::textOf(cmbDelega);
   if (scelta == "Tutte")
     FiltroDelega.clear();
   else if (scelta == "Delegate")
@@ -311,8 +310,8 @@ void Rendicon::AbilitaOpzioniCIF() {
 }
 
 bool Rendicon::VerificaVoceCIFSelezionata() const {
-  const std::string voce = testo(CmbVocediSpesa);
-  const auto sotto = parseNumber(codice(testo(cmbSottoVocediSpesa)));
+  const std::string voce = forms::textOf(CmbVocediSpesa);
+  const auto sotto = parseNumber(codice(forms::textOf(cmbSottoVocediSpesa)));
   return !voce.empty() && !VoceCIF.empty() && voce.substr(0, 1) == VoceCIF.substr(0, 1) &&
          sotto && static_cast<int>(*sotto) == SottoVoceCIF;
 }

@@ -118,6 +118,10 @@ QString toQt(std::string_view text) {
 
 std::string fromQt(const QString& text) { return text.toStdString(); }
 
+std::string textOf(const QLineEdit* box) { return fromQt(box->text()); }
+std::string textOf(const QLabel* label) { return fromQt(label->text()); }
+std::string textOf(const QComboBox* list) { return fromQt(list->currentText()); }
+
 QLabel* newLabel(QWidget* parent, std::string_view name, std::string_view text) {
   return newCaptioned<QLabel>(parent, name, text);
 }

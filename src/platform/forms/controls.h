@@ -25,6 +25,10 @@ namespace vordan::forms {
 // UTF-8 both ways.
 QString toQt(std::string_view text);
 std::string fromQt(const QString& text);
+// The text a box or a label holds, and the entry a drop-down list shows, in UTF-8.
+std::string textOf(const QLineEdit* box);
+std::string textOf(const QLabel* label);
+std::string textOf(const QComboBox* list);
 
 // A control of type T (built from its parent alone), child of `parent`, named `name`.
 template <class T>
