@@ -31,7 +31,6 @@ namespace vordan::cif {
 
 namespace {
 
-void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
 
 // The code of a combo entry "code - description": its first two characters, trimmed.
 std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(forms::textOf(c)); }
@@ -151,8 +150,8 @@ void RendiconCIFsede::ImpostaPeriodoAnnualita() {
   const StatoGlobale& s = stato();
   if (s.gRegimeContabile.empty()) return;
   if (const auto periodo = LeggiPeriodoAnnualita(connessione(), s.gRegimeContabile, s.gAnnualitaCIF)) {
-    if (!periodo->al.empty()) scrivi(MaskEdBoxAl, periodo->al);
-    scrivi(MaskEdBoxDal, periodo->dal);
+    if (!periodo->al.empty()) forms::setTextOf(MaskEdBoxAl, periodo->al);
+    forms::setTextOf(MaskEdBoxDal, periodo->dal);
   }
   mostraAnnualita(s.gAnnualitaCIF == "0000" ? LeggiAnnualitaCIFMassima(s.gNumPratica)
                                             : s.gAnnualitaCIF);
@@ -273,8 +272,8 @@ void RendiconCIFsede::AggiornaSubTotali() {
     RiepilogoQuote.setFilter("");
     riempiGrigliaRiepilogo(GridRiepilogo, RiepilogoQuote);
   }
-  scrivi(txt_TotEuro, r.totEuro);
-  scrivi(txt_Tot, r.totLire);
+  forms::setTextOf(txt_TotEuro, r.totEuro);
+  forms::setTextOf(txt_Tot, r.totLire);
 }
 
 void RendiconCIFsede::selezionaRigaRiepilogo(int riga) {
@@ -309,7 +308,7 @@ void RendiconCIFsede::AggiornaDati() {
   // Each box stands alone: a value that cannot be shown leaves its box as it was.
   const auto mostra = [&](QLineEdit* box, const char* colonna,
                           const std::function<std::string(const Variant&)>& come) {
-    if (valore(rs, colonna, v)) scrivi(box, come(v));
+    if (valore(rs, colonna, v)) forms::setTextOf(box, come(v));
   };
   const auto comeImporto = [](const Variant& x) {
     return text::Format(ConvertiInNumero(x), "###,###,##0.00");
@@ -320,24 +319,24 @@ void RendiconCIFsede::AggiornaDati() {
   mostra(txtCodGiustificativo, "Contatore", ComeTesto);
   mostra(txtProgrGiustificativo, "ProgrGiustificativo", ComeTesto);
   try {
-    scrivi(txtNumFattura, ConvertiInTesto(rs.field("NumFattura"), "str"));
+    forms::setTextOf(txtNumFattura, ConvertiInTesto(rs.field("NumFattura"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txt_Giustif, "QryTipoGiustificativi.Descrizione", ComeTesto);
   mostra(txt_TipoGiustif, "Descr", ComeTesto);
   try {
-    scrivi(MaskData, ConvertiInTesto(rs.field("Data"), "str"));
+    forms::setTextOf(MaskData, ConvertiInTesto(rs.field("Data"), "str"));
   } catch (const std::exception&) {
   }
   try {
-    scrivi(txtRiferimento_CodFisc, ConvertiInTesto(rs.field("Riferimento_CodFisc"), "str"));
+    forms::setTextOf(txtRiferimento_CodFisc, ConvertiInTesto(rs.field("Riferimento_CodFisc"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txt_Fornitore, "Riferimento", ComeTesto);
   mostra(txt_importoEuro, "QuotaParteEuro", comeImporto);
   mostra(txt_QuotaRimanenteEuro, "ImportoParzialeEuro", comeImporto);
   try {
-    scrivi(maskDataQuietanza, ConvertiInTesto(rs.field("DataQuietanza"), "str"));
+    forms::setTextOf(maskDataQuietanza, ConvertiInTesto(rs.field("DataQuietanza"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txtCodTipoGiustif, "TipoGiustif", ComeTesto);

@@ -29,7 +29,6 @@ namespace vordan::shares {
 
 namespace {
 
-void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
 
 // The code of a combo entry: its first two characters, trimmed.
 std::string codice(const QComboBox* c) {
@@ -115,12 +114,12 @@ void Rendicon::inserzioneCIF() {
     w->setEnabled(false);
   // The boxes of the share shown before would otherwise reach the save (its type, its key).
   AzzeraCampi();
-  scrivi(txt_Giustif, nuova.descrizione);
+  forms::setTextOf(txt_Giustif, nuova.descrizione);
   const bool forfait = nuova.annualitaCIF == AnnualitaForfait;
   if (forfait) {
     // The flat-rate share is always the whole cap.
-    scrivi(txt_importoEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
-    scrivi(txt_importo,
+    forms::setTextOf(txt_importoEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
+    forms::setTextOf(txt_importo,
            text::Format(text::Round(ImportoMassimoCIF * LirePerEuro, 2), "###,##0.00"));
     txt_importoEuro->setEnabled(false);
     MsgDebug("Verificare che venga valorizzato l'importo in lire.");
@@ -135,11 +134,11 @@ void Rendicon::inserzioneCIF() {
   lblNumFattura->hide();
   txtNumFattura->hide();
   s.gEsitoScelta = "OK";  // the cancel asks for confirmation
-  scrivi(txtProgrGiustificativo, GiustificativoCIF);
-  scrivi(txt_QuotaRimanenteEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
-  scrivi(txt_QuotaRimanente,
+  forms::setTextOf(txtProgrGiustificativo, GiustificativoCIF);
+  forms::setTextOf(txt_QuotaRimanenteEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
+  forms::setTextOf(txt_QuotaRimanente,
          text::Format(text::Round(ImportoMassimoCIF * LirePerEuro, 2), "###,##0.00"));
-  scrivi(maskDataQuietanza, leggiDataQuietanzaCIF());
+  forms::setTextOf(maskDataQuietanza, leggiDataQuietanzaCIF());
   ModoForm = forfait ? ModoInserzioneCIFForfait : ModoInserzioneCIF;
 }
 

@@ -32,12 +32,11 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr const char* TitoloVerificaDati = "Verifica Dati";
+constexpr const char* TitoloVerificaDatiR = "Verifica Dati";
 
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
-long numero(const std::string& s) { return std::atol(trimmed(s).c_str()); }
+long numero(const std::string& s) { return std::atol(text::trimmedBlanks(s).c_str()); }
 
-void rifiuta(const std::string& testo, const std::string& titolo, QWidget* fuoco = nullptr) {
+void rifiutaDati(const std::string& testo, const std::string& titolo, QWidget* fuoco = nullptr) {
   forms::MsgBox(testo, forms::Buttons::OK, forms::Icon::Critical, titolo);
   if (fuoco != nullptr) fuoco->setFocus();
 }
@@ -66,34 +65,34 @@ void RendiconR::Cmd_Inserzione_Click() {
   auto& s = stato();
   const char* titolo = "Inserimento non effettuabile";
   if (s.gR1Stampato)
-    return rifiuta("Per la pratica selezionata risulta già inviato il rendiconto.\r\nNon è "
+    return rifiutaDati("Per la pratica selezionata risulta già inviato il rendiconto.\r\nNon è "
                    "possibile inserire nuove quote parte.",
                    titolo);
   if (s.gRevisoreRichiesto)
-    return rifiuta("Per la pratica selezionata risulta già inviata la richiesta del revisore."
+    return rifiutaDati("Per la pratica selezionata risulta già inviata la richiesta del revisore."
                    "\r\nNon è possibile inserire nuove quote parte.",
                    titolo);
   const std::string progr = lblProgrGiustificativo();
   if (progr.empty())
-    return rifiuta("Prima di poter inserire una quota parte è necessario selezionare un "
+    return rifiutaDati("Prima di poter inserire una quota parte è necessario selezionare un "
                    "giustificativo di spesa.",
-                   TitoloVerificaDati, cmdSelGiustif);
+                   TitoloVerificaDatiR, cmdSelGiustif);
   s.gPartnerCodFiscale = dossiers::LeggiPartnerDocumento(connessione(), progr);
   if (!s.gPartnerCodFiscale.empty() && !EsistonoCorsiDelPartner(s.gNumPratica, s.gPartnerCodFiscale))
-    return rifiuta("Il giustificativo selezionato è associato ad un Partner che non è collegato a "
+    return rifiutaDati("Il giustificativo selezionato è associato ad un Partner che non è collegato a "
                    "nessuna attività della pratica selzionata.",
-                   TitoloVerificaDati, cmdSelGiustif);
+                   TitoloVerificaDatiR, cmdSelGiustif);
   {
     forms::ScopedHourglass clessidra;
     const Variant lire = connessione().scalar(
         "SELECT ImportoParziale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
         " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif",
-        {s.gGrupOpe, trimmed(s.gOperatore), progr});
+        {s.gGrupOpe, text::trimmedBlanks(s.gOperatore), progr});
     if (!lire.isNull() && !lire.isEmpty() && ConvertiInNumero(lire) == 0) {
       clessidra.off();
-      return rifiuta("L'intero importo totale del giustificativo selezionato è già stato "
+      return rifiutaDati("L'intero importo totale del giustificativo selezionato è già stato "
                      "distribuito su una o più quote parte. Selezionare un altro giustificativo.",
-                     TitoloVerificaDati, cmdSelGiustif);
+                     TitoloVerificaDatiR, cmdSelGiustif);
     }
   }
   CodQuotaSalvata = rset_Quote.vuoto() || rset_Quote.eof()
@@ -127,7 +126,7 @@ void RendiconR::Cmd_Inserzione_Click() {
 void RendiconR::Cmd_Modifica_Click() {
   auto& s = stato();
   if (rset_Quote.vuoto())
-    return rifiuta("Attenzione: nessuna quota parte da modificare.", "Modifica Quota Parte");
+    return rifiutaDati("Attenzione: nessuna quota parte da modificare.", "Modifica Quota Parte");
   if (!rset_Quote.eof()) {
     // The share's locks as stored now, not as the list read them.
     auto q = connessione().prepare(
@@ -142,7 +141,7 @@ void RendiconR::Cmd_Modifica_Click() {
       return;
     }
     if (s.gRevisoreRichiesto)
-      return rifiuta("Per la pratica selezionata è già stata inviata la richiesta del Revisore.",
+      return rifiutaDati("Per la pratica selezionata è già stata inviata la richiesta del Revisore.",
                      "Modifica non abilitata.");
     if (riconosciuto &&
         forms::MsgBox(
@@ -270,7 +269,7 @@ void RendiconR::cmd_ritorna_Click() {
           cmbSottoVocediSpesa->findText(forms::toQt(sottoVoce + " - " + cella(11))));
     } else {
       clessidra.off();
-      rifiuta("ATTENZIONE: Codice Voce di Spesa non trovato. Contattare il servizio di "
+      rifiutaDati("ATTENZIONE: Codice Voce di Spesa non trovato. Contattare il servizio di "
               "assistenza Brenvo, riportando questo messaggio.",
               "Ritorna");
       clessidra.on();
