@@ -31,7 +31,6 @@ namespace vordan::cif {
 
 namespace {
 
-
 // The code of a combo entry "code - description": its first two characters, trimmed.
 std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(forms::textOf(c)); }
 

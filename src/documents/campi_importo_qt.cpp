@@ -25,7 +25,6 @@ bool vivo(QObject* oggetto) {
   return box != nullptr && !forms::inDyingForm(*box);
 }
 
-
 // Sets the text only when it changes, so a textChanged handler does not recurse.
 void scrivi(QLineEdit* box, const std::string& nuovo) {
   const QString q = QString::fromStdString(nuovo);

@@ -15,7 +15,6 @@ namespace vordan::documents {
 
 namespace {
 
-
 constexpr long AiutoFinestra = 30000;
 constexpr long AiutoPulsante = 20000;
 

@@ -48,7 +48,6 @@ int filtroMaiuscolo(int codice) {
   return filtrato == 0 ? 0 : FiltraTastoMaiuscolo(filtrato);
 }
 
-
 long numeroOperatore(const std::string& operatore) {
   try {
     return std::stol(operatore);

@@ -29,7 +29,6 @@ constexpr const char* kProgressivoScarico = "Progressivo di scarico non corretto
 constexpr const char* kCodiceFiscaleRiferimento =
     "Cod. fiscale/p. iva del Riferimento non corretto.";
 
-
 std::string maiuscolo(std::string_view testo) {
   std::string risultato(testo);
   for (char& c : risultato)

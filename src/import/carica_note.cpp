@@ -66,7 +66,6 @@ double InLire(double euro) { return text::RoundHalfAway(euro * LirePerEuro, 0); 
 
 namespace {
 
-
 // The operator of this installation as the whole-number column takes it.
 Variant operatoreInstallazione() {
   const std::string& operatore = stato().gOperatore;

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kNomeTipiPagamento = "Carica_Dati_In_Appoggio_Giustificativitipopag";
 constexpr const char* kAltroPagamento = "Descrizione altro tipo pagamento non corretta";
 
-
 // The checks and the columns of one record T, position by position; the first field
 // refused ends the record.
 class RecordTipoPagamento {

@@ -49,7 +49,6 @@ EsitoQuota rifiuta(const std::string& messaggio, const std::string& titolo,
   return Rifiuto(messaggio, titolo);
 }
 
-
 // The share before K in the list of the activity, item and sub-item, else the one after it.
 long vicina(db::Connection& conn, const DatiEliminaQuota& d, long cod) {
   const char* base =

@@ -18,8 +18,6 @@ namespace vordan::shares {
 
 namespace {
 
-
-
 EsitoQuota esitoDi(EsitoQuota::Stato s, long cod = 0) {
   EsitoQuota e;
   e.stato = s;

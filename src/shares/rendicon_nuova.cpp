@@ -29,7 +29,6 @@ namespace vordan::shares {
 
 namespace {
 
-
 // The code of a combo entry: its first two characters, trimmed.
 std::string codice(const QComboBox* c) {
   std::string v = forms::fromQt(c->currentText()).substr(0, 2);

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kMascheraLire = "##,###,###,###,###";
 constexpr const char* kMascheraEuro = "##,###,###,##0.00";
 
-
 // A number the picker handed over as text; "" for one that does not read as a number.
 std::string importo(const std::string& testo, const char* maschera) {
   try {

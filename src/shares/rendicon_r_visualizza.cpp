@@ -44,7 +44,6 @@ constexpr ColonnaRiepilogo kRiepilogo[] = {
     {"CodGiustificativo", "CodGiustificativo", 0}, {"% di attribuzione ", "PercAttribuzione", 0},
     {"Quota Parte L.", "QuotaParte", 0}, {"Quota Parte E.", "QuotaParteEuro", 95}};
 
-
 std::string formato(const Variant& v, const char* maschera) {
   return v.isNull() ? std::string() : text::Format(v, maschera);
 }

@@ -24,11 +24,6 @@
 
 namespace vordan::shares {
 
-namespace {
-
-
-}  // namespace
-
 bool Rendicon::vistaForfait() const {
   return optCIFsi->isChecked() && stato().gAnnualitaCIF == AnnualitaForfait;
 }

@@ -31,7 +31,6 @@ using namespace text;
 
 namespace {
 
-
 std::string rifilato(const Variant& v) { return std::string(trimBlanks(TestoOVuoto(v))); }
 
 // The first two characters of an entry, trimmed: the code of an item or sub-item.

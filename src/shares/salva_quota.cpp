@@ -28,7 +28,6 @@ const char* controlloImporto(const DatiQuotaAttivita& d) {
   return d.valuta == "LIRE" ? "txt_importo" : "txt_importoEuro";
 }
 
-
 // Step of the save: a second share of the same document on the same activity and sub-item.
 bool esisteQuotaUguale(db::Connection& conn, const DatiQuotaAttivita& d) {
   return !conn.scalar("SELECT CodGiustificativo FROM GiustifCorsi WHERE GrupOpe = ?1"

@@ -42,7 +42,6 @@ constexpr const char* MsgAttivitaAssenteDocumento =
     "L'attività selezionata non è più presente nella base dati: è stata eliminata da un altro "
     "utente. Annullare l'operazione e scegliere di nuovo l'attività.";
 
-
 // Where the focus goes for a missing or zero amount: the box of the working currency.
 std::string boxValuta(const DatiQuotaDocumento& d) {
   return d.valuta == "LIRE" ? "txt_importo" : d.valuta == "EURO" ? BoxEuro : "";

@@ -21,7 +21,6 @@ struct Gruppo {
   double euro = 0;
 };
 
-
 // The activity's shares of one kind summed per item and sub-item.
 std::vector<Gruppo> gruppi(db::Connection& c, long idAttivita, const char* condizione) {
   auto st = c.prepare(std::string("SELECT CodVoceSpesa, CodSottoVoceSpesa, "
