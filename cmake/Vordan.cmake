@@ -8,9 +8,12 @@ target_include_directories(vordan_options INTERFACE
 
 # vordan_library(NAME SOURCES ... [DEPS ...] [QT])
 # One static library per source folder. QT turns on moc for folders with Q_OBJECT classes.
+# The sources of a folder compile in batches, as the test sources do (see vordan_test): the
+# names each file keeps to itself must differ from those of the other files of its folder.
 function(vordan_library name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${name} PUBLIC vordan_options ${ARG_DEPS})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

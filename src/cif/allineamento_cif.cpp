@@ -41,8 +41,6 @@ constexpr std::string_view GiunzionePratiche =
     " AND ConvenzioneSceltaCIFAnnualita.ForfaitCIF<>?1"
     " AND (GiustifCorsi.ConsuntivoStampato<>'S' OR GiustifCorsi.ConsuntivoStampato IS NULL)";
 
-void puntatoreNormale() { forms::runTime().setHourglass(false); }
-
 void informa(const std::string& testo, const std::string& titolo) {
   forms::MsgBox(testo, Buttons::OK, Icon::Information, titolo);
 }
@@ -63,7 +61,7 @@ std::string cartellaSenzaSeparatore() {
 }
 
 void aggiornamentoRiuscito() {
-  puntatoreNormale();
+  forms::runTime().setHourglass(false);
   informa("Aggiornamento effettuato con successo.", "Allineamento scelta gestione CIF centrale.");
 }
 
@@ -81,7 +79,7 @@ void risolviDiscordanza(const std::string& centrale, const std::string& locale) 
 
   const std::string elenco = ElencaPraticheSceltaIncoerente();
   if (elenco.empty()) {
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     forms::MsgBox("Nessuna anomalia riscontrata");
     return;
   }
@@ -89,7 +87,7 @@ void risolviDiscordanza(const std::string& centrale, const std::string& locale) 
   const long quote = ContaCIFIncoerenti();
   text::writeAllText(std::filesystem::path(stato().gCartellaProgramma) / FilePresenzaQuoteCIFanomale,
                      elenco + std::string(CrLf));
-  puntatoreNormale();
+  forms::runTime().setHourglass(false);
   const std::string domanda =
       "Per le seguenti pratiche è stata rilevata una situazione non corretta.\r\n"
       "La scelta della modalità di gestione dei CIF non corrisponde alla tipologia di quote parte "
@@ -111,7 +109,7 @@ void risolviDiscordanza(const std::string& centrale, const std::string& locale) 
   EliminaCIFIncoerenti(quote);
 
   if (!ElencaPraticheStampateIncoerenti().empty()) {
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     forms::MsgBox(
         "E' stata rilevata la presenza di pratiche che prevedono la scelta della modalità di "
         "gestione dei costi indiretti di funzionamento per le quali la scelta registrata non è "
@@ -174,7 +172,7 @@ void azzeraSceltaOperatore() {
 
 bool confrontaFlagCentrale(FinestraRichiesta& f) {
   const std::string centrale = LeggiFlagSceltaCIFCentrale(f);
-  puntatoreNormale();
+  forms::runTime().setHourglass(false);
   const std::string locale = LeggiSceltaForfaitOperatore();
   if (centrale.empty() || LetturaCifFallita(centrale)) {
     forms::MsgBox(
@@ -373,24 +371,24 @@ void CtrlCentraleForfaitSessione(FinestraRichiesta& f, const MostraAttesa& attes
   forms::runTime().setHourglass(true);
   attesa(true);
   if (!LeggiFlagSceltaCIF(f)) {
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     attesa(false);
     controlloNonSuperato();
     return;
   }
   if (!ControllaSceltaCIFUnica()) {
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     attesa(false);
     verificaEffettuata();
     return;
   }
   if (!pratichePrecedenteSceltaNonRendicontate()) return;
   if (!VerificaPratichePrecGestione(f)) {
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     controlloNonSuperato();
     return;
   }
-  puntatoreNormale();
+  forms::runTime().setHourglass(false);
   verificaEffettuata();
   attesa(false);
 }

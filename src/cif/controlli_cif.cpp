@@ -96,7 +96,7 @@ long perOgniPraticaIncoerente(Passo passo) {
   return totale;
 }
 
-[[noreturn]] void rifiutaRimozione() {
+[[noreturn]] void rifiutaRimozioneConfermate() {
   throw RuntimeError(errors::InvalidProcedureCall,
                      "Le quote parte CIF da rimuovere non corrispondono a quelle confermate: "
                      "nessuna quota parte è stata rimossa.");
@@ -135,7 +135,7 @@ long ContaCIFIncoerenti() { return perOgniPraticaIncoerente(contaQuotePratica); 
 
 void EliminaCIFIncoerenti(long quoteConfermate) {
   db::Transaction transazione(connessione());
-  if (perOgniPraticaIncoerente(eliminaQuotePratica) != quoteConfermate) rifiutaRimozione();
+  if (perOgniPraticaIncoerente(eliminaQuotePratica) != quoteConfermate) rifiutaRimozioneConfermate();
   transazione.commit();
 }
 
@@ -162,7 +162,7 @@ void EliminaCIFModalitaContraria(const std::string& Tabella, const std::string& 
   const long long eliminate =
       c.execute("DELETE" + condizioneModalitaContraria(Tabella, Scelta),
                 {cif::ProgrDocumentoCIF, cif::AnnualitaForfait});
-  if (eliminate != quoteConfermate) rifiutaRimozione();
+  if (eliminate != quoteConfermate) rifiutaRimozioneConfermate();
   transazione.commit();
 }
 

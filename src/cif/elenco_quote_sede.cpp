@@ -29,7 +29,7 @@ constexpr int AnnualitaSenzaQuote = 2007;
 std::string segnaposto(std::size_t n) { return "?" + std::to_string(n); }
 
 // A code typed as a number in the table; a text that is none (an empty combo) matches no row.
-Variant codiceNumerico(const std::string& testo) {
+Variant codiceNumericoONull(const std::string& testo) {
   const auto n = text::parseNumber(testo);
   return n ? Variant(*n) : Variant(Null{});
 }
@@ -88,7 +88,7 @@ void ApriElencoQuoteSede(db::Recordset& rs, db::Connection& conn, const std::str
   rs.open(conn,
           "SELECT * FROM QryRiepilogoCIFSede WHERE CodVoceSpesa = ?1 AND CodSottoVoceSpesa = ?2"
           " AND IdPostazione = ?3 AND AnnualitaCIF = ?4 ORDER BY ProgrGiustificativo",
-          {codVoce, codiceNumerico(codSottoVoce), postazione, annualita});
+          {codVoce, codiceNumericoONull(codSottoVoce), postazione, annualita});
 }
 
 void ApriRiepilogoQuoteSede(db::Recordset& rs, db::Connection& conn,
@@ -100,7 +100,7 @@ void ApriRiepilogoQuoteSede(db::Recordset& rs, db::Connection& conn,
   sql += "GrupOpe = " + segnaposto(n + 1) + " AND Operatore = " + segnaposto(n + 2) +
          " AND IdPostazione = " + segnaposto(n + 3) + " AND AnnualitaCIF = " + segnaposto(n + 4) +
          " ORDER BY CodVoceSpesa, CodSottoVoceSpesa, ProgrGiustificativo";
-  parametri.insert(parametri.end(), {chiave.grupOpe, codiceNumerico(chiave.operatore),
+  parametri.insert(parametri.end(), {chiave.grupOpe, codiceNumericoONull(chiave.operatore),
                                      chiave.postazione, chiave.annualita});
   if (rs.isOpen()) rs.close();
   rs.open(conn, sql, parametri);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SceltaPratica {
+struct RigaFileScelta {
   int codDiret = 0;
   std::string annGest;
   std::string numPratica;
@@ -55,8 +55,8 @@ bool senzaRecord(const std::string& riga) {
   return text::trimBlanks(riga).empty() || riga == "EOF";
 }
 
-std::vector<SceltaPratica> leggiScelte(const fs::path& percorso, FileSceltaCif file) {
-  std::vector<SceltaPratica> scelte;
+std::vector<RigaFileScelta> leggiScelte(const fs::path& percorso, FileSceltaCif file) {
+  std::vector<RigaFileScelta> scelte;
   text::TextReader lettore(percorso);
   CampiRecord campi;
   while (!lettore.eof()) {
@@ -76,7 +76,7 @@ const char* tabellaDi(FileSceltaCif file) {
 
 // Writes the rows inside the caller's transaction.
 void scriviScelte(db::Connection& connessione, FileSceltaCif file,
-                  const std::vector<SceltaPratica>& scelte) {
+                  const std::vector<RigaFileScelta>& scelte) {
   const std::string tabella = tabellaDi(file);
   if (file != FileSceltaCif::Scelta) connessione.execute("DELETE FROM " + tabella);
   auto aggiorna = connessione.prepare("UPDATE " + tabella +
@@ -85,7 +85,7 @@ void scriviScelte(db::Connection& connessione, FileSceltaCif file,
   auto aggiungi = connessione.prepare("INSERT INTO " + tabella +
                                       " (NumPratica, CodDiret, AnnGest, ForfaitCIF)"
                                       " VALUES (?1, ?2, ?3, ?4)");
-  for (const SceltaPratica& s : scelte) {
+  for (const RigaFileScelta& s : scelte) {
     const std::vector<Variant> valori{s.numPratica, s.codDiret, s.annGest, s.forfaitCIF};
     if (aggiorna.execute(valori) == 0) aggiungi.execute(valori);
   }
@@ -94,7 +94,7 @@ void scriviScelte(db::Connection& connessione, FileSceltaCif file,
 void caricaESposta(db::Connection& connessione, const fs::path& cartella, FileSceltaCif file) {
   const std::string nome = NomeFileSceltaCif(file);
   const fs::path percorso = text::findFileNoCase(cartella, nome).value_or(cartella / nome);
-  const std::vector<SceltaPratica> scelte = leggiScelte(percorso, file);
+  const std::vector<RigaFileScelta> scelte = leggiScelte(percorso, file);
   db::Transaction transazione(connessione);
   scriviScelte(connessione, file, scelte);
   // Moved before the commit: a file that cannot be filed leaves the tables as they were,

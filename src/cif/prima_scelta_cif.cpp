@@ -18,8 +18,6 @@ namespace {
 using forms::Buttons;
 using forms::Icon;
 
-void puntatoreNormale() { forms::runTime().setHourglass(false); }
-
 // The central registration of `scelta` and its outcome, told to the user.
 void registraSceltaCentrale(const RichiesteSceltaCif& richieste, const std::string& scelta) {
   if (richieste.scriviFlag(scelta)) {
@@ -48,7 +46,7 @@ void registraForfait(const RichiesteSceltaCif& richieste) {
         "necessario contattare\r\n"
         "l'assitenza tecnica riportando questo messaggio",
         Buttons::OK, Icon::None, "");
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     return;
   }
   if (!ViaLiberaForfait(elenco)) {
@@ -61,7 +59,7 @@ void registraForfait(const RichiesteSceltaCif& richieste) {
         "pratiche.\r\n" +
             elenco,
         Buttons::OK, Icon::Information, "Consuntivi già trasmessi con precedente gestione CIF.");
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
     return;
   }
   registraSceltaCentrale(richieste, "S");
@@ -110,7 +108,7 @@ void SceltaGestioneCIF(const RichiesteSceltaCif& richieste) {
     forms::MsgBox("Valore non previsto. La scelta della modalità di gestione dei CIF è stata "
                   "rimandata.",
                   Buttons::OK, Icon::None, "");
-    puntatoreNormale();
+    forms::runTime().setHourglass(false);
   }
 }
 

@@ -28,9 +28,7 @@ namespace vordan::cif {
 
 namespace {
 
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
-double numeroBox(const QLineEdit* b) { return text::parseNumber(letto(b)).value_or(0.0); }
+double numeroBox(const QLineEdit* b) { return text::parseNumber(forms::textOf(b)).value_or(0.0); }
 
 std::string codiceVoceAllIndice(const QComboBox* c, int indice) {
   return CodiceVoceLista(forms::fromQt(c->itemText(indice)));
@@ -102,8 +100,8 @@ void RendiconCIFsede::Cmd_Inserzione_Click() {
   CriterioIniziale = ElencoQuote.isOpen() && ElencoQuote.recordCount() > 0
                          ? "Contatore=" + contatoreCorrente(ElencoQuote)
                          : "nessuno";
-  VoceIniziale = testo(CmbVocediSpesa);
-  SottoVoceIniziale = testo(cmbSottoVocediSpesa);
+  VoceIniziale = forms::textOf(CmbVocediSpesa);
+  SottoVoceIniziale = forms::textOf(cmbSottoVocediSpesa);
   Modalita = "Inserzione";
   InserimentoInCorso = true;
   statoModifica(true);
@@ -135,7 +133,7 @@ void RendiconCIFsede::Cmd_Modifica_Click() {
   IndiceSottoVoceIniziale = cmbSottoVocediSpesa->currentIndex();
   impostaLayoutTipo();
   QuotaInizialeEuro = numeroBox(txt_importoEuro);
-  const std::string tipo = letto(txtCodTipoGiustif);
+  const std::string tipo = forms::textOf(txtCodTipoGiustif);
   QuotaIniziale = tipo == "1" || tipo == "2" ? numeroBox(txt_importo)
                                              : numeroBox(txt_importoEuro) * LirePerEuro;
   bloccaImportiPerValuta();
@@ -193,18 +191,18 @@ void RendiconCIFsede::cmd_salva_Click() {
   d.codSottoVoce = CodSottoVoce;
   d.codVoceIniziale = codiceVoceAllIndice(CmbVocediSpesa, IndiceVoceIniziale);
   d.codSottoVoceIniziale = codiceVoceAllIndice(cmbSottoVocediSpesa, IndiceSottoVoceIniziale);
-  d.testoVoce = testo(CmbVocediSpesa);
-  d.testoSottoVoce = testo(cmbSottoVocediSpesa);
+  d.testoVoce = forms::textOf(CmbVocediSpesa);
+  d.testoSottoVoce = forms::textOf(cmbSottoVocediSpesa);
   d.voceAbilitata = CmbVocediSpesa->isEnabled() && Picture3->isEnabled();
   d.quotaIniziale = QuotaIniziale;
   d.quotaInizialeEuro = Modalita == "Modifica" ? QuotaInizialeEuro : 0.0;
-  d.progrGiustificativo = letto(txtProgrGiustificativo);
-  d.codTipoGiustif = letto(txtCodTipoGiustif);
-  d.importoEuro = letto(txt_importoEuro);
-  d.importoLire = letto(txt_importo);
-  d.quotaRimanenteEuro = letto(txt_QuotaRimanenteEuro);
-  d.quotaRimanente = letto(txt_QuotaRimanente);
-  d.contatore = static_cast<long>(text::parseNumber(letto(txtCodGiustificativo)).value_or(0));
+  d.progrGiustificativo = forms::textOf(txtProgrGiustificativo);
+  d.codTipoGiustif = forms::textOf(txtCodTipoGiustif);
+  d.importoEuro = forms::textOf(txt_importoEuro);
+  d.importoLire = forms::textOf(txt_importo);
+  d.quotaRimanenteEuro = forms::textOf(txt_QuotaRimanenteEuro);
+  d.quotaRimanente = forms::textOf(txt_QuotaRimanente);
+  d.contatore = static_cast<long>(text::parseNumber(forms::textOf(txtCodGiustificativo)).value_or(0));
   d.grupOpe = s.gGrupOpe;
   d.operatore = s.gOperatore;
   d.annualitaCIF = s.gAnnualitaCIF;
@@ -252,10 +250,10 @@ void RendiconCIFsede::Cmd_Cancella_Click() {
   LeggiCodiciVoce();
   const StatoGlobale& s = stato();
   DatiEliminaQuotaSede d;
-  d.progrGiustificativo = letto(txtProgrGiustificativo);
-  d.codTipoGiustif = letto(txtCodTipoGiustif);
-  d.importoEuro = letto(txt_importoEuro);
-  d.contatore = static_cast<long>(text::parseNumber(letto(txtCodGiustificativo)).value_or(0));
+  d.progrGiustificativo = forms::textOf(txtProgrGiustificativo);
+  d.codTipoGiustif = forms::textOf(txtCodTipoGiustif);
+  d.importoEuro = forms::textOf(txt_importoEuro);
+  d.contatore = static_cast<long>(text::parseNumber(forms::textOf(txtCodGiustificativo)).value_or(0));
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;
   d.grupOpe = s.gGrupOpe;

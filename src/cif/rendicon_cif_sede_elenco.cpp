@@ -31,12 +31,8 @@ namespace vordan::cif {
 
 namespace {
 
-void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
-
 // The code of a combo entry "code - description": its first two characters, trimmed.
-std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(testo(c)); }
+std::string codiceCombo(const QComboBox* c) { return CodiceVoceLista(forms::textOf(c)); }
 
 void riempi(QComboBox* c, const std::vector<std::string>& voci) {
   c->clear();
@@ -153,8 +149,8 @@ void RendiconCIFsede::ImpostaPeriodoAnnualita() {
   const StatoGlobale& s = stato();
   if (s.gRegimeContabile.empty()) return;
   if (const auto periodo = LeggiPeriodoAnnualita(connessione(), s.gRegimeContabile, s.gAnnualitaCIF)) {
-    if (!periodo->al.empty()) scrivi(MaskEdBoxAl, periodo->al);
-    scrivi(MaskEdBoxDal, periodo->dal);
+    if (!periodo->al.empty()) forms::setTextOf(MaskEdBoxAl, periodo->al);
+    forms::setTextOf(MaskEdBoxDal, periodo->dal);
   }
   mostraAnnualita(s.gAnnualitaCIF == "0000" ? LeggiAnnualitaCIFMassima(s.gNumPratica)
                                             : s.gAnnualitaCIF);
@@ -162,7 +158,7 @@ void RendiconCIFsede::ImpostaPeriodoAnnualita() {
 
 void RendiconCIFsede::cmbAnnualitaCIF_Click() {
   StatoGlobale& s = stato();
-  const std::string scelta = testo(cmbAnnualitaCIF);
+  const std::string scelta = forms::textOf(cmbAnnualitaCIF);
   if (scelta == s.gAnnualitaCIF) return;
   s.gAnnualitaCIF = scelta;
   if (s.gSceltaForfaitPratica != "S") {
@@ -189,7 +185,7 @@ void RendiconCIFsede::AggiornaFinestra() {
 
 void RendiconCIFsede::CaricaElencoQuote() {
   ApriElencoQuoteSede(ElencoQuote, connessione(), CodVoce, CodSottoVoce, stato().gPostazione,
-                      testo(cmbAnnualitaCIF));
+                      forms::textOf(cmbAnnualitaCIF));
   FormattaImporti();
   if (ElencoQuote.recordCount() > 0) {
     if (!CriterioRitorno.empty()) trovaContatore(ElencoQuote, CriterioRitorno, true);
@@ -275,8 +271,8 @@ void RendiconCIFsede::AggiornaSubTotali() {
     RiepilogoQuote.setFilter("");
     riempiGrigliaRiepilogo(GridRiepilogo, RiepilogoQuote);
   }
-  scrivi(txt_TotEuro, r.totEuro);
-  scrivi(txt_Tot, r.totLire);
+  forms::setTextOf(txt_TotEuro, r.totEuro);
+  forms::setTextOf(txt_Tot, r.totLire);
 }
 
 void RendiconCIFsede::selezionaRigaRiepilogo(int riga) {
@@ -311,7 +307,7 @@ void RendiconCIFsede::AggiornaDati() {
   // Each box stands alone: a value that cannot be shown leaves its box as it was.
   const auto mostra = [&](QLineEdit* box, const char* colonna,
                           const std::function<std::string(const Variant&)>& come) {
-    if (valore(rs, colonna, v)) scrivi(box, come(v));
+    if (valore(rs, colonna, v)) forms::setTextOf(box, come(v));
   };
   const auto comeImporto = [](const Variant& x) {
     return text::Format(ConvertiInNumero(x), "###,###,##0.00");
@@ -322,24 +318,24 @@ void RendiconCIFsede::AggiornaDati() {
   mostra(txtCodGiustificativo, "Contatore", ComeTesto);
   mostra(txtProgrGiustificativo, "ProgrGiustificativo", ComeTesto);
   try {
-    scrivi(txtNumFattura, ConvertiInTesto(rs.field("NumFattura"), "str"));
+    forms::setTextOf(txtNumFattura, ConvertiInTesto(rs.field("NumFattura"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txt_Giustif, "QryTipoGiustificativi.Descrizione", ComeTesto);
   mostra(txt_TipoGiustif, "Descr", ComeTesto);
   try {
-    scrivi(MaskData, ConvertiInTesto(rs.field("Data"), "str"));
+    forms::setTextOf(MaskData, ConvertiInTesto(rs.field("Data"), "str"));
   } catch (const std::exception&) {
   }
   try {
-    scrivi(txtRiferimento_CodFisc, ConvertiInTesto(rs.field("Riferimento_CodFisc"), "str"));
+    forms::setTextOf(txtRiferimento_CodFisc, ConvertiInTesto(rs.field("Riferimento_CodFisc"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txt_Fornitore, "Riferimento", ComeTesto);
   mostra(txt_importoEuro, "QuotaParteEuro", comeImporto);
   mostra(txt_QuotaRimanenteEuro, "ImportoParzialeEuro", comeImporto);
   try {
-    scrivi(maskDataQuietanza, ConvertiInTesto(rs.field("DataQuietanza"), "str"));
+    forms::setTextOf(maskDataQuietanza, ConvertiInTesto(rs.field("DataQuietanza"), "str"));
   } catch (const std::exception&) {
   }
   mostra(txtCodTipoGiustif, "TipoGiustif", ComeTesto);
@@ -363,13 +359,13 @@ void RendiconCIFsede::ImpostaNavigazione(bool abilita) {
 }
 
 void RendiconCIFsede::impostaLayoutTipo() {
-  const bool fattura = letto(txtCodTipoGiustif) == "1";
+  const bool fattura = forms::textOf(txtCodTipoGiustif) == "1";
   lblNumFattura->setVisible(fattura);
   txtNumFattura->setVisible(fattura);
 }
 
 void RendiconCIFsede::impostaStatoQuietanza() {
-  const std::string data = letto(maskDataQuietanza);
+  const std::string data = forms::textOf(maskDataQuietanza);
   const bool pagato = !data.empty() && data != "__/__/___";
   maskDataQuietanza->setVisible(pagato);
   lblStato->setText(forms::toQt(pagato ? "Giustificativo quietanzato in data"
@@ -378,7 +374,7 @@ void RendiconCIFsede::impostaStatoQuietanza() {
 }
 
 void RendiconCIFsede::FormattaImporti() {
-  if (letto(txt_importo).empty()) return;
+  if (forms::textOf(txt_importo).empty()) return;
   RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
   RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
@@ -387,7 +383,7 @@ void RendiconCIFsede::Cmd_Visualiz_Click() {
   attesa(true);
   AggiornaSubTotali();
   CaricaRiepilogo();
-  const std::string contatore = letto(txtCodGiustificativo);
+  const std::string contatore = forms::textOf(txtCodGiustificativo);
   if (!contatore.empty() && trovaContatore(RiepilogoQuote, contatore, false))
     mostraGrigliaRiepilogo();
   attesa(false);

@@ -66,8 +66,6 @@ bool rigaComandoProva() {
   return riga == "DEBUG" || riga == "TEST";
 }
 
-void clessidra(bool accesa) { forms::runTime().setHourglass(accesa); }
-
 std::string togliAcapo(std::string testo) {
   for (auto da = testo.find("\r\n"); da != std::string::npos; da = testo.find("\r\n", da))
     testo.erase(da, 2);
@@ -104,7 +102,7 @@ void inviaDirettaProva(FinestraRichiesta& f, const std::string& chiave, const st
 bool inviaPonte(FinestraRichiesta& f, const RichiestaPonte& r) {
   PreparaTrasferimento(f.Inet, f.risposta);
   if (r.scarico) {
-    clessidra(true);
+    forms::runTime().setHourglass(true);
     forms::DoEvents();
   }
   const char lettera = r.modo == ModoProva::Nessuno ? 'P' : SceltaServerProva();
@@ -125,7 +123,7 @@ bool inviaPonte(FinestraRichiesta& f, const RichiestaPonte& r) {
   if (r.scrittura && token.empty()) {
     forms::MsgBox("Autenticazione non riuscita", forms::Buttons::OK, forms::Icon::Critical,
                   "Lista pratiche");
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     return false;
   }
   invia(f, ponte, CorpoPonte(servizio, r.parametri, &token));
@@ -134,7 +132,7 @@ bool inviaPonte(FinestraRichiesta& f, const RichiestaPonte& r) {
 
 // After the wait: good replies keep the hourglass; failed ones are reported here.
 bool rispostaBuona(FinestraRichiesta& f, const Segnalazione& segnala) {
-  clessidra(false);
+  forms::runTime().setHourglass(false);
   forms::DoEvents();
   const std::string& testo = f.risposta.risposta;
   EsitoRisposta esito =
@@ -143,7 +141,7 @@ bool rispostaBuona(FinestraRichiesta& f, const Segnalazione& segnala) {
       contiene(text::toUpper(testo), "ERROR:"))
     esito = EsitoRisposta::Fallita;
   if (esito == EsitoRisposta::Riuscita) {
-    clessidra(true);
+    forms::runTime().setHourglass(true);
     forms::DoEvents();
     return true;
   }
@@ -168,7 +166,7 @@ std::string primoCarattere(const std::string& testo) { return testo.substr(0, 1)
 bool scaricaSuFile(FinestraRichiesta& f, const RichiestaPonte& r, const char* file,
                    bool messaggioErrore, const CaricatoreFileCif& carica) {
   struct PuntatoreNormale {
-    ~PuntatoreNormale() { clessidra(false); }
+    ~PuntatoreNormale() { forms::runTime().setHourglass(false); }
   } puntatore;
   try {
     inviaPonte(f, r);
@@ -260,10 +258,10 @@ bool ScriviFlagSceltaCIF(FinestraRichiesta& f, const std::string& flag) {
     if (!rispostaBuona(f, {true, true, false})) return false;
     // Written only when the archive can be read back: a failed read confirms nothing.
     const std::string letto = LeggiFlagSceltaCIFCentrale(f);
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     return !letto.empty() && !LetturaCifFallita(letto);
   } catch (const std::exception&) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     return false;
   }
 }
@@ -296,10 +294,10 @@ bool ScriviSceltaCIFPratica(FinestraRichiesta& f, const std::string& pratica,
     if (!inviaPonte(f, r)) return false;
     if (!rispostaBuona(f, {true, true, true})) return false;
     const std::string letto = LeggiSceltaCIFPratica(f, pratica);
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     return !letto.empty() && !LetturaCifFallita(letto);
   } catch (const std::exception&) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     return false;
   }
 }
@@ -402,10 +400,10 @@ void segnalaScritturaConvenzioniFallita(const StatoRichiesta& richiesta) {
 bool ScriviSceltaCIFConvenzioni(FinestraRichiesta& f, const std::string& datamin,
                                 const std::string& anno, const std::string& scelta) {
   struct PuntatoreNormale {
-    ~PuntatoreNormale() { clessidra(false); }
+    ~PuntatoreNormale() { forms::runTime().setHourglass(false); }
   } puntatore;
   try {
-    clessidra(true);
+    forms::runTime().setHourglass(true);
     PreparaTrasferimento(f.Inet, f.risposta);
     const std::string codice = scelta == "S" ? "F" : "R";
     const char lettera = SceltaServerProva();

@@ -27,16 +27,10 @@ using forms::Icon;
 
 constexpr const char* TabellaVariazione = "VariazioneSceltaCIFAnnualita";
 
-void clessidra(bool accesa) { forms::runTime().setHourglass(accesa); }
-
 // The pointer goes back to the default on every way out.
 struct PuntatoreAllaFine {
-  ~PuntatoreAllaFine() { clessidra(false); }
+  ~PuntatoreAllaFine() { forms::runTime().setHourglass(false); }
 };
-
-bool contiene(std::string_view testo, std::string_view cercato) {
-  return testo.find(cercato) != std::string_view::npos;
-}
 
 std::string senzaEOF(std::string testo) {
   for (auto da = testo.find("EOF"); da != std::string::npos; da = testo.find("EOF", da))
@@ -113,7 +107,7 @@ void registraSceltaNuova(const RichiesteSceltaCif& richieste, const std::string&
   if (nuova == "S") {
     const std::string elenco = richieste.elencoPraticheStato40();
     if (!ViaLiberaForfait(elenco)) {
-      clessidra(false);
+      forms::runTime().setHourglass(false);
       forms::MsgBox(
           "Sugli archivi centrali è stata rilevata la presenza di pratiche stato 40 o "
           "successivo.\r\n" +
@@ -126,7 +120,7 @@ void registraSceltaNuova(const RichiesteSceltaCif& richieste, const std::string&
   }
   // A choice the archive did not take is not kept locally either: the two would disagree.
   if (!richieste.scriviFlag(nuova)) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     messaggioSceltaNonRegistrata();
     return;
   }
@@ -151,7 +145,7 @@ void allineaAllaSceltaCentrale(const RichiesteSceltaCif& richieste, const std::s
     if (!VerificaSceltePraticheAllineate()) quote = ContaCIFModalitaContraria(TabellaVariazione, nuova);
   }
   if (quote != 0) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     if (!confermaRimozione(DescrizioneModalitaContraria(nuova), quote,
                            "Confermando l'operazione tali quote verranno rimosse in automatico.",
                            "Proseguire con la rimozione?"))
@@ -178,7 +172,7 @@ void allineaAllaSceltaCentrale(const RichiesteSceltaCif& richieste, const std::s
 void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova) {
   AnnualitaVariazione annualita;
   if (!PraticheCifModificabili351(richieste, annualita)) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     forms::MsgBox("Sono presenti quote parte CIF gestite nella modalità " +
                       DescrizioneModalitaContraria(nuova) +
                       "\r\nTali quote parte sono collegate a pratiche non modificabili in quanto "
@@ -190,7 +184,7 @@ void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova)
     return;
   }
   if (!richieste.scaricaVariazione(annualita.dataInizioMinima, annualita.annoGestioneMax)) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     forms::MsgBox(
         "Lo scarico dei dati necessari per la verifica della possibilità della variazione non è "
         "andato a buo fine.\r\n"
@@ -203,19 +197,19 @@ void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova)
   // Counted as the removal will count them: what the user confirms is what goes.
   const long quote = ContaCIFModalitaContraria(TabellaVariazione, nuova);
   if (quote != 0) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     const bool conferma = confermaRimozione(
         DescrizioneModalitaContraria(nuova), quote,
         "Confermando l'operazione tali quote dovranno essere rimosse in automatico.",
         "Proseguire con l'aggiornamento?");
     MsgDebug("Alt");
     if (!conferma) return;
-    clessidra(true);
+    forms::runTime().setHourglass(true);
   }
   if (!richieste.scriviSceltaConvenzioni(annualita.dataInizioMinima, annualita.annoGestioneMax,
                                          nuova) ||
       !VerificaSceltaInCentrale(richieste)) {
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     messaggioSceltaNonRegistrata();
     return;
   }
@@ -228,7 +222,7 @@ void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova)
   } catch (const std::exception& errore) {
     // The archive has the new choice; repeating the operation finds the pair aligned and
     // brings the local data after it.
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     forms::MsgBox(
         "La scelta è stata registrata presso gli archivi centrali, ma l'aggiornamento dei dati "
         "locali NON è andato a buon fine:\r\n" +
@@ -238,7 +232,7 @@ void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova)
     return;
   }
   aggiornaSceltaDiLavoro(nuova);
-  clessidra(false);
+  forms::runTime().setHourglass(false);
   forms::MsgBox(
       "La registrazione presso gli archivi centrali della scelta della modalità di gestione dei "
       "Costi Indiretti di Funzionamento\r\n"
@@ -268,7 +262,7 @@ void eseguiVariazione(const RichiesteSceltaCif& richieste, const std::string& te
     return;
   }
   if (testoCombo == testoIniziale) return;
-  clessidra(false);
+  forms::runTime().setHourglass(false);
   if (forms::MsgBox(
           "La scelta della modalità di gestione dei Costi Indiretti di funzionamento è stata "
           "variata,\r\n"
@@ -281,10 +275,10 @@ void eseguiVariazione(const RichiesteSceltaCif& richieste, const std::string& te
           Buttons::YesNo, Icon::None, "Variazione della modalità di gestione dei CIF") !=
       Answer::Yes)
     return;
-  clessidra(true);
+  forms::runTime().setHourglass(true);
   const std::string centrale = richieste.leggiFlagCentrale();
   if (!FlagCentraleLetto(centrale)) {  // "Errore" is never compared as a flag
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     forms::MsgBox(
         "Operazione di verifica sugli archivi centrali non riuscita. Ritentare l'operazione.\r\n"
         "Se l'anomalia persiste contattare l'assistenza tecnica riportando questo messaggio.",
@@ -337,7 +331,7 @@ bool PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
     return false;
   }
   const std::string a40 = richieste.praticheA40AnnoMax(anno);
-  if (!contiene(a40, "nessuna")) {
+  if (a40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività dell'annualità corrente già rendicontate, per poter operare \r\n"
         "la variazione è necessario procedere allo sblocco del rendiconto delle pratiche \r\n"
@@ -347,7 +341,7 @@ bool PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
   }
   const std::string precedente = std::to_string(*valore - 1);
   const std::string nonA40 = richieste.praticheNonA40AnnoPrec(precedente, data);
-  if (!contiene(nonA40, "nessuna")) {
+  if (nonA40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività di annualità precedenti non ancora rendicontate,\r\n"
         "per poter operare la variazione è necessario procedere all'invio del rendiconto \r\n"
@@ -407,7 +401,7 @@ void EseguiVariazioneSceltaCIF(const RichiesteSceltaCif& richieste, const std::s
     eseguiVariazione(richieste, testoCombo, testoIniziale);
   } catch (const std::exception& errore) {
     // A local write that failed left its transaction undone; the window stays usable.
-    clessidra(false);
+    forms::runTime().setHourglass(false);
     forms::MsgBox(errore.what(), Buttons::OK, Icon::Critical,
                   "Variazione della modalità di gestione dei CIF");
   }

@@ -56,6 +56,10 @@ std::string ConvertiInTestoPerTipo(const Variant& valore, std::string_view tipo)
   }
 }
 
+std::string TestoOVuoto(const Variant& valore) {
+  return valore.isNull() || valore.isEmpty() ? std::string() : text::CStr(valore);
+}
+
 double ConvertiInNumero(const Variant& valore) {
   if (valore.isNull() || valore.isEmpty()) return 0.0;
   return text::CDbl(valore);

@@ -22,6 +22,14 @@ std::string ConvertiInTesto(const Variant& valore, std::string_view tipo);
 // The regional text of a value, "" for Null: the reading of a text column.
 inline std::string ComeTesto(const Variant& valore) { return ConvertiInTesto(valore, "str"); }
 
+// Null and Empty give "", any other value its text as CStr gives it.
+std::string TestoOVuoto(const Variant& valore);
+
+// Null and Empty give 0, any other value its number as the value holds it.
+inline double NumeroOZero(const Variant& valore) {
+  return valore.isNull() || valore.isEmpty() ? 0.0 : valore.number();
+}
+
 // Led by the kind: "date" gives dd/mm/yyyy for a Date and "" for anything else; "num" and
 // "str" convert the value as it is (a Date under "num" is its serial number), as
 // ConvertiInTesto does for other values. Null and unknown kinds give "". Never raises.

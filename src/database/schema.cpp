@@ -55,6 +55,12 @@ const std::vector<db::RelationDef>& relazioniCorrenti() {
 
 const db::TableDef& tabella(std::string_view nome) { return trovaTabella(tabelleCorrenti(), nome); }
 
+const db::RelationDef& relazioneCorrente(std::string_view nome) {
+  for (const auto& r : relazioniCorrenti())
+    if (stessoNome(r.name, nome)) return r;
+  throw std::out_of_range("Relazione sconosciuta: " + std::string(nome));
+}
+
 const db::ColumnDef& colonna(std::string_view nomeTabella, std::string_view nomeColonna) {
   const auto& t = tabella(nomeTabella);
   for (const auto& c : t.columns)

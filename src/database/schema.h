@@ -17,6 +17,9 @@ const std::vector<db::TableDef>& tabelleCorrenti();
 // The relations of a current database.
 const std::vector<db::RelationDef>& relazioniCorrenti();
 
+// A relation of the current schema by name, without regard to case; throws std::out_of_range.
+const db::RelationDef& relazioneCorrente(std::string_view nome);
+
 // A table of the current schema by name, compared without regard to case as Jet does.
 // Throws std::out_of_range for a name the schema does not hold.
 const db::TableDef& tabella(std::string_view nome);

@@ -17,25 +17,25 @@ namespace vordan::database {
 
 namespace {
 
-constexpr PassoStruttura kPasso = PassoStruttura::DB310;
+constexpr PassoStruttura kPasso310 = PassoStruttura::DB310;
 
 // The rows already there keep Null in the new columns.
 void aggiungiColonna(db::Connection& connessione, std::string_view tabella, std::string_view colonna) {
   passi::aggiungiColonnaCorrente(connessione, tabella, colonna, passi::RigheEsistenti::Null);
 }
 
-void sostituisciQuery(db::Connection& connessione, std::string_view nome) {
-  passi::impostaGenerazioneQuery(connessione, nome, kPasso, passi::ScritturaQuery::Sostituisce);
+void sostituisciQuery310(db::Connection& connessione, std::string_view nome) {
+  passi::impostaGenerazioneQuery(connessione, nome, kPasso310, passi::ScritturaQuery::Sostituisce);
 }
 
-const passi::TrappolaPasso kTrappola{passi::avvisoErroreAvvio, passi::RipresaInDebug::Nessuna};
+const passi::TrappolaPasso kTrappola310{passi::avvisoErroreAvvio, passi::RipresaInDebug::Nessuna};
 
 // A table as this step leaves it: the current definition less the columns later steps
 // add, with the keys those steps replace as they were before.
 db::TableDef tabellaDopo310(std::string_view nome) {
   db::TableDef t = tabella(nome);
   for (const SegnoStruttura& s : segniStruttura()) {
-    if (s.passo <= kPasso || !stessoNome(s.tabella, nome)) continue;
+    if (s.passo <= kPasso310 || !stessoNome(s.tabella, nome)) continue;
     if (s.oggetto == SegnoStruttura::Oggetto::Colonna && !s.colonnaPrima) {
       std::erase_if(t.columns, [&](const db::ColumnDef& c) { return stessoNome(c.name, s.nome); });
     } else if (s.oggetto == SegnoStruttura::Oggetto::Indice && s.indicePrima) {
@@ -85,14 +85,14 @@ bool AggiungiCampiDB310(db::Connection& connessione) {
         aggiungiColonna(connessione, "ElencoGiustif", "DocumentoVidimato");
         for (const char* c : {"RiconosciutoQuotaParte", "TotDocumentiCif", "TXconR1"})
           aggiungiColonna(connessione, "GiustifCorsi", c);
-        sostituisciQuery(connessione, "QryTipoGiustificativi");
+        sostituisciQuery310(connessione, "QryTipoGiustificativi");
         for (const char* c :
              {"SommaRiconosciuto", "TotDocVid", "TotGenerale", "TotGenRiconosciuto"})
           aggiungiColonna(connessione, "SommaVociCorsi", c);
-        sostituisciQuery(connessione, "QryRiepilogo");
-        sostituisciQuery(connessione, "QryRiepilogoR");
+        sostituisciQuery310(connessione, "QryRiepilogo");
+        sostituisciQuery310(connessione, "QryRiepilogoR");
       },
-      kTrappola);
+      kTrappola310);
 }
 
 bool CreaQueryDB310(db::Connection& connessione) {
@@ -100,12 +100,12 @@ bool CreaQueryDB310(db::Connection& connessione) {
       connessione,
       [&] {
         creaTabelleSede(connessione);
-        passi::impostaGenerazioneQuery(connessione, "QryRiepilogoCIFSede", kPasso,
+        passi::impostaGenerazioneQuery(connessione, "QryRiepilogoCIFSede", kPasso310,
                                        passi::ScritturaQuery::CreaSeManca);
-        sostituisciQuery(connessione, "QryRiepilogo");
-        sostituisciQuery(connessione, "QryRiepilogoR");
+        sostituisciQuery310(connessione, "QryRiepilogo");
+        sostituisciQuery310(connessione, "QryRiepilogoR");
       },
-      kTrappola);
+      kTrappola310);
 }
 
 }  // namespace vordan::database

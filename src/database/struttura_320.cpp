@@ -20,7 +20,7 @@ namespace vordan::database {
 
 namespace {
 
-constexpr PassoStruttura kPasso = PassoStruttura::DB320;
+constexpr PassoStruttura kPasso320 = PassoStruttura::DB320;
 
 // The CIF pool pseudo-document: before 3.2.0 there was one pool, the one of 2005.
 constexpr const char* kPoolCIF = "000000";
@@ -36,19 +36,13 @@ void impostaChiaveCorrente(db::Connection& connessione, std::string_view nomeTab
   db::setPrimaryKey(connessione, nomeTabella, chiave.columns, chiave.name);
 }
 
-const db::RelationDef& relazioneCorrente(std::string_view nome) {
-  for (const db::RelationDef& r : relazioniCorrenti())
-    if (stessoNome(r.name, nome)) return r;
-  throw std::out_of_range("Relazione sconosciuta: " + std::string(nome));
-}
-
 void aggiungiAnnualitaCif(db::Connection& connessione, std::string_view tabella) {
   // The rows keep Null until the step gives them their year.
   passi::aggiungiColonnaCorrente(connessione, tabella, "AnnualitaCif", passi::RigheEsistenti::Null);
 }
 
-void sostituisciQuery(db::Connection& connessione, std::string_view nome) {
-  passi::impostaGenerazioneQuery(connessione, nome, kPasso, passi::ScritturaQuery::Sostituisce);
+void sostituisciQuery320(db::Connection& connessione, std::string_view nome) {
+  passi::impostaGenerazioneQuery(connessione, nome, kPasso320, passi::ScritturaQuery::Sostituisce);
 }
 
 void annualitaSede(db::Connection& connessione) {
@@ -97,11 +91,11 @@ void strutturaDB320(db::Connection& connessione) {
   annualitaQuote(connessione);
   db::createRelation(connessione, relazioneCorrente("ElencoGiustifGiustifCorsi"));
   forms::DoEvents();
-  sostituisciQuery(connessione, "QryTipoGiustificativi");
+  sostituisciQuery320(connessione, "QryTipoGiustificativi");
   passi::aggiungiColonnaCorrente(connessione, "SubTotaliQP", "TotaleAnnualita",
                                  passi::RigheEsistenti::Null);
   for (const char* q : {"QryRiepilogoCIFSede", "QryRiepilogo", "QryRiepilogoR"})
-    sostituisciQuery(connessione, q);
+    sostituisciQuery320(connessione, q);
   passi::creaTabellaCorrente(connessione, "AziendeCorsi");
   passi::creaTabellaCorrente(connessione, "ScaricoAziendeCorsi");
   forms::DoEvents();

@@ -18,7 +18,7 @@ namespace vordan::database {
 
 namespace {
 
-const passi::TrappolaPasso kTrappola{passi::avvisoNumeroDescrizione,
+const passi::TrappolaPasso kTrappola330{passi::avvisoNumeroDescrizione,
                                      passi::RipresaInDebug::ChiedeResume};
 
 // A lock flag of the cost shares. The shares that exist get the empty text: no dossier
@@ -30,7 +30,7 @@ bool aggiungiBloccoQuote(db::Connection& connessione, const char* colonna) {
         passi::aggiungiColonnaCorrente(connessione, "GiustifCorsi", colonna,
                                        passi::RigheEsistenti::TestoPredefinito);
       },
-      kTrappola);
+      kTrappola330);
 }
 
 // The programme codes, table by table, in the order they are widened.

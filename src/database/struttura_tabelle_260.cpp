@@ -24,11 +24,6 @@ void anomalia(const std::string& testo) {
                 forms::Buttons::OK, forms::Icon::Critical, "Vordan");
 }
 
-const db::RelationDef& relazioneCorrente(std::string_view nome) {
-  const auto& tutte = relazioniCorrenti();
-  return *std::find_if(tutte.begin(), tutte.end(), [&](const db::RelationDef& r) { return stessoNome(r.name, nome); });
-}
-
 // The older form of the relation enforced integrity with cascades; the current one only
 // documents the join, so an activity whose site is unknown is kept.
 void verificaRelazioneSediAttivita(db::Connection& connessione) {

@@ -16,6 +16,8 @@ inline constexpr std::string_view FormatoTotaleLire = "###,###,###,###,##0";
 inline constexpr std::string_view MessaggioImportoNonValido = "Formato dell'importo non valido";
 inline constexpr std::string_view TitoloImportoEuro = "Importo in Euro";
 inline constexpr std::string_view DataVuota = "__/__/____";
+// A date box left empty: no text, or the mask alone.
+inline bool DataNonInserita(std::string_view t) { return t.empty() || t == DataVuota; }
 
 // Key filter of a euro amount: "," passes as often as typed, anything else as in
 // FiltraTastoNumerico (so "." and letters are refused with "Carattere non numerico").

@@ -10,6 +10,7 @@
 #include "core/filtri_input_qt.h"
 #include "core/stato_cerca.h"
 #include "documents/campi_importo.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 
@@ -24,8 +25,6 @@ bool vivo(QObject* oggetto) {
   return box != nullptr && !forms::inDyingForm(*box);
 }
 
-std::string testo(const QLineEdit* box) { return box->text().toStdString(); }
-
 // Sets the text only when it changes, so a textChanged handler does not recurse.
 void scrivi(QLineEdit* box, const std::string& nuovo) {
   const QString q = QString::fromStdString(nuovo);
@@ -33,7 +32,7 @@ void scrivi(QLineEdit* box, const std::string& nuovo) {
 }
 
 std::array<std::string, 3> testi(const std::array<QLineEdit*, 3>& boxes) {
-  return {testo(boxes[0]), testo(boxes[1]), testo(boxes[2])};
+  return {forms::textOf(boxes[0]), forms::textOf(boxes[1]), forms::textOf(boxes[2])};
 }
 
 // Leaving a euro box: rounds it to cents, or refuses what is no amount.
@@ -48,7 +47,7 @@ class UscitaEuro final : public QObject {
 
  private:
   void esci() {
-    const UscitaImporto uscita = uscitaImportoEuro(testo(box_));
+    const UscitaImporto uscita = uscitaImportoEuro(forms::textOf(box_));
     if (uscita.valido) {
       scrivi(box_, uscita.testo);
       return;

@@ -27,9 +27,7 @@ using forms::MsgBox;
 
 namespace {
 
-std::string trim(std::string_view t) { return std::string(text::trimBlanks(t)); }
 bool blank(std::string_view t) { return text::trimBlanks(t).empty(); }
-bool dataVuota(std::string_view t) { return t.empty() || t == DataVuota; }
 bool importoZero(std::string_view t) { return t == "0,00" || t == "0.00" || t == "0"; }
 
 // One run of the save: the boxes, who saves, and the hourglass the run holds from the
@@ -182,11 +180,11 @@ bool Catena::controlliNotaAccredito() {
     if (f_.txtAltriOneri.empty()) f_.txtAltriOneri = lireDaEuro(f_.txtAltriOneriEuro);
   }
   if (!importoImponibile()) return false;
-  if (trim(f_.CmbCodPag.substr(0, f_.CmbCodPag.find('-'))) == "5" && f_.TxtAltroPag.empty())
+  if (text::trimmedBlanks(f_.CmbCodPag.substr(0, f_.CmbCodPag.find('-'))) == "5" && f_.TxtAltroPag.empty())
     return rifiuta("Per la modalità di pagamento selezionata è obbligatorio specificare qualcosa "
                    "nel campo ALTRO.",
                    "Verifica Dati", "TxtAltroPag");
-  if (dataVuota(f_.maskDataQuietanza))
+  if (DataNonInserita(f_.maskDataQuietanza))
     return rifiuta("E' necessario indicare la data della quietanza.", "Verifica dati",
                    "maskDataQuietanza");
   // The ceiling reads only the note's total and key.
@@ -214,7 +212,7 @@ bool Catena::controlliDelTipo() {
 
 bool Catena::controllaDataDocumento() {
   if (ControllaData(f_.MaskData)) return true;
-  return rifiuta(dataVuota(f_.MaskData) ? "Inserire la data del giustificativo"
+  return rifiuta(DataNonInserita(f_.MaskData) ? "Inserire la data del giustificativo"
                                         : "E' stata indicata una data del giustificativo non corretta",
                  "Verifica dati", "MaskData");
 }
@@ -268,20 +266,20 @@ bool Catena::leggiImporti() {
 bool Catena::costruisciDocumento() {
   if (!leggiImporti()) return false;
   d_.TipoGiustif = tipo_;
-  d_.Descrizione = trim(f_.Txt_descr);
+  d_.Descrizione = text::trimmedBlanks(f_.Txt_descr);
   d_.NumFattura = f_.txtNumFattura;
   d_.Data = *text::parseDate(f_.MaskData);  // ControllaData has passed
-  d_.Riferimento_CodFisc = trim(f_.txtRiferimento_CodFisc);
-  d_.Riferimento = trim(f_.txt_Fornitore);
+  d_.Riferimento_CodFisc = text::trimmedBlanks(f_.txtRiferimento_CodFisc);
+  d_.Riferimento = text::trimmedBlanks(f_.txt_Fornitore);
   // A payment date that reads as no date stays Null here; the checks below judge its text.
   d_.DataQuietanza = Null{};
-  if (!dataVuota(f_.maskDataQuietanza) && ControllaData(f_.maskDataQuietanza))
+  if (!DataNonInserita(f_.maskDataQuietanza) && ControllaData(f_.maskDataQuietanza))
     d_.DataQuietanza = *text::parseDate(f_.maskDataQuietanza);
-  d_.CodPag = trim(f_.CmbCodPag.substr(0, f_.CmbCodPag.find('-')));
+  d_.CodPag = text::trimmedBlanks(f_.CmbCodPag.substr(0, f_.CmbCodPag.find('-')));
   d_.AltroPag = f_.TxtAltroPag;
   d_.NumFatturaAcc = f_.txtNumFatturaRif;
   d_.DataFatturaAcc = Null{};
-  if (auto rif = text::parseDate(f_.txtDataRif); rif && !dataVuota(f_.txtDataRif))
+  if (auto rif = text::parseDate(f_.txtDataRif); rif && !DataNonInserita(f_.txtDataRif))
     d_.DataFatturaAcc = *rif;
   d_.CodFiscFatturaAcc = f_.txtPartitaIvaRif_Acc;
   d_.CostoIndirettoFunzionamento = f_.ChkCostoIndirFunz ? "S" : "N";
@@ -310,7 +308,7 @@ bool Catena::controlliCIF() {
 // With the CIF flag ticked the payment date's validity is not checked above; a date that
 // cannot be stored is refused rather than written as nothing.
 bool Catena::quietanzaScrivibile() {
-  if (dataVuota(f_.maskDataQuietanza) || ControllaData(f_.maskDataQuietanza)) return true;
+  if (DataNonInserita(f_.maskDataQuietanza) || ControllaData(f_.maskDataQuietanza)) return true;
   return rifiuta("E' stata indicata una data della quietanza non corretta", "Verifica dati",
                  "maskDataQuietanza");
 }
@@ -381,7 +379,7 @@ RisultatoSalvataggio Catena::esegui() {
     clessidra_.emplace();
 
     // The type code is the list entry's first two characters; any other code has no checks.
-    tipo_ = static_cast<int>(text::parseNumber(trim(f_.cmb_fattura.substr(0, 2))).value_or(0));
+    tipo_ = static_cast<int>(text::parseNumber(text::trimmedBlanks(f_.cmb_fattura.substr(0, 2))).value_or(0));
     d_.GrupOpe = ctx_.grupOpe;
     d_.Operatore = ctx_.operatore;
     if (!ctx_.nuovo) {

@@ -49,7 +49,7 @@ ApriFatture& apriFatture() {
 
 constexpr long kArgomentoAiuto = 30000;
 // The rows the register shows at least, and the width it opens at (within a 1024 x 768 screen).
-constexpr int kRigheVisibili = 10;
+constexpr int kRigheVisibiliRicerca = 10;
 constexpr int kLarghezzaIniziale = 980;
 
 }  // namespace
@@ -154,7 +154,7 @@ void CercaDaMain::costruisci() {
       forms::setColumnKind(grdGiustif_, static_cast<int>(colonna),
                            valuta == ValutaCampo::Euro ? forms::ColumnKind::Euro : forms::ColumnKind::Lire);
   }
-  forms::setMinimumVisibleRows(grdGiustif_, kRigheVisibili);
+  forms::setMinimumVisibleRows(grdGiustif_, kRigheVisibiliRicerca);
   forms::fitColumns(grdGiustif_);
   layout->addWidget(grdGiustif_, 1);
   // An empty list: the notice, framed, stands where the grid stood; nothing else moves.

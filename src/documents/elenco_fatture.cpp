@@ -15,8 +15,6 @@ namespace vordan::documents {
 
 namespace {
 
-std::string trim(std::string_view testo) { return std::string(text::trimBlanks(testo)); }
-
 constexpr long AiutoFinestra = 30000;
 constexpr long AiutoPulsante = 20000;
 
@@ -46,9 +44,9 @@ std::vector<Fattura> CaricaFatture(db::Connection& connessione) {
 
 std::optional<CriterioFattura> CriterioRicercaFattura(const std::string& numero,
                                                       const std::string& nome) {
-  const std::string n = trim(numero);
+  const std::string n = text::trimmedBlanks(numero);
   if (!n.empty()) return CriterioFattura{true, n};
-  const std::string r = trim(nome);
+  const std::string r = text::trimmedBlanks(nome);
   if (!r.empty()) return CriterioFattura{false, r};
   return std::nullopt;
 }
@@ -156,7 +154,7 @@ void ElencoFatture::conferma() {
     return;
   }
   bool sostituisci = true;
-  if (!trim(chiamante_.numeroFatturaRif()).empty()) {
+  if (!text::trimmedBlanks(chiamante_.numeroFatturaRif()).empty()) {
     sostituisci = forms::runTime().message(
                       "Una Fattura è stata già precendentemente indicata, sostituire con la "
                       "fattura selezionata?",

@@ -12,7 +12,6 @@
 namespace vordan::documents {
 
 namespace {
-std::string trim(std::string_view testo) { return std::string(text::trimBlanks(testo)); }
 }  // namespace
 
 std::vector<Riferimento> CaricaRiferimenti(db::Connection& connessione) {
@@ -30,8 +29,8 @@ std::vector<Riferimento> CaricaRiferimenti(db::Connection& connessione) {
 std::vector<std::size_t> FiltraRiferimenti(const std::vector<Riferimento>& elenco,
                                            const std::string& codFiscale,
                                            const std::string& nome) {
-  const std::string cf = trim(codFiscale);
-  const std::string nm = trim(nome);
+  const std::string cf = text::trimmedBlanks(codFiscale);
+  const std::string nm = text::trimmedBlanks(nome);
   std::vector<std::size_t> trovati;
   for (std::size_t i = 0; i < elenco.size(); ++i) {
     if (ContieneTesto(elenco[i].codFiscale, cf) && ContieneTesto(elenco[i].nome, nm)) {
@@ -70,8 +69,8 @@ void ElencoRiferimenti::mostraRighe(std::vector<std::size_t> posizioni) {
 
 void ElencoRiferimenti::trova() {
   forms::ScopedHourglass clessidra;
-  const std::string cf = trim(controlli_.testoRicerca(0));
-  const std::string nome = trim(controlli_.testoRicerca(1));
+  const std::string cf = text::trimmedBlanks(controlli_.testoRicerca(0));
+  const std::string nome = text::trimmedBlanks(controlli_.testoRicerca(1));
   if (cf.empty() && nome.empty()) {
     clessidra.off();
     forms::runTime().message("Specificare i criteri di ricerca");
@@ -94,8 +93,8 @@ void ElencoRiferimenti::conferma() {
     return;
   }
   bool sostituisci = true;
-  if (!trim(destinatario_.fornitore()).empty() ||
-      !trim(destinatario_.codFiscaleRiferimento()).empty()) {
+  if (!text::trimmedBlanks(destinatario_.fornitore()).empty() ||
+      !text::trimmedBlanks(destinatario_.codFiscaleRiferimento()).empty()) {
     sostituisci = forms::runTime().message(
                       "Un riferimento è stato già inserito, sostituire con il riferimento "
                       "preselezionato?",

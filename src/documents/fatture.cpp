@@ -48,8 +48,6 @@ int filtroMaiuscolo(int codice) {
   return filtrato == 0 ? 0 : FiltraTastoMaiuscolo(filtrato);
 }
 
-std::string testo(const QLineEdit* box) { return fromQt(box->text()); }
-
 long numeroOperatore(const std::string& operatore) {
   try {
     return std::stol(operatore);
@@ -452,10 +450,10 @@ void Fatture::attivaEsistente() {
     if (chiaveRif_.empty()) {
       if (!fatturaRifScelta_.empty())
         impostaChiaveRif(fatturaRifScelta_);
-      else if (!testo(txtNumFatturaRif_).empty())
+      else if (!forms::textOf(txtNumFatturaRif_).empty())
         impostaChiaveRif(RecuperaChiaveFR(c_, apertura_.grupOpe, std::to_string(apertura_.operatore),
-                                          testo(txtNumFatturaRif_), Variant(testo(txtDataRif_)),
-                                          testo(txtPartitaIvaRif_Acc_)));
+                                          forms::textOf(txtNumFatturaRif_), Variant(forms::textOf(txtDataRif_)),
+                                          forms::textOf(txtPartitaIvaRif_Acc_)));
     }
     if (!fatturaRifScelta_.empty() && chiaveRif_ != fatturaRifScelta_) impostaChiaveRif(fatturaRifScelta_);
   }
@@ -561,7 +559,7 @@ void Fatture::regoleTipo() {
     w->setEnabled(regole->notaAccredito);
   ChkCostoIndirFunz_->setEnabled(regole->costoIndiretto);
   if (regole->svuotaNumero) txtNumFattura_->clear();
-  if (regole->svuotaRiferimentoSeSenzaNumero && testo(txtNumFattura_).empty()) {
+  if (regole->svuotaRiferimentoSeSenzaNumero && forms::textOf(txtNumFattura_).empty()) {
     txtNumFatturaRif_->clear();
     txtDataRif_->clear();
     txtPartitaIvaRif_Acc_->clear();
@@ -661,31 +659,31 @@ void Fatture::aiuto() {
 CampiFatture Fatture::campi() const {
   CampiFatture k;
   k.cmb_fattura = fromQt(cmb_fattura_->currentText());
-  k.txtProgrGiustificativo = testo(txtProgrGiustificativo_);
-  k.txtNumFattura = testo(txtNumFattura_);
-  k.MaskData = testo(MaskData_);
-  k.Txt_descr = testo(Txt_descr_);
-  k.txt_Fornitore = testo(txt_Fornitore_);
-  k.txtRiferimento_CodFisc = testo(txtRiferimento_CodFisc_);
-  k.txtImponibileTotEuro = testo(importi_.euro[0]);
-  k.txtIVATotEuro = testo(importi_.euro[1]);
-  k.txtAltriOneriEuro = testo(importi_.euro[2]);
-  k.txt_importoEuro = testo(importi_.totaleEuro);
-  k.txtImponibileTot = testo(importi_.lire[0]);
-  k.txtIVATot = testo(importi_.lire[1]);
-  k.txtAltriOneri = testo(importi_.lire[2]);
-  k.txt_importo = testo(importi_.totaleLire);
+  k.txtProgrGiustificativo = forms::textOf(txtProgrGiustificativo_);
+  k.txtNumFattura = forms::textOf(txtNumFattura_);
+  k.MaskData = forms::textOf(MaskData_);
+  k.Txt_descr = forms::textOf(Txt_descr_);
+  k.txt_Fornitore = forms::textOf(txt_Fornitore_);
+  k.txtRiferimento_CodFisc = forms::textOf(txtRiferimento_CodFisc_);
+  k.txtImponibileTotEuro = forms::textOf(importi_.euro[0]);
+  k.txtIVATotEuro = forms::textOf(importi_.euro[1]);
+  k.txtAltriOneriEuro = forms::textOf(importi_.euro[2]);
+  k.txt_importoEuro = forms::textOf(importi_.totaleEuro);
+  k.txtImponibileTot = forms::textOf(importi_.lire[0]);
+  k.txtIVATot = forms::textOf(importi_.lire[1]);
+  k.txtAltriOneri = forms::textOf(importi_.lire[2]);
+  k.txt_importo = forms::textOf(importi_.totaleLire);
   k.txtIVATotEuroAbilitato = importi_.euro[1]->isEnabled();
   k.txtAltriOneriEuroAbilitato = importi_.euro[2]->isEnabled();
   k.CmbCodPag = fromQt(CmbCodPag_->currentText());
-  k.TxtAltroPag = testo(TxtAltroPag_);
-  k.maskDataQuietanza = testo(maskDataQuietanza_);
+  k.TxtAltroPag = forms::textOf(TxtAltroPag_);
+  k.maskDataQuietanza = forms::textOf(maskDataQuietanza_);
   k.ChkCostoIndirFunz = ChkCostoIndirFunz_->isChecked();
-  k.txtPartnerCodFisc = testo(txtPartnerCodFisc_);
-  k.txtPartnerDenom = testo(txtPartnerDenom_);
-  k.txtNumFatturaRif = testo(txtNumFatturaRif_);
-  k.txtDataRif = testo(txtDataRif_);
-  k.txtPartitaIvaRif_Acc = testo(txtPartitaIvaRif_Acc_);
+  k.txtPartnerCodFisc = forms::textOf(txtPartnerCodFisc_);
+  k.txtPartnerDenom = forms::textOf(txtPartnerDenom_);
+  k.txtNumFatturaRif = forms::textOf(txtNumFatturaRif_);
+  k.txtDataRif = forms::textOf(txtDataRif_);
+  k.txtPartitaIvaRif_Acc = forms::textOf(txtPartitaIvaRif_Acc_);
   k.lblChiaveFatturaRif = chiaveRif_;
   k.lblImpTotFatturaRif = fromQt(lblImpTotFatturaRif_->text());
   return k;
@@ -743,15 +741,15 @@ void Fatture::conferma() {
 
 // --- What the pickers read and write.
 
-std::string Fatture::fornitore() const { return testo(txt_Fornitore_); }
-std::string Fatture::codFiscaleRiferimento() const { return testo(txtRiferimento_CodFisc_); }
+std::string Fatture::fornitore() const { return forms::textOf(txt_Fornitore_); }
+std::string Fatture::codFiscaleRiferimento() const { return forms::textOf(txtRiferimento_CodFisc_); }
 void Fatture::impostaRiferimento(const std::string& codFiscale, const std::string& nome) {
   txtRiferimento_CodFisc_->setText(toQt(codFiscale));
   txt_Fornitore_->setText(toQt(nome));
 }
-std::string Fatture::numeroFatturaRif() const { return testo(txtNumFatturaRif_); }
+std::string Fatture::numeroFatturaRif() const { return forms::textOf(txtNumFatturaRif_); }
 void Fatture::fatturaScelta(const std::string& progrGiustificativo) { fatturaRifScelta_ = progrGiustificativo; }
-std::string Fatture::partnerCodFiscale() const { return testo(txtPartnerCodFisc_); }
+std::string Fatture::partnerCodFiscale() const { return forms::textOf(txtPartnerCodFisc_); }
 void Fatture::impostaPartner(const std::string& codFiscale, const std::string& denominazione) {
   txtPartnerCodFisc_->setText(toQt(codFiscale));
   txtPartnerDenom_->setText(toQt(denominazione));

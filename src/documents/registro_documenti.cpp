@@ -15,7 +15,7 @@ namespace vordan::documents {
 namespace {
 
 // The operator is a number in the table: bound as one, so that "7" and 7 meet.
-Variant numeroOperatore(const std::string& operatore) {
+Variant operatoreComeNumero(const std::string& operatore) {
   const std::string_view testo = text::trimBlanks(operatore);
   if (testo.empty()) return Variant(std::string());
   for (char ch : testo)
@@ -71,7 +71,7 @@ IstruzioneSql SqlRegistro(const CriteriRegistro& criteri) {
     case VistaRegistro::SoloCIF:
     case VistaRegistro::SoloNonCIF:
       istruzione.sql += "GrupOpe = ? AND Operatore = ? AND TipoGiustif = ?";
-      p = {criteri.grupOpe, numeroOperatore(criteri.operatore), static_cast<std::int64_t>(criteri.tipo)};
+      p = {criteri.grupOpe, operatoreComeNumero(criteri.operatore), static_cast<std::int64_t>(criteri.tipo)};
       // "Solo non CIF" keeps rows whose flag is set and not "S", as the view always did.
       if (criteri.vista == VistaRegistro::SoloNonCIF) istruzione.sql += " AND CostoIndirettoFunzionamento <> 'S'";
       if (criteri.vista == VistaRegistro::SoloCIF) istruzione.sql += " AND CostoIndirettoFunzionamento = 'S'";
@@ -151,7 +151,7 @@ int CodiceTipoDellaVoce(std::string_view voce) {
 int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore) {
   const Variant tipo = c.scalar(
       "SELECT MIN(TipoGiustif) FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL",
-      {grupOpe, numeroOperatore(operatore)});
+      {grupOpe, operatoreComeNumero(operatore)});
   return tipo.isNull() || tipo.isEmpty() ? 0 : static_cast<int>(tipo.number());
 }
 

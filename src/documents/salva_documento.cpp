@@ -7,6 +7,7 @@
 #include "cif/documenti_cif.h"
 #include "core/controlli_campo.h"
 #include "core/totali_giustificativi.h"
+#include "documents/campi_importo.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
@@ -45,8 +46,6 @@ std::optional<bool> probaQuote(db::Connection& c, const std::string& progr,
     return std::nullopt;
   }
 }
-
-bool dataVuota(std::string_view t) { return t.empty() || t == "__/__/____"; }
 
 // The note's own invoice: the credit notes that carry its number, date and tax code.
 double totaleNoteDellaFattura(db::Connection& c, const Documento& fattura) {
@@ -93,7 +92,7 @@ Passo aggiuntaCIF(db::Connection& c, const Documento& d, const Documento& memori
     marche.aggiunto = true;
     return Passo::avanti();
   }
-  if (dataVuota(testoQuietanza) && EsistonoQuoteSede(c, d.ProgrGiustificativo)) {
+  if (DataNonInserita(testoQuietanza) && EsistonoQuoteSede(c, d.ProgrGiustificativo)) {
     MsgBox("Non è possibile rimuovere la data di quietanza in quanto esistono quote parte \r\na "
            "livello Sede/Organismo sui Costi Indiretti di Funzionamento",
            Buttons::OK, Icon::Information, "Controllo dati");
@@ -365,7 +364,7 @@ std::optional<MarcheCIF> ControlliCaratteristicaCIF(db::Connection& c, const Doc
       return std::nullopt;
     if (ferma(ControllaMinimoQuoteParte(c, d))) return std::nullopt;
   }
-  if (!dataVuota(testoQuietanza) && !ControllaData(testoQuietanza)) {
+  if (!DataNonInserita(testoQuietanza) && !ControllaData(testoQuietanza)) {
     MsgBox("E' stata indicata una data della quietanza non corretta", Buttons::OK, Icon::Critical,
            "Verifica dati");
     ferma(Passo::fermo("maskDataQuietanza"));

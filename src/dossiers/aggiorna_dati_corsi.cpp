@@ -68,12 +68,6 @@ void scriviCodiciCUP(db::Connection& connessione, const std::vector<CampiRecord>
   }
 }
 
-void cancella(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  if (ec) raise(errors::PathFileAccess);
-}
-
 }  // namespace
 
 std::vector<std::string> PraticheDaAggiornare() {
@@ -102,14 +96,14 @@ bool CaricaDatiCorsiAggiornati(db::Connection& connessione, const fs::path& cart
     scriviCodiciCUP(connessione, righeCUP);
     transazione.commit();
   }
-  cancella(*percorsi);
-  cancella(*cup);
+  text::removeFile(*percorsi);
+  text::removeFile(*cup);
   return true;
 }
 
 void RimuoviDatiCorsiPrecedenti(const fs::path& cartella) {
   for (const char* nome : {FilePercorsoRapporto, FileCodiceCUP})
-    while (const auto vecchio = text::findFileNoCase(cartella, nome)) cancella(*vecchio);
+    while (const auto vecchio = text::findFileNoCase(cartella, nome)) text::removeFile(*vecchio);
 }
 
 void SegnaRapportiVuoti(db::Connection& connessione) {

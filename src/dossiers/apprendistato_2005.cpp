@@ -8,6 +8,7 @@
 #include "core/resoconti.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/crlf.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/text/trim.h"
@@ -17,8 +18,6 @@ namespace vordan::dossiers {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
 
 constexpr std::string_view kIntestazione[] = {
     "E' stato effettuato un controllo sulle pratiche rientranti nella direttiva 13-2005",
@@ -33,7 +32,7 @@ constexpr std::string_view kReferenti = "In caso di dubbio contattare i propri r
 
 std::string intestazione() {
   std::string testo;
-  for (const std::string_view riga : kIntestazione) testo += std::string(riga) + std::string(kCrLf);
+  for (const std::string_view riga : kIntestazione) testo += std::string(riga) + text::CRLF;
   return testo;
 }
 
@@ -53,14 +52,14 @@ std::string praticheAncoraNel2005(db::Connection& connessione, const fs::path& f
     ScomponiRecord(riga, campi);
     cerca.reset();
     cerca.bind(1, Variant(campi[0]));
-    if (cerca.step()) elenco += campi[0] + std::string(kCrLf);
+    if (cerca.step()) elenco += campi[0] + text::CRLF;
     cerca.reset();
   }
   return elenco;
 }
 
 std::string testoReport(const std::string& elenco) {
-  const std::string a(kCrLf);
+  const std::string a(text::CRLF);
   return intestazione() + a + elenco + a + std::string(kAltreProvince) + a +
          std::string(kReferenti) + a;
 }
@@ -77,7 +76,7 @@ void scriviReport(const fs::path& cartella, const std::string& testo) {
 void controlla(db::Connection& connessione, const fs::path& cartella, const fs::path& file) {
   const std::string elenco = praticheAncoraNel2005(connessione, file);
   if (elenco.empty()) return;
-  const std::string a(kCrLf);
+  const std::string a(text::CRLF);
   forms::MsgBox(intestazione() + elenco + a, forms::Buttons::OK, forms::Icon::Information,
                 "Controllo pratiche apprendistato 2005");
   scriviReport(cartella, testoReport(elenco));

@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/crlf.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kTabella = "Corsi";
 
 // A field of the line and the column it fills; a length cuts the text to its first
@@ -156,21 +156,21 @@ class ScritturaCorsi {
 };
 
 std::string intestazioneReport(const std::string& numPratica) {
-  return "Pratica " + numPratica + std::string(kCrLf) +
+  return "Pratica " + numPratica + text::CRLF +
          "IdAttivita - Denominazione - Chiavi [Progressivo -Anno Inizio - Accorpamento - "
          "Anno Gestione]" +
-         std::string(kCrLf) + std::string(kCrLf);
+         text::CRLF + text::CRLF;
 }
 
 std::string righeReport(const std::optional<RigaPrecedente>& riga, const CampiRecord& campi) {
   const RigaPrecedente vuota;
   const RigaPrecedente& r = riga ? *riga : vuota;
-  return inTesto(r.idAttivita) + " - " + inTesto(r.denCorso) + std::string(kCrLf) +
+  return inTesto(r.idAttivita) + " - " + inTesto(r.denCorso) + text::CRLF +
          "Chiave precedente: [" + inTesto(r.progrAttivita) + " - " + inTesto(r.annoInizio) +
          " - " + inTesto(r.progrAccorp) + " - " + inTesto(r.annGest) + "] " +
          " Nuova chiave: [" + campi[kProgrAttivita] + " - " + campi[kAnnoInizio] + " - " +
-         campi[kProgrAccorp] + " - " + campi[kAnnGest] + "]" + std::string(kCrLf) +
-         std::string(kCrLf);
+         campi[kProgrAccorp] + " - " + campi[kAnnGest] + "]" + text::CRLF +
+         text::CRLF;
 }
 
 // A directive-13 dossier stored under 2005 that arrives under another year: from this
@@ -238,13 +238,13 @@ void scriviReport(const fs::path& cartella, const std::string& nome, const std::
   // takes the name the message gives, and the old one goes only once the new one is whole.
   const std::optional<fs::path> vecchio = text::findFileNoCase(cartella, nome);
   const fs::path percorso = cartella / nome;
-  text::writeAllText(percorso, testo + std::string(kCrLf));
+  text::writeAllText(percorso, testo + text::CRLF);
   std::error_code ec;
   if (vecchio && !fs::equivalent(*vecchio, percorso, ec)) fs::remove(*vecchio, ec);
 }
 
 void avvisaVariazione(const fs::path& cartella, const std::string& nome) {
-  const std::string a(kCrLf);
+  const std::string a(text::CRLF);
   forms::MsgBox("La pratica acquisita rientra tra quelle 'ribaltate' sull'anno gestione 2007." +
                     a + "Alcune informazioni,ad esempio il progressivo attività, sono variate." +
                     a + a + "Nella cartella " + cartella.string() +

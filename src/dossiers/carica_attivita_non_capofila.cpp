@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kGrupOpe = 4;
 constexpr std::size_t kOperatore = 5;
-constexpr std::size_t kProgrAttivita = 6;
+constexpr std::size_t kColonnaProgrAttivita = 6;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ bool CaricaCorsiNonCapofila(db::Connection& connessione, const std::filesystem::
   // Fields 4 and 5 of the line are not read: the row's operator is the one its progressive
   // names, written into their places.
   variante.accetta = [&questoOperatore](CampiRecord& campi) {
-    const std::string operatoreRiga = EstraiOperatoreNonCapofila(campi[kProgrAttivita]);
+    const std::string operatoreRiga = EstraiOperatoreNonCapofila(campi[kColonnaProgrAttivita]);
     if (operatoreRiga.empty() || operatoreRiga != questoOperatore) return false;
     const std::size_t dopoIlPrimo = utf8::afterCharacter(operatoreRiga, 0);
     campi[kGrupOpe] = operatoreRiga.substr(0, dopoIlPrimo);

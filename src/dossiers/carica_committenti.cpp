@@ -41,7 +41,7 @@ struct ColonnaAzienda {
 using db::JetType;
 
 // Field j of a line fills column j; later fields are not read.
-constexpr std::array<ColonnaAzienda, 23> kColonne{{
+constexpr std::array<ColonnaAzienda, 23> kColonneAzienda{{
     {"IdAttivita", JetType::Long, Valore::Campo},
     {"AzIpAddress", JetType::Text, Valore::Campo},
     {"AzCodice", JetType::Long, Valore::Campo},
@@ -98,14 +98,14 @@ class InserimentoAziende {
 
   void inserisci(const CampiRecord &campi) {
     unsigned maschera = 0;
-    for (std::size_t j = 0; j < kColonne.size(); ++j)
-      if (scritta(kColonne[j], campi[j])) maschera |= 1u << j;
+    for (std::size_t j = 0; j < kColonneAzienda.size(); ++j)
+      if (scritta(kColonneAzienda[j], campi[j])) maschera |= 1u << j;
     db::Statement &inserimento = statement(maschera);
     inserimento.reset();
     int indice = 1;
-    for (std::size_t j = 0; j < kColonne.size(); ++j)
+    for (std::size_t j = 0; j < kColonneAzienda.size(); ++j)
       if (maschera & (1u << j))
-        inserimento.bind(indice++, valore(kColonne[j], campi[j]), kColonne[j].tipo);
+        inserimento.bind(indice++, valore(kColonneAzienda[j], campi[j]), kColonneAzienda[j].tipo);
     while (inserimento.step()) {
     }
   }
@@ -116,10 +116,10 @@ class InserimentoAziende {
     if (trovato != statements_.end()) return trovato->second;
     std::string elenco, segnaposti;
     int indice = 1;
-    for (std::size_t j = 0; j < kColonne.size(); ++j) {
+    for (std::size_t j = 0; j < kColonneAzienda.size(); ++j) {
       if (!(maschera & (1u << j))) continue;
       const std::string separatore = indice == 1 ? "" : ", ";
-      elenco += separatore + std::string(kColonne[j].nome);
+      elenco += separatore + std::string(kColonneAzienda[j].nome);
       segnaposti += separatore + "?" + std::to_string(indice++);
     }
     return statements_
@@ -167,12 +167,6 @@ std::optional<fs::path> fileCommittenti(const fs::path &cartella, std::string_vi
   return text::findFileNoCase(cartella, std::string(nome) + ".txt");
 }
 
-void cancella(const fs::path &file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  if (ec) vordan::raise(errors::PathFileAccess);
-}
-
 void segnalaFallimento(long numeroErrore) {
   forms::MsgBox(
       "L' aggiornamento della base dati non è andato a buon fine. "
@@ -214,10 +208,10 @@ bool CaricaAziendeCommittenti(db::Connection &connessione, const fs::path &carte
       SpostaFile(file[i], cartella / "BAD" / (std::string(kFileCommittenti[i]) + ".bad"));
     return false;
   }
-  cancella(file[0]);
+  text::removeFile(file[0]);
   SpostaFile(file[1], cartella / "CARICATI" / "AziendeCorsi.car");
-  cancella(file[2]);
-  cancella(file[3]);
+  text::removeFile(file[2]);
+  text::removeFile(file[3]);
   return true;
 }
 

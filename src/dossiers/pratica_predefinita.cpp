@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kSezione = "Impostazioni";
 constexpr std::array<const char*, 5> kChiavi{"GrupOpe", "Operatore", "CodDiret", "AnnGest",
                                              "NumPratica"};
-using ChiavePratica = std::array<std::string, kChiavi.size()>;
+using CampiChiavePratica = std::array<std::string, kChiavi.size()>;
 
 // A directive code as a Byte takes it: a number, rounded half to even, from 0 to 255.
 int codiceDirettiva(const std::string& testo) {
@@ -45,7 +45,7 @@ void leggiSelezioneSalvata(const cFileINI& ini, StatoGlobale& s, CodDiretVuoto v
 // The key of the row at which a reading of the whole of Corsi ends; none when it is empty.
 // Every value is checked before anything is written, so a Null never leaves half a key
 // in the settings file.
-std::optional<ChiavePratica> chiaveUltimaAttivita(db::Connection& connessione) {
+std::optional<CampiChiavePratica> chiaveUltimaAttivita(db::Connection& connessione) {
   auto lettura =
       connessione.prepare("SELECT GrupOpe, Operatore, CodDiret, AnnGest, NumPratica FROM Corsi");
   std::optional<std::array<Variant, kChiavi.size()>> ultima;
@@ -55,7 +55,7 @@ std::optional<ChiavePratica> chiaveUltimaAttivita(db::Connection& connessione) {
       (*ultima)[i] = lettura.column(static_cast<int>(i));
   }
   if (!ultima) return std::nullopt;
-  ChiavePratica chiave;
+  CampiChiavePratica chiave;
   for (std::size_t i = 0; i < kChiavi.size(); ++i) {
     if ((*ultima)[i].isNull()) raise(errors::InvalidUseOfNull);
     chiave[i] = ConvertiInTesto((*ultima)[i], "str");
@@ -75,7 +75,7 @@ void SalvaImpostazioni(db::Connection& connessione, CodDiretVuoto vuoto) {
   leggiSelezioneSalvata(ini, stato(), vuoto);
   if (!stato().gNumPratica.empty()) return;
 
-  const std::optional<ChiavePratica> chiave = chiaveUltimaAttivita(connessione);
+  const std::optional<CampiChiavePratica> chiave = chiaveUltimaAttivita(connessione);
   if (!chiave) return;
   for (std::size_t i = 0; i < kChiavi.size(); ++i) scrivi(ini, kChiavi[i], (*chiave)[i]);
   scrivi(ini, "Valuta", "EURO");

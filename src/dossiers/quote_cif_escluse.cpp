@@ -1,20 +1,17 @@
 #include "dossiers/quote_cif_escluse.h"
 
-#include <string_view>
-
 #include "cif/cif_corsi_esclusi.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/crlf.h"
 
 namespace vordan::dossiers {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-
 std::string messaggio(const std::string& elenco) {
-  const std::string a(kCrLf);
+  const std::string a(text::CRLF);
   return "E' stato effettuato un controllo sulle quote parte CIF presenti nella base dati." + a +
          a + "Sono state individuate quote parte CIF su attività che non le prevedono" + a +
          "( Voucher - Corsi per Occupati con Formazione Diretta - Moduli Apprendistato)." + a +
@@ -26,7 +23,7 @@ std::string messaggio(const std::string& elenco) {
 }
 
 std::string avvisoReport() {
-  const std::string a(kCrLf);
+  const std::string a(text::CRLF);
   return "Contenente l'elenco delle pratiche per le quali erano presenti " + a +
          "quote parte CIF su attività che non le prevedono. " + a +
          "Purtroppo, nel caso in cui per le pratiche coinvolte sia già avvenuta la stampa del "

@@ -10,6 +10,7 @@
 #include "dossiers/variazioni_partner.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
+#include "platform/text/crlf.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 
@@ -18,8 +19,6 @@ namespace vordan::dossiers {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
 
 constexpr const char* kIntestazionePartner =
     "Pratica - Progr. Giustificativo - Descrizione - Num. Fattura - Data - Riferimento - "
@@ -33,7 +32,7 @@ std::string elenco(db::Statement& lettura, const char* intestazione,
                    std::initializer_list<int> colonne) {
   std::string testo;
   while (lettura.step()) {
-    testo += kCrLf;
+    testo += text::CRLF;
     bool primo = true;
     for (int colonna : colonne) {
       if (!primo) testo += " - ";
@@ -42,7 +41,7 @@ std::string elenco(db::Statement& lettura, const char* intestazione,
     }
   }
   if (testo.empty()) return testo;
-  return intestazione + std::string(kCrLf) + testo;
+  return intestazione + std::string(text::CRLF) + testo;
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ void ScriviFileVariazioni(const fs::path& cartella, const std::string& nome,
   }
   // The new report takes the name the message gives; an old one spelt in another case
   // goes only once the new one is whole.
-  text::writeAllText(percorso, testo + std::string(kCrLf));
+  text::writeAllText(percorso, testo + text::CRLF);
   if (vecchio && !fs::equivalent(*vecchio, percorso, ec)) fs::remove(*vecchio, ec);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
+#include "platform/transfer/transfer_errors.h"
 #include "server/corpo_richiesta.h"
 #include "server/indirizzo_servizio.h"
 #include "server/server_prova.h"
@@ -21,8 +22,6 @@ constexpr const char* SezioneConnessione = "CONNESSIONE";
 constexpr const char* SezioneProva = "scaricoTEST";
 constexpr const char* Ponte = "SERVIZIOPONTE";
 constexpr const char* FileLista = "tmpFiles.txt";
-// The certificate refusal: the transfer handler has already given its advice.
-constexpr long ErroreCertificato = 12045;
 
 bool produzione(char lettera) { return lettera == 'P'; }
 
@@ -146,7 +145,8 @@ void SegnalaRispostaNonValida(const StatoRichiesta& richiesta, EsitoRisposta esi
   }
   const long codice = richiesta.codiceErrore;
   const auto errore = richiesta.risposta.find("ERRORE");
-  if ((codice != 0 && codice != ErroreCertificato) || errore == std::string::npos) {
+  // A certificate refusal: the transfer handler has already given its advice.
+  if ((codice != 0 && codice != transfer::ErrInvalidCA) || errore == std::string::npos) {
     MessaggioConnessioneFallita();
     return;
   }

@@ -9,6 +9,7 @@
 #include "dossiers/pratica_predefinita.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
+#include "platform/transfer/transfer_errors.h"
 #include "server/classifica_risposta.h"
 #include "server/corpo_richiesta.h"
 #include "server/gestore_trasferimento.h"
@@ -22,8 +23,6 @@ namespace vordan::dossiers {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr long ErroreCertificato = 12045;
 
 // gServizioURL and gPercorsoServizio of the service, production or the chosen test server.
 std::string indirizzoCommittenti() {
@@ -61,7 +60,7 @@ void segnalaRichiestaFallita(const StatoRichiesta& richiesta, EsitoRisposta esit
     GestisciPaginaErrore(richiesta.risposta);
     return;
   }
-  if (richiesta.codiceErrore != 0 && richiesta.codiceErrore != ErroreCertificato) {
+  if (richiesta.codiceErrore != 0 && richiesta.codiceErrore != transfer::ErrInvalidCA) {
     MessaggioConnessioneFallita();
     return;
   }
@@ -73,7 +72,7 @@ void segnalaRichiestaFallita(const StatoRichiesta& richiesta, EsitoRisposta esit
   }
   // No error text: a refused certificate has been explained by the transfer handler; a
   // transfer that never completed is a failed connection all the same.
-  if (richiesta.codiceErrore != ErroreCertificato) MessaggioConnessioneFallita();
+  if (richiesta.codiceErrore != transfer::ErrInvalidCA) MessaggioConnessioneFallita();
 }
 
 }  // namespace

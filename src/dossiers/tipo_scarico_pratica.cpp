@@ -36,7 +36,7 @@ using forms::Buttons;
 using forms::Icon;
 using forms::toQt;
 
-constexpr long ArgomentoAiutoScarico = 30100;
+constexpr long ArgomentoAiutoTipoScarico = 30100;
 
 class TipoScaricoPratica final : public FormConAiuto {
  public:
@@ -56,7 +56,7 @@ class TipoScaricoPratica final : public FormConAiuto {
   void CmdNonIntestatario_Click() { MostraFrmListPratNonIntest(); }
   void cmdSceltaGestioneCIF_Click();
   void CmdCompletaDatiCorso_Click();
-  void cmdHelp_Click() { MostraAiuto(ArgomentoAiutoScarico); }
+  void cmdHelp_Click() { MostraAiuto(ArgomentoAiutoTipoScarico); }
 
   // The menu's transfer control and request state, for the requests that run on it.
   std::unique_ptr<transfer::TransferControl> Inet_;
@@ -64,7 +64,7 @@ class TipoScaricoPratica final : public FormConAiuto {
 };
 
 TipoScaricoPratica::TipoScaricoPratica()
-    : FormConAiuto("TipoScaricoPratica", ArgomentoAiutoScarico),
+    : FormConAiuto("TipoScaricoPratica", ArgomentoAiutoTipoScarico),
       Inet_(NuovoControlloTrasferimento()) {
   setWindowTitle(toQt("Selezionare il tipo di pratica."));
   auto* layout = new QVBoxLayout(this);

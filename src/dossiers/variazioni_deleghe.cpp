@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFile = "CorsiVociDelega.txt";
-constexpr const char* kArchivio = "CorsiVociDelega";
+constexpr const char* kFileDeleghe = "CorsiVociDelega.txt";
+constexpr const char* kArchivioDeleghe = "CorsiVociDelega";
 
 void salvaVoceDelega(db::Statement& inserisci, const RigaScaricata& riga) {
   const std::int64_t idAttivita = NumeroIntero(riga.campi[0], "IdAttivita");
@@ -91,7 +91,7 @@ long long RevocaDelegaQuote(db::Connection& connessione, const std::string& numP
 bool ControllaVariazioniDeleghe(db::Connection& connessione, const fs::path& cartella,
                                 const std::string& numPratica) {
   return EseguiControlloFileScaricato(
-      cartella, {kFile, kArchivio, NomeReportVariazioniDeleghe(numPratica), 3,
+      cartella, {kFileDeleghe, kArchivioDeleghe, NomeReportVariazioniDeleghe(numPratica), 3,
                  [&](const std::vector<RigaScaricata>& righe) {
                    return applicaDeleghe(connessione, righe, numPratica);
                  },

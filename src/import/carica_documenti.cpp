@@ -23,13 +23,11 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Carica_Dati_In_Appoggio_Giustificativi";
+constexpr const char* kNomeDocumenti = "Carica_Dati_In_Appoggio_Giustificativi";
 constexpr const char* kSeparatoreDecimale = "Usare il punto come separatore decimale";
 constexpr const char* kProgressivoScarico = "Progressivo di scarico non corretto.";
 constexpr const char* kCodiceFiscaleRiferimento =
     "Cod. fiscale/p. iva del Riferimento non corretto.";
-
-std::size_t caratteri(std::string_view testo) { return utf8::characterCount(testo); }
 
 std::string maiuscolo(std::string_view testo) {
   std::string risultato(testo);
@@ -97,7 +95,7 @@ class RecordDocumento {
   bool operatore() {
     const std::string_view valore = campo(2);
     const auto codice = NumeroIntero(valore, "long");
-    if (!codice || caratteri(valore) > 5) return rifiuta(2, "Operatore non corretto.");
+    if (!codice || utf8::characterCount(valore) > 5) return rifiuta(2, "Operatore non corretto.");
     if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
     return true;
@@ -105,26 +103,26 @@ class RecordDocumento {
 
   bool progressivo() {
     const std::string_view valore = campo(3);
-    if (caratteri(valore) != 6 || !SoloCifre(valore))
+    if (utf8::characterCount(valore) != 6 || !SoloCifre(valore))
       return rifiuta(3, "Progressivo giustificativo non corretto.");
     return scrivi("ProgrGiustificativo_UT", std::string(valore), 3, "Progressivo giustificativo non corretto.");
   }
 
   bool tipoGiustificativo() {
     const std::string_view valore = campo(4);
-    if (caratteri(valore) != 1) return rifiuta(4, "Tipo giustificativo non corretto o assente.");
+    if (utf8::characterCount(valore) != 1) return rifiuta(4, "Tipo giustificativo non corretto o assente.");
     if (!SoloCifre(valore) || valore[0] < '1' || valore[0] > '3')
       return rifiuta(4, "Tipo giustificativo non corretto.");
     return scrivi("TipoGiustif", std::string(valore), 4, "Tipo giustificativo non corretto.");
   }
 
   bool numero() {
-    if (caratteri(campo(5)) > 20) return rifiuta(5, "Numero fattura incorretta");
+    if (utf8::characterCount(campo(5)) > 20) return rifiuta(5, "Numero fattura incorretta");
     return scrivi("NumFattura", std::string(campo(5)), 5, "Numero fattura incorretta");
   }
 
   bool descrizione() {
-    if (caratteri(campo(6)) > 200) return rifiuta(6, "Descrizione troppo lunga.");
+    if (utf8::characterCount(campo(6)) > 200) return rifiuta(6, "Descrizione troppo lunga.");
     return scrivi("Descrizione", std::string(campo(6)), 6, "Descrizione troppo lunga.");
   }
 
@@ -137,14 +135,14 @@ class RecordDocumento {
 
   bool riferimento() {
     const std::string& valore = c_[8];
-    if (caratteri(valore) > 200) return rifiuta(8, "Piu' di 200 caratteri.");
+    if (utf8::characterCount(valore) > 200) return rifiuta(8, "Piu' di 200 caratteri.");
     if (valore.empty() && fattura()) return rifiuta(8, "Dato obbligatorio per la fattura.");
     return scrivi("Riferimento", std::string(campo(8)), 8, "Piu' di 200 caratteri.");
   }
 
   bool codiceFiscaleRiferimento() {
     const std::string_view valore = campo(9);
-    switch (caratteri(valore)) {
+    switch (utf8::characterCount(valore)) {
       case 0:
         if (fattura()) return rifiuta(9, "Riferimento cod. fisc. assente.");
         return true;  // nothing stored
@@ -194,7 +192,7 @@ class RecordDocumento {
 
   bool codicePagamento() {
     const std::string_view valore = campo(16);
-    const std::size_t lunghezza = caratteri(valore);
+    const std::size_t lunghezza = utf8::characterCount(valore);
     if (lunghezza == 0) {
       riga_.scrivi("CodPag", Variant(Null{}));
       return true;
@@ -210,19 +208,19 @@ class RecordDocumento {
 
   bool altroPagamento() {
     constexpr const char* kAltroPagamento = "Modalità di pagamento alternativa scorretta";
-    if (caratteri(campo(17)) > 10) return rifiuta(17, kAltroPagamento);
+    if (utf8::characterCount(campo(17)) > 10) return rifiuta(17, kAltroPagamento);
     return scrivi("AltroPag", std::string(campo(17)), 17, kAltroPagamento);
   }
 
   bool partnerCodiceFiscale() {
-    const std::size_t lunghezza = caratteri(campo(18));
+    const std::size_t lunghezza = utf8::characterCount(campo(18));
     if (lunghezza != 0 && lunghezza != 11 && lunghezza != 16)
       return rifiuta(18, "Codice fiscale del Partner errato.");
     return scrivi("PartnerCodFiscale", c_[18], 18, "Codice fiscale del Partner errato.");
   }
 
   bool partnerDenominazione() {
-    if (caratteri(campo(19)) > 80) return rifiuta(19, "Denominazione Partner errata.");
+    if (utf8::characterCount(campo(19)) > 80) return rifiuta(19, "Denominazione Partner errata.");
     return scrivi("PartnerDenom", c_[19], 19, "Denominazione Partner errata.");
   }
 
@@ -330,9 +328,9 @@ bool Carica_Dati_In_Appoggio_Giustificativi(ContestoImport& ctx, db::Connection&
   // The reference "progressivo di scarico" lives for this call only.
   std::optional<std::int64_t> riferimento;
   Caricatore caricatore;
-  caricatore.nome = kNome;
+  caricatore.nome = kNomeDocumenti;
   caricatore.tabella = "ElencoGiustif_PROVVI";
-  caricatore.etichetta = kNome;
+  caricatore.etichetta = kNomeDocumenti;
   if (tipo == "B") caricatore.contatore = &ContestoImport::NumGiustPresenti;
   if (tipo == "E") caricatore.contatore = &ContestoImport::NumGiustCIFPresenti;
   caricatore.RiprendeInDebug = true;

@@ -13,14 +13,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Carica_Dati_In_Appoggio_Giustificativi_PF";
-
-// An empty date is Null; any other text is read as the workstation reads a date (day
-// first), and a text that is no date ends the load.
-Variant data(std::string_view testo) {
-  if (testo.empty()) return Variant(Null{});
-  return Variant(text::CDate(Variant(std::string(testo))));
-}
+constexpr const char* kNomeDocumentiPF = "Carica_Dati_In_Appoggio_Giustificativi_PF";
 
 // Positions 11 to 14: the euro column takes the number the field begins with ("." as the
 // decimal point), the lire column that amount in lire. The currency flag is not read.
@@ -51,10 +44,10 @@ void ScriviDocumento(ContestoImport& ctx, RigaAppoggio& riga) {
   riga.scrivi("TipoGiustif", s(4));
   riga.scrivi("NumFattura", s(5));
   riga.scrivi("Descrizione", s(6));
-  riga.scrivi("Data", data(t(7)));
+  riga.scrivi("Data", DataDelCampo(t(7)));
   riga.scrivi("Riferimento", s(8));
   riga.scrivi("Riferimento_CodFisc", s(9));
-  riga.scrivi("DataQuietanza", data(t(10)));
+  riga.scrivi("DataQuietanza", DataDelCampo(t(10)));
   scriviImporto(riga, t(11), "ImponibileTotEuro", "ImponibileTot");
   if (t(12).empty()) c[12] = "0";
   scriviImporto(riga, t(12), "IVATotEuro", "IVATot");
@@ -86,9 +79,9 @@ void NotaAltroTipo(ContestoImport& ctx) {
 bool Carica_Dati_In_Appoggio_Giustificativi_PF(ContestoImport& ctx, db::Connection& connessione,
                                                std::string_view tipo) {
   Caricatore caricatore;
-  caricatore.nome = kNome;
+  caricatore.nome = kNomeDocumentiPF;
   caricatore.tabella = "ElencoGiustif_PROVVI";
-  caricatore.etichetta = kNome;
+  caricatore.etichetta = kNomeDocumentiPF;
   if (tipo == "B") caricatore.contatore = &ContestoImport::NumGiustPresenti;
   if (tipo == "E") caricatore.contatore = &ContestoImport::NumGiustCIFPresenti;
   caricatore.ScriviRecord = ScriviDocumento;

@@ -66,8 +66,6 @@ double InLire(double euro) { return text::RoundHalfAway(euro * LirePerEuro, 0); 
 
 namespace {
 
-std::size_t caratteri(std::string_view testo) { return utf8::characterCount(testo); }
-
 // The operator of this installation as the whole-number column takes it.
 Variant operatoreInstallazione() {
   const std::string& operatore = stato().gOperatore;
@@ -159,7 +157,7 @@ class NotaAccredito {
   bool operatore() {
     const std::string v = valore(2);
     const auto codice = NumeroIntero(v, "long");
-    if (!codice || caratteri(v) > 5) return fallisce(2, "Operatore non corretto.");
+    if (!codice || utf8::characterCount(v) > 5) return fallisce(2, "Operatore non corretto.");
     if (!scrivi("Operatore_UT", *codice, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", operatoreInstallazione());
     return true;
@@ -167,7 +165,7 @@ class NotaAccredito {
 
   bool progressivo() {
     const std::string v = valore(3);
-    if (caratteri(v) != 6 || !SoloCifre(v)) {
+    if (utf8::characterCount(v) != 6 || !SoloCifre(v)) {
       return fallisce(3, "Progressivo giustificativo non corretto.");
     }
     return scrivi("ProgrGiustificativo_UT", v, 3, "Progressivo giustificativo non corretto.");
@@ -175,7 +173,7 @@ class NotaAccredito {
 
   bool tipo() {
     const std::string v = valore(4);
-    if (caratteri(v) != 1) return fallisce(4, "Tipo giustificativo non corretto o assente.");
+    if (utf8::characterCount(v) != 1) return fallisce(4, "Tipo giustificativo non corretto o assente.");
     if (!SoloCifre(v) || v != "4") return fallisce(4, "Tipo giustificativo non corretto.");
     riga_.scrivi("TipoGiustif", 4);
     return true;
@@ -183,13 +181,13 @@ class NotaAccredito {
 
   bool numeroFattura() {
     const std::string v = valore(5);
-    if (caratteri(v) > 20 || v.empty()) return fallisce(5, "Numero fattura incorretta");
+    if (utf8::characterCount(v) > 20 || v.empty()) return fallisce(5, "Numero fattura incorretta");
     return scrivi("NumFattura", v, 5, "Numero fattura incorretta");
   }
 
   bool descrizione() {
     const std::string v = valore(6);
-    if (caratteri(v) > 200) return fallisce(6, "Descrizione troppo lunga.");
+    if (utf8::characterCount(v) > 200) return fallisce(6, "Descrizione troppo lunga.");
     return scrivi("Descrizione", v, 6, "Descrizione troppo lunga.");
   }
 
@@ -202,7 +200,7 @@ class NotaAccredito {
 
   bool riferimento() {
     // Its limits are judged on the field as it stands, blanks included.
-    if (caratteri(testo(8)) > 200) return fallisce(8, "Piu' di 200 caratteri.");
+    if (utf8::characterCount(testo(8)) > 200) return fallisce(8, "Piu' di 200 caratteri.");
     if (testo(8).empty()) return fallisce(8, "Dato obbligatorio per le Note di accredito");
     return scrivi("Riferimento", valore(8), 8, "Piu' di 200 caratteri.");
   }
@@ -210,7 +208,7 @@ class NotaAccredito {
   bool codiceRiferimento() {
     const std::string v = valore(9);
     if (v.empty()) return fallisce(9, "Riferimento cod. fisc. assente.");
-    const std::size_t n = caratteri(v);
+    const std::size_t n = utf8::characterCount(v);
     if (n == 11 && !SoloCifre(v)) return fallisce(9, "Riferimento cod. fisc. errato.");
     if (n != 11 && !(n == 16 && ControllaCodiceFiscale(v))) {
       return fallisce(9, "Cod. fiscale/p. iva del Riferimento non corretto.");
@@ -288,7 +286,7 @@ class NotaAccredito {
       riga_.scrivi("CodPag", Variant(Null{}));
       return true;
     }
-    if (caratteri(v) == 1) {
+    if (utf8::characterCount(v) == 1) {
       if (!SoloCifre(v)) return fallisce(16, "Modalità pagamento non corretta.");
       return scrivi("CodPag", v[0] - '0', 16, "Modalità pagamento non corretta.");
     }
@@ -299,13 +297,13 @@ class NotaAccredito {
 
   bool altroPagamento() {
     const std::string v = valore(17);
-    if (caratteri(v) > 10) return fallisce(17, "Modalità di pagamento alternativa scorretta");
+    if (utf8::characterCount(v) > 10) return fallisce(17, "Modalità di pagamento alternativa scorretta");
     return scrivi("AltroPag", v, 17, "Modalità di pagamento alternativa scorretta");
   }
 
   bool numeroFatturaAcc() {
     const std::string v = valore(18);
-    if (caratteri(v) > 20) {
+    if (utf8::characterCount(v) > 20) {
       return fallisce(18, "Nota Accredito: Numero fattura di riferimento non corretto");
     }
     if (v.empty()) return fallisce(18, "Nota Accredito: Numero fattura di riferimento assente");
@@ -333,7 +331,7 @@ class NotaAccredito {
     if (v.empty()) {
       return fallisce(20, "Nota Accredito - Riferimento cod. fisc. fattura di riferimento assente.");
     }
-    const std::size_t n = caratteri(v);
+    const std::size_t n = utf8::characterCount(v);
     if (n == 11) {
       if (!SoloCifre(v)) return fallisce(20, "Riferimento cod. fisc. errato.");
     } else if (n == 16) {
@@ -351,13 +349,13 @@ class NotaAccredito {
   // The partner's code and name are stored as they stand; blanks around them that would
   // not fit the column refuse the field like a wrong length.
   bool partnerCodice() {
-    const std::size_t n = caratteri(pulito(21));
+    const std::size_t n = utf8::characterCount(pulito(21));
     if (n != 0 && n != 11 && n != 16) return fallisce(21, "Codice fiscale del Partner errato.");
     return scrivi("PartnerCodFiscale", std::string(testo(21)), 21, "Codice fiscale del Partner errato.");
   }
 
   bool partnerNome() {
-    if (caratteri(pulito(22)) > 80) return fallisce(22, "Denominazione Partner errata.");
+    if (utf8::characterCount(pulito(22)) > 80) return fallisce(22, "Denominazione Partner errata.");
     return scrivi("PartnerDenom", std::string(testo(22)), 22, "Denominazione Partner errata.");
   }
 

@@ -23,12 +23,6 @@ Variant tipizzato(std::string_view testo) {
   return Variant(std::string(testo));
 }
 
-// An empty date is Null; any other text must be a date.
-Variant data(std::string_view testo) {
-  if (testo.empty()) return Variant(Null{});
-  return Variant(text::CDate(Variant(std::string(testo))));
-}
-
 void scriviImporto(RigaAppoggio& riga, std::string_view testo, const char* euro, const char* lire) {
   const auto valore = note::LeggiImporto(testo);
   // Beyond a number, in euro or in lire, it ends the load as any value a column cannot hold.
@@ -55,10 +49,10 @@ void ScriviNota(ContestoImport& ctx, RigaAppoggio& riga) {
   riga.scrivi("TipoGiustif", tipizzato(t(4)));
   riga.scrivi("NumFattura", s(5));
   riga.scrivi("Descrizione", s(6));
-  riga.scrivi("Data", data(t(7)));
+  riga.scrivi("Data", DataDelCampo(t(7)));
   riga.scrivi("Riferimento", s(8));
   riga.scrivi("Riferimento_CodFisc", s(9));
-  riga.scrivi("DataQuietanza", data(t(10)));
+  riga.scrivi("DataQuietanza", DataDelCampo(t(10)));
   // The amounts are euro whatever the flag: the writers always put "E".
   scriviImporto(riga, t(11), "ImponibileTotEuro", "ImponibileTot");
   scriviImporto(riga, t(12), "IVATotEuro", "IVATot");
@@ -73,7 +67,7 @@ void ScriviNota(ContestoImport& ctx, RigaAppoggio& riga) {
   riga.scrivi("AltroPag", s(17));
   riga.scrivi("NumFatturaAcc", s(18));
   // An invoice without its date is staged without it, like the other dates.
-  riga.scrivi("DataFatturaAcc", data(t(19)));
+  riga.scrivi("DataFatturaAcc", DataDelCampo(t(19)));
   riga.scrivi("CodFiscFatturaAcc", s(20));
   riga.scrivi("PartnerCodFiscale", s(21));
   riga.scrivi("PartnerDenom", s(22));

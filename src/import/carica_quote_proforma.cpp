@@ -14,7 +14,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Carica_Dati_In_Appoggio_QQPP_PF";
+constexpr const char* kNomeQuotePF = "Carica_Dati_In_Appoggio_QQPP_PF";
 
 void ScriviQuota(ContestoImport& ctx, RigaAppoggio& riga) {
   CampiRecord& c = ctx.CampiRecordImport;
@@ -48,7 +48,7 @@ void ScriviQuota(ContestoImport& ctx, RigaAppoggio& riga) {
 
 bool Carica_Dati_In_Appoggio_QQPP_PF(ContestoImport& ctx, db::Connection& connessione) {
   Caricatore caricatore;
-  caricatore.nome = kNome;
+  caricatore.nome = kNomeQuotePF;
   caricatore.tabella = "GiustifCorsi_PROVVI";
   caricatore.etichetta = "ge_Carica_Dati_In_Appoggio_QQPP_PF";
   caricatore.contatore = &ContestoImport::NumQQPPPresenti;

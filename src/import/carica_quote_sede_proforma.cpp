@@ -10,7 +10,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Carica_Dati_In_Appoggio_CIFsede_PF";
+constexpr const char* kNomeQuoteSedePF = "Carica_Dati_In_Appoggio_CIFsede_PF";
 
 void ScriviQuotaSede(ContestoImport& ctx, RigaAppoggio& riga) {
   const CampiRecord& c = ctx.CampiRecordImport;
@@ -33,9 +33,9 @@ void ScriviQuotaSede(ContestoImport& ctx, RigaAppoggio& riga) {
 bool Carica_Dati_In_Appoggio_CIFsede_PF(ContestoImport& ctx, db::Connection& connessione,
                                         const std::string& tipo) {
   Caricatore caricatore;
-  caricatore.nome = kNome;
+  caricatore.nome = kNomeQuoteSedePF;
   caricatore.tabella = "GiustifSede_PROVVI";
-  caricatore.etichetta = kNome;
+  caricatore.etichetta = kNomeQuoteSedePF;
   if (tipo == "G") caricatore.contatore = &ContestoImport::NumCIFSedePresenti;
   if (tipo == "H") caricatore.contatore = &ContestoImport::NumCIFSedeNegPresenti;
   caricatore.ScriviRecord = ScriviQuotaSede;

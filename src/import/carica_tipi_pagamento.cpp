@@ -14,10 +14,8 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Carica_Dati_In_Appoggio_Giustificativitipopag";
+constexpr const char* kNomeTipiPagamento = "Carica_Dati_In_Appoggio_Giustificativitipopag";
 constexpr const char* kAltroPagamento = "Descrizione altro tipo pagamento non corretta";
-
-std::size_t caratteri(std::string_view testo) { return utf8::characterCount(testo); }
 
 // The checks and the columns of one record T, position by position; the first field
 // refused ends the record.
@@ -60,7 +58,7 @@ class RecordTipoPagamento {
 
   bool operatore() {
     const std::string valore(campo(2));
-    if (!ControllaTipoDato(Variant(valore), "long") || caratteri(valore) > 5)
+    if (!ControllaTipoDato(Variant(valore), "long") || utf8::characterCount(valore) > 5)
       return rifiuta(2, "Operatore non corretto.");
     if (!scrivi("Operatore_UT", valore, 2, "Operatore non corretto.")) return false;
     riga_.scrivi("Operatore_VD", stato().gOperatore);
@@ -69,7 +67,7 @@ class RecordTipoPagamento {
 
   bool progressivo() {
     const std::string valore(campo(3));
-    if (caratteri(valore) != 6 || !SoloCifre(valore))
+    if (utf8::characterCount(valore) != 6 || !SoloCifre(valore))
       return rifiuta(3, "Progressivo giustificativo non corretto.");
     if (!ContaGiustificativiUT(connessione_, valore)) return rifiuta(3, "Giustificativo ambiguo.");
     return scrivi("ProgrGiustificativo_UT", valore, 3, "Progressivo giustificativo non corretto.");
@@ -77,7 +75,7 @@ class RecordTipoPagamento {
 
   bool codicePagamento() {
     const std::string_view valore = campo(4);
-    if (caratteri(valore) != 1) return rifiuta(4, "Tipo pagamento non corretto o assente.");
+    if (utf8::characterCount(valore) != 1) return rifiuta(4, "Tipo pagamento non corretto o assente.");
     if (!SoloCifre(valore) || valore[0] < '1' || valore[0] > '5')
       return rifiuta(4, "Tipo pagamento non corretto.");
     return scrivi("CodPag", std::string(valore), 4, "Tipo pagamento non corretto.");
@@ -87,7 +85,7 @@ class RecordTipoPagamento {
   bool altroPagamento() {
     const std::string& testo = c_[5];
     const bool codiceCinque = c_[4] == "5";
-    if (caratteri(campo(5)) > 10 || (!testo.empty() && !codiceCinque) ||
+    if (utf8::characterCount(campo(5)) > 10 || (!testo.empty() && !codiceCinque) ||
         (testo.empty() && codiceCinque))
       return rifiuta(5, kAltroPagamento);
     return scrivi("AltroPag", std::string(campo(5)), 5, kAltroPagamento);
@@ -103,9 +101,9 @@ class RecordTipoPagamento {
 bool Carica_Dati_In_Appoggio_Giustificativitipopag(ContestoImport& ctx, db::Connection& connessione,
                                                     std::string_view tipo) {
   Caricatore caricatore;
-  caricatore.nome = kNome;
+  caricatore.nome = kNomeTipiPagamento;
   caricatore.tabella = "ElencoGiustif_PROVVI";
-  caricatore.etichetta = kNome;
+  caricatore.etichetta = kNomeTipiPagamento;
   if (tipo == "T") caricatore.contatore = &ContestoImport::NumTipoPagPresenti;
   caricatore.RiprendeInDebug = true;
   caricatore.ScriviRecord = [&connessione](ContestoImport& c, RigaAppoggio& riga) {

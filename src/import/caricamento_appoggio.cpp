@@ -10,6 +10,7 @@
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
+#include "platform/text/convert.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
@@ -25,6 +26,11 @@ void salva(db::Recordset& riga, std::int64_t& salvate) {
 }
 
 }  // namespace
+
+Variant DataDelCampo(std::string_view testo) {
+  if (testo.empty()) return Variant(Null{});
+  return Variant(text::CDate(Variant(std::string(testo))));
+}
 
 void Separa_Campi_Record(ContestoImport& ctx, std::string_view riga) {
   ScomponiRecord(riga, ctx.CampiRecordImport);

@@ -26,6 +26,10 @@ struct ContestoImport;
 
 // Fills ctx.CampiRecordImport from one record line: every slot emptied, then field k in
 // slot k. A line of more than 51 fields raises error 9.
+// A date field: an empty one is Null; any other text is read as the workstation reads a
+// date (day first), and a text that is no date ends the load.
+Variant DataDelCampo(std::string_view testo);
+
 void Separa_Campi_Record(ContestoImport& ctx, std::string_view riga);
 
 // The per-row prompt: composes its text into ctx.gMessaggioImport and shows the options

@@ -45,7 +45,7 @@ double importo(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.numb
 long long Centesimi(double euro) { return std::llround(euro * 100.0); }
 
 // Every staged row without an error becomes importable; the importable ones in file order.
-std::vector<QuotaSede> LeggiImportabili(db::Connection& c) {
+std::vector<QuotaSede> LeggiImportabiliSede(db::Connection& c) {
   SegnaImportabili(c, "GiustifSede_PROVVI");
   db::Statement s = c.prepare(
       "SELECT NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, ProgrGiustificativo_UT,"
@@ -77,8 +77,8 @@ struct ScritturaSede {
 // copies of the shares, and of the documents for records G, hold the staged documents' range
 // of numbers only; records H also look up the invoices and their credit notes, anywhere. The
 // walk hands every head-office share it writes back to its copy.
-struct Ricerche {
-  Ricerche(db::Connection& c, Tipo tipo, const std::vector<Variant>& numeri)
+struct RicercheSede {
+  RicercheSede(db::Connection& c, Tipo tipo, const std::vector<Variant>& numeri)
       : documenti(c, "DocumentiSedePerNumero", "ElencoGiustif",
                   {"ProgrGiustificativo", "ImportoTotaleEuro", "GrupOpe", "Operatore", "NumFattura", "Data",
                    "Riferimento_CodFisc", "NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"},
@@ -105,7 +105,7 @@ struct Ricerche {
   db::Statement cerca;
 };
 
-std::optional<QuotaTrovata> CercaQuota(Ricerche& r, const QuotaSede& q, Tipo tipo) {
+std::optional<QuotaTrovata> CercaQuota(RicercheSede& r, const QuotaSede& q, Tipo tipo) {
   std::vector<Variant> parametri = {q.ProgrGiustificativo_VD, q.CodVoceSpesa, q.CodSottoVoceSpesa};
   if (tipo == Tipo::G) parametri.push_back(q.AnnualitaCif);
   r.cerca.reset();
@@ -173,8 +173,8 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
   const double operazioniPrima = ctx.NumOperazione;
   try {
     db::Transaction transazione(c);
-    const std::vector<QuotaSede> righe = LeggiImportabili(c);
-    Ricerche ricerche(c, tipo, NumeriInAppoggio(c, "GiustifSede_PROVVI"));
+    const std::vector<QuotaSede> righe = LeggiImportabiliSede(c);
+    RicercheSede ricerche(c, tipo, NumeriInAppoggio(c, "GiustifSede_PROVVI"));
     ScritturaSede scrittura(c);
     acquisiti = 0;
     for (const QuotaSede& q : righe) {
@@ -234,7 +234,7 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
       forms::DoEvents();
       if (ctx.Ridisegna) ctx.Ridisegna(ctx);
       db::Transaction transazione(connessione);
-      const std::vector<QuotaSede> righe = LeggiImportabili(connessione);
+      const std::vector<QuotaSede> righe = LeggiImportabiliSede(connessione);
       ScritturaSede scrittura(connessione);
       ctx.NumCIFSedeAcquisiti = 0;
       for (const QuotaSede& q : righe) {

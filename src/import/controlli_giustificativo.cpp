@@ -13,15 +13,12 @@ namespace {
 // A cash payment may not exceed this total, in euro.
 constexpr double kMassimoContanti = 1032.91;
 
-// A staged amount in euro, as the loader stored it (a Double). No amount counts as 0, as
-// the commit stores it. The comparisons round to the cent (halves to the even cent), so
-// that sums of stored doubles compare as the amounts they stand for.
-double euro(const Variant& valore) {
+}  // namespace
+
+double EuroInAppoggio(const Variant& valore) {
   if (valore.isNull() || valore.isEmpty()) return 0;
   return valore.number();
 }
-
-}  // namespace
 
 std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
                                               const std::string& proprio, bool cercaAttivita) {
@@ -41,17 +38,17 @@ std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const
 
 std::optional<Scarto> ScartoIva(const db::Recordset& riga) {
   const Variant valore = riga.field("IVATotEuro");
-  if (!valore.isNull() && text::Round(euro(valore), 2) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
+  if (!valore.isNull() && text::Round(EuroInAppoggio(valore), 2) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
   return std::nullopt;
 }
 
 std::optional<Scarto> ScartoPagamento(const db::Recordset& riga) {
   const Variant codice = riga.field("CodPag");
   if (codice.isNull()) return std::nullopt;
-  const double modo = euro(codice);
+  const double modo = EuroInAppoggio(codice);
   if (modo == 4) {
     const double totale =
-        euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
+        EuroInAppoggio(riga.field("ImponibileTotEuro")) + EuroInAppoggio(riga.field("IVATotEuro")) + EuroInAppoggio(riga.field("AltriOneriEuro"));
     if (text::Round(totale, 2) > kMassimoContanti)
       return Scarto{"ImponibileTotEuro", "L'importo massimo è di 1032.91 euro."};
   } else if (modo == 5) {

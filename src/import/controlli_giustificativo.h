@@ -6,6 +6,9 @@
 
 #include "import/controllo_appoggio.h"
 
+namespace vordan {
+class Variant;
+}
 namespace vordan::db {
 class Connection;
 class Recordset;
@@ -19,6 +22,11 @@ namespace vordan::import {
 // some activity's ProgrAttivita ("B00012-010" as B, 12); otherwise none is.
 std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
                                               const std::string& proprio, bool cercaAttivita);
+
+// A staged amount in euro as the loader stored it (a Double); no amount counts as 0, as
+// the commit stores it. The checks compare such amounts rounded to the cent (halves to the
+// even cent), so that sums of stored doubles compare as the amounts they stand for.
+double EuroInAppoggio(const Variant& valore);
 
 // A negative VAT, in cents.
 std::optional<Scarto> ScartoIva(const db::Recordset& riga);

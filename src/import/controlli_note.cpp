@@ -29,13 +29,9 @@ constexpr int kNotaAccredito = 4;
 
 bool vuoto(const Variant& valore) { return ComeTesto(valore).empty(); }
 
-// A staged amount in euro. The loader stages other charges of 0 as no amount, and the
-// commit stores no amount as 0: so do the comparisons, or a note without other charges
-// would never be checked.
-double euro(const Variant& valore) {
-  if (valore.isNull() || valore.isEmpty()) return 0;
-  return valore.number();
-}
+// The loader stages other charges of 0 as no amount, and the commit stores no amount as 0:
+// so do the comparisons (EuroInAppoggio), or a note without other charges would never be
+// checked.
 double centesimi(double importo) { return text::Round(importo, 2); }
 
 // A credit note names documents by their day: the time of a stored date plays no part.
@@ -43,7 +39,7 @@ Variant giorno(const Variant& valore) {
   return valore.isDate() ? Variant(Date{std::floor(valore.asDate().serial)}) : valore;
 }
 
-OpzioniControllo opzioni(const char* nome) {
+OpzioniControllo opzioniNote(const char* nome) {
   OpzioniControllo o;
   o.nome = nome;
   return o;
@@ -72,8 +68,8 @@ double NoteGiaAccreditate(const std::string& fattura) {
 
 std::optional<Scarto> importiCoerenti(const db::Recordset& riga) {
   const double somma =
-      euro(riga.field("ImponibileTotEuro")) + euro(riga.field("IVATotEuro")) + euro(riga.field("AltriOneriEuro"));
-  if (centesimi(somma) != centesimi(euro(riga.field("ImportoTotaleEuro"))))
+      EuroInAppoggio(riga.field("ImponibileTotEuro")) + EuroInAppoggio(riga.field("IVATotEuro")) + EuroInAppoggio(riga.field("AltriOneriEuro"));
+  if (centesimi(somma) != centesimi(EuroInAppoggio(riga.field("ImportoTotaleEuro"))))
     return Scarto{"ImponibileTotEuro", "Incoerenza del ImportoTotaleEuro"};
   return std::nullopt;
 }
@@ -100,7 +96,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
   };
 
   const auto totaleNote = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    const double nota = euro(riga.field("ImportoTotaleEuro"));
+    const double nota = EuroInAppoggio(riga.field("ImportoTotaleEuro"));
     // The document already stored under the credit note's own key is the one the commit
     // replaces: its amount is no longer charged.
     double sostituita = 0;
@@ -108,7 +104,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
       db::Recordset stessa;
       apriDocumento(connessione, stessa, riga.field("NumFattura"), riga.field("Data"),
                     riga.field("Riferimento_CodFisc"));
-      if (!stessa.eof()) sostituita = euro(stessa.field("ImportoTotaleEuro"));
+      if (!stessa.eof()) sostituita = EuroInAppoggio(stessa.field("ImportoTotaleEuro"));
     }
     db::Recordset fattura;
     apriDocumento(connessione, fattura, riga.field("NumFatturaAcc"), riga.field("DataFatturaAcc"),
@@ -136,7 +132,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
 
   for (const ControlloRiga& walk : std::vector<ControlloRiga>{importiCoerenti, campiObbligatori, fatturaPresente,
                                                                totaleNote, tipoDiverso}) {
-    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioni(kNNAA1))) return false;
+    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioniNote(kNNAA1))) return false;
   }
   return true;
 }
@@ -147,7 +143,7 @@ bool Controlla_Dati_In_Appoggio_NNAA2(ContestoImport& ctx, db::Connection& conne
   const auto controllo = [&](const db::Recordset& riga) {
     return ScartoOperatoreEstraneo(connessione, riga, proprio, cercaAttivita);
   };
-  return ControllaRigheAppoggio(ctx, connessione, kNote, controllo, opzioni(kNNAA2));
+  return ControllaRigheAppoggio(ctx, connessione, kNote, controllo, opzioniNote(kNNAA2));
 }
 
 bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& connessione) {
@@ -164,7 +160,7 @@ bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& conne
   };
 
   for (const ControlloRiga& walk : std::vector<ControlloRiga>{ScartoIva, ScartoPagamento, chiaveUnivoca}) {
-    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioni(kNNAA3))) return false;
+    if (!ControllaRigheAppoggio(ctx, connessione, kNote, walk, opzioniNote(kNNAA3))) return false;
   }
   return true;
 }

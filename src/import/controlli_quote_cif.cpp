@@ -18,7 +18,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kQuote = "GiustifCorsi_PROVVI";
+constexpr const char* kQuoteCif = "GiustifCorsi_PROVVI";
 // The dossier part of an import file that carries head-office indirect costs only.
 constexpr const char* kSoloCIF = "CIF";
 
@@ -28,7 +28,7 @@ long attivita(const db::Recordset& riga) {
   return id.isNull() ? 0 : static_cast<long>(id.number());
 }
 
-OpzioniControllo opzioni(std::string nome, std::string condizione) {
+OpzioniControllo opzioniQuoteCif(std::string nome, std::string condizione) {
   OpzioniControllo o;
   o.nome = std::move(nome);
   o.condizione = std::move(condizione);
@@ -47,7 +47,7 @@ Scarto rifiuta(ContestoImport& ctx, const std::string& nome, std::string messagg
 bool cammina(ContestoImport& ctx, db::Connection& connessione, const ControlloRiga& controllo,
              const OpzioniControllo& o) {
   ctx.PassoCorrente = o.nome;
-  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, o);
+  return ControllaRigheAppoggio(ctx, connessione, kQuoteCif, controllo, o);
 }
 
 // The lines the import log gives the rejected C rows, in file order; an empty line left by
@@ -76,7 +76,7 @@ bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& conne
   };
   // Item 'e' is the CIF item of the pool alone; 'q' and the pool's own shares may use it.
   if (!cammina(ctx, connessione, controllo,
-               opzioni(kNome, "ProgrGiustificativo_UT <> '000000' AND CodVoceSpesa = 'e'")))
+               opzioniQuoteCif(kNome, "ProgrGiustificativo_UT <> '000000' AND CodVoceSpesa = 'e'")))
     return false;
   if (!segnate) return true;
   scriviScartiQuote(ctx, connessione);
@@ -92,7 +92,7 @@ bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& conne
       return std::nullopt;
     return rifiuta(ctx, kNome, "Partner non presente per l'attività.");
   };
-  return cammina(ctx, connessione, controllo, opzioni(kNome, "ProgrGiustificativo_UT <> '000000'"));
+  return cammina(ctx, connessione, controllo, opzioniQuoteCif(kNome, "ProgrGiustificativo_UT <> '000000'"));
 }
 
 bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& connessione) {
@@ -121,7 +121,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
     if (annualitaForfait == *forfait) return std::nullopt;
     return rifiuta(ctx, kNome, "Annualità CIF non coerente con le scelte operate.");
   };
-  return cammina(ctx, connessione, controllo, opzioni(kNome, "ProgrGiustificativo_UT = '000000'"));
+  return cammina(ctx, connessione, controllo, opzioniQuoteCif(kNome, "ProgrGiustificativo_UT = '000000'"));
 }
 
 bool Controlla_Dati_In_Appoggio_QQPP6(ContestoImport& ctx, db::Connection& connessione) {
@@ -134,7 +134,7 @@ bool Controlla_Dati_In_Appoggio_QQPP6(ContestoImport& ctx, db::Connection& conne
     return rifiuta(ctx, kNome, "Delega non presente per sottovoce di spesa e attività.");
   };
   return cammina(ctx, connessione, controllo,
-                 opzioni(kNome, "ProgrGiustificativo_UT <> '000000' AND QPdelegata = 'S'"));
+                 opzioniQuoteCif(kNome, "ProgrGiustificativo_UT <> '000000' AND QPdelegata = 'S'"));
 }
 
 }  // namespace vordan::import

@@ -21,7 +21,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP_PF";
+constexpr const char* kNomeControlliQuotePF = "Controlla_Dati_In_Appoggio_QQPP_PF";
 constexpr const char* kPoolCIF = "000000";
 
 // A lookup that found nothing. The developer sees what was looked for and the share goes
@@ -114,12 +114,12 @@ bool Controlla_Dati_In_Appoggio_QQPP_PF(ContestoImport& ctx, db::Connection& con
     return std::nullopt;
   };
   OpzioniControllo opzioni;
-  opzioni.nome = kNome;
+  opzioni.nome = kNomeControlliQuotePF;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI", collega, opzioni)) return false;
   try {
     return rifiutaCIFNonAmmessi(ctx, connessione);
   } catch (...) {
-    SegnalaErroreControllo(ctx, kNome);
+    SegnalaErroreControllo(ctx, kNomeControlliQuotePF);
     return false;
   }
 }

@@ -28,7 +28,7 @@ namespace vordan::import {
 
 namespace {
 
-constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP2";
+constexpr const char* kNomeDisponibilita = "Controlla_Dati_In_Appoggio_QQPP2";
 constexpr const char* kAnnualitaForfait = "0000";
 
 std::string senzaSpazi(std::string_view t) {
@@ -37,7 +37,7 @@ std::string senzaSpazi(std::string_view t) {
   return std::string(t.substr(inizio, t.find_last_not_of(' ') - inizio + 1));
 }
 
-bool cifra(char c) { return c >= '0' && c <= '9'; }
+bool cifraDecimale(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the text reads as a number, one way on every workstation: an optional sign,
 // digits, and at most one "." or "," with digits after it.
@@ -47,7 +47,7 @@ bool leggeNumero(std::string_view grezzo) {
   std::size_t cifre = 0;
   bool separatore = false;
   for (; i < t.size(); ++i) {
-    if (cifra(t[i])) {
+    if (cifraDecimale(t[i])) {
       ++cifre;
     } else if ((t[i] == '.' || t[i] == ',') && !separatore && cifre > 0 && i + 1 < t.size()) {
       separatore = true;
@@ -86,7 +86,7 @@ std::int64_t quota(const db::Recordset& riga) { return centesimi(riga.field("Quo
 bool annualitaCredibile(const std::string& annualita) {
   if (annualita.size() != 4) return false;
   for (char c : annualita)
-    if (!cifra(c)) return false;
+    if (!cifraDecimale(c)) return false;
   return ControllaAnnualitaCIF(std::stoi(annualita));
 }
 
@@ -319,11 +319,11 @@ bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& conne
   try {
     controllo.emplace(ctx, connessione);
   } catch (...) {
-    SegnalaErroreControllo(ctx, kNome);
+    SegnalaErroreControllo(ctx, kNomeDisponibilita);
     return false;
   }
   OpzioniControllo opzioni;
-  opzioni.nome = kNome;
+  opzioni.nome = kNomeDisponibilita;
   opzioni.chiave = ChiaveQuotaImport;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI",
                               [&controllo](db::Recordset& riga) { return (*controllo)(riga); }, opzioni))
@@ -331,7 +331,7 @@ bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& conne
   try {
     return attivitaSenzaCIF(ctx, connessione);
   } catch (...) {
-    SegnalaErroreControllo(ctx, kNome);
+    SegnalaErroreControllo(ctx, kNomeDisponibilita);
     return false;
   }
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kQuoteSede = "GiustifSede_PROVVI";
 constexpr const char* kNomeSede1 = "Controlla_Dati_In_Appoggio_CIFsede1";
-constexpr int kNotaAccredito = 4;
+constexpr int kNotaAccreditoSede = 4;
 
 bool trova(db::Connection& connessione, const std::string& sql, const std::vector<Variant>& parametri) {
   return !connessione.scalar(sql, parametri).isNull();
@@ -25,7 +25,7 @@ bool trova(db::Connection& connessione, const std::string& sql, const std::vecto
 
 // The walk of one check: the prompt's key is the share's whole key, and the prompt reads it
 // from gChiaveGiustifImport too.
-OpzioniControllo opzioni(ContestoImport& ctx, std::string nome) {
+OpzioniControllo opzioniSede(ContestoImport& ctx, std::string nome) {
   OpzioniControllo o;
   o.nome = std::move(nome);
   o.chiave = [&ctx](const db::Recordset& riga) {
@@ -62,7 +62,7 @@ bool Controlla_Dati_In_Appoggio_CIFsede1(ContestoImport& ctx, db::Connection& co
                         {numero, riga.field("NUM_RIGA")});
     return std::nullopt;
   };
-  return ControllaRigheAppoggio(ctx, connessione, kQuoteSede, controllo, opzioni(ctx, kNomeSede1));
+  return ControllaRigheAppoggio(ctx, connessione, kQuoteSede, controllo, opzioniSede(ctx, kNomeSede1));
 }
 
 bool Controlla_Dati_In_Appoggio_CIFsede2(ContestoImport& ctx, db::Connection& connessione) {
@@ -80,7 +80,7 @@ bool Controlla_Dati_In_Appoggio_CIFsede2(ContestoImport& ctx, db::Connection& co
     return std::nullopt;
   };
   return ControllaRigheAppoggio(ctx, connessione, kQuoteSede, controllo,
-                                opzioni(ctx, "Controlla_Dati_In_Appoggio_CIFsede2"));
+                                opzioniSede(ctx, "Controlla_Dati_In_Appoggio_CIFsede2"));
 }
 
 bool Controlla_Dati_In_Appoggio_CIFsedeTipo(ContestoImport& ctx, db::Connection& connessione,
@@ -95,12 +95,12 @@ bool Controlla_Dati_In_Appoggio_CIFsedeTipo(ContestoImport& ctx, db::Connection&
     // Without its document the share cannot be committed against it.
     if (documento.eof()) return Scarto{"ProgrGiustificativo_UT", "Giustificativo non presente."};
     const Variant tipo = documento.field("TipoGiustif");
-    const bool nota = !tipo.isNull() && tipo.number() == kNotaAccredito;
+    const bool nota = !tipo.isNull() && tipo.number() == kNotaAccreditoSede;
     if (nota == (tipoRecord == "G")) return Scarto{"ProgrGiustificativo_UT", "Tipo giustificativo non coerente."};
     return std::nullopt;
   };
   // It shows the first check's name while it works, as the import window always has.
-  return ControllaRigheAppoggio(ctx, connessione, kQuoteSede, controllo, opzioni(ctx, kNomeSede1));
+  return ControllaRigheAppoggio(ctx, connessione, kQuoteSede, controllo, opzioniSede(ctx, kNomeSede1));
 }
 
 }  // namespace vordan::import

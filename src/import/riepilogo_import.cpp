@@ -17,6 +17,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
 #include "platform/text/clock.h"
+#include "platform/text/crlf.h"
 #include "platform/text/format.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const CRLF = "\r\n";
+using text::CRLF;
 
 std::string righe(std::initializer_list<std::string> elenco) {
   std::string testo;

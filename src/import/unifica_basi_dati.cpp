@@ -12,6 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/statement.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/crlf.h"
 #include "platform/text/variant.h"
 
 namespace vordan::import {
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
+using text::CRLF;
 constexpr const char* Fonte = "fonte";
 
 std::string nomeSql(const std::string& nome) {

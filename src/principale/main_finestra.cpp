@@ -27,7 +27,7 @@ namespace vordan {
 
 namespace {
 
-Main* istanza = nullptr;
+Main* finestraMain = nullptr;
 
 // The twelve main commands and their caption labels, in the order the enabling walks them.
 constexpr std::array<const char*, 24> ControlliAbilitaComandi = {
@@ -385,20 +385,20 @@ void Main::keyPressEvent(QKeyEvent* evento) {
 }
 
 Main& finestraPrincipale(MDI_Main& cornice) {
-  if (!istanza) {
-    istanza = new Main;
+  if (!finestraMain) {
+    finestraMain = new Main;
     // The frame's area owns the window from here on.
-    QMdiSubWindow* finestra = cornice.area().addSubWindow(istanza);
+    QMdiSubWindow* finestra = cornice.area().addSubWindow(finestraMain);
     finestra->setAttribute(Qt::WA_DeleteOnClose, false);
     finestra->setWindowState(Qt::WindowMaximized);
     // Closing the frame closes the program the way the main window's exit does.
-    QObject::connect(&cornice, &forms::Form::unloaded, istanza, [] {
-      if (istanza) istanza->unload();
+    QObject::connect(&cornice, &forms::Form::unloaded, finestraMain, [] {
+      if (finestraMain) finestraMain->unload();
     });
   }
-  return *istanza;
+  return *finestraMain;
 }
 
-void chiudiFinestraPrincipale() { istanza = nullptr; }
+void chiudiFinestraPrincipale() { finestraMain = nullptr; }
 
 }  // namespace vordan

@@ -40,11 +40,6 @@ void svuotaOperatore(db::Connection& connessione) {
   connessione.execute("DELETE FROM Operatore");
 }
 
-[[noreturn]] void chiudiETermina(db::Connection& connessione) {
-  connessione.close();
-  forms::runTime().endProgram();
-}
-
 }  // namespace
 
 void InstallaOperatori(db::Connection& connessione, const fs::path& file, std::string_view tabella,
@@ -57,7 +52,7 @@ void InstallaOperatori(db::Connection& connessione, const fs::path& file, std::s
     segnalaErrore(errore, kLfCr, "durante il caricamento dei dati anagrafici dell' OPERATORE",
                   kInstallazione);
     svuotaOperatore(connessione);
-    chiudiETermina(connessione);
+    ChiudiETermina(connessione);
   }
   if (righe > 0) return;
   avvisa(
@@ -65,7 +60,7 @@ void InstallaOperatori(db::Connection& connessione, const fs::path& file, std::s
       "nella base dati.\r\nImpossibile utilizzare il programma. Riavviarlo dal menu' Programmi "
       "per tentare una riacquisizione.",
       kInstallazione);
-  chiudiETermina(connessione);
+  ChiudiETermina(connessione);
 }
 
 void InstallaComponenti(db::Connection& connessione, const fs::path& file,
@@ -87,7 +82,7 @@ void InstallaComponenti(db::Connection& connessione, const fs::path& file,
       "menu' Programmi per tentare una riacquisizione",
       kInstallazione);
   svuotaOperatore(connessione);
-  chiudiETermina(connessione);
+  ChiudiETermina(connessione);
 }
 
 bool AggiornaOperatori(db::Connection& connessione, const fs::path& file, std::string_view tabella,
@@ -98,7 +93,7 @@ bool AggiornaOperatori(db::Connection& connessione, const fs::path& file, std::s
   } catch (const RuntimeError& errore) {
     segnalaErrore(errore, kLfCr, "durante il caricamento dei dati anagrafici dell' OPERATORE",
                   kAggiornamento);
-    chiudiETermina(connessione);
+    ChiudiETermina(connessione);
   }
   return true;
 }
@@ -112,7 +107,7 @@ bool AggiornaComponenti(db::Connection& connessione, const fs::path& file,
   } catch (const RuntimeError& errore) {
     segnalaErrore(errore, kCrLf, "durante il caricamento dei dati anagrafici dei Componenti",
                   kAggiornamento);
-    chiudiETermina(connessione);
+    ChiudiETermina(connessione);
   }
   if (righe > 0) return true;
   avvisa(
@@ -138,7 +133,7 @@ bool CaricaOperatori(db::Connection& connessione, const fs::path& file, std::str
       "ATTENZIONE: non è presente alcun OPERATORE da caricare nella base dati.\r\n"
       "Errore di aggiornamento",
       kAggiornamento);
-  chiudiETermina(connessione);
+  ChiudiETermina(connessione);
 }
 
 bool CaricaComponenti(db::Connection& connessione, const fs::path& file, std::string_view tabella) {
@@ -149,7 +144,7 @@ bool CaricaComponenti(db::Connection& connessione, const fs::path& file, std::st
   } catch (const RuntimeError& errore) {
     segnalaErrore(errore, kCrLf, "durante il caricamento dei dati dei componenti",
                   kAggiornamento);
-    chiudiETermina(connessione);
+    ChiudiETermina(connessione);
   }
   if (righe > 0) return true;
   avvisa(
@@ -182,7 +177,12 @@ void CancellaFileOperatore(db::Connection& connessione) {
              "sarà necessario rimuovere manualmente i suddetti files prima di riavviare "
              "l'applicativo.",
          kInstallazione);
-  chiudiETermina(connessione);
+  ChiudiETermina(connessione);
+}
+
+void ChiudiETermina(db::Connection& connessione) {
+  connessione.close();
+  forms::runTime().endProgram();
 }
 
 }  // namespace vordan::server

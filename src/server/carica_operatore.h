@@ -48,4 +48,8 @@ bool CaricaComponenti(db::Connection& connessione, const std::filesystem::path& 
 // in a message, and the connection is closed and the program ends.
 void CancellaFileOperatore(db::Connection& connessione);
 
+// The connection closed, then the end of the program: how the loaders stop after a failure,
+// and the start-up's installation with them.
+[[noreturn]] void ChiudiETermina(db::Connection& connessione);
+
 }  // namespace vordan::server

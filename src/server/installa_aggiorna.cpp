@@ -38,11 +38,6 @@ constexpr const char* FileComponenti = "compo.txt";
 
 bool presente(const char* nome) { return fs::exists(fileNelProgramma(nome)); }
 
-[[noreturn]] void chiudiETermina(db::Connection& connessione) {
-  connessione.close();
-  forms::runTime().endProgram();
-}
-
 std::string messaggioErroreImprevisto(const ErroreIntercettato& errore) {
   return TestoErrore(errore) +
          "\r\n\r\nSi è verificato un errore imprevisto.\r\n"
@@ -68,7 +63,7 @@ auto eseguiPasso(db::Connection& connessione, Passo&& passo) -> decltype(passo()
       } else {
         forms::MsgBox(testo, Buttons::OK, Icon::Critical, titolo);
       }
-      chiudiETermina(connessione);
+      ChiudiETermina(connessione);
     }
   }
 }
@@ -82,7 +77,7 @@ long long contaRighe(db::Connection& connessione, const char* sql) {
 void verificaFileOperatore(db::Connection& connessione, const char* testo, const char* titolo) {
   if (presente(FileOperatori) && presente(FileComponenti)) return;
   forms::MsgBox(testo, Buttons::OK, Icon::Critical, titolo);
-  chiudiETermina(connessione);
+  ChiudiETermina(connessione);
 }
 
 void installa(db::Connection& connessione, database::AvanzamentoCaricamento& finestra) {

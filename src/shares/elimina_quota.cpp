@@ -14,6 +14,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
+#include "shares/messaggi_quota.h"
 #include "shares/salva_quota.h"
 #include "shares/tetto_forfait.h"
 
@@ -26,7 +27,6 @@ constexpr const char* MsgVistaForfait =
     "essere inserite qui\r\n(verranno create in modo automatico in fase di gestione dei dati di "
     "riconosciuto nell'applicativo TM5800).";
 constexpr const char* TitoloVistaForfait = "Gestione quote parte CIF a 'RICONOSCIUTO'. ";
-constexpr const char* TitoloCancella = "Cancella Quota Parte";
 constexpr const char* TitoloCIF = "Costi Indiretti Funzionamento";
 constexpr const char* TitoloCIFDi = "Costi Indiretti di Funzionamento";
 
@@ -48,8 +48,6 @@ EsitoQuota rifiuta(const std::string& messaggio, const std::string& titolo,
   forms::MsgBox(messaggio, forms::Buttons::OK, icona, titolo);
   return Rifiuto(messaggio, titolo);
 }
-
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
 
 // The share before K in the list of the activity, item and sub-item, else the one after it.
 long vicina(db::Connection& conn, const DatiEliminaQuota& d, long cod) {
@@ -129,7 +127,7 @@ NuovaQuotaCIF PreparaNuovaQuotaCIF(db::Connection& conn, const DatiNuovaCIF& d) 
       !conn.scalar("SELECT CodGiustificativo FROM GiustifCorsi WHERE GrupOpe = ?1"
                    " AND Operatore = ?2 AND ProgrGiustificativo = ?3 AND IdAttivita = ?4"
                    " AND CodVoceSpesa = ?5 AND CodSottoVoceSpesa = ?6 AND AnnualitaCif = ?7",
-                   {d.grupOpe, trimmed(d.operatore), GiustificativoCIF, d.idAttivita, d.codVoce,
+                   {d.grupOpe, text::trimmedBlanks(d.operatore), GiustificativoCIF, d.idAttivita, d.codVoce,
                     d.codSottoVoce, d.annualitaCIF})
            .isNull();
   if (doppia) {
@@ -212,7 +210,7 @@ EsitoQuota EliminaQuotaAttivita(db::Connection& conn, const DatiEliminaQuota& d)
     return rifiuta("Attenzione: la quota parte relativa ai costi indiretti di funzionamento in "
                    "modalità 'a Forfait' non è modificabile.",
                    "Modifica Quota Parte");
-  if (trimmed(d.codGiustificativo).empty())
+  if (text::trimmedBlanks(d.codGiustificativo).empty())
     return rifiuta("Attenzione: nessuna quota parte da cancellare.", TitoloCancella);
   if (VerificaQuotaNotaAccredito(conn, d.progrGiustificativo, d.idAttivita, d.codVoce,
                                  d.codSottoVoce))
@@ -231,7 +229,7 @@ EsitoQuota EliminaQuotaAttivita(db::Connection& conn, const DatiEliminaQuota& d)
             seconda,
         TitoloCancella);
 
-  const long cod = std::atol(trimmed(d.codGiustificativo).c_str());
+  const long cod = std::atol(text::trimmedBlanks(d.codGiustificativo).c_str());
   // The cap is the one the direct costs will have without this share, whatever the share
   // counts for (an unpaid document or a CIF item lowers nothing).
   bool tettoConfermato = false;

@@ -10,6 +10,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/trim.h"
+#include "shares/messaggi_quota.h"
 #include "shares/salva_quota.h"
 #include "shares/tetto_forfait.h"
 
@@ -17,18 +18,14 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr const char* TitoloCancella = "Cancella Quota Parte";
-
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
-
-EsitoQuota stato(EsitoQuota::Stato s, long cod = 0) {
+EsitoQuota esitoDi(EsitoQuota::Stato s, long cod = 0) {
   EsitoQuota e;
   e.stato = s;
   e.codGiustificativo = cod;
   return e;
 }
 
-EsitoQuota rifiuta(const std::string& messaggio) {
+EsitoQuota rifiutoSemplice(const std::string& messaggio) {
   forms::MsgBox(messaggio, forms::Buttons::OK, forms::Icon::Critical, TitoloCancella);
   return Rifiuto(messaggio, TitoloCancella);
 }
@@ -39,7 +36,7 @@ long vicina(db::Connection& conn, const DatiEliminaQuotaDocumento& d, long cod) 
   const std::string base =
       " FROM GiustifCorsi WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3"
       " AND CodVoceSpesa = ?4 AND CodSottoVoceSpesa = ?5 AND CodGiustificativo ";
-  const std::vector<Variant> p{d.grupOpe, trimmed(d.operatore), d.progrGiustificativo, d.codVoce,
+  const std::vector<Variant> p{d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo, d.codVoce,
                                d.codSottoVoce, cod};
   Variant v = conn.scalar("SELECT Max(CodGiustificativo)" + base + "< ?6", p);
   if (v.isNull()) v = conn.scalar("SELECT Min(CodGiustificativo)" + base + "> ?6", p);
@@ -49,37 +46,37 @@ long vicina(db::Connection& conn, const DatiEliminaQuotaDocumento& d, long cod) 
 }  // namespace
 
 EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDocumento& d) {
-  if (trimmed(d.codGiustificativo).empty())
-    return rifiuta("Attenzione: nessuna quota parte da cancellare.");
+  if (text::trimmedBlanks(d.codGiustificativo).empty())
+    return rifiutoSemplice("Attenzione: nessuna quota parte da cancellare.");
   if (VerificaQuotaNotaAccredito(conn, d.progrGiustificativo, d.idAttivita, d.codVoce,
                                  d.codSottoVoce))
-    return rifiuta(
+    return rifiutoSemplice(
         "Attenzione: sulla stessa sottovoce di spesa esiste una quota parte relativa alla Nota "
         "di Accredito.");
   const char* seconda = "\r\nNon è possibile modificare o rimuovere le quote parte.";
   if (d.r1Stampato)
-    return rifiuta(
+    return rifiutoSemplice(
         std::string("Attenzione: per la pratica è già avvenuta la trasmissione del modello R1.") +
         seconda);
   if (d.revisoreRichiesto)
-    return rifiuta(
+    return rifiutoSemplice(
         std::string("Attenzione: per la pratica è già avvenuta la richiesta del Revisore.") +
         seconda);
 
-  const long cod = std::atol(trimmed(d.codGiustificativo).c_str());
+  const long cod = std::atol(text::trimmedBlanks(d.codGiustificativo).c_str());
   bool tettoConfermato = false;
   if (EsisteCIFForfaitAttivita(d.idAttivita)) {
     const PrevisioneTetto p = PrevediTetto(conn, d.idAttivita, cod, 0);
     if (p.eccede) {
       if (!ChiediAdeguamentoTetto(p, DomandaTetto::Cancellazione))
-        return stato(EsitoQuota::Stato::Rinunciato);
+        return esitoDi(EsitoQuota::Stato::Rinunciato);
       tettoConfermato = true;
     }
   }
   if (!tettoConfermato &&
       forms::MsgBox("Confermi cancellazione ?", forms::Buttons::YesNo, forms::Icon::None,
                     TitoloCancella) != forms::Answer::Yes)
-    return stato(EsitoQuota::Stato::Rinunciato);
+    return esitoDi(EsitoQuota::Stato::Rinunciato);
 
   forms::ScopedHourglass clessidra;
   long prossima = 0;
@@ -91,7 +88,7 @@ EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDoc
     if (!euro || TettoCambiatoAltrove(conn, d.idAttivita, cod, 0, tettoConfermato)) {
       conflitto = true;
     } else {
-      RettificaRimanenza(conn, {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
+      RettificaRimanenza(conn, {d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo,
                                 AnnualitaOrdinaria},
                          *euro, LireRimanenza::EuroAlCentesimo);
       prossima = vicina(conn, d, cod);
@@ -103,7 +100,7 @@ EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDoc
   clessidra.off();
   if (conflitto) {
     MostraConflittoSalvataggio();
-    return stato(EsitoQuota::Stato::Conflitto);
+    return esitoDi(EsitoQuota::Stato::Conflitto);
   }
   RicalcolaCIFSede(d.annualitaCIF);
   if (prossima == 0)
@@ -111,7 +108,7 @@ EsitoQuota EliminaQuotaDocumento(db::Connection& conn, const DatiEliminaQuotaDoc
         "Tutte le quote parti per il giustificativo, la voce e la sottovoce di spesa "
         "selezionati sono state cancellate.",
         forms::Buttons::OK, forms::Icon::Information, "Elimina Quota Parte");
-  return stato(EsitoQuota::Stato::Fatto, prossima);
+  return esitoDi(EsitoQuota::Stato::Fatto, prossima);
 }
 
 }  // namespace vordan::shares

@@ -7,6 +7,7 @@ namespace vordan::shares {
 
 inline constexpr const char* FormatoEuro = "###,##0.00";
 inline constexpr const char* TitoloVerificaDati = "Verifica dati";
+inline constexpr const char* TitoloCancella = "Cancella Quota Parte";
 inline constexpr const char* TitoloVerificaDatiD = "Verifica Dati";
 inline constexpr const char* MsgQuotaRimanente =
     "Non è possibile specificare un importo superiore a quello indicato alla voce Quota "

@@ -43,12 +43,6 @@ QLineEdit* casella(QWidget* padre, const char* nome, bool visibile = true) {
   return c;
 }
 
-// The caption beside a box of the share frame, tied to it so that the label names the box.
-QLabel* didascalia(QWidget* padre, const char* testo, QWidget* campo) {
-  QLabel* l = forms::newLabel(padre, "", testo);
-  l->setBuddy(campo);
-  return l;
-}
 }  // namespace
 
 Rendicon::Rendicon() : FormConAiuto("Rendicon", ArgomentoAiutoRendicon) {
@@ -162,7 +156,7 @@ void Rendicon::costruisciQuota() {
   lblNumRecord = forms::newLabel(Frame1, "lblNumRecord");
   g->addWidget(lblNumRecord, 0, 0, 1, 2);
   txt_TipoGiustif = casella(Frame1, "txt_TipoGiustif");
-  g->addWidget(didascalia(Frame1, "Tipo Giustificativo", txt_TipoGiustif), 1, 0);
+  g->addWidget(forms::newCaption(Frame1, "Tipo Giustificativo", txt_TipoGiustif), 1, 0);
   g->addWidget(txt_TipoGiustif, 1, 1);
   lblNumFattura = forms::newLabel(Frame1, "lblNumFattura", "Num. Fattura");
   txtNumFattura = casella(Frame1, "txtNumFattura");
@@ -177,29 +171,29 @@ void Rendicon::costruisciQuota() {
   MaskData = casella(Frame1, "MaskData");
   txtRiferimento_CodFisc = casella(Frame1, "txtRiferimento_CodFisc");
   txt_Fornitore = casella(Frame1, "txt_Fornitore");
-  g->addWidget(didascalia(Frame1, "del", MaskData), 3, 0);
+  g->addWidget(forms::newCaption(Frame1, "del", MaskData), 3, 0);
   g->addWidget(MaskData, 3, 1);
-  g->addWidget(didascalia(Frame1, "Cod. Fisc. o P.IVA", txtRiferimento_CodFisc), 3, 2);
+  g->addWidget(forms::newCaption(Frame1, "Cod. Fisc. o P.IVA", txtRiferimento_CodFisc), 3, 2);
   g->addWidget(txtRiferimento_CodFisc, 3, 3);
-  g->addWidget(didascalia(Frame1, "Cognome/Nome o Denominazione", txt_Fornitore), 4, 0);
+  g->addWidget(forms::newCaption(Frame1, "Cognome/Nome o Denominazione", txt_Fornitore), 4, 0);
   g->addWidget(txt_Fornitore, 4, 1, 1, 3);
   txt_PartnerCF = casella(Frame1, "txt_PartnerCF");
   txt_PartnerDenom = casella(Frame1, "txt_PartnerDenom");
-  g->addWidget(didascalia(Frame1, "Partner: Partita Iva", txt_PartnerCF), 5, 0);
+  g->addWidget(forms::newCaption(Frame1, "Partner: Partita Iva", txt_PartnerCF), 5, 0);
   g->addWidget(txt_PartnerCF, 5, 1);
-  g->addWidget(didascalia(Frame1, "Denominazione", txt_PartnerDenom), 5, 2);
+  g->addWidget(forms::newCaption(Frame1, "Denominazione", txt_PartnerDenom), 5, 2);
   g->addWidget(txt_PartnerDenom, 5, 3);
   txt_importo = casella(Frame1, "txt_importo");
   txt_importoEuro = casella(Frame1, "txt_importoEuro");
   txt_QuotaRimanente = casella(Frame1, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = casella(Frame1, "txt_QuotaRimanenteEuro");
-  g->addWidget(didascalia(Frame1, "Importo Quota Parte  L.", txt_importo), 6, 0);
+  g->addWidget(forms::newCaption(Frame1, "Importo Quota Parte  L.", txt_importo), 6, 0);
   g->addWidget(txt_importo, 6, 1);
-  g->addWidget(didascalia(Frame1, "E.", txt_importoEuro), 6, 2);
+  g->addWidget(forms::newCaption(Frame1, "E.", txt_importoEuro), 6, 2);
   g->addWidget(txt_importoEuro, 6, 3);
-  g->addWidget(didascalia(Frame1, "Quota Rimanente  L.", txt_QuotaRimanente), 7, 0);
+  g->addWidget(forms::newCaption(Frame1, "Quota Rimanente  L.", txt_QuotaRimanente), 7, 0);
   g->addWidget(txt_QuotaRimanente, 7, 1);
-  g->addWidget(didascalia(Frame1, "E.", txt_QuotaRimanenteEuro), 7, 2);
+  g->addWidget(forms::newCaption(Frame1, "E.", txt_QuotaRimanenteEuro), 7, 2);
   g->addWidget(txt_QuotaRimanenteEuro, 7, 3);
   // lblStato names the payment date box: "Giustificativo quietanzato in data" or "non
   // quietanzato" when the box is hidden.

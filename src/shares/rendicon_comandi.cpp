@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "core/console_sql.h"
+#include "core/conversioni.h"
 #include "core/manutenzione_avvio.h"
 #include "core/resoconti.h"
 #include "core/stato_cerca.h"
@@ -32,10 +33,6 @@
 namespace vordan::shares {
 
 namespace {
-
-std::string testoCampo(const Variant& v) {
-  return v.isNull() || v.isEmpty() ? std::string() : text::CStr(v);
-}
 
 // The entry of a combo whose code (before " - ") is `codice`; -1 when none.
 int voceConCodice(const QComboBox* c, const std::string& codice) {
@@ -126,7 +123,7 @@ void Rendicon::cmd_ritorna_Click() {
     const RigheQuote::Riga& r = rset_Riepilogo.righe()[static_cast<std::size_t>(riga)];
     const auto campo = [&r](const char* nome) {
       const auto it = r.find(nome);
-      return it == r.end() ? std::string() : testoCampo(it->second);
+      return it == r.end() ? std::string() : TestoOVuoto(it->second);
     };
     const std::string voce = campo("CodVoceSpesa");
     const std::string sottoVoce = campo("CodSottoVoceSpesa");

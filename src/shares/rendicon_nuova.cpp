@@ -29,9 +29,6 @@ namespace vordan::shares {
 
 namespace {
 
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
-
 // The code of a combo entry: its first two characters, trimmed.
 std::string codice(const QComboBox* c) {
   std::string v = forms::fromQt(c->currentText()).substr(0, 2);
@@ -116,12 +113,12 @@ void Rendicon::inserzioneCIF() {
     w->setEnabled(false);
   // The boxes of the share shown before would otherwise reach the save (its type, its key).
   AzzeraCampi();
-  scrivi(txt_Giustif, nuova.descrizione);
+  forms::setTextOf(txt_Giustif, nuova.descrizione);
   const bool forfait = nuova.annualitaCIF == AnnualitaForfait;
   if (forfait) {
     // The flat-rate share is always the whole cap.
-    scrivi(txt_importoEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
-    scrivi(txt_importo,
+    forms::setTextOf(txt_importoEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
+    forms::setTextOf(txt_importo,
            text::Format(text::Round(ImportoMassimoCIF * LirePerEuro, 2), "###,##0.00"));
     txt_importoEuro->setEnabled(false);
     MsgDebug("Verificare che venga valorizzato l'importo in lire.");
@@ -136,11 +133,11 @@ void Rendicon::inserzioneCIF() {
   lblNumFattura->hide();
   txtNumFattura->hide();
   s.gEsitoScelta = "OK";  // the cancel asks for confirmation
-  scrivi(txtProgrGiustificativo, GiustificativoCIF);
-  scrivi(txt_QuotaRimanenteEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
-  scrivi(txt_QuotaRimanente,
+  forms::setTextOf(txtProgrGiustificativo, GiustificativoCIF);
+  forms::setTextOf(txt_QuotaRimanenteEuro, text::Format(ImportoMassimoCIF, "###,##0.00"));
+  forms::setTextOf(txt_QuotaRimanente,
          text::Format(text::Round(ImportoMassimoCIF * LirePerEuro, 2), "###,##0.00"));
-  scrivi(maskDataQuietanza, leggiDataQuietanzaCIF());
+  forms::setTextOf(maskDataQuietanza, leggiDataQuietanzaCIF());
   ModoForm = forfait ? ModoInserzioneCIFForfait : ModoInserzioneCIF;
 }
 
@@ -177,7 +174,7 @@ void Rendicon::inserzioneDocumento() {
 void Rendicon::Cmd_Modifica_Click() {
   QuotaCorrente quota;
   quota.listaVuota = rset_Quote.vuoto() || rset_Quote.eof();
-  const auto cod = ImportoDaTesto(letto(txtCodGiustificativo));
+  const auto cod = ImportoDaTesto(forms::textOf(txtCodGiustificativo));
   if (!quota.listaVuota && cod) {
     // Read now: the flags may have changed since the list was loaded.
     auto q = connessione().prepare(
@@ -194,12 +191,12 @@ void Rendicon::Cmd_Modifica_Click() {
   if (!VerificaVincoliModifica(vincoli(vistaForfait()), quota).fatto()) return;
 
   forms::ScopedHourglass clessidra;
-  ImportoPrecedente = ImportoDaTesto(letto(txt_importo)).value_or(0);
+  ImportoPrecedente = ImportoDaTesto(forms::textOf(txt_importo)).value_or(0);
   // The stored amount, not the one rounded for the box: the save checks that the share
   // still has it.
   const Variant euro = rset_Quote.campo("QuotaParteEuro");
   ImportoPrecedenteEuro =
-      euro.isNull() ? ImportoDaTesto(letto(txt_importoEuro)).value_or(0) : euro.number();
+      euro.isNull() ? ImportoDaTesto(forms::textOf(txt_importoEuro)).value_or(0) : euro.number();
   bloccaImportiPerValuta();
   if (dossiers::EsisteDelega(connessione(), CodVoce, CodSottoVoce, statoCerca().gIdAttivita)) {
     ChkQPdelegata->setEnabled(true);

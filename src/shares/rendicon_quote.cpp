@@ -36,8 +36,6 @@ using namespace text;
 
 namespace {
 
-void scrivi(QLineEdit* b, const std::string& t) { b->setText(forms::toQt(t)); }
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
 // A column painted without the null-safe conversion: Null is run-time error 94.
 std::string grezzo(const Variant& v) {
   if (v.isNull()) raise(94);
@@ -56,38 +54,38 @@ void Rendicon::AggiornaDati() {
     const RigheQuote& q = rset_Quote;
     Variant descr = q.campo("QryTipoGiustificativi.Descrizione");
     if (descr.isNull()) descr = q.campo("Descrizione");
-    scrivi(txtNumFattura, ComeTesto(q.campo("NumFattura")));
-    scrivi(txt_Giustif, grezzo(descr));
-    scrivi(txt_TipoGiustif, ComeTesto(q.campo("Descr")));
-    scrivi(MaskData, ComeTesto(q.campo("Data")));
-    scrivi(txtRiferimento_CodFisc, ComeTesto(q.campo("Riferimento_CodFisc")));
-    scrivi(txt_Fornitore, ComeTesto(q.campo("Riferimento")));
-    scrivi(txt_importo, grezzo(q.campo("QuotaParte")));
-    scrivi(txt_importoEuro, Format(CDbl(q.campo("QuotaParteEuro")), "###,###,##0.00"));
-    scrivi(txt_PartnerCF, ComeTesto(q.campo("PartnerCodFiscale")));
-    scrivi(txt_PartnerDenom, ComeTesto(q.campo("PartnerDenom")));
+    forms::setTextOf(txtNumFattura, ComeTesto(q.campo("NumFattura")));
+    forms::setTextOf(txt_Giustif, grezzo(descr));
+    forms::setTextOf(txt_TipoGiustif, ComeTesto(q.campo("Descr")));
+    forms::setTextOf(MaskData, ComeTesto(q.campo("Data")));
+    forms::setTextOf(txtRiferimento_CodFisc, ComeTesto(q.campo("Riferimento_CodFisc")));
+    forms::setTextOf(txt_Fornitore, ComeTesto(q.campo("Riferimento")));
+    forms::setTextOf(txt_importo, grezzo(q.campo("QuotaParte")));
+    forms::setTextOf(txt_importoEuro, Format(CDbl(q.campo("QuotaParteEuro")), "###,###,##0.00"));
+    forms::setTextOf(txt_PartnerCF, ComeTesto(q.campo("PartnerCodFiscale")));
+    forms::setTextOf(txt_PartnerDenom, ComeTesto(q.campo("PartnerDenom")));
     if (optCIFsi->isChecked() && stato().gAnnualitaCIF == "0000") {
       const long id = statoCerca().gIdAttivita;
       double base = SommaCostiDiretti(id);
       if (base > 0) base = Round(base * 0.2, 2);
       const double rimanente = base - LeggiQuotaForfait(id);
-      scrivi(txt_QuotaRimanenteEuro, numberText(rimanente, ','));
-      scrivi(txt_QuotaRimanente, numberText(Round(rimanente * LirePerEuro, 0), ','));
+      forms::setTextOf(txt_QuotaRimanenteEuro, numberText(rimanente, ','));
+      forms::setTextOf(txt_QuotaRimanente, numberText(Round(rimanente * LirePerEuro, 0), ','));
     } else {
-      scrivi(txt_QuotaRimanente, grezzo(q.campo("ImportoParziale")));
-      scrivi(txt_QuotaRimanenteEuro,
+      forms::setTextOf(txt_QuotaRimanente, grezzo(q.campo("ImportoParziale")));
+      forms::setTextOf(txt_QuotaRimanenteEuro,
              Format(CDbl(q.campo("ImportoParzialeEuro")), "###,###,##0.00"));
     }
-    scrivi(txtFlagCif, grezzo(q.campo("CostoIndirettoFunzionamento")));
-    scrivi(txtCodTipoGiustif, ComeTesto(q.campo("TipoGiustif")));
-    scrivi(txtProgrGiustificativo, grezzo(q.campo("ProgrGiustificativo")));
-    scrivi(txtCodGiustificativo, grezzo(q.campo("CodGiustificativo")));
-    scrivi(txtImportoTot, grezzo(q.campo("ImportoTotale")));
+    forms::setTextOf(txtFlagCif, grezzo(q.campo("CostoIndirettoFunzionamento")));
+    forms::setTextOf(txtCodTipoGiustif, ComeTesto(q.campo("TipoGiustif")));
+    forms::setTextOf(txtProgrGiustificativo, grezzo(q.campo("ProgrGiustificativo")));
+    forms::setTextOf(txtCodGiustificativo, grezzo(q.campo("CodGiustificativo")));
+    forms::setTextOf(txtImportoTot, grezzo(q.campo("ImportoTotale")));
     lblNumRecord->setText(forms::toQt("Num.Rec " + std::to_string(q.posizione() + 1) + " di " +
                                       std::to_string(q.conta())));
     const std::string quietanza = ComeTesto(q.campo("DataQuietanza"));
     maskDataQuietanza->setVisible(!quietanza.empty());
-    scrivi(maskDataQuietanza, quietanza);
+    forms::setTextOf(maskDataQuietanza, quietanza);
     impostaStatoQuietanza();
     ChkQPdelegata->setChecked(ComeTesto(q.campo("QPdelegata")) == "S");
   } catch (const std::exception&) {
@@ -129,13 +127,13 @@ void Rendicon::SpostaRecord(const std::string& direzione) {
 }
 
 void Rendicon::impostaLayoutTipo() {
-  const bool fattura = letto(txtCodTipoGiustif) == "1";
+  const bool fattura = forms::textOf(txtCodTipoGiustif) == "1";
   lblNumFattura->setVisible(fattura);
   txtNumFattura->setVisible(fattura);
 }
 
 void Rendicon::impostaStatoQuietanza() {
-  const bool pagato = !letto(maskDataQuietanza).empty();
+  const bool pagato = !forms::textOf(maskDataQuietanza).empty();
   maskDataQuietanza->setVisible(pagato);
   lblStato->setText(forms::toQt(pagato ? "Giustificativo quietanzato in data"
                                        : "Giustificativo non quietanzato"));
@@ -149,7 +147,7 @@ void Rendicon::collegaImporti() {
 }
 
 void Rendicon::AggiornaImportiEuro() {
-  if (letto(txt_importo).empty()) return;
+  if (forms::textOf(txt_importo).empty()) return;
   RidisegnaImportiEuro(*txt_importo, *txt_importoEuro);
   RidisegnaImportiEuro(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro);
 }
@@ -202,7 +200,7 @@ void Rendicon::Cmd_Visualiz_Click() {
   FiltroDelega.clear();
   MostraSubTotali();
   CaricaRiepilogo();
-  const auto cod = parseNumber(letto(txtCodGiustificativo));
+  const auto cod = parseNumber(forms::textOf(txtCodGiustificativo));
   CodQuotaCorrente = cod ? static_cast<long>(*cod) : 0;
   if (CodQuotaCorrente != 0) rset_Riepilogo.trova(CodQuotaCorrente);
   attesa(false);
@@ -326,7 +324,7 @@ void Rendicon::MostraSubTotali() {
   for (int c = 0; c < 5; ++c)
     dbGridSubTotali->setHorizontalHeaderItem(c, new QTableWidgetItem(forms::toQt(intestazioni[c])));
   dbGridSubTotali->resizeColumnsToContents();
-  scrivi(txt_Tot, numberText(SommaQuoteAttivitaLire(connessione(), id), ','));
+  forms::setTextOf(txt_Tot, numberText(SommaQuoteAttivitaLire(connessione(), id), ','));
 }
 
 }  // namespace vordan::shares

@@ -32,13 +32,6 @@ QLabel* etichetta(QWidget* genitore, QGridLayout* g, int riga, int colonna, cons
   return l;
 }
 
-// The caption beside a box, tied to it so that the label names the box.
-QLabel* didascalia(QWidget* genitore, const char* testo, QWidget* campo) {
-  QLabel* l = forms::newLabel(genitore, "", testo);
-  l->setBuddy(campo);
-  return l;
-}
-
 }  // namespace
 
 RendiconR::RendiconR(QWidget* genitore) : FormConAiuto("RendiconR", kArgomentoAiuto, genitore) {
@@ -153,23 +146,23 @@ void RendiconR::costruisciQuota(QWidget* genitore) {
   lblIdAttivita = etichetta(Fra_QuotaParte, g, 2, 2, "Id Attività", "lblIdAttivita");
   txt_importo = forms::newTextBox(Fra_QuotaParte, "txt_importo");
   txt_importoEuro = forms::newTextBox(Fra_QuotaParte, "txt_importoEuro");
-  g->addWidget(didascalia(Fra_QuotaParte, "Imp. Quota Parte  L.", txt_importo), 3, 0);
+  g->addWidget(forms::newCaption(Fra_QuotaParte, "Imp. Quota Parte  L.", txt_importo), 3, 0);
   g->addWidget(txt_importo, 3, 1);
-  g->addWidget(didascalia(Fra_QuotaParte, "E.", txt_importoEuro), 3, 2);
+  g->addWidget(forms::newCaption(Fra_QuotaParte, "E.", txt_importoEuro), 3, 2);
   g->addWidget(txt_importoEuro, 3, 3);
   txt_QuotaRimanente = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanenteEuro");
   txt_QuotaRimanente->setReadOnly(true);
   txt_QuotaRimanenteEuro->setReadOnly(true);
-  g->addWidget(didascalia(Fra_QuotaParte, "Quota Rimanente  L.", txt_QuotaRimanente), 4, 0);
+  g->addWidget(forms::newCaption(Fra_QuotaParte, "Quota Rimanente  L.", txt_QuotaRimanente), 4, 0);
   g->addWidget(txt_QuotaRimanente, 4, 1);
-  g->addWidget(didascalia(Fra_QuotaParte, "E.", txt_QuotaRimanenteEuro), 4, 2);
+  g->addWidget(forms::newCaption(Fra_QuotaParte, "E.", txt_QuotaRimanenteEuro), 4, 2);
   g->addWidget(txt_QuotaRimanenteEuro, 4, 3);
   CollegaImporti(*txt_importo, *txt_importoEuro, "##,###,###,###", true);
   CollegaImporti(*txt_QuotaRimanente, *txt_QuotaRimanenteEuro, "###,###,###,###");
   txtCodGiustificativo = forms::newTextBox(Fra_QuotaParte, "txtCodGiustificativo");
   txtCodGiustificativo->setReadOnly(true);
-  g->addWidget(didascalia(Fra_QuotaParte, "Chiave Quota Parte", txtCodGiustificativo), 5, 0);
+  g->addWidget(forms::newCaption(Fra_QuotaParte, "Chiave Quota Parte", txtCodGiustificativo), 5, 0);
   g->addWidget(txtCodGiustificativo, 5, 1);
   ChkQPdelegata = forms::newCheckBox(Fra_QuotaParte, "ChkQPdelegata", "Quota parte Delegata");
   g->addWidget(ChkQPdelegata, 5, 3);

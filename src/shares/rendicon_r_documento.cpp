@@ -20,8 +20,6 @@ namespace {
 constexpr const char* kMascheraLire = "##,###,###,###,###";
 constexpr const char* kMascheraEuro = "##,###,###,##0.00";
 
-void scrivi(QLabel* l, const std::string& testo) { l->setText(forms::toQt(testo)); }
-
 // A number the picker handed over as text; "" for one that does not read as a number.
 std::string importo(const std::string& testo, const char* maschera) {
   try {
@@ -36,7 +34,7 @@ std::string importo(const std::string& testo, const char* maschera) {
 void RendiconR::mostraQuietanza(const std::string& data) {
   Label14->setText(forms::toQt(data.empty() ? "Non quietanzato" : "Quietanzato in data"));
   Shape12->setVisible(!data.empty());
-  scrivi(lblDataQ, data);
+  forms::setTextOf(lblDataQ, data);
 }
 
 void RendiconR::svuotaIntestazione() {
@@ -48,22 +46,22 @@ void RendiconR::svuotaIntestazione() {
 
 void RendiconR::scriviIntestazioneDaScelta() {
   const auto& c = statoCerca();
-  scrivi(lblProgrGiustificativo_, c.gSelProgrGiustificativo);
-  scrivi(lblNumFatturaVal, c.gSelCodTipo == "1" ? c.gSelNumFattura : std::string());
-  scrivi(lblDescr_, c.gSelDescrizione);
-  scrivi(lblTipo_, c.gSelTipoDescr);
-  scrivi(lblCodTipo_, c.gSelCodTipo);
+  forms::setTextOf(lblProgrGiustificativo_, c.gSelProgrGiustificativo);
+  forms::setTextOf(lblNumFatturaVal, c.gSelCodTipo == "1" ? c.gSelNumFattura : std::string());
+  forms::setTextOf(lblDescr_, c.gSelDescrizione);
+  forms::setTextOf(lblTipo_, c.gSelTipoDescr);
+  forms::setTextOf(lblCodTipo_, c.gSelCodTipo);
   std::string data;
   try {
     data = text::Format(Variant(c.gSelData), "dd/mm/yyyy");
   } catch (const std::exception&) {
     data = c.gSelData;
   }
-  scrivi(lblData_, data);
-  scrivi(lblRifCodFisc, c.gSelRifCodFisc);
-  scrivi(LblRif, c.gSelRiferimento);
-  scrivi(lblImporto, importo(c.gSelImporto, kMascheraLire));
-  scrivi(lblImportoEuro, importo(c.gSelImportoEuro, kMascheraEuro));
+  forms::setTextOf(lblData_, data);
+  forms::setTextOf(lblRifCodFisc, c.gSelRifCodFisc);
+  forms::setTextOf(LblRif, c.gSelRiferimento);
+  forms::setTextOf(lblImporto, importo(c.gSelImporto, kMascheraLire));
+  forms::setTextOf(lblImportoEuro, importo(c.gSelImportoEuro, kMascheraEuro));
   mostraQuietanza(c.gSelDataQuietanza.empty() ? std::string()
                                               : text::Format(Variant(c.gSelDataQuietanza), "dd/mm/yyyy"));
 }
@@ -76,16 +74,16 @@ bool RendiconR::scriviIntestazioneDaBase(const std::string& progrGiustificativo)
                  {stato().gGrupOpe, numeroOperatore(stato().gOperatore), progrGiustificativo});
   if (documento.vuoto()) return false;
   const auto testo = [&](const char* c) { return ConvertiInTesto(documento.campo(c), "str"); };
-  scrivi(lblProgrGiustificativo_, testo("ProgrGiustificativo"));
-  scrivi(lblNumFatturaVal, testo("NumFattura"));
-  scrivi(lblDescr_, testo("Descrizione"));
-  scrivi(lblTipo_, testo("Descr"));
-  scrivi(lblCodTipo_, testo("TipoGiustif"));
-  scrivi(lblData_, text::Format(documento.campo("Data"), "dd/mm/yyyy"));
-  scrivi(lblRifCodFisc, testo("Riferimento_CodFisc"));
-  scrivi(LblRif, testo("Riferimento"));
-  scrivi(lblImporto, text::Format(documento.campo("ImportoTotale"), kMascheraLire));
-  scrivi(lblImportoEuro, text::Format(documento.campo("ImportoTotaleEuro"), kMascheraEuro));
+  forms::setTextOf(lblProgrGiustificativo_, testo("ProgrGiustificativo"));
+  forms::setTextOf(lblNumFatturaVal, testo("NumFattura"));
+  forms::setTextOf(lblDescr_, testo("Descrizione"));
+  forms::setTextOf(lblTipo_, testo("Descr"));
+  forms::setTextOf(lblCodTipo_, testo("TipoGiustif"));
+  forms::setTextOf(lblData_, text::Format(documento.campo("Data"), "dd/mm/yyyy"));
+  forms::setTextOf(lblRifCodFisc, testo("Riferimento_CodFisc"));
+  forms::setTextOf(LblRif, testo("Riferimento"));
+  forms::setTextOf(lblImporto, text::Format(documento.campo("ImportoTotale"), kMascheraLire));
+  forms::setTextOf(lblImportoEuro, text::Format(documento.campo("ImportoTotaleEuro"), kMascheraEuro));
   const Variant quietanza = documento.campo("DataQuietanza");
   mostraQuietanza(quietanza.isNull() ? std::string() : text::Format(quietanza, "dd/mm/yyyy"));
   return true;

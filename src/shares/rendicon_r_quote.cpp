@@ -32,14 +32,11 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr const char* TitoloVerificaDati = "Verifica Dati";
+constexpr const char* TitoloVerificaDatiR = "Verifica Dati";
 
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string letto(const QLabel* l) { return forms::fromQt(l->text()); }
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
-long numero(const std::string& s) { return std::atol(trimmed(s).c_str()); }
+long numero(const std::string& s) { return std::atol(text::trimmedBlanks(s).c_str()); }
 
-void rifiuta(const std::string& testo, const std::string& titolo, QWidget* fuoco = nullptr) {
+void rifiutaDati(const std::string& testo, const std::string& titolo, QWidget* fuoco = nullptr) {
   forms::MsgBox(testo, forms::Buttons::OK, forms::Icon::Critical, titolo);
   if (fuoco != nullptr) fuoco->setFocus();
 }
@@ -68,34 +65,34 @@ void RendiconR::Cmd_Inserzione_Click() {
   auto& s = stato();
   const char* titolo = "Inserimento non effettuabile";
   if (s.gR1Stampato)
-    return rifiuta("Per la pratica selezionata risulta già inviato il rendiconto.\r\nNon è "
+    return rifiutaDati("Per la pratica selezionata risulta già inviato il rendiconto.\r\nNon è "
                    "possibile inserire nuove quote parte.",
                    titolo);
   if (s.gRevisoreRichiesto)
-    return rifiuta("Per la pratica selezionata risulta già inviata la richiesta del revisore."
+    return rifiutaDati("Per la pratica selezionata risulta già inviata la richiesta del revisore."
                    "\r\nNon è possibile inserire nuove quote parte.",
                    titolo);
   const std::string progr = lblProgrGiustificativo();
   if (progr.empty())
-    return rifiuta("Prima di poter inserire una quota parte è necessario selezionare un "
+    return rifiutaDati("Prima di poter inserire una quota parte è necessario selezionare un "
                    "giustificativo di spesa.",
-                   TitoloVerificaDati, cmdSelGiustif);
+                   TitoloVerificaDatiR, cmdSelGiustif);
   s.gPartnerCodFiscale = dossiers::LeggiPartnerDocumento(connessione(), progr);
   if (!s.gPartnerCodFiscale.empty() && !EsistonoCorsiDelPartner(s.gNumPratica, s.gPartnerCodFiscale))
-    return rifiuta("Il giustificativo selezionato è associato ad un Partner che non è collegato a "
+    return rifiutaDati("Il giustificativo selezionato è associato ad un Partner che non è collegato a "
                    "nessuna attività della pratica selzionata.",
-                   TitoloVerificaDati, cmdSelGiustif);
+                   TitoloVerificaDatiR, cmdSelGiustif);
   {
     forms::ScopedHourglass clessidra;
     const Variant lire = connessione().scalar(
         "SELECT ImportoParziale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
         " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif",
-        {s.gGrupOpe, trimmed(s.gOperatore), progr});
+        {s.gGrupOpe, text::trimmedBlanks(s.gOperatore), progr});
     if (!lire.isNull() && !lire.isEmpty() && ConvertiInNumero(lire) == 0) {
       clessidra.off();
-      return rifiuta("L'intero importo totale del giustificativo selezionato è già stato "
+      return rifiutaDati("L'intero importo totale del giustificativo selezionato è già stato "
                      "distribuito su una o più quote parte. Selezionare un altro giustificativo.",
-                     TitoloVerificaDati, cmdSelGiustif);
+                     TitoloVerificaDatiR, cmdSelGiustif);
     }
   }
   CodQuotaSalvata = rset_Quote.vuoto() || rset_Quote.eof()
@@ -115,7 +112,7 @@ void RendiconR::Cmd_Inserzione_Click() {
     forms::runTime().showModal(picker);
   }
   s.gChiamanteSelCorsoQP.clear();
-  if (!letto(lblIdAttivita).empty()) statoCerca().gIdAttivita = numero(letto(lblIdAttivita));
+  if (!forms::textOf(lblIdAttivita).empty()) statoCerca().gIdAttivita = numero(forms::textOf(lblIdAttivita));
   // The activation that followed the picker may have ended the entry (its Annulla).
   if (ModoForm != ModoInserzione) return;
   forms::ScopedHourglass clessidra;
@@ -129,7 +126,7 @@ void RendiconR::Cmd_Inserzione_Click() {
 void RendiconR::Cmd_Modifica_Click() {
   auto& s = stato();
   if (rset_Quote.vuoto())
-    return rifiuta("Attenzione: nessuna quota parte da modificare.", "Modifica Quota Parte");
+    return rifiutaDati("Attenzione: nessuna quota parte da modificare.", "Modifica Quota Parte");
   if (!rset_Quote.eof()) {
     // The share's locks as stored now, not as the list read them.
     auto q = connessione().prepare(
@@ -144,7 +141,7 @@ void RendiconR::Cmd_Modifica_Click() {
       return;
     }
     if (s.gRevisoreRichiesto)
-      return rifiuta("Per la pratica selezionata è già stata inviata la richiesta del Revisore.",
+      return rifiutaDati("Per la pratica selezionata è già stata inviata la richiesta del Revisore.",
                      "Modifica non abilitata.");
     if (riconosciuto &&
         forms::MsgBox(
@@ -157,16 +154,16 @@ void RendiconR::Cmd_Modifica_Click() {
       return;
   }
   forms::ScopedHourglass clessidra;
-  ImportoPrecedenteEuro = ImportoDaTesto(letto(txt_importoEuro)).value_or(0);
+  ImportoPrecedenteEuro = ImportoDaTesto(forms::textOf(txt_importoEuro)).value_or(0);
   sbloccaImporti();
-  statoCerca().gIdAttivita = numero(letto(lblIdAttivita));
+  statoCerca().gIdAttivita = numero(forms::textOf(lblIdAttivita));
   if (dossiers::EsisteDelega(connessione(), CodVoce, CodSottoVoce, statoCerca().gIdAttivita)) {
     ChkQPdelegata->setEnabled(true);
   } else {
     ChkQPdelegata->setChecked(false);
     ChkQPdelegata->setEnabled(false);
   }
-  CodQuotaSalvata = letto(txtCodGiustificativo);
+  CodQuotaSalvata = forms::textOf(txtCodGiustificativo);
   entraInModifica();
   ModoForm = ModoModifica;
 }
@@ -179,20 +176,20 @@ void RendiconR::cmd_salva_Click() {
   d.codTipo = lblCodTipo();
   d.descrGiustificativo = lblDescr();
   d.dataGiustificativo = lblData();
-  d.idAttivita = numero(letto(lblIdAttivita));
-  d.progrAttivita = letto(lblProgrAttivita);
-  d.annoInizio = letto(lblAnnoInizio);
-  d.accorp = letto(lblAccorp);
+  d.idAttivita = numero(forms::textOf(lblIdAttivita));
+  d.progrAttivita = forms::textOf(lblProgrAttivita);
+  d.annoInizio = forms::textOf(lblAnnoInizio);
+  d.accorp = forms::textOf(lblAccorp);
   LeggiVoceSottovoce();
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;
   d.testoVoce = forms::fromQt(CmbVocediSpesa->currentText());
   d.testoSottoVoce = forms::fromQt(cmbSottoVocediSpesa->currentText());
   d.voceCostoIndiretto = VerificaVoceCostoIndiretto();
-  d.importoLire = letto(txt_importo);
-  d.importoEuro = letto(txt_importoEuro);
-  d.quotaRimanenteEuro = letto(txt_QuotaRimanenteEuro);
-  d.codGiustificativo = letto(txtCodGiustificativo);
+  d.importoLire = forms::textOf(txt_importo);
+  d.importoEuro = forms::textOf(txt_importoEuro);
+  d.quotaRimanenteEuro = forms::textOf(txt_QuotaRimanenteEuro);
+  d.codGiustificativo = forms::textOf(txtCodGiustificativo);
   d.importoPrecedenteEuro = ImportoPrecedenteEuro;
   d.qpDelegata = ChkQPdelegata->checkState() != Qt::Unchecked;
   d.annualitaCIF = s.gAnnualitaCIF;
@@ -229,9 +226,9 @@ void RendiconR::Cmd_Cancella_Click() {
   DatiEliminaQuotaDocumento d;
   d.r1Stampato = s.gR1Stampato;
   d.revisoreRichiesto = s.gRevisoreRichiesto;
-  d.codGiustificativo = letto(txtCodGiustificativo);
+  d.codGiustificativo = forms::textOf(txtCodGiustificativo);
   d.progrGiustificativo = lblProgrGiustificativo();
-  d.idAttivita = numero(letto(lblIdAttivita));
+  d.idAttivita = numero(forms::textOf(lblIdAttivita));
   statoCerca().gIdAttivita = d.idAttivita;
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;
@@ -272,7 +269,7 @@ void RendiconR::cmd_ritorna_Click() {
           cmbSottoVocediSpesa->findText(forms::toQt(sottoVoce + " - " + cella(11))));
     } else {
       clessidra.off();
-      rifiuta("ATTENZIONE: Codice Voce di Spesa non trovato. Contattare il servizio di "
+      rifiutaDati("ATTENZIONE: Codice Voce di Spesa non trovato. Contattare il servizio di "
               "assistenza Brenvo, riportando questo messaggio.",
               "Ritorna");
       clessidra.on();

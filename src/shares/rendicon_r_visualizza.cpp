@@ -44,9 +44,6 @@ constexpr ColonnaRiepilogo kRiepilogo[] = {
     {"CodGiustificativo", "CodGiustificativo", 0}, {"% di attribuzione ", "PercAttribuzione", 0},
     {"Quota Parte L.", "QuotaParte", 0}, {"Quota Parte E.", "QuotaParteEuro", 95}};
 
-void scrivi(QLineEdit* box, const std::string& testo) { box->setText(forms::toQt(testo)); }
-void scrivi(QLabel* l, const std::string& testo) { l->setText(forms::toQt(testo)); }
-
 std::string formato(const Variant& v, const char* maschera) {
   return v.isNull() ? std::string() : text::Format(v, maschera);
 }
@@ -88,22 +85,22 @@ void RendiconR::AggiornaDati() {
   if (rset_Quote.eof()) return;
   const Variant lire = rset_Quote.campo("QuotaParte");
   // A share of no lire stays the plain "0" the box was given.
-  scrivi(txt_importo, !lire.isNull() && lire.number() == 0 ? std::string("0")
+  forms::setTextOf(txt_importo, !lire.isNull() && lire.number() == 0 ? std::string("0")
                                                             : formato(lire, "##,###,###,###"));
-  scrivi(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,###,##0.00"));
-  scrivi(txt_QuotaRimanente, formato(rset_Quote.campo("ImportoParziale"), "###,###,###,###"));
-  scrivi(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,###,##0.00"));
-  scrivi(txtCodGiustificativo, ComeTesto(rset_Quote.campo("CodGiustificativo")));
-  scrivi(lblProgrAttivita, ComeTesto(rset_Quote.campo("ProgrAttivita")));
-  scrivi(lblAnnoInizio, ComeTesto(rset_Quote.campo("AnnoInizio")));
-  scrivi(lblAccorp, ComeTesto(rset_Quote.campo("ProgrAccorp")));
-  scrivi(lblCompo, ComeTesto(rset_Quote.campo("Componente")));
-  scrivi(lblDenCompo, ComeTesto(rset_Quote.campo("Denominazione")));
-  scrivi(lblQualiCap, ComeTesto(rset_Quote.campo("DenCorso")));
-  scrivi(lblIdAttivita, ComeTesto(rset_Quote.campo("IdAttivita")));
+  forms::setTextOf(txt_importoEuro, formato(rset_Quote.campo("QuotaParteEuro"), "###,###,##0.00"));
+  forms::setTextOf(txt_QuotaRimanente, formato(rset_Quote.campo("ImportoParziale"), "###,###,###,###"));
+  forms::setTextOf(txt_QuotaRimanenteEuro, formato(rset_Quote.campo("ImportoParzialeEuro"), "###,###,##0.00"));
+  forms::setTextOf(txtCodGiustificativo, ComeTesto(rset_Quote.campo("CodGiustificativo")));
+  forms::setTextOf(lblProgrAttivita, ComeTesto(rset_Quote.campo("ProgrAttivita")));
+  forms::setTextOf(lblAnnoInizio, ComeTesto(rset_Quote.campo("AnnoInizio")));
+  forms::setTextOf(lblAccorp, ComeTesto(rset_Quote.campo("ProgrAccorp")));
+  forms::setTextOf(lblCompo, ComeTesto(rset_Quote.campo("Componente")));
+  forms::setTextOf(lblDenCompo, ComeTesto(rset_Quote.campo("Denominazione")));
+  forms::setTextOf(lblQualiCap, ComeTesto(rset_Quote.campo("DenCorso")));
+  forms::setTextOf(lblIdAttivita, ComeTesto(rset_Quote.campo("IdAttivita")));
   const Variant id = rset_Quote.campo("IdAttivita");
   if (!id.isNull()) statoCerca().gIdAttivita = static_cast<long>(id.number());
-  scrivi(lblNumRecord, "Num.Rec " + std::to_string(rset_Quote.posizione() + 1) + " di " +
+  forms::setTextOf(lblNumRecord, "Num.Rec " + std::to_string(rset_Quote.posizione() + 1) + " di " +
                            std::to_string(rset_Quote.conta()));
   ChkQPdelegata->setChecked(ComeTesto(rset_Quote.campo("QPdelegata")) == "S");
 }
@@ -182,8 +179,8 @@ void RendiconR::riempiGrigliaSubTotali() {
 // leaves both boxes empty.
 void RendiconR::scriviTotale(double lire) {
   const std::string testoLire = text::Format(lire, "###,###,###,###");
-  scrivi(txt_Tot, testoLire);
-  scrivi(txt_TotEuro, testoLire.empty() ? std::string() : text::Format(lire / LirePerEuro, "###,##0.00"));
+  forms::setTextOf(txt_Tot, testoLire);
+  forms::setTextOf(txt_TotEuro, testoLire.empty() ? std::string() : text::Format(lire / LirePerEuro, "###,##0.00"));
 }
 
 void RendiconR::AggiornaImportiEuro() {

@@ -24,13 +24,6 @@
 
 namespace vordan::shares {
 
-namespace {
-
-std::string letto(const QLineEdit* b) { return forms::fromQt(b->text()); }
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
-
-}  // namespace
-
 bool Rendicon::vistaForfait() const {
   return optCIFsi->isChecked() && stato().gAnnualitaCIF == AnnualitaForfait;
 }
@@ -46,13 +39,13 @@ void Rendicon::cmd_salva_Click() {
   const StatoCerca& c = statoCerca();
   DatiQuotaAttivita d;
   d.modoForm = ModoForm;
-  d.progrGiustificativo = letto(txtProgrGiustificativo);
-  d.codTipoGiustif = letto(txtCodTipoGiustif);
-  d.flagCif = letto(txtFlagCif);
-  d.codGiustificativo = letto(txtCodGiustificativo);
-  d.importoLire = letto(txt_importo);
-  d.importoEuro = letto(txt_importoEuro);
-  d.quotaRimanenteEuro = letto(txt_QuotaRimanenteEuro);
+  d.progrGiustificativo = forms::textOf(txtProgrGiustificativo);
+  d.codTipoGiustif = forms::textOf(txtCodTipoGiustif);
+  d.flagCif = forms::textOf(txtFlagCif);
+  d.codGiustificativo = forms::textOf(txtCodGiustificativo);
+  d.importoLire = forms::textOf(txt_importo);
+  d.importoEuro = forms::textOf(txt_importoEuro);
+  d.quotaRimanenteEuro = forms::textOf(txt_QuotaRimanenteEuro);
   d.importoPrecedenteEuro = ImportoPrecedenteEuro;
   d.qpDelegata = ChkQPdelegata->isChecked();
   d.idAttivita = c.gIdAttivita;
@@ -61,8 +54,8 @@ void Rendicon::cmd_salva_Click() {
   d.progrAccorp = c.gProgrAccorp;
   d.codVoce = CodVoce;
   d.codSottoVoce = CodSottoVoce;
-  d.testoVoce = testo(CmbVocediSpesa);
-  d.testoSottoVoce = testo(cmbSottoVocediSpesa);
+  d.testoVoce = forms::textOf(CmbVocediSpesa);
+  d.testoSottoVoce = forms::textOf(cmbSottoVocediSpesa);
   d.annualitaCIF = s.gAnnualitaCIF;
   d.modoForfait = vistaForfait();
   d.vocePilotaCombo = CmbVocediSpesa->isEnabled();

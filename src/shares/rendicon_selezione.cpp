@@ -12,6 +12,7 @@
 #include "cif/idoneita_cif.h"
 #include "cif/scelta_cif.h"
 #include "core/cfileini.h"
+#include "core/conversioni.h"
 #include "core/fatti_pratica.h"
 #include "core/record.h"
 #include "core/stato_cerca.h"
@@ -30,13 +31,7 @@ using namespace text;
 
 namespace {
 
-std::string testo(const QComboBox* c) { return forms::fromQt(c->currentText()); }
-
-std::string testoCampo(const Variant& v) {
-  return v.isNull() || v.isEmpty() ? std::string() : CStr(v);
-}
-
-std::string rifilato(const Variant& v) { return std::string(trimBlanks(testoCampo(v))); }
+std::string rifilato(const Variant& v) { return std::string(trimBlanks(TestoOVuoto(v))); }
 
 // The first two characters of an entry, trimmed: the code of an item or sub-item.
 std::string codice(const std::string& voce) {
@@ -67,11 +62,11 @@ void Rendicon::CaricaComboAttivita() {
   cmbCorsiBox->clear();
   ElencoAttivita.clear();
   while (st.step()) {
-    const std::string voce = testoCampo(st.column(1)) + " - " + rifilato(st.column(2)) + " - " +
-                             testoCampo(st.column(3)) + " - " + rifilato(st.column(4)) + " - " +
-                             testoCampo(st.column(5));
+    const std::string voce = TestoOVuoto(st.column(1)) + " - " + rifilato(st.column(2)) + " - " +
+                             TestoOVuoto(st.column(3)) + " - " + rifilato(st.column(4)) + " - " +
+                             TestoOVuoto(st.column(5));
     cmbCorsiBox->addItem(forms::toQt(voce));
-    ElencoAttivita.push_back({static_cast<long>(st.column(0).number()), testoCampo(st.column(5))});
+    ElencoAttivita.push_back({static_cast<long>(st.column(0).number()), TestoOVuoto(st.column(5))});
   }
 }
 
@@ -112,12 +107,12 @@ void Rendicon::LeggiDatiAttivita() {
   long padre = -1;
   std::string numero = "-1", descrizione;
   if (st.step()) {
-    if (testoCampo(st.column(0)) == "I" && !st.column(1).isNull())
+    if (TestoOVuoto(st.column(0)) == "I" && !st.column(1).isNull())
       padre = static_cast<long>(st.column(1).number());
     if (!st.column(2).isNull()) {
-      numero = testoCampo(st.column(2));
-      descrizione = testoCampo(st.column(3)).substr(0, 35) + " - " + testoCampo(st.column(4)) +
-                    " - " + testoCampo(st.column(5));
+      numero = TestoOVuoto(st.column(2));
+      descrizione = TestoOVuoto(st.column(3)).substr(0, 35) + " - " + TestoOVuoto(st.column(4)) +
+                    " - " + TestoOVuoto(st.column(5));
     }
   }
   stato().gIdCorsoPadre = padre;
@@ -133,7 +128,7 @@ void Rendicon::CaricaComboAnnualitaCIF(const std::string& sceltaForfait) {
         "SELECT DISTINCT AnnualitaCIF FROM GiustifSede ORDER BY AnnualitaCIF");
     cmbAnnualitaCIF->clear();
     while (st.step()) {
-      s.gAnnualitaCIF = testoCampo(st.column(0));
+      s.gAnnualitaCIF = TestoOVuoto(st.column(0));
       cmbAnnualitaCIF->addItem(forms::toQt(s.gAnnualitaCIF));
     }
     if (cmbAnnualitaCIF->count() == 0 && s.gAnnualitaCIF != "0000")
@@ -159,8 +154,8 @@ void Rendicon::MostraPeriodoCIF() {
     const long annoAl =
         numero ? static_cast<long>(*numero) + (s.gRegimeContabile == "F" ? 1 : 0) : 0;
     MaskEdBoxAl->setText(
-        forms::toQt(testoCampo(st.column(1)) + "/" + (numero ? std::to_string(annoAl) : anno)));
-    MaskEdBoxDal->setText(forms::toQt(testoCampo(st.column(0))));
+        forms::toQt(TestoOVuoto(st.column(1)) + "/" + (numero ? std::to_string(annoAl) : anno)));
+    MaskEdBoxDal->setText(forms::toQt(TestoOVuoto(st.column(0))));
   }
   if (!PraticaForfait()) {
     if (s.gAnnualitaCIF != "0000" && !s.gAnnualitaCIF.empty()) {
@@ -180,7 +175,7 @@ void Rendicon::MostraPeriodoCIF() {
 
 void Rendicon::cmbAnnualitaCIF_Click() {
   StatoGlobale& s = stato();
-  const std::string scelto = testo(cmbAnnualitaCIF);
+  const std::string scelto = forms::textOf(cmbAnnualitaCIF);
   if (scelto == s.gAnnualitaCIF) return;
   s.gAnnualitaCIF = scelto.empty() ? "2005" : scelto;
   cFileINI& ini = fileINI();
@@ -202,7 +197,7 @@ void Rendicon::CaricaComboVoci() {
       "AND CostoIndirettoFunzionamento = ?3");
   st.bindAll({s.gCodDiret, s.gAnnGest, cif ? "S" : "N"});
   std::vector<std::string> voci;
-  while (st.step()) voci.push_back(testoCampo(st.column(0)) + " - " + testoCampo(st.column(1)));
+  while (st.step()) voci.push_back(TestoOVuoto(st.column(0)) + " - " + TestoOVuoto(st.column(1)));
   const bool forfait = PraticaForfait();
   if (!cif) {
     cmbAnnualitaCIF->setEnabled(false);
@@ -214,7 +209,7 @@ void Rendicon::CaricaComboVoci() {
     for (QWidget* w : std::initializer_list<QWidget*>{cmbAnnualitaCIF, lblCIFDal, MaskEdBoxDal,
                                                      lblCIFAl, MaskEdBoxAl})
       w->show();
-    if (!forfait && testo(cmbAnnualitaCIF) == "0000") {
+    if (!forfait && forms::textOf(cmbAnnualitaCIF) == "0000") {
       CaricaComboAnnualitaCIF("False");
     } else if (forfait) {
       lblCifaForfait->show();
@@ -243,7 +238,7 @@ void Rendicon::CaricaComboVoci() {
 void Rendicon::CmbVocediSpesa_Click() {
   attesa(true);
   // The line under the activity combo names the activity: an item leaves it alone.
-  const std::string voce = codice(testo(CmbVocediSpesa));
+  const std::string voce = codice(forms::textOf(CmbVocediSpesa));
   std::string sql = "SELECT CodSottoVoceSpesa, Descrizione FROM SottoVociSpesa "
                     "WHERE CodVoceSpesa = ?1";
   if (voce == "q" || voce == "e") sql += " AND CodSottoVoceSpesa = 31";
@@ -252,7 +247,7 @@ void Rendicon::CmbVocediSpesa_Click() {
   st.bindAll({voce});
   std::vector<std::string> sottovoci;
   while (st.step())
-    sottovoci.push_back(testoCampo(st.column(0)) + " - " + testoCampo(st.column(1)));
+    sottovoci.push_back(TestoOVuoto(st.column(0)) + " - " + TestoOVuoto(st.column(1)));
   riempi(cmbSottoVocediSpesa, sottovoci);
   cmbSottoVocediSpesa_Click();
   attesa(false);
@@ -266,14 +261,14 @@ void Rendicon::cmbSottoVocediSpesa_Click() {
 }
 
 void Rendicon::LeggiVoceSottovoce() {
-  CodVoce = codice(testo(CmbVocediSpesa));
-  CodSottoVoce = codice(testo(cmbSottoVocediSpesa));
+  CodVoce = codice(forms::textOf(CmbVocediSpesa));
+  CodSottoVoce = codice(forms::textOf(cmbSottoVocediSpesa));
 }
 
 void Rendicon::IniCmbDelega() { riempi(cmbDelega, {"Tutte", "Delegate", "NON delegate"}); }
 
 void Rendicon::cmbDelega_Click() {
-  const std::string scelta = testo(cmbDelega);
+  const std::string scelta = forms::textOf(cmbDelega);
   if (scelta == "Tutte")
     FiltroDelega.clear();
   else if (scelta == "Delegate")
@@ -311,8 +306,8 @@ void Rendicon::AbilitaOpzioniCIF() {
 }
 
 bool Rendicon::VerificaVoceCIFSelezionata() const {
-  const std::string voce = testo(CmbVocediSpesa);
-  const auto sotto = parseNumber(codice(testo(cmbSottoVocediSpesa)));
+  const std::string voce = forms::textOf(CmbVocediSpesa);
+  const auto sotto = parseNumber(codice(forms::textOf(cmbSottoVocediSpesa)));
   return !voce.empty() && !VoceCIF.empty() && voce.substr(0, 1) == VoceCIF.substr(0, 1) &&
          sotto && static_cast<int>(*sotto) == SottoVoceCIF;
 }

@@ -28,22 +28,18 @@ const char* controlloImporto(const DatiQuotaAttivita& d) {
   return d.valuta == "LIRE" ? "txt_importo" : "txt_importoEuro";
 }
 
-bool negativoAlCentesimo(double valore) { return text::Round(valore, 2) < 0; }
-
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
-
 // Step of the save: a second share of the same document on the same activity and sub-item.
 bool esisteQuotaUguale(db::Connection& conn, const DatiQuotaAttivita& d) {
   return !conn.scalar("SELECT CodGiustificativo FROM GiustifCorsi WHERE GrupOpe = ?1"
                       " AND Operatore = ?2 AND ProgrGiustificativo = ?3 AND IdAttivita = ?4"
                       " AND CodVoceSpesa = ?5 AND CodSottoVoceSpesa = ?6",
-                      {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo, d.idAttivita,
+                      {d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo, d.idAttivita,
                        d.codVoce, d.codSottoVoce})
               .isNull();
 }
 
 std::string messaggioDuplicato(const DatiQuotaAttivita& d) {
-  return "Sull'attività formativa " + trimmed(d.progrAttivita) + " - " + d.annoInizio + " - " +
+  return "Sull'attività formativa " + text::trimmedBlanks(d.progrAttivita) + " - " + d.annoInizio + " - " +
          std::to_string(d.progrAccorp) + " e per la sotto-voce di spesa " + d.testoVoce + "." +
          d.testoSottoVoce +
          ", esiste già una quota parte del giustificativo selezionato. Selezionare una "
@@ -62,13 +58,6 @@ bool voceCostoIndiretto(db::Connection& conn, const DatiQuotaAttivita& d) {
   return ConvertiInTesto(q.column(0), "str") == "S";
 }
 
-// What is left of the CIF pool of `annualita`, recomputed inside the save's transaction so
-// that shares just saved elsewhere count.
-double disponibilitaCIF(db::Connection& conn, const std::string& annualita) {
-  RicalcolaCIFSede(annualita);
-  return LeggiRimanenzaEuro(conn, {"", "", GiustificativoCIF, annualita}).value_or(0);
-}
-
 double disponibilitaForfait(db::Connection& conn, long idAttivita) {
   return TettoForfait(CostiDirettiDopoModifica(conn, idAttivita, 0, 0)) -
          LeggiQuotaForfaitSu(conn, idAttivita);
@@ -82,7 +71,7 @@ EsitoQuota rifiutoCIF(double limite) {
 RigaQuota rigaDaForm(const DatiQuotaAttivita& d, double lire, double euro) {
   RigaQuota r;
   r.grupOpe = d.grupOpe;
-  r.operatore = trimmed(d.operatore);
+  r.operatore = text::trimmedBlanks(d.operatore);
   r.progrGiustificativo = d.progrGiustificativo;
   r.idAttivita = d.idAttivita;
   r.codVoce = d.codVoce;
@@ -93,7 +82,7 @@ RigaQuota rigaDaForm(const DatiQuotaAttivita& d, double lire, double euro) {
   return r;
 }
 
-EsitoQuota fatto(long cod) {
+EsitoQuota salvata(long cod) {
   EsitoQuota e;
   e.codGiustificativo = cod;
   return e;
@@ -112,38 +101,38 @@ struct Importi {
 
 EsitoQuota inserisci(db::Connection& conn, const DatiQuotaAttivita& d, const Importi& imp,
                      double rimanenteMostrato) {
-  if (negativoAlCentesimo(rimanenteMostrato - imp.euro))
+  if (NegativoAlCentesimo(rimanenteMostrato - imp.euro))
     return Rifiuto(MsgQuotaRimanente, TitoloVerificaDatiD, "txt_importoEuro");
-  const ChiaveDocumento doc{d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
+  const ChiaveDocumento doc{d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo,
                             AnnualitaOrdinaria};
   const auto memorizzato = LeggiRimanenzaEuro(conn, doc);
   if (!memorizzato) return Rifiuto(MsgDocumentoAssente, TitoloVerificaDati);
   // Another workstation may have taken part of the document since it was shown.
-  if (negativoAlCentesimo(*memorizzato - imp.euro))
+  if (NegativoAlCentesimo(*memorizzato - imp.euro))
     return Rifiuto(MsgQuotaRimanente, TitoloVerificaDatiD, "txt_importoEuro");
   RettificaRimanenza(conn, doc, -imp.euro);
   RigaQuota r = rigaDaForm(d, imp.lire, imp.euro);
   r.annualitaCif = AnnualitaOrdinaria;
-  return fatto(*ScriviQuota(conn, r));
+  return salvata(*ScriviQuota(conn, r));
 }
 
 EsitoQuota inserisciCIF(db::Connection& conn, const DatiQuotaAttivita& d, const Importi& imp,
                         double rimanenteMostrato) {
-  if (negativoAlCentesimo(rimanenteMostrato - imp.euro))
+  if (NegativoAlCentesimo(rimanenteMostrato - imp.euro))
     return Rifiuto(MsgQuotaRimanente, TitoloVerificaDatiD, "txt_importoEuro");
   if (d.annualitaCIF != AnnualitaForfait) {
-    const double disponibile = disponibilitaCIF(conn, d.annualitaCIF);
+    const double disponibile = DisponibilitaCIF(conn, d.annualitaCIF);
     if (text::Round(disponibile, 2) - imp.euro < 0) return rifiutoCIF(disponibile);
     RettificaRimanenza(conn, {"", "", GiustificativoCIF, d.annualitaCIF}, -imp.euro);
   } else {
     // The cap is read now, from the direct costs as stored, not from the box.
     const double disponibile = disponibilitaForfait(conn, d.idAttivita);
-    if (negativoAlCentesimo(disponibile - imp.euro)) return rifiutoCIF(disponibile);
+    if (NegativoAlCentesimo(disponibile - imp.euro)) return rifiutoCIF(disponibile);
   }
   RigaQuota r = rigaDaForm(d, imp.lire, imp.euro);
   r.annualitaCif = d.annualitaCIF;
   r.azzeraRiconosciuto = false;
-  return fatto(*ScriviQuota(conn, r));
+  return salvata(*ScriviQuota(conn, r));
 }
 
 EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Importi& imp,
@@ -168,12 +157,12 @@ EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Impo
       "str");
   if (d.flagCif == "S") {
     if (voceCostoIndiretto(conn, d)) {
-      const double a = disponibilitaCIF(conn, d.annualitaCIF);
+      const double a = DisponibilitaCIF(conn, d.annualitaCIF);
       if (a + p - imp.euro < 0) return rifiutoCIF(a + p);
     }
   } else if (d.modoForfait) {
     const double a = disponibilitaForfait(conn, d.idAttivita);
-    if (negativoAlCentesimo(a + p - imp.euro)) return rifiutoCIF(a + p);
+    if (NegativoAlCentesimo(a + p - imp.euro)) return rifiutoCIF(a + p);
   }
 
   if (d.modoForfait) {
@@ -182,10 +171,10 @@ EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Impo
                  {d.progrGiustificativo, d.annualitaCIF});
   } else {
     // A pool share gives back to the pool of its own year, not to any "000000" row.
-    const ChiaveDocumento doc{d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
+    const ChiaveDocumento doc{d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo,
                               annualitaQuota};
     if (const auto memorizzato = LeggiRimanenzaEuro(conn, doc)) {
-      if (negativoAlCentesimo(*memorizzato + p - imp.euro)) return limiteSuperato(*memorizzato);
+      if (NegativoAlCentesimo(*memorizzato + p - imp.euro)) return limiteSuperato(*memorizzato);
       RettificaRimanenza(conn, doc, p - imp.euro);
     }
   }
@@ -196,7 +185,7 @@ EsitoQuota modifica(db::Connection& conn, const DatiQuotaAttivita& d, const Impo
   const auto scritta = ScriviQuota(conn, r);
   if (!scritta) return conflitto();
   ApplicaTettoDopoModifica(conn, d.idAttivita, tettoConfermato);
-  return fatto(*scritta);
+  return salvata(*scritta);
 }
 
 // Checks 2 to 5 and the writes, all inside one transaction; nothing is shown here.
@@ -209,15 +198,15 @@ EsitoQuota eseguiSalvataggio(db::Connection& conn, const DatiQuotaAttivita& d,
     return e;
   }
   const auto euro = ImportoDaTesto(d.importoEuro);
-  if (trimmed(d.codTipoGiustif) == "4") {
+  if (text::trimmedBlanks(d.codTipoGiustif) == "4") {
     const auto quotaFattura = QuotaFatturaDellaNota(conn, d.grupOpe, d.operatore, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
     if (!quotaFattura) return Rifiuto(MsgNotaSenzaFattura, TitoloVerificaDati);
     if (euro && *euro > *quotaFattura)
       return Rifiuto(MsgNotaOltreFattura, TitoloVerificaDatiD, "txt_importoEuro");
   }
-  if (trimmed(d.importoLire).empty() || !euro)
+  if (text::trimmedBlanks(d.importoLire).empty() || !euro)
     return Rifiuto(MsgImportoMancante, TitoloVerificaDati, controlloImporto(d));
-  if (trimmed(d.importoLire) == "0" || *euro == 0)
+  if (text::trimmedBlanks(d.importoLire) == "0" || *euro == 0)
     return Rifiuto(MsgImportoZero, TitoloVerificaDati, controlloImporto(d));
   if (!EsisteAttivita(conn, d.idAttivita)) return Rifiuto(MsgAttivitaAssente, TitoloVerificaDati);
 
@@ -226,7 +215,7 @@ EsitoQuota eseguiSalvataggio(db::Connection& conn, const DatiQuotaAttivita& d,
   imp.lire = ImportoDaTesto(d.importoLire).value_or(std::round(*euro * LirePerEuro));
   const double rimanente = ImportoDaTesto(d.quotaRimanenteEuro).value_or(0);
 
-  EsitoQuota esito = fatto(0);
+  EsitoQuota esito = salvata(0);
   if (d.modoForm == ModoInserzione)
     esito = inserisci(conn, d, imp, rimanente);
   else if (d.modoForm == ModoInserzioneCIF || d.modoForm == ModoInserzioneCIFForfait)
@@ -303,7 +292,7 @@ std::pair<std::string, std::vector<Variant>> condizioneDocumento(const ChiaveDoc
     return {" WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2",
             {doc.progrGiustificativo, doc.annualitaCif}};
   return {" WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3",
-          {doc.grupOpe, trimmed(doc.operatore), doc.progrGiustificativo}};
+          {doc.grupOpe, text::trimmedBlanks(doc.operatore), doc.progrGiustificativo}};
 }
 
 }  // namespace
@@ -333,7 +322,7 @@ bool RettificaRimanenza(db::Connection& conn, const ChiaveDocumento& doc, double
     lire = euro * LirePerEuro;
   } else {
     const double r = prima + deltaEuro;
-    if (!negativoAlCentesimo(r)) {
+    if (!NegativoAlCentesimo(r)) {
       euro = r;
       lire = text::RoundHalfAway(r * LirePerEuro);
     }
@@ -352,13 +341,13 @@ std::optional<long> ScriviQuota(db::Connection& conn, const RigaQuota& r) {
         " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro,"
         " RiconosciutoQuotaParte, TotDocumentiCif, QPdelegata)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, NULL, NULL, ?10)",
-        {r.grupOpe, trimmed(r.operatore), r.progrGiustificativo, r.annualitaCif, r.idAttivita,
+        {r.grupOpe, text::trimmedBlanks(r.operatore), r.progrGiustificativo, r.annualitaCif, r.idAttivita,
          r.codVoce, r.codSottoVoce, r.quotaParte, r.quotaParteEuro, delegata});
     return static_cast<long>(ConvertiInNumero(conn.scalar(
         "SELECT CodGiustificativo FROM GiustifCorsi WHERE GrupOpe = ?1 AND Operatore = ?2"
         " AND ProgrGiustificativo = ?3 AND AnnualitaCif = ?4 AND IdAttivita = ?5"
         " AND CodVoceSpesa = ?6 AND CodSottoVoceSpesa = ?7",
-        {r.grupOpe, trimmed(r.operatore), r.progrGiustificativo, r.annualitaCif, r.idAttivita,
+        {r.grupOpe, text::trimmedBlanks(r.operatore), r.progrGiustificativo, r.annualitaCif, r.idAttivita,
          r.codVoce, r.codSottoVoce})));
   }
   const long long scritte = conn.execute(
@@ -368,7 +357,7 @@ std::optional<long> ScriviQuota(db::Connection& conn, const RigaQuota& r) {
       " RiconosciutoQuotaParte = CASE WHEN ?10 <> 0 THEN NULL ELSE RiconosciutoQuotaParte END,"
       " AnnualitaCif = CASE WHEN ?11 <> 0 THEN ?12 ELSE AnnualitaCif END"
       " WHERE CodGiustificativo = ?13",
-      {r.grupOpe, trimmed(r.operatore), r.progrGiustificativo, r.idAttivita, r.codVoce,
+      {r.grupOpe, text::trimmedBlanks(r.operatore), r.progrGiustificativo, r.idAttivita, r.codVoce,
        r.codSottoVoce, r.quotaParte, r.quotaParteEuro, delegata, r.azzeraRiconosciuto ? 1 : 0,
        r.scriviAnnualita ? 1 : 0, r.annualitaCif, r.codGiustificativo});
   if (scritte == 0) return std::nullopt;
@@ -387,7 +376,7 @@ bool EsisteAttivita(db::Connection& conn, long idAttivita) {
 }
 
 std::optional<double> ImportoDaTesto(const std::string& testo) {
-  const std::string t = trimmed(testo);
+  const std::string t = text::trimmedBlanks(testo);
   if (t.empty()) return std::nullopt;
   return text::parseNumber(t);
 }
@@ -410,9 +399,16 @@ std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, const std::str
       " AND GiustifCorsi.CodSottoVoceSpesa = ?3 AND Nota.ProgrGiustificativo = ?4"
       " AND Nota.GrupOpe = ?5 AND Nota.Operatore = ?6"
       " ORDER BY GiustifCorsi.CodGiustificativo");
-  q.bindAll({idAttivita, codVoce, codSottoVoce, progrNota, grupOpe, trimmed(operatore)});
+  q.bindAll({idAttivita, codVoce, codSottoVoce, progrNota, grupOpe, text::trimmedBlanks(operatore)});
   if (!q.step()) return std::nullopt;
   return ConvertiInNumero(q.column(0));
+}
+
+bool NegativoAlCentesimo(double valore) { return text::Round(valore, 2) < 0; }
+
+double DisponibilitaCIF(db::Connection& conn, const std::string& annualita) {
+  RicalcolaCIFSede(annualita);
+  return LeggiRimanenzaEuro(conn, {"", "", GiustificativoCIF, annualita}).value_or(0);
 }
 
 }  // namespace vordan::shares

@@ -127,4 +127,13 @@ std::optional<double> QuotaFatturaDellaNota(db::Connection& conn, const std::str
 // empty or no number.
 std::optional<double> ImportoDaTesto(const std::string& testo);
 
+// Below zero once rounded to the cent: an amount that exceeds what is left by less than
+// half a cent is no excess.
+bool NegativoAlCentesimo(double valore);
+
+// What is left of the CIF pool of `annualita` (the pool row found with its year),
+// recomputed inside the save's transaction so that the shares other workstations saved
+// meanwhile count.
+double DisponibilitaCIF(db::Connection& conn, const std::string& annualita);
+
 }  // namespace vordan::shares

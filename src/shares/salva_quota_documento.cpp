@@ -38,12 +38,9 @@ constexpr const char* MsgCIFImpegnato =
 constexpr const char* MsgAttivitaMancante =
     "Nessuna attività formativa selezionata per la quota parte. Annullare l'operazione oppure "
     "scegliere di nuovo l'attività.";
-constexpr const char* MsgAttivitaAssente =
+constexpr const char* MsgAttivitaAssenteDocumento =
     "L'attività selezionata non è più presente nella base dati: è stata eliminata da un altro "
     "utente. Annullare l'operazione e scegliere di nuovo l'attività.";
-
-std::string trimmed(const std::string& s) { return std::string(text::trimBlanks(s)); }
-bool negativoAlCentesimo(double valore) { return text::Round(valore, 2) < 0; }
 
 // Where the focus goes for a missing or zero amount: the box of the working currency.
 std::string boxValuta(const DatiQuotaDocumento& d) {
@@ -51,7 +48,7 @@ std::string boxValuta(const DatiQuotaDocumento& d) {
 }
 
 ChiaveDocumento chiave(const DatiQuotaDocumento& d) {
-  return {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo, AnnualitaOrdinaria};
+  return {d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo, AnnualitaOrdinaria};
 }
 
 EsitoQuota con(EsitoQuota::Stato stato, long cod = 0, std::string controllo = {}) {
@@ -69,7 +66,7 @@ bool esisteQuotaUguale(db::Connection& conn, const DatiQuotaDocumento& d) {
   return !conn.scalar("SELECT CodGiustificativo FROM GiustifCorsi WHERE GrupOpe = ?1"
                       " AND Operatore = ?2 AND ProgrGiustificativo = ?3 AND IdAttivita = ?4"
                       " AND CodVoceSpesa = ?5 AND CodSottoVoceSpesa = ?6",
-                      {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo, d.idAttivita,
+                      {d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo, d.idAttivita,
                        d.codVoce, d.codSottoVoce})
               .isNull();
 }
@@ -89,18 +86,11 @@ bool documentoCostoIndiretto(db::Connection& conn, const DatiQuotaDocumento& d) 
   return ConvertiInTesto(conn.scalar("SELECT CostoIndirettoFunzionamento FROM ElencoGiustif"
                                      " WHERE GrupOpe = ?1 AND Operatore = ?2"
                                      " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif",
-                                     {d.grupOpe, trimmed(d.operatore), d.progrGiustificativo}),
+                                     {d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo}),
                          "str") == "S";
 }
 
-// What is left of the CIF pool of the year, recomputed inside the transaction so that the
-// shares other workstations saved meanwhile count (the pool row found with its year).
-double disponibilitaCIF(db::Connection& conn, const std::string& annualita) {
-  RicalcolaCIFSede(annualita);
-  return LeggiRimanenzaEuro(conn, {"", "", GiustificativoCIF, annualita}).value_or(0);
-}
-
-struct Importi {
+struct ImportiDocumento {
   double lire = 0;
   double euro = 0;
 };
@@ -110,36 +100,36 @@ std::optional<EsitoQuota> verificheComuni(db::Connection& conn, const DatiQuotaD
                                           const std::optional<double>& euro) {
   if (d.idAttivita == 0) return Rifiuto(MsgAttivitaMancante, TitoloVerificaDati);
   if (!LeggiRimanenzaEuro(conn, chiave(d))) return Rifiuto(MsgDocumentoAssente, TitoloVerificaDati);
-  if (trimmed(d.codTipo) == "4") {
+  if (text::trimmedBlanks(d.codTipo) == "4") {
     const auto quotaFattura = QuotaFatturaDellaNota(conn, d.grupOpe, d.operatore, d.idAttivita, d.codVoce, d.codSottoVoce, d.progrGiustificativo);
     if (!quotaFattura) return Rifiuto(MsgNotaSenzaFattura, TitoloVerificaDati);
-    if (euro && negativoAlCentesimo(*quotaFattura - *euro))
+    if (euro && NegativoAlCentesimo(*quotaFattura - *euro))
       return Rifiuto(MsgNotaOltreFattura, TitoloVerificaDatiD, BoxEuro);
   }
-  if (!VerificaPartnerDocumento(d.grupOpe, trimmed(d.operatore), d.progrGiustificativo,
+  if (!VerificaPartnerDocumento(d.grupOpe, text::trimmedBlanks(d.operatore), d.progrGiustificativo,
                                 d.idAttivita))
     return rifiutoPartner();
-  if (!EsisteAttivita(conn, d.idAttivita)) return Rifiuto(MsgAttivitaAssente, TitoloVerificaDati);
+  if (!EsisteAttivita(conn, d.idAttivita)) return Rifiuto(MsgAttivitaAssenteDocumento, TitoloVerificaDati);
   if (d.modoForm == ModoInserzione && esisteQuotaUguale(conn, d))
     return Rifiuto(messaggioDuplicato(d), TitoloVerificaDati, "CmbVocediSpesa");
   // A text that reads as no number is as good as a missing one.
-  if (trimmed(d.importoLire).empty() || !euro)
+  if (text::trimmedBlanks(d.importoLire).empty() || !euro)
     return Rifiuto(MsgImportoMancante, TitoloVerificaDati, boxValuta(d));
-  if (trimmed(d.importoLire) == "0" || text::Round(*euro, 2) == 0)
+  if (text::trimmedBlanks(d.importoLire) == "0" || text::Round(*euro, 2) == 0)
     return Rifiuto(MsgImportoZero, TitoloVerificaDati, boxValuta(d));
   return std::nullopt;
 }
 
-EsitoQuota inserisci(db::Connection& conn, const DatiQuotaDocumento& d, const Importi& imp) {
+EsitoQuota inserisci(db::Connection& conn, const DatiQuotaDocumento& d, const ImportiDocumento& imp) {
   const double mostrato = ImportoDaTesto(d.quotaRimanenteEuro).value_or(0);
-  if (negativoAlCentesimo(mostrato - imp.euro))
+  if (NegativoAlCentesimo(mostrato - imp.euro))
     return Rifiuto(MsgQuotaRimanente, TitoloVerificaDatiD, BoxEuro);
   // Another workstation may have charged part of the document since it was shown.
   const double memorizzato = LeggiRimanenzaEuro(conn, chiave(d)).value_or(0);
-  if (negativoAlCentesimo(memorizzato - imp.euro))
+  if (NegativoAlCentesimo(memorizzato - imp.euro))
     return Rifiuto(MsgQuotaRimanente, TitoloVerificaDatiD, BoxEuro);
   if (d.voceCostoIndiretto && documentoCostoIndiretto(conn, d)) {
-    const double disponibile = disponibilitaCIF(conn, d.annualitaCIF);
+    const double disponibile = DisponibilitaCIF(conn, d.annualitaCIF);
     if (disponibile - imp.euro < 0)
       return Rifiuto(disponibile > 0 ? MsgSuperaCIF + text::Format(disponibile, FormatoEuro)
                                      : std::string(MsgCIFImpegnato),
@@ -148,7 +138,7 @@ EsitoQuota inserisci(db::Connection& conn, const DatiQuotaDocumento& d, const Im
   RettificaRimanenza(conn, chiave(d), -imp.euro);
   RigaQuota r;
   r.grupOpe = d.grupOpe;
-  r.operatore = trimmed(d.operatore);
+  r.operatore = text::trimmedBlanks(d.operatore);
   r.progrGiustificativo = d.progrGiustificativo;
   r.annualitaCif = AnnualitaOrdinaria;
   r.idAttivita = d.idAttivita;
@@ -166,9 +156,9 @@ struct PassoModifica {
   std::optional<PrevisioneTetto> domanda;
 };
 
-PassoModifica modifica(db::Connection& conn, const DatiQuotaDocumento& d, const Importi& imp,
+PassoModifica modifica(db::Connection& conn, const DatiQuotaDocumento& d, const ImportiDocumento& imp,
                        bool tettoConfermato) {
-  const long cod = std::atol(trimmed(d.codGiustificativo).c_str());
+  const long cod = std::atol(text::trimmedBlanks(d.codGiustificativo).c_str());
   const auto precedente = LeggiImportoQuotaEuro(conn, cod);
   // The share vanished or was changed elsewhere: the user must see the current data.
   if (!precedente || std::fabs(*precedente - d.importoPrecedenteEuro) >= 0.005)
@@ -185,7 +175,7 @@ PassoModifica modifica(db::Connection& conn, const DatiQuotaDocumento& d, const 
   const auto memorizzato = LeggiRimanenzaEuro(conn, chiave(d));
   if (memorizzato && imp.euro > text::Round(*memorizzato + p, 2)) return {limite(*memorizzato), {}};
   if (documentoCostoIndiretto(conn, d)) {
-    const double a = disponibilitaCIF(conn, d.annualitaCIF);
+    const double a = DisponibilitaCIF(conn, d.annualitaCIF);
     if (a + p - imp.euro < 0)
       return {Rifiuto(MsgSuperaCIF + text::Format(a + p, FormatoEuro), TitoloVerificaDatiD, BoxEuro),
               {}};
@@ -198,7 +188,7 @@ PassoModifica modifica(db::Connection& conn, const DatiQuotaDocumento& d, const 
   RigaQuota r;
   r.codGiustificativo = cod;
   r.grupOpe = d.grupOpe;
-  r.operatore = trimmed(d.operatore);
+  r.operatore = text::trimmedBlanks(d.operatore);
   r.progrGiustificativo = d.progrGiustificativo;
   r.annualitaCif = AnnualitaOrdinaria;
   r.scriviAnnualita = true;
@@ -221,7 +211,7 @@ PassoModifica esegui(db::Connection& conn, const DatiQuotaDocumento& d, bool tet
   db::Transaction tx(conn);
   const auto euro = ImportoDaTesto(d.importoEuro);
   if (auto rifiuto = verificheComuni(conn, d, euro)) return {*rifiuto, {}};
-  Importi imp;
+  ImportiDocumento imp;
   imp.euro = *euro;
   imp.lire = ImportoDaTesto(d.importoLire).value_or(text::RoundHalfAway(*euro * LirePerEuro));
   PassoModifica passo{con(EsitoQuota::Stato::Fatto), {}};

@@ -27,7 +27,7 @@ namespace vordan::shares {
 
 namespace {
 
-constexpr long kArgomentoAiuto = 30700;
+constexpr long kArgomentoAiutoSelezione = 30700;
 // The widest the grid grows to fit its columns: a 1024-pixel screen less the dialog's edges.
 constexpr int LarghezzaMassimaGriglia = 990;
 
@@ -51,7 +51,7 @@ const std::string& campo(const RigaCorsoQP& riga, const char* nome) {
 }  // namespace
 
 SelCorsoQP::SelCorsoQP(ChiamanteSelCorsoQP& chiamante, QWidget* genitore)
-    : FormConAiuto("SelCorsoQP", kArgomentoAiuto, genitore), chiamante_(chiamante) {
+    : FormConAiuto("SelCorsoQP", kArgomentoAiutoSelezione, genitore), chiamante_(chiamante) {
   costruisciControlli();
 }
 
@@ -114,7 +114,7 @@ void SelCorsoQP::costruisciControlli() {
   connect(cmdCorsoPadre, &QPushButton::clicked, this, [this] { corsoPadre(); });
   connect(cmdSele2, &QPushButton::clicked, this, [this] { conferma(); });
   connect(cmdEsci2, &QPushButton::clicked, this, [this] { annulla(); });
-  connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(kArgomentoAiuto); });
+  connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(kArgomentoAiutoSelezione); });
 }
 
 void SelCorsoQP::onLoad() { stato().gAggiornaIntestazione = true; }

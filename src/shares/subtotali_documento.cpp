@@ -9,12 +9,6 @@
 
 namespace vordan::shares {
 
-namespace {
-
-double numero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.number(); }
-
-}  // namespace
-
 std::string FiltroDocumentoPratica::condizione(int primo) const {
   std::string t;
   int n = primo;
@@ -51,7 +45,7 @@ void RicostruisciSubTotaliDocumento(db::Connection& connessione, const FiltroDoc
                                   " GROUP BY CodVoceSpesa, CodSottoVoceSpesa"
                                   " ORDER BY CodVoceSpesa, CodSottoVoceSpesa");
     st.bindAll(filtro.parametri());
-    while (st.step()) gruppi.push_back({st.column(0), st.column(1), numero(st.column(2))});
+    while (st.step()) gruppi.push_back({st.column(0), st.column(1), NumeroOZero(st.column(2))});
   }
   for (const Gruppo& g : gruppi)
     connessione.execute(
@@ -62,7 +56,7 @@ void RicostruisciSubTotaliDocumento(db::Connection& connessione, const FiltroDoc
 }
 
 double SommaQuoteGiustificativo(db::Connection& connessione, const FiltroDocumentoPratica& filtro) {
-  return numero(connessione.scalar("SELECT Sum(QuotaParte) FROM QryRiepilogoR WHERE " +
+  return NumeroOZero(connessione.scalar("SELECT Sum(QuotaParte) FROM QryRiepilogoR WHERE " +
                                        filtro.condizione(),
                                    filtro.parametri()));
 }

@@ -21,8 +21,6 @@ struct Gruppo {
   double euro = 0;
 };
 
-double numero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.number(); }
-
 // The activity's shares of one kind summed per item and sub-item.
 std::vector<Gruppo> gruppi(db::Connection& c, long idAttivita, const char* condizione) {
   auto st = c.prepare(std::string("SELECT CodVoceSpesa, CodSottoVoceSpesa, "
@@ -36,16 +34,16 @@ std::vector<Gruppo> gruppi(db::Connection& c, long idAttivita, const char* condi
   while (st.step()) {
     Gruppo g;
     g.voce = st.column(0).isNull() ? "" : CStr(st.column(0));
-    g.sottovoce = static_cast<int>(numero(st.column(1)));
-    g.lire = numero(st.column(2));
-    g.euro = numero(st.column(3));
+    g.sottovoce = static_cast<int>(NumeroOZero(st.column(1)));
+    g.lire = NumeroOZero(st.column(2));
+    g.euro = NumeroOZero(st.column(3));
     r.push_back(std::move(g));
   }
   return r;
 }
 
 double somma(db::Connection& c, long idAttivita, const char* condizione) {
-  return numero(c.scalar(
+  return NumeroOZero(c.scalar(
       std::string("SELECT Sum(QuotaParteEuro) FROM QryRiepilogo WHERE IdAttivita = ?1") +
           condizione,
       {idAttivita}));
@@ -84,10 +82,10 @@ std::vector<SubTotaleQP> LeggiSubTotali(db::Connection& connessione,
   while (st.step()) {
     SubTotaleQP s;
     s.CodVoceSpesa = st.column(0).isNull() ? "" : CStr(st.column(0));
-    s.CodSottoVoceSpesa = static_cast<int>(numero(st.column(1)));
+    s.CodSottoVoceSpesa = static_cast<int>(NumeroOZero(st.column(1)));
     s.Descrizione = st.column(2).isNull() ? "" : CStr(st.column(2));
-    s.SubTotaleQP = numero(st.column(3));
-    s.SubTotaleQPEuro = numero(st.column(4));
+    s.SubTotaleQP = NumeroOZero(st.column(3));
+    s.SubTotaleQPEuro = NumeroOZero(st.column(4));
     r.push_back(std::move(s));
   }
   return r;

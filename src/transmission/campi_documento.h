@@ -29,6 +29,4 @@ std::vector<std::string> CampiDocumento(const db::Statement& riga, const char* l
 // The message of a document that lacks `cosa`.
 std::string MessaggioDatoMancante(const std::string& grupOpe, const std::string& operatore,
                                   const std::string& progr, const std::string& cosa);
-inline constexpr const char* TitoloEsportazione = "Esportazione";
-
 }  // namespace vordan::transmission

@@ -5,6 +5,9 @@
 
 namespace vordan::transmission {
 
+// The title of the export's messages.
+inline constexpr const char* TitoloEsportazione = "Esportazione";
+
 // The dossier key as the run receives it.
 struct ChiavePratica {
   std::string grupOpe;     // GrupOpe, one letter
@@ -25,5 +28,9 @@ struct ContestoExport {
   bool direttivaMultiop = false;     // gDirettivaMultiop: the form of Corsi.ProgrAttivita
   bool sviluppo = false;             // developer mode: the work tables' counts are shown
 };
+
+// The operator code of the working state (gOperatore) as a whole number; a code that is not
+// a number is a type mismatch, as a conversion of the text would be.
+long NumeroOperatore(const std::string& operatore);
 
 }  // namespace vordan::transmission

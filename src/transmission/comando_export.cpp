@@ -12,22 +12,15 @@
 #include "core/stato_globale.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
-#include "platform/text/convert.h"
+#include "platform/text/crlf.h"
 #include "platform/text/runtime_error.h"
-#include "platform/text/variant.h"
 #include "transmission/crea_file.h"
 
 namespace vordan::transmission {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
-// The operator code of the working state as a whole number; a code that is not a number
-// is a type mismatch, as a conversion of the text would be.
-long numeroOperatore(const std::string& operatore) {
-  return static_cast<long>(text::Round(text::CDbl(Variant(operatore))));
-}
+using text::CRLF;
 
 // A folder that is gone (a removed drive) or that refuses new files fails here, before the
 // run takes the dossier's next number for a file that could not be written.
@@ -52,7 +45,7 @@ std::string EseguiExport(Layout layout) {
   StatoGlobale& s = stato();
   s.gNomeFileEsportato.clear();
   try {
-    const ChiavePratica chiave{s.gGrupOpe, numeroOperatore(s.gOperatore), s.gCodDiret,
+    const ChiavePratica chiave{s.gGrupOpe, NumeroOperatore(s.gOperatore), s.gCodDiret,
                                s.gAnnGest, s.gNumPratica};
     const ContestoExport contesto{s.gEMail, s.gSceltaForfaitPratica, s.gDirettivaMultiop,
                                   ModalitaDebug()};

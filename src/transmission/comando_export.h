@@ -11,7 +11,6 @@ namespace vordan::transmission {
 
 inline constexpr const char* TitoloSceltaCartella =
     "Selezionare la cartella di destinazione dell'export";
-inline constexpr const char* TitoloEsportazione = "Esportazione";
 // The title of a failure of the command itself (a folder that cannot take the file).
 inline constexpr const char* TitoloErroreCartella = "Errore sul floppy disk";
 

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
+#include "platform/text/crlf.h"
 #include "platform/text/textfile.h"
 #include "platform/text/runtime_error.h"
 #include "transmission/errore_export.h"
@@ -23,7 +24,7 @@ namespace vordan::transmission {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
+using text::CRLF;
 
 std::string contoTabelle(db::Connection& conn) {
   std::string testo;

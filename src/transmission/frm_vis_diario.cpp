@@ -20,7 +20,7 @@ namespace vordan::transmission {
 
 namespace {
 
-constexpr long ArgomentoAiuto = 30400;
+constexpr long ArgomentoAiutoDiario = 30400;
 
 class FrmVisDiario final : public FormConAiuto {
  public:
@@ -45,7 +45,7 @@ class FrmVisDiario final : public FormConAiuto {
   QPushButton* cmdOK = nullptr;
 };
 
-FrmVisDiario::FrmVisDiario() : FormConAiuto("frmVisDiario", ArgomentoAiuto) {
+FrmVisDiario::FrmVisDiario() : FormConAiuto("frmVisDiario", ArgomentoAiutoDiario) {
   setWindowTitle(forms::toQt("Diario delle trasmissioni"));
   auto* layout = new QVBoxLayout(this);
 

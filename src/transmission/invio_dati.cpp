@@ -11,6 +11,7 @@
 #include "platform/settings/user_settings.h"
 #include "platform/text/clock.h"
 #include "platform/text/convert.h"
+#include "platform/text/crlf.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/text/variant.h"
@@ -31,7 +32,7 @@ namespace {
 using forms::Buttons;
 using forms::Icon;
 
-constexpr const char* CRLF = "\r\n";
+using text::CRLF;
 constexpr const char* TitoloControllo = "Controllo Versione";
 constexpr const char* CorpoVersione = "applicativo=Vordan&anno=2001";
 
@@ -62,10 +63,6 @@ std::string conPrefissoHost(const std::string& url) {
   return url.substr(0, barra + 2) + stato().gPrefissoHost + url.substr(barra + 2);
 }
 
-long numeroOperatore(const std::string& operatore) {
-  return static_cast<long>(text::Round(text::CDbl(Variant(operatore))));
-}
-
 bool contiene(const std::string& testo, const char* cercato) {
   return testo.find(cercato) != std::string::npos;
 }
@@ -74,7 +71,7 @@ void scriviDiario(const DatiInvio& invio) {
   const StatoGlobale& s = stato();
   try {
     AggiornaDiarioTrasmissioni(
-        connessione(), RigaDiario{s.gGrupOpe, numeroOperatore(s.gOperatore), s.gCodDiret,
+        connessione(), RigaDiario{s.gGrupOpe, NumeroOperatore(s.gOperatore), s.gCodDiret,
                                   s.gAnnGest, s.gNumPratica, s.gNumDetermina, s.gDataDetermina,
                                   invio.nomeFile, invio.dataTrasm, invio.oraIniTrasm,
                                   invio.oraFineTrasm});
@@ -189,7 +186,7 @@ std::string EsportaPraticaDiLavoro(const std::string& eMail) {
   StatoGlobale& s = stato();
   s.gEMail = eMail;
   s.gNomeFileEsportato.clear();
-  const ChiavePratica chiave{s.gGrupOpe, numeroOperatore(s.gOperatore), s.gCodDiret, s.gAnnGest,
+  const ChiavePratica chiave{s.gGrupOpe, NumeroOperatore(s.gOperatore), s.gCodDiret, s.gAnnGest,
                              s.gNumPratica};
   const ContestoExport contesto{s.gEMail, s.gSceltaForfaitPratica, s.gDirettivaMultiop,
                                 ModalitaDebug()};

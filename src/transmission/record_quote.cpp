@@ -8,6 +8,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
 #include "transmission/campi_documento.h"
+#include "transmission/chiave_export.h"
 #include "transmission/errore_export.h"
 #include "transmission/file_export.h"
 #include "transmission/riga_record.h"

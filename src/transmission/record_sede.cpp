@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "transmission/campi_documento.h"
+#include "transmission/chiave_export.h"
 #include "transmission/errore_export.h"
 #include "transmission/file_export.h"
 #include "transmission/riga_record.h"

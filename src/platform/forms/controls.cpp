@@ -118,8 +118,21 @@ QString toQt(std::string_view text) {
 
 std::string fromQt(const QString& text) { return text.toStdString(); }
 
+std::string textOf(const QLineEdit* box) { return fromQt(box->text()); }
+std::string textOf(const QLabel* label) { return fromQt(label->text()); }
+std::string textOf(const QComboBox* list) { return fromQt(list->currentText()); }
+
+void setTextOf(QLineEdit* box, std::string_view text) { box->setText(toQt(text)); }
+void setTextOf(QLabel* label, std::string_view text) { label->setText(toQt(text)); }
+
 QLabel* newLabel(QWidget* parent, std::string_view name, std::string_view text) {
   return newCaptioned<QLabel>(parent, name, text);
+}
+
+QLabel* newCaption(QWidget* parent, std::string_view text, QWidget* field) {
+  QLabel* caption = newLabel(parent, "", text);
+  caption->setBuddy(field);
+  return caption;
 }
 
 QPushButton* newButton(QWidget* parent, std::string_view name, std::string_view text) {

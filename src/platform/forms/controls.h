@@ -25,6 +25,13 @@ namespace vordan::forms {
 // UTF-8 both ways.
 QString toQt(std::string_view text);
 std::string fromQt(const QString& text);
+// The text a box or a label holds, and the entry a drop-down list shows, in UTF-8.
+std::string textOf(const QLineEdit* box);
+std::string textOf(const QLabel* label);
+std::string textOf(const QComboBox* list);
+// Shows `text` (UTF-8) in a box or a label.
+void setTextOf(QLineEdit* box, std::string_view text);
+void setTextOf(QLabel* label, std::string_view text);
 
 // A control of type T (built from its parent alone), child of `parent`, named `name`.
 template <class T>
@@ -35,6 +42,8 @@ T* newControl(QWidget* parent, std::string_view name) {
 }
 
 QLabel* newLabel(QWidget* parent, std::string_view name, std::string_view text = {});
+// The caption beside a box, unnamed and tied to the box (its buddy) so that it names it.
+QLabel* newCaption(QWidget* parent, std::string_view text, QWidget* field);
 QPushButton* newButton(QWidget* parent, std::string_view name, std::string_view text);
 QCheckBox* newCheckBox(QWidget* parent, std::string_view name, std::string_view text);
 QRadioButton* newOption(QWidget* parent, std::string_view name, std::string_view text);

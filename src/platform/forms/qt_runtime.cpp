@@ -17,15 +17,12 @@
 #include <QUrl>
 
 #include "platform/forms/file_filter.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 namespace vordan::forms {
 
 namespace {
-
-QString toQt(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString pathToQt(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());

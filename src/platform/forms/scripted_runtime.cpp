@@ -17,7 +17,7 @@ T takeFirst(std::deque<T>& queue, T whenEmpty) {
   return first;
 }
 
-Answer firstButton(Buttons buttons) {
+Answer defaultAnswer(Buttons buttons) {
   return buttons == Buttons::OK || buttons == Buttons::OKCancel ? Answer::OK : Answer::Yes;
 }
 
@@ -59,7 +59,7 @@ Answer ScriptedRunTime::message(std::string_view text, Buttons buttons, Icon ico
                                 std::string_view title) {
   messages.push_back({std::string(text), shownTitle(title), icon, buttons});
   if (onMessage) onMessage(messages.back());
-  const Answer answer = takeFirst(answers_, firstButton(buttons));
+  const Answer answer = takeFirst(answers_, defaultAnswer(buttons));
   if (!hasButton(buttons, answer))
     throw std::logic_error("scripted answer is not a button of the message: " +
                            std::string(text));

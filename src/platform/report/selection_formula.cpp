@@ -10,9 +10,10 @@
 
 namespace vordan::report {
 
-namespace {
-
+// A comparison of the formula (named outside the anonymous namespace: a node holds one).
 enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+namespace {
 
 std::string folded(std::string_view text) {
   std::string result(text);

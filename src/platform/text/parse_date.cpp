@@ -18,7 +18,7 @@ struct Fields {
   int count = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool tokenize(std::string_view text, Fields& f) {
   int dateSeparators = 0;
@@ -26,10 +26,10 @@ bool tokenize(std::string_view text, Fields& f) {
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
     const bool last = i + 1 == n;
-    if (isDigit(c)) {
+    if (isAsciiDigit(c)) {
       if (f.count == kMaxFields) return false;
       long v = 0;
-      for (; i < n && isDigit(text[i]); ++i) {
+      for (; i < n && isAsciiDigit(text[i]); ++i) {
         if (v < 1000000) v = v * 10 + (text[i] - '0');  // large enough to stay invalid
       }
       --i;

@@ -171,4 +171,10 @@ void writeAllText(const fs::path& path, std::string_view utf8) {
   if (const std::error_code ec = replaceFile(path, bytes)) raiseFileError(ec.value(), path, false);
 }
 
+void removeFile(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec) raise(errors::PathFileAccess);
+}
+
 }  // namespace vordan::text

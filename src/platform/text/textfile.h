@@ -72,6 +72,9 @@ std::string readAllText(const std::filesystem::path& path);
 // Replaces the file with the text (no line ends added) in one step (atomic_replace.h): a
 // failure leaves the old file whole. A read-only file is refused (error 70).
 void writeAllText(const std::filesystem::path& path, std::string_view utf8);
+// Deletes the file (Kill). A file that is not there is no error; one that stays raises
+// error 75.
+void removeFile(const std::filesystem::path& path);
 
 // The entry of `folder` whose name equals `name` without regard to case (ASCII and
 // Latin letters), the exact name preferred; nothing when there is none.
