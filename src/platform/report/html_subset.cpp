@@ -9,7 +9,7 @@ namespace {
 
 // One token of the HTML: a tag (opening or closing, its name in lower case, its attributes)
 // or the text between tags, entities already replaced.
-struct Token {
+struct HtmlToken {
   enum class Kind { Open, Close, Text, End } kind = Kind::End;
   QString name;
   std::vector<std::pair<QString, QString>> attributes;
@@ -32,13 +32,13 @@ class Tokenizer {
   explicit Tokenizer(QString html) : html_(std::move(html)) {}
 
   // The next token; nothing when the HTML is not of the plain kind read here.
-  std::optional<Token> next() {
-    Token t;
+  std::optional<HtmlToken> next() {
+    HtmlToken t;
     if (at_ >= html_.size()) return t;
     if (html_.at(at_) != QLatin1Char('<')) {
       const qsizetype end = html_.indexOf(QLatin1Char('<'), at_);
       const qsizetype stop = end < 0 ? html_.size() : end;
-      t.kind = Token::Kind::Text;
+      t.kind = HtmlToken::Kind::Text;
       if (!unescape(QStringView(html_).mid(at_, stop - at_), t.text)) return std::nullopt;
       at_ = stop;
       return t;
@@ -47,9 +47,9 @@ class Tokenizer {
     if (end < 0) return std::nullopt;
     QStringView tag = QStringView(html_).mid(at_ + 1, end - at_ - 1);
     at_ = end + 1;
-    t.kind = Token::Kind::Open;
+    t.kind = HtmlToken::Kind::Open;
     if (tag.startsWith(QLatin1Char('/'))) {
-      t.kind = Token::Kind::Close;
+      t.kind = HtmlToken::Kind::Close;
       tag = tag.mid(1);
     }
     qsizetype i = 0;
@@ -72,7 +72,7 @@ class Tokenizer {
         if (!unescape(tag.mid(i + 1, close - i - 1), value)) return std::nullopt;
         i = close + 1;
       }
-      if (t.kind == Token::Kind::Close) return std::nullopt;
+      if (t.kind == HtmlToken::Kind::Close) return std::nullopt;
       t.attributes.emplace_back(std::move(name), std::move(value));
     }
     return t;
@@ -181,7 +181,7 @@ class Reader {
     blankAfterLast_ = skipBlank() || blankAfterLast_;
     if (!isClose("html") || !advance()) return std::nullopt;
     blankAfterLast_ = skipBlank() || blankAfterLast_;
-    if (token_.kind != Token::Kind::End) return std::nullopt;
+    if (token_.kind != HtmlToken::Kind::End) return std::nullopt;
     // A blank after the last paragraph (up to the end of the file) goes into it, in the
     // document's own font, and counts in the height of its last line.
     if (blankAfterLast_ && !subset_.items.empty() &&
@@ -195,24 +195,24 @@ class Reader {
 
  private:
   bool advance() {
-    std::optional<Token> t = tokens_.next();
+    std::optional<HtmlToken> t = tokens_.next();
     if (!t) return false;
     token_ = std::move(*t);
     return true;
   }
   bool isOpen(const char* name) const {
-    return token_.kind == Token::Kind::Open && token_.name == QLatin1String(name);
+    return token_.kind == HtmlToken::Kind::Open && token_.name == QLatin1String(name);
   }
   bool isClose(const char* name) const {
-    return token_.kind == Token::Kind::Close && token_.name == QLatin1String(name);
+    return token_.kind == HtmlToken::Kind::Close && token_.name == QLatin1String(name);
   }
   // Skips blank text; answers whether there was some.
   bool skipBlank() {
     bool skipped = false;
-    while (token_.kind == Token::Kind::Text && isBlankText(token_.text)) {
+    while (token_.kind == HtmlToken::Kind::Text && isBlankText(token_.text)) {
       skipped = true;
       if (!advance()) {
-        token_.kind = Token::Kind::End;
+        token_.kind = HtmlToken::Kind::End;
         return skipped;
       }
     }
@@ -227,7 +227,7 @@ class Reader {
         if (!advance()) return false;
       } else if (isOpen("title")) {
         if (!advance()) return false;
-        if (token_.kind == Token::Kind::Text && !advance()) return false;
+        if (token_.kind == HtmlToken::Kind::Text && !advance()) return false;
         if (!isClose("title") || !advance()) return false;
       } else {
         return false;
@@ -302,7 +302,7 @@ class Reader {
       paragraph.runs.back().text.append(text);
     };
     while (true) {
-      if (token_.kind == Token::Kind::Text) {
+      if (token_.kind == HtmlToken::Kind::Text) {
         QString text;
         for (const QChar c : token_.text) {
           if (isSpace(c)) {
@@ -432,7 +432,7 @@ class Reader {
   }
 
   Tokenizer tokens_;
-  Token token_;
+  HtmlToken token_;
   HtmlSubset subset_;
   TextStyle bodyStyle_;
   bool blankAfterLast_ = false;  // blank text after the body's last item

@@ -5,12 +5,6 @@
 
 namespace vordan::report {
 
-namespace {
-
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-}  // namespace
-
 qreal MeasuredFont::advance(const QString& word) {
   const auto known = advances.constFind(word);
   if (known != advances.constEnd()) return *known;

@@ -13,6 +13,9 @@ class QPaintDevice;
 
 namespace vordan::report {
 
+// A blank that separates words on a line (a line separator is not one).
+inline bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
 // How wide a piece of text is: its longest piece that may not break (a word, or the whole
 // line of a "nowrap" cell) and its longest line.
 struct Widths {

@@ -8,8 +8,6 @@ namespace vordan::report {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
 // The line being filled.
 class LineBuilder {
  public:
