@@ -353,13 +353,17 @@ void Selezion::cmdAnnul_Click() {
   unload();
 }
 
+// While the CIF change runs, the choice is still being applied: a second Conferma (or the
+// codes' button, which applies it too) would start another change inside this one.
 void Selezion::cmdConfer_Click() {
+  if (InetVariazione_) return;
   if (ApplicaSelezione()) unload();
 }
 
 // The list of codes is always the working dossier's: a different dossier in the list is
 // applied first. The window stays open, also when the dossier was refused.
 void Selezion::cmdCUP_Click() {
+  if (InetVariazione_) return;
   if (testo(cmbNumPratica_) != stato().gNumPratica) ApplicaSelezione();
   reports::MostraCodiciCUP();
 }

@@ -508,14 +508,18 @@ class PaginaProntaSelezion final : public PaginaIdentita {
 // The operator's CIF mode changed in the list and confirmed: the change's first request,
 // the central flag, goes to a server that never answers. Annulla, or closing the window,
 // cancels it at once: the change ends as after any failed read, the local choice stays,
-// and the confirmed dossier then closes the window as usual.
+// and the confirmed dossier then closes the window as usual. Conferma clicked again while
+// the request waits starts nothing.
 TEST_F(SelezionProva, AnnullaOrClosingDuringTheCIFChangesRequestCancelsIt) {
   rt.runEventLoop = true;
   impostaFabbricaPagina([] { return std::make_unique<PaginaProntaSelezion>(); });
   esegui("UPDATE Direttiva SET FlagForfaitCIF = 'S' WHERE CodDiret = 13");
   esegui("UPDATE Operatore SET ForfaitCIF = 'N'");
-  for (const bool chiudendo : {false, true}) {
-    SCOPED_TRACE(chiudendo ? "closing the window" : "Annulla");
+  enum class Uscita { Annulla, Chiusura, ConfermaDiNuovo };
+  for (const Uscita uscita : {Uscita::Annulla, Uscita::Chiusura, Uscita::ConfermaDiNuovo}) {
+    SCOPED_TRACE(uscita == Uscita::Chiusura          ? "closing the window"
+                 : uscita == Uscita::ConfermaDiNuovo ? "Conferma and the codes, then Annulla"
+                                                     : "Annulla");
     rt.clearRecord();
     stato().gSceltaForfaitOperatore = "N";
     ServerMuto server;
@@ -529,7 +533,12 @@ TEST_F(SelezionProva, AnnullaOrClosingDuringTheCIFChangesRequestCancelsIt) {
     mostra([&](forms::Form& f) {
       scegli(f, "CmbSceltaGestioneCIF", "Tramite forfetizzazione CIF.");
       server.quandoArriva([&] {
-        if (chiudendo)
+        if (uscita == Uscita::ConfermaDiNuovo) {
+          // The choice is still being applied: neither starts another change.
+          clic(f, "cmdConfer");
+          clic(f, "cmdCUP");
+        }
+        if (uscita == Uscita::Chiusura)
           f.unload();
         else
           clic(f, "cmdAnnul");
