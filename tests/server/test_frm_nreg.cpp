@@ -77,6 +77,15 @@ class FrmnRegDalServer : public ConBaseDati {
     stato().gIndirizzoServer = s.indirizzo();
   }
   std::string host() const { return "127.0.0.1:" + std::to_string(server->porta()); }
+  // When the retry question shows, a healthy service (kept in `sano`) takes the place of
+  // the one that failed.
+  void sanoAllaDomanda(std::optional<standin::prova::ServerInProva>& sano) {
+    rt.onMessage = [this, &sano](const forms::RecordedMessage& m) {
+      if (m.buttons != Buttons::OKCancel) return;
+      sano.emplace(std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO});
+      puntaA(*sano);
+    };
+  }
 
   // Shows the dialog for A.1234 and presses OK; true when the program ended.
   bool registra() {
@@ -189,11 +198,7 @@ TEST_F(FrmnRegDalServer, ARetryAfterADroppedConnectionStoresOneRow) {
   avvia(STANDIN_FIXTURE_DEMO, {"--guasto", "chiudi"});
   // While the question is up, the service comes back.
   std::optional<standin::prova::ServerInProva> sano;
-  rt.onMessage = [&](const forms::RecordedMessage& m) {
-    if (m.buttons != Buttons::OKCancel) return;
-    sano.emplace(std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO});
-    puntaA(*sano);
-  };
+  sanoAllaDomanda(sano);
   rt.queueAnswer(Answer::OK);  // the transfer's error
   rt.queueAnswer(Answer::OK);
   EXPECT_FALSE(registra());
@@ -218,11 +223,7 @@ TEST_F(FrmnRegDalServer, AnnullaWhileTheRequestWaitsCancelsItAndOffersItAgain) {
   writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nNREG=" + muto.url() + "\r\n");
   fileINI().setNomeFile("Vordan.INI");
   std::optional<standin::prova::ServerInProva> sano;
-  rt.onMessage = [&](const forms::RecordedMessage& m) {
-    if (m.buttons != Buttons::OKCancel) return;
-    sano.emplace(std::vector<std::string>{"--fixture", STANDIN_FIXTURE_DEMO});
-    puntaA(*sano);
-  };
+  sanoAllaDomanda(sano);
   rt.queueAnswer(Answer::OK);  // the transfer's error
   rt.queueAnswer(Answer::OK);  // try again
   bool annullaAttivo = false;

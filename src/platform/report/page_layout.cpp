@@ -246,18 +246,25 @@ class Layout {
   // Lays out a block of the root frame's flow at y_, its lines pushed to the next page
   // when they do not fit; tops from the page's top.
   std::optional<LaidLines> layOutBlock(const Paragraph& paragraph, qreal width) {
+    std::optional<LaidLines> laid = brokenIntoLines(paragraph, width);
+    if (!laid) return std::nullopt;
+    const qreal contentHeight = pageHeight_ - 2 * margin_;
+    for (const TextLine& line : laid->lines) {
+      while (y_ + line.height > pageBottom_ && contentHeight >= line.height) newPage();
+      laid->tops.push_back(y_);
+      y_ += line.height;
+    }
+    return laid;
+  }
+
+  // `text` broken into lines `width` wide, not yet placed (no tops).
+  std::optional<LaidLines> brokenIntoLines(const Paragraph& text, qreal width) {
     std::optional<std::vector<TextLine>> lines = breakLines(
-        paragraph, width, [this](const TextStyle& s) -> MeasuredFont& { return fontOf(s); });
+        text, width, [this](const TextStyle& s) -> MeasuredFont& { return fontOf(s); });
     if (!lines) return std::nullopt;
     LaidLines laid;
     laid.width = width;
-    laid.alignment = paragraph.alignment;
-    const qreal contentHeight = pageHeight_ - 2 * margin_;
-    for (const TextLine& line : *lines) {
-      while (y_ + line.height > pageBottom_ && contentHeight >= line.height) newPage();
-      laid.tops.push_back(y_);
-      y_ += line.height;
-    }
+    laid.alignment = text.alignment;
     laid.lines = std::move(*lines);
     return laid;
   }
@@ -455,25 +462,20 @@ class Layout {
   // A cell's text from `frameY` (absolute), its lines pushed past the page's foot.
   std::optional<LaidLines> layOutCell(const Paragraph& text, qreal width, qreal frameY,
                                       qreal pageTopMargin, qreal pageBottomMargin) {
-    std::optional<std::vector<TextLine>> lines = breakLines(
-        text, width, [this](const TextStyle& s) -> MeasuredFont& { return fontOf(s); });
-    if (!lines) return std::nullopt;
-    LaidLines laid;
-    laid.width = width;
-    laid.alignment = text.alignment;
+    std::optional<LaidLines> laid = brokenIntoLines(text, width);
+    if (!laid) return std::nullopt;
     const int page = pageOf(frameY, pageHeight_);
     qreal bottom = (page + 1) * pageHeight_ - pageBottomMargin;
     qreal y = std::max<qreal>(0, page * pageHeight_ + pageTopMargin - frameY);
     const qreal contentHeight = pageHeight_ - pageBottomMargin - pageTopMargin;
-    for (const TextLine& line : *lines) {
+    for (const TextLine& line : laid->lines) {
       while (frameY + y + line.height > bottom && contentHeight >= line.height) {
         bottom += pageHeight_;
         y = std::max(y, bottom - pageHeight_ + pageBottomMargin + pageTopMargin - frameY);
       }
-      laid.tops.push_back(y);
+      laid->tops.push_back(y);
       y += line.height;
     }
-    laid.lines = std::move(*lines);
     return laid;
   }
 
