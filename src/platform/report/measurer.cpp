@@ -1,9 +1,18 @@
 #include "platform/report/measurer.h"
 
+#include <QPaintDevice>
+
 #include <algorithm>
 #include <utility>
 
+// The resolution the layout takes lengths in (pixels of the screen), exported by Qt Gui.
+Q_GUI_EXPORT int qt_defaultDpiX();
+
 namespace vordan::report {
+
+qreal htmlToDevice(const QPaintDevice& device) {
+  return qreal(device.logicalDpiX()) / qt_defaultDpiX();
+}
 
 qreal MeasuredFont::advance(const QString& word) {
   const auto known = advances.constFind(word);

@@ -13,6 +13,10 @@ class QPaintDevice;
 
 namespace vordan::report {
 
+// How many device units a length of the HTML (pixels of the screen) takes on `device`: the
+// factor Qt's text layout scales its lengths by.
+qreal htmlToDevice(const QPaintDevice& device);
+
 // A blank that separates words on a line (a line separator is not one).
 inline bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 

@@ -12,8 +12,6 @@
 #include "platform/report/column_fit.h"
 #include "platform/report/paragraph_lines.h"
 
-// The resolution Qt's layout takes lengths in (pixels of the screen), exported by Qt Gui.
-Q_GUI_EXPORT int qt_defaultDpiX();
 Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace vordan::report {
@@ -113,7 +111,7 @@ class Layout {
       : report_(report) {
     result_.measurer = std::make_unique<Measurer>(QFont(), &device);
     px_ = qreal(device.logicalDpiY()) / qt_defaultDpiY();
-    scale_ = qreal(device.logicalDpiX()) / qt_defaultDpiX();
+    scale_ = htmlToDevice(device);
     devicePage_ = QSizeF(device.width(), device.height() - footHeight);
     margin_ = whole(DocumentMargin * px_);
   }

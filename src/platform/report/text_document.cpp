@@ -17,9 +17,6 @@
 #include "platform/report/page_foot.h"
 #include "platform/report/report_printer.h"
 
-// The resolution the layout takes lengths in (pixels of the screen), exported by Qt Gui: the
-// layout scales them to the device by its resolution over this one.
-Q_GUI_EXPORT int qt_defaultDpiX();
 
 namespace vordan::report {
 
@@ -114,7 +111,7 @@ LaidOutReport layOut(const RenderedReport& report, QPagedPaintDevice& device) {
   document.setHtml(QString::fromStdString(report.html));
   document.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(report.title));
   const QSizeF page(device.width(), device.height() - footHeight(device));
-  const qreal scale = qreal(device.logicalDpiX()) / qt_defaultDpiX();
+  const qreal scale = htmlToDevice(device);
   const QTextFrameFormat root = document.rootFrame()->frameFormat();
   const qreal margins = (root.leftMargin() + root.rightMargin()) * scale;
   Measurer measurer(document.defaultFont(), &device);
