@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "cif/annullo_richiesta_cif.h"
 #include "core/cfileini.h"
 #include "core/record.h"
 #include "core/resoconti.h"
@@ -145,6 +146,8 @@ bool rispostaBuona(FinestraRichiesta& f, const Segnalazione& segnala) {
     forms::DoEvents();
     return true;
   }
+  // The user cancelled: the server said nothing, and whoever cancelled tells it.
+  if (TrasferimentoAnnullato(f.risposta)) return false;
   if (esito == EsitoRisposta::PaginaHtml)
     GestisciPaginaErrore(testo, segnala.messaggioPagina);
   else if (segnala.messaggioErrore)
@@ -381,6 +384,7 @@ std::string conPrefissoHost(const std::string& indirizzo) {
 
 void segnalaScritturaConvenzioniFallita(const StatoRichiesta& richiesta) {
   const StatoGlobale& s = stato();
+  if (TrasferimentoAnnullato(richiesta)) return;
   if (richiesta.codiceErrore != 0) {
     if (richiesta.codiceErrore == ErroreCertificato) return;
     forms::MsgBox("Errore di connessione al server (server: " + s.gIndirizzoServer +

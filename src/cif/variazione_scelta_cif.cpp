@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "cif/annullo_richiesta_cif.h"
 #include "cif/controlli_cif.h"
 #include "cif/prima_scelta_cif.h"
 #include "cif/richieste_scelta_cif.h"
@@ -26,6 +27,7 @@ using forms::Buttons;
 using forms::Icon;
 
 constexpr const char* TabellaVariazione = "VariazioneSceltaCIFAnnualita";
+constexpr const char* TitoloVariazione = "Variazione della modalità di gestione dei CIF";
 
 // The pointer goes back to the default on every way out.
 struct PuntatoreAllaFine {
@@ -272,7 +274,7 @@ void eseguiVariazione(const RichiesteSceltaCif& richieste, const std::string& te
           "in entrambi gli archivi e applicato per tutte le pratiche che rientrano nella "
           "annualità più recente\r\n"
           "Procedere con l'aggiornamento?",
-          Buttons::YesNo, Icon::None, "Variazione della modalità di gestione dei CIF") !=
+          Buttons::YesNo, Icon::None, TitoloVariazione) !=
       Answer::Yes)
     return;
   forms::runTime().setHourglass(true);
@@ -399,17 +401,24 @@ void EseguiVariazioneSceltaCIF(const RichiesteSceltaCif& richieste, const std::s
   PuntatoreAllaFine puntatore;
   try {
     eseguiVariazione(richieste, testoCombo, testoIniziale);
+  } catch (const RichiestaAnnullata&) {
+    // The user stopped the change while a request waited: the local choice and shares are
+    // written only after the last request, so they are as they were.
+    forms::runTime().setHourglass(false);
+    forms::MsgBox("Operazione annullata.", Buttons::OK, Icon::Information, TitoloVariazione);
   } catch (const std::exception& errore) {
     // A local write that failed left its transaction undone; the window stays usable.
     forms::runTime().setHourglass(false);
-    forms::MsgBox(errore.what(), Buttons::OK, Icon::Critical,
-                  "Variazione della modalità di gestione dei CIF");
+    forms::MsgBox(errore.what(), Buttons::OK, Icon::Critical, TitoloVariazione);
   }
 }
 
 void EseguiVariazioneSceltaCIF(FinestraRichiesta& f, const std::string& testoCombo,
                                const std::string& testoIniziale) {
-  EseguiVariazioneSceltaCIF(RichiesteDellaFinestra(f), testoCombo, testoIniziale);
+  ControlloAnnullabile controllo(f.Inet, f.risposta);
+  FinestraRichiesta finestra{f.finestra, controllo, f.WebBrowser1, f.risposta};
+  EseguiVariazioneSceltaCIF(Annullabili(RichiesteDellaFinestra(finestra), controllo), testoCombo,
+                            testoIniziale);
 }
 
 }  // namespace vordan::cif

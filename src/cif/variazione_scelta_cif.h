@@ -53,7 +53,9 @@ void AllineaDatiConvenzionieOperatoreLocale(const std::string& nuovaScelta);
 // program (the central choices cannot be downloaded, or no start date is known).
 void EseguiVariazioneSceltaCIF(const RichiesteSceltaCif& richieste, const std::string& testoCombo,
                                const std::string& testoIniziale);
-// The same through the requests of the dossier-choice window `f`.
+// The same through the requests of the dossier-choice window `f`. A request that the window
+// cancels (its Annulla while the request waits) ends the change with one message,
+// "Operazione annullata.", the local data as they were.
 void EseguiVariazioneSceltaCIF(FinestraRichiesta& f, const std::string& testoCombo,
                                const std::string& testoIniziale);
 

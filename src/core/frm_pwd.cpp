@@ -146,7 +146,8 @@ bool FrmPwd::eventFilter(QObject* oggetto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto& tasto = static_cast<const QKeyEvent&>(*evento);
     if (tasto.key() == Qt::Key_Escape) {
-      tastoEsc();
+      // Esc is Annulla: the caller closes quietly behind it, with nothing more to tell.
+      cmdEsci_Click();
       return true;
     }
     if (oggetto == TxtPwd_ && tastoInvio(tasto)) {
@@ -176,12 +177,6 @@ void FrmPwd::CmdConferma_Click() {
 
 void FrmPwd::cmdEsci_Click() {
   stato().gEMail.clear();
-  unload();
-}
-
-void FrmPwd::tastoEsc() {
-  stato().gEMail.clear();
-  forms::MsgBox("E' impossibile continuare.", forms::Buttons::OK, forms::Icon::Critical, "FRMPWD");
   unload();
 }
 

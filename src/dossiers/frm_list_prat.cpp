@@ -273,7 +273,12 @@ void FinestraListaPratiche::richiediLista() {
     FrmPwd credenziali;
     forms::runTime().showModal(credenziali);
   }
-  if (stato().gEMail.empty()) return;
+  // No address (Annulla, Esc, or an empty one confirmed) is the user giving up: the window
+  // closes quietly, since an empty list would read as a server with no dossiers.
+  if (stato().gEMail.empty()) {
+    unload();
+    return;
+  }
 
   InCorso inCorso(inCorso_);
   forms::ScopedHourglass clessidra;

@@ -14,7 +14,9 @@
 #include "cif/richieste_scelta_cif.h"
 #include "cif/variazione_scelta_cif.h"
 #include "platform/text/textfile.h"
+#include "platform/transfer/inet.h"
 #include "server/controllo_trasferimento.h"
+#include "server/invia_e_attendi.h"
 #include "server/morna.h"
 #include "server/stato_richiesta.h"
 #include "platform/transfer/transfer_control.h"
@@ -573,7 +575,10 @@ class VariazioneSulServer : public MondoServer {
              {"PRATICHENONA40ANNOPREC", "nessuna pratica"},
              {"PRATICHEVARIAZIONECIF", "#9#,#2002#,#2002/0001#,#R#\r\nEOF"},
              {"SCRIVISCELTACIFCONVENZIONI", "OK, scelta registrata per tutte le pratiche"},
-             {"LEGGISCELTACIFPRATICA_2002-0001", "F"}})
+             {"LEGGISCELTACIFPRATICA_2002-0001", "F"},
+             {"ELENCOPRATICHECIF40", "Via libera"},
+             {"SCRIVIFLAGSCELTACIF", "OK"},
+             {"LEGGISCELTACIFCONVENZIONI", "#9#,#2002#,#2002/0001#,#F#\r\nEOF"}})
       fixtureFile("operatori/A_1234/cif/" + chiave + ".txt", testo);
   }
   void avvia(const std::string& guasti) {
@@ -584,7 +589,8 @@ class VariazioneSulServer : public MondoServer {
     for (const char* chiave :
          {"LEGGIFLAGSCELTACIF", "LEGGISCELTACIFPRATICA", "PRATICHEVARIAZIONECIF",
           "ANNOGESTIONEMAX", "DATAINIMIN", "PRATICHEA40ANNOMAX", "PRATICHENONA40ANNOPREC",
-          "SCRIVISCELTACIFCONVENZIONI"}) {
+          "SCRIVISCELTACIFCONVENZIONI", "ELENCOPRATICHECIF40", "SCRIVIFLAGSCELTACIF",
+          "LEGGISCELTACIFCONVENZIONI"}) {
       std::string minuscolo(chiave);
       for (char& c : minuscolo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       ini += std::string(chiave) + "=" + servizi + minuscolo + ".jsp\r\n";
@@ -627,6 +633,89 @@ TEST_F(VariazioneSulServer, AConnectionDroppedDuringTheWriteLeavesTheLocalDataAn
                                       "Errore di connessione", "Scelta NON registrata."}));
   EXPECT_EQ(stato3(), "N N 1");
   EXPECT_FALSE(stato().gControlloCIFSessione);
+}
+
+// The window's transfer control, whose user presses Annulla as soon as request `annullata`
+// (counted from 1) has been posted.
+class InetAnnullato final : public transfer::TransferControl {
+ public:
+  explicit InetAnnullato(int annullata) : annullata_(annullata) {}
+  void execute(const std::string& url, const std::string& method, const std::string& body,
+               const std::string& headerBlock) override {
+    inet_.execute(url, method, body, headerBlock);
+    if (++inviate == annullata_) AnnullaRichiestaInCorso(inet_);
+  }
+  bool stillExecuting() const override { return inet_.stillExecuting(); }
+  long responseCode() const override { return inet_.responseCode(); }
+  std::string responseInfo() const override { return inet_.responseInfo(); }
+  std::string getChunk(std::size_t size) override { return inet_.getChunk(size); }
+  void setStateChanged(std::function<void(int)> handler) override {
+    inet_.setStateChanged(std::move(handler));
+  }
+  void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
+  void cancel() override { inet_.cancel(); }
+
+  int inviate = 0;
+
+ private:
+  const int annullata_;
+  transfer::Inet inet_;
+};
+
+// Annulla while any request of the change waits ends the change there, with one message
+// that says so: no transfer error, no server error, no failed step, nothing asked or sent
+// after it, and the local choice, the dossiers' choices and the shares as they were. Each
+// way through the change: a real change (central N to S), a first registration (central
+// X), an alignment with the central choice whose download once ended the program.
+TEST_F(VariazioneSulServer, AnnullaDuringAnyRequestEndsTheChangeWithOneMessage) {
+  struct Caso {
+    const char* nome;
+    const char* flagCentrale;
+    bool localeVuoto;
+    int annullata;
+    std::vector<std::string> domande;  // the titles of the questions before the cancel
+  };
+  const std::string Rimozione(forms::defaultTitle());
+  const Caso casi[] = {
+      {"change: central flag", "N", false, 1, {Titolo}},
+      {"change: latest year", "N", false, 2, {Titolo}},
+      {"change: earliest start", "N", false, 3, {Titolo}},
+      {"change: dossiers at 40", "N", false, 4, {Titolo}},
+      {"change: previous year", "N", false, 5, {Titolo}},
+      {"change: download of the dossiers", "N", false, 6, {Titolo}},
+      {"change: central write", "N", false, 7, {Titolo, Rimozione}},
+      {"change: flag read back", "N", false, 8, {Titolo, Rimozione}},
+      {"change: dossier choice read back", "N", false, 9, {Titolo, Rimozione}},
+      {"registration: blocking list", "X", false, 2, {Titolo}},
+      {"registration: flag write", "X", false, 3, {Titolo}},
+      {"registration: flag read back", "X", false, 4, {Titolo}},
+      {"alignment: download of the central choices", "S", true, 2, {Titolo}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    rt.clearRecord();
+    stato().gControlloCIFSessione = false;
+    fixtureFile("operatori/A_1234/cif/LEGGIFLAGSCELTACIF.txt", c.flagCentrale);
+    esegui("UPDATE Operatore SET ForfaitCIF = ?1",
+           {c.localeVuoto ? Variant() : Variant(std::string("N"))});
+    avvia("");
+    const std::string prima = stato3();
+
+    InetAnnullato Inet(c.annullata);
+    const auto WebBrowser1 = NuovaPaginaIdentita();
+    StatoRichiesta risposta;
+    cif::FinestraRichiesta selezion{cif::FinestraCif::Selezion, Inet, *WebBrowser1, risposta};
+    cif::EseguiVariazioneSceltaCIF(selezion, Forfait, Sede);
+
+    EXPECT_EQ(Inet.inviate, c.annullata);
+    std::vector<std::string> attesi = c.domande;
+    attesi.push_back(Titolo);
+    EXPECT_EQ(titoli(), attesi);
+    EXPECT_EQ(rt.messages.back().text, "Operazione annullata.");
+    EXPECT_EQ(stato3(), prima);
+    EXPECT_FALSE(stato().gControlloCIFSessione);
+    EXPECT_FALSE(rt.hourglass());
+  }
 }
 
 }  // namespace

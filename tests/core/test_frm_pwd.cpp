@@ -116,12 +116,11 @@ TEST_F(Identificazione, UnknownOperatorIsTypedAndTrimmed) {
 TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
   operatoreNoto();
   const std::string salvato = "vecchio@ditta.it";
-  const std::string messaggioEsc = "E' impossibile continuare.";
+  // Every way out is quiet: Esc leaves as Annulla does.
   struct Caso {
     std::string nome;
     std::function<void(Form&)> utente;  // empty: the window closed at once
     std::string gEMail, salvatoDopo;
-    bool messaggioEsc;
   };
   const auto conEsc = [](const char* nome) {
     return [nome](Form& f) {
@@ -138,42 +137,42 @@ TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
     };
   };
   const std::vector<Caso> casi = {
-      {"Conferma", [](Form& f) { clicca(f, "CmdConferma"); }, salvato, salvato, false},
+      {"Conferma", [](Form& f) { clicca(f, "CmdConferma"); }, salvato, salvato},
       {"Enter in the password box",
        [](Form& f) {
          scrivi(f, "txtEmail", "nuovo@ditta.it");
          premi(f, "TxtPwd", Qt::Key_Return);
          EXPECT_FALSE(f.isLoaded());
        },
-       "nuovo@ditta.it", "nuovo@ditta.it", false},
+       "nuovo@ditta.it", "nuovo@ditta.it"},
       // Conferma does not check the address again: it goes back as it is.
       {"Conferma with a broken address",
        [](Form& f) {
          scrivi(f, "txtEmail", "senza chiocciola");
          clicca(f, "CmdConferma");
        },
-       "senza chiocciola", "senza chiocciola", false},
+       "senza chiocciola", "senza chiocciola"},
       {"Conferma with an empty address",
        [](Form& f) {
          scrivi(f, "txtEmail", "");
          clicca(f, "CmdConferma");
        },
-       "", "", false},
+       "", ""},
       {"Annulla",
        [](Form& f) {
          scrivi(f, "txtEmail", "nuovo@ditta.it");
          clicca(f, "cmdEsci");
          EXPECT_FALSE(f.isLoaded());
        },
-       "", salvato, false},
-      {"window closed", nullptr, "", salvato, false},
-      {"Escape in the group box", conEsc("txtGRupo"), "", salvato, true},
-      {"Escape in the code box", conEsc("TxtOper"), "", salvato, true},
-      {"Escape in the password box", conEsc("TxtPwd"), "", salvato, true},
-      {"Escape in the e-mail box", conEsc("txtEmail"), "", salvato, true},
-      {"Enter in the group box", invioNonFaNulla("txtGRupo"), "", salvato, false},
-      {"Enter in the code box", invioNonFaNulla("TxtOper"), "", salvato, false},
-      {"Enter in the e-mail box", invioNonFaNulla("txtEmail"), "", salvato, false},
+       "", salvato},
+      {"window closed", nullptr, "", salvato},
+      {"Escape in the group box", conEsc("txtGRupo"), "", salvato},
+      {"Escape in the code box", conEsc("TxtOper"), "", salvato},
+      {"Escape in the password box", conEsc("TxtPwd"), "", salvato},
+      {"Escape in the e-mail box", conEsc("txtEmail"), "", salvato},
+      {"Enter in the group box", invioNonFaNulla("txtGRupo"), "", salvato},
+      {"Enter in the code box", invioNonFaNulla("TxtOper"), "", salvato},
+      {"Enter in the e-mail box", invioNonFaNulla("txtEmail"), "", salvato},
   };
   for (const Caso& c : casi) {
     salvaImpostazione("Vordan", "E-Mail", salvato);
@@ -182,14 +181,7 @@ TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
     mostra(c.utente);
     EXPECT_EQ(stato().gEMail, c.gEMail) << c.nome;
     EXPECT_EQ(impostazione("Vordan", "E-Mail"), c.salvatoDopo) << c.nome;
-    if (c.messaggioEsc) {
-      ASSERT_EQ(rt.messages.size(), 1u) << c.nome;
-      EXPECT_EQ(rt.messages[0].text, messaggioEsc);
-      EXPECT_EQ(rt.messages[0].title, "FRMPWD");
-      EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
-    } else {
-      EXPECT_TRUE(rt.messages.empty()) << c.nome;
-    }
+    EXPECT_TRUE(rt.messages.empty()) << c.nome;
     EXPECT_EQ(stato().gGrupOpe, "A") << c.nome;
   }
 }

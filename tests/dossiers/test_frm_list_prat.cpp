@@ -1,15 +1,20 @@
 // The own-dossier list window against the stand-in server: the list shown, the download
 // request with its body, the dossier loaded and the window closed; an error page, the
-// server's error text, no dossier chosen, no identity token.
+// server's error text, no dossier chosen, no identity token; the credentials left without
+// an address, for both list windows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dossiers/frm_list_prat.h"
+#include "dossiers/tabelle_scarico.h"
 #include "mondo_lista_pratiche.h"
 
 namespace vordan::testing {
@@ -131,6 +136,61 @@ TEST_F(FrmListPratDalServer, TheTestServerIsAskedBeforeAMissingTokenStopsTheList
 
   EXPECT_EQ(rt.inputs.size(), 1u);
   attendiAutenticazioneNonRiuscita();
+}
+
+// Credentials left without an address (Annulla, Esc, an empty address confirmed) are the
+// user giving up: the list window closes before the user sees it, with no message and no
+// request, and the download menu is back. An open empty list would read as a server with
+// no dossiers.
+TEST_F(FrmListPratDalServer, CredentialsLeftWithoutAnAddressCloseTheListQuietly) {
+  avvia();
+  struct Uscita {
+    const char* nome;
+    std::function<void(forms::Form&)> utente;
+  };
+  const Uscita uscite[] = {
+      {"Annulla", [](forms::Form& f) { prova::clicca(f, "cmdEsci"); }},
+      {"Esc in the password box",
+       [](forms::Form& f) {
+         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+         QCoreApplication::sendEvent(f.control<QLineEdit>("TxtPwd"), &esc);
+       }},
+      {"Conferma with no address",
+       [](forms::Form& f) {
+         prova::scrivi(f, "txtEmail", "");
+         prova::clicca(f, "CmdConferma");
+       }},
+  };
+  // The user's part, by form: a list that closes unseen leaves its callback to the next
+  // credentials.
+  const Uscita* attuale = nullptr;
+  bool listaVista = false;
+  const auto utente = [&](forms::Form& f) {
+    if (f.objectName() == "FrmPwd")
+      attuale->utente(f);
+    else
+      listaVista = true;
+  };
+  for (const dossiers::ModuloScarico modulo :
+       {dossiers::ModuloScarico::Intestatario, dossiers::ModuloScarico::NonIntestatario}) {
+    const std::string lista = modulo == dossiers::ModuloScarico::Intestatario
+                                  ? "FrmListPrat"
+                                  : "FrmListPratNonIntest";
+    for (const Uscita& uscita : uscite) {
+      SCOPED_TRACE(lista + ", " + uscita.nome);
+      rt.clearRecord();
+      attuale = &uscita;
+      listaVista = false;
+      rt.onModal(utente);
+      rt.onModal(utente);
+      dossiers::MostraListaPratiche(modulo);
+      EXPECT_FALSE(listaVista);
+      EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", lista}));
+      EXPECT_TRUE(rt.messages.empty());
+      EXPECT_TRUE(inviate.empty());
+      EXPECT_FALSE(rt.hourglass());
+    }
+  }
 }
 
 // A download that trickles in held the window until its end, Esci refused: now Esci

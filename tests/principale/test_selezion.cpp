@@ -507,8 +507,8 @@ class PaginaProntaSelezion final : public PaginaIdentita {
 
 // The operator's CIF mode changed in the list and confirmed: the change's first request,
 // the central flag, goes to a server that never answers. Annulla, or closing the window,
-// cancels it at once: the change ends as after any failed read, the local choice stays,
-// and the confirmed dossier then closes the window as usual. Conferma clicked again while
+// cancels it at once: the change ends with one message that says so, the local choice
+// stays, and the confirmed dossier then closes the window as usual. Conferma clicked again while
 // the request waits starts nothing.
 TEST_F(SelezionProva, AnnullaOrClosingDuringTheCIFChangesRequestCancelsIt) {
   rt.runEventLoop = true;
@@ -555,15 +555,14 @@ TEST_F(SelezionProva, AnnullaOrClosingDuringTheCIFChangesRequestCancelsIt) {
     EXPECT_LT(durata, 2000) << "the request ran on";
     EXPECT_TRUE(apertaDurante) << "closed under a running request";
     EXPECT_TRUE(chiusaDopo);
-    // The cancellation is told as any failed transfer, then the change's failed read.
+    // The question, then the cancel told once: not as a failed transfer, an empty reply of
+    // the server and a failed read.
     std::vector<std::string> titoli;
     for (const auto& m : rt.messages) titoli.push_back(m.title);
-    EXPECT_EQ(titoli, (std::vector<std::string>{
-                          "Variazione della modalità di gestione dei CIF", "Errore di trasmissione",
-                          "Errore restituito dal Server", "Anomalia accesso archivio centrale."}));
-    ASSERT_GE(rt.messages.size(), 2u);
-    EXPECT_EQ(rt.messages[1].text,
-              "Si è verificato un errore in trasmissione, 12017 : Operazione annullata");
+    EXPECT_EQ(titoli, (std::vector<std::string>{"Variazione della modalità di gestione dei CIF",
+                                                "Variazione della modalità di gestione dei CIF"}));
+    ASSERT_EQ(rt.messages.size(), 2u);
+    EXPECT_EQ(rt.messages[1].text, "Operazione annullata.");
     EXPECT_EQ(righe("SELECT ForfaitCIF FROM Operatore")[0][0], "N");
     EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
     EXPECT_FALSE(rt.hourglass());
