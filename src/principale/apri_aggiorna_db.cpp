@@ -109,7 +109,10 @@ void segnalaErroreApertura(const RuntimeError& errore) {
 void ApriAggiornaDB(Avvio& avvio) {
   try {
     leggiPosizioni();
-    // An import stopped half-way is undone before anything reads the database.
+    // An import stopped half-way is undone before anything reads the database; a start
+    // that may not undo it ends there, the database unopened.
+    std::error_code ec;
+    if (fs::exists(import::NomeSegnoImport(stato().gPercorsoDB), ec)) SplashScreen::chiudiSeVisibile();
     import::RipristinaImportInterrotto(stato().gPercorsoDB);
     verificaPresenzaBaseDati();
     apriConnessione();

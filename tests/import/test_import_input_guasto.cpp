@@ -385,7 +385,8 @@ TEST_F(CrolloImport, MortoSulRiepilogoLImportResta) {
   EXPECT_EQ(messaggi(), "");
 }
 
-// A CLIENT workstation never puts a copy back: the run's mark and copy wait for its SERVER.
+// A CLIENT workstation never puts a copy back: the run's mark and copy wait for its SERVER,
+// and the CLIENT's start ends there rather than work on the half-imported database.
 TEST_F(CrolloImport, UnClientNonRipristina) {
   const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
   connessione().close();
@@ -394,12 +395,13 @@ TEST_F(CrolloImport, UnClientNonRipristina) {
   const std::string ruolo = stato().gRuoloPostazione;
   stato().gRuoloPostazione = "CLIENT";
   rt.clearRecord();
-  const bool ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
+  EXPECT_THROW(import::RipristinaImportInterrotto(stato().gPercorsoDB), forms::EndProgram);
   stato().gRuoloPostazione = ruolo;
-  EXPECT_FALSE(ripristinata);
   EXPECT_TRUE(fs::exists(segno));
   EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
-  EXPECT_EQ(messaggi(), "");
+  EXPECT_TRUE(contiene(messaggi(), "DICHIARAZIONE DI SPESA: Un'importazione dei dati si è interrotta prima di "
+                                   "terminare e la base dati deve essere ripristinata"))
+      << messaggi();
   // Its SERVER does.
   EXPECT_TRUE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
   EXPECT_FALSE(fs::exists(segno));
