@@ -12,6 +12,7 @@
 #include "core/stato_globale.h"
 #include "import/import_interrotto.h"
 #include "maintenance/pulizia_avvio.h"
+#include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -116,7 +117,8 @@ void ApriAggiornaDB(Avvio& avvio) {
     import::RipristinaImportInterrotto(stato().gPercorsoDB);
     verificaPresenzaBaseDati();
     apriConnessione();
-    maintenance::PulisciFileAbbandonati(stato().gCartellaProgramma, stato().gPercorsoDB);
+    maintenance::PulisciFileAbbandonati(stato().gCartellaProgramma, stato().gPercorsoDB,
+                                        connessione().mode() == db::Mode::Exclusive);
     ScalaStruttura(avvio.avanzamento());
     maintenance::ScartaBaseDatiPrimaDelRecupero(stato().gPercorsoDB);
     impostaFileAiuto();

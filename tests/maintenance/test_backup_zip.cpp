@@ -598,7 +598,7 @@ TEST_F(BackupZip, WhatKilledWritersLeftIsRemovedByTheNextWriterOrTheStartUp) {
   ASSERT_EQ(contenuto(cartellaDB).size(), 3u);
   ASSERT_EQ(contenuto(cartella.path()).size(), programma.size() + 2);
 
-  PulisciFileAbbandonati(cartella.path(), baseDati);
+  PulisciFileAbbandonati(cartella.path(), baseDati, true);
   EXPECT_EQ(contenuto(cartella.path()), programma);
   soloBaseDati();
 }
