@@ -114,8 +114,10 @@ bool RipristinaImportInterrotto(const std::string& percorsoDB) {
   // and the opening that follows refuses this start as it always does.
   db::detail::LockFile condivisa;
   if (!prendiBloccoImport(condivisa, percorsoDB, false)) return false;
-  // With the shared lock held no run can be live: a mark still there was left by a dead one.
-  if (!esiste(segno)) return false;
+  // With the shared lock held no run can be live: a mark still there was left by a dead
+  // one. Without its copy nothing is left between two states (the SERVER's start takes
+  // the mark away).
+  if (!esiste(segno) || !esiste(NomeCopiaImport(percorsoDB))) return false;
   forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare e la base dati deve essere "
                 "ripristinata com'era prima dell'importazione: fino ad allora non può essere utilizzata.\r\n\r\n"
                 "Il ripristino viene eseguito all'avvio del programma sulla postazione SERVER, quando nessun'altra "

@@ -37,10 +37,11 @@ class SegnoImportInCorso {
 // start that gets the database's exclusive lock, and holds it through the rename, may
 // touch them. A start that finds the database held exclusively leaves them alone,
 // silently: the opening that follows refuses as it always does.
-// Any other start that finds the mark of a dead run (a CLIENT, which never puts a copy
-// back; a SERVER with another workstation connected; a rename that failed) must not open
-// the half-imported database: whatever it saved would be thrown away when the copy goes
-// back. It tells the user who undoes the import, and ends the program; the mark stays.
+// Any other start that finds the mark and copy of a dead run (a CLIENT, which never puts
+// a copy back; a SERVER with another workstation connected; a rename that failed) must not
+// open the half-imported database: whatever it saved would be thrown away when the copy
+// goes back. It tells the user who undoes the import, and ends the program; mark and copy
+// stay.
 bool RipristinaImportInterrotto(const std::string& percorsoDB);
 
 }  // namespace vordan::import

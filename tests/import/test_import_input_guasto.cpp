@@ -402,6 +402,17 @@ TEST_F(CrolloImport, UnClientNonRipristina) {
   EXPECT_TRUE(contiene(messaggi(), "DICHIARAZIONE DI SPESA: Un'importazione dei dati si è interrotta prima di "
                                    "terminare e la base dati deve essere ripristinata"))
       << messaggi();
+  // A mark without its copy leaves nothing to undo: the CLIENT goes on and leaves the mark.
+  const std::string copia = stato().gPercorsoDB + "_IMPORT";
+  fs::rename(copia, copia + ".altrove");
+  stato().gRuoloPostazione = "CLIENT";
+  rt.clearRecord();
+  const bool ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
+  stato().gRuoloPostazione = ruolo;
+  EXPECT_FALSE(ripristinata);
+  EXPECT_TRUE(fs::exists(segno));
+  EXPECT_EQ(messaggi(), "");
+  fs::rename(copia + ".altrove", copia);
   // Its SERVER does.
   EXPECT_TRUE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
   EXPECT_FALSE(fs::exists(segno));
