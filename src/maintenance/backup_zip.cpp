@@ -267,9 +267,9 @@ struct ChiudiVoce {
 
 // How large an entry may be: a generous multiple of the database in place, never less
 // than the floor (a small database may grow a great deal before its next backup) and never
-// above the ceiling of the file format the program's own stands for, which could not pass
-// 2 GB. An archive that states more is no backup of this installation's database; the
-// limit keeps an archive made to fill the disk well below what the disk may hold.
+// above 2 GB, which the files the program's format stands for could not pass. An archive
+// that states more is no backup of this installation's database; the limit keeps an
+// archive made to fill the disk well below what the disk may hold.
 constexpr std::uint64_t VoceMinimaConsentita = std::uint64_t{64} << 20;
 constexpr std::uint64_t MultiploBaseDatiAttuale = 20;
 constexpr std::uint64_t VoceMassimaConsentita = std::uint64_t{2} << 30;
@@ -455,6 +455,7 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   const std::optional<std::uint64_t> dimensione =
       dimensioneEstraibile(archivio.get(), *voce, cartellaEstrazione, dimensioneMassimaVoce(baseDati));
   if (!dimensione) return EsitoRecupero::Fallito;
+  const fs::path estratto = cartellaEstrazione / nome;
   {
     VoceAperta aperta(zip_fopen_index(archivio.get(), *voce, 0));
     if (!aperta) return EsitoRecupero::Fallito;
@@ -470,12 +471,11 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
       case InizioVoceProvato::NonScritto: return EsitoRecupero::Fallito;
       case InizioVoceProvato::ApreConLaChiave: break;
     }
-    ec = text::replaceFileWith(cartellaEstrazione / nome, [&](const fs::path& temporaneo) {
+    ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
       return estraiVoce(aperta.get(), *inizio, *dimensione, temporaneo);
     });
     if (ec) return EsitoRecupero::Fallito;
   }
-  const fs::path estratto = cartellaEstrazione / nome;
   archivio.reset();
   {
     // The extracted file goes, with the lock file its check left, unless it is put in place.
