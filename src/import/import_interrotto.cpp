@@ -47,26 +47,23 @@ void SegnoImportInCorso::Togli() {
   segno_.clear();
 }
 
-bool RipristinaImportInterrotto(const std::string& percorsoDB) {
-  const std::string segno = NomeSegnoImport(percorsoDB);
-  if (!esiste(segno)) return false;
-  if (stato().gRuoloPostazione == "CLIENT") return false;
-  // A run that still lives holds the database: its mark, copy and journal are its own.
-  db::detail::LockFile esclusiva;
+namespace {
+
+// Takes the database's lock in the mode asked, without waiting; false when it is held
+// against us (or cannot be taken at all).
+bool prendiBloccoImport(db::detail::LockFile& blocco, const std::string& percorsoDB, bool esclusivo) {
   try {
-    esclusiva.acquire(percorsoDB, true);
+    blocco.acquire(percorsoDB, esclusivo);
+    return true;
   } catch (...) {
     (void)erroreCorrente();
     return false;
   }
-  // The run may have ended while the lock was being taken: its mark is then gone.
-  if (!esiste(segno)) return false;
-  const std::string copia = NomeCopiaImport(percorsoDB);
-  if (!esiste(copia)) {
-    // The run had put its copy back, or had none: nothing between two states is left.
-    rimuovi(segno);
-    return false;
-  }
+}
+
+// Puts the copy back over the database, the exclusive lock held. False when the rename
+// failed (the user has been told).
+bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& copia) {
   try {
     // The rollback journal of the killed run belongs to the database being replaced:
     // left there, the next opening would play it back over the copy.
@@ -90,6 +87,44 @@ bool RipristinaImportInterrotto(const std::string& percorsoDB) {
                 "La base dati è stata ripristinata com'era prima dell'importazione.",
                 forms::Buttons::OK, forms::Icon::Exclamation, TitoloImport);
   return true;
+}
+
+}  // namespace
+
+bool RipristinaImportInterrotto(const std::string& percorsoDB) {
+  const std::string segno = NomeSegnoImport(percorsoDB);
+  if (!esiste(segno)) return false;
+  if (stato().gRuoloPostazione != "CLIENT") {
+    db::detail::LockFile esclusiva;
+    if (prendiBloccoImport(esclusiva, percorsoDB, true)) {
+      // The run may have ended while the lock was being taken: its mark is then gone.
+      if (!esiste(segno)) return false;
+      const std::string copia = NomeCopiaImport(percorsoDB);
+      if (!esiste(copia)) {
+        // The run had put its copy back, or had none: nothing between two states is left.
+        rimuovi(segno);
+        return false;
+      }
+      if (rimettiCopiaImport(percorsoDB, segno, copia)) return true;
+      forms::runTime().endProgram();
+    }
+  }
+  // This start may not, or cannot, put the copy back. A live run holds the database
+  // exclusively, and then even the shared lock is refused: its mark and copy are its own,
+  // and the opening that follows refuses this start as it always does.
+  db::detail::LockFile condivisa;
+  if (!prendiBloccoImport(condivisa, percorsoDB, false)) return false;
+  // With the shared lock held no run can be live: a mark still there was left by a dead
+  // one. Without its copy nothing is left between two states (the SERVER's start takes
+  // the mark away).
+  if (!esiste(segno) || !esiste(NomeCopiaImport(percorsoDB))) return false;
+  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare e la base dati deve essere "
+                "ripristinata com'era prima dell'importazione: fino ad allora non può essere utilizzata.\r\n\r\n"
+                "Il ripristino viene eseguito all'avvio del programma sulla postazione SERVER, quando nessun'altra "
+                "postazione è connessa alla base dati.\r\n"
+                "Chiudere il programma su tutte le postazioni e avviarlo sulla postazione SERVER.",
+                forms::Buttons::OK, forms::Icon::Exclamation, TitoloImport);
+  forms::runTime().endProgram();
 }
 
 }  // namespace vordan::import

@@ -31,14 +31,17 @@ class SegnoImportInCorso {
 
 // At start-up, before the database is opened: a mark left by a run that never ended puts
 // the run's safety copy back over the database (one rename) and tells the user; the mark
-// is removed once nothing is left to do. True when the copy was put back. When the copy
-// cannot be put back the user is told and the mark stays, so that the next start tries
-// again.
+// is removed once nothing is left to do. True when the copy was put back.
 // A mark and a copy are also what a live run leaves beside the database, and the live
 // run holds the database exclusively from its command's guard to its outcome: so only a
 // start that gets the database's exclusive lock, and holds it through the rename, may
-// touch them; otherwise they are left alone, silently. A CLIENT workstation never puts a
-// copy back (its SERVER runs the imports and decides).
+// touch them. A start that finds the database held exclusively leaves them alone,
+// silently: the opening that follows refuses as it always does.
+// Any other start that finds the mark and copy of a dead run (a CLIENT, which never puts
+// a copy back; a SERVER with another workstation connected; a rename that failed) must not
+// open the half-imported database: whatever it saved would be thrown away when the copy
+// goes back. It tells the user who undoes the import, and ends the program; mark and copy
+// stay.
 bool RipristinaImportInterrotto(const std::string& percorsoDB);
 
 }  // namespace vordan::import

@@ -13,6 +13,7 @@
 #include "core/connessioni.h"
 #include "core/sposta_file.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/db/lock_file.h"
 #include "platform/db/structure.h"
 #include "platform/text/atomic_replace.h"
@@ -264,38 +265,71 @@ struct ChiudiVoce {
   void operator()(zip_file_t* voce) const { zip_fclose(voce); }
 };
 
-// A database of the program, whatever version wrote it, stays far below this; an entry
-// that states more is no backup of it (as the files the program's format stands for, which
-// could not pass 2 GB).
-constexpr std::uint64_t DimensioneMassimaVoce = std::uint64_t{2} << 30;
+// How large an entry may be: a generous multiple of the database in place, never less
+// than the floor (a small database may grow a great deal before its next backup) and never
+// above 2 GB, which the files the program's format stands for could not pass. An archive
+// that states more is no backup of this installation's database; the limit keeps an
+// archive made to fill the disk well below what the disk may hold.
+constexpr std::uint64_t VoceMinimaConsentita = std::uint64_t{64} << 20;
+constexpr std::uint64_t MultiploBaseDatiAttuale = 20;
+constexpr std::uint64_t VoceMassimaConsentita = std::uint64_t{2} << 30;
+
+// With no database in place (the very loss a restore mends) its size tells nothing: the
+// ceiling alone applies, and the check of the entry's first page.
+std::uint64_t dimensioneMassimaVoce(const fs::path& baseDati) {
+  std::error_code ec;
+  const std::uintmax_t attuale = fs::file_size(baseDati, ec);
+  const std::uint64_t multiplo =
+      ec || attuale > VoceMassimaConsentita ? VoceMassimaConsentita : attuale * MultiploBaseDatiAttuale;
+  return std::clamp(multiplo, VoceMinimaConsentita, VoceMassimaConsentita);
+}
 
 // The entry's size as the archive states it, when it may be extracted into `cartella`:
-// within the ceiling above and the free space there (when the system tells it).
+// within `massima` and the free space there (when the system tells it).
 std::optional<std::uint64_t> dimensioneEstraibile(zip_t* archivio, zip_uint64_t indice,
-                                                  const fs::path& cartella) {
+                                                  const fs::path& cartella, std::uint64_t massima) {
   zip_stat_t info;
   zip_stat_init(&info);
   if (zip_stat_index(archivio, indice, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
     return std::nullopt;
-  if (info.size > DimensioneMassimaVoce) return std::nullopt;
+  if (info.size > massima) return std::nullopt;
   std::error_code ec;
   const fs::space_info spazio = fs::space(cartella, ec);
   if (!ec && info.size > spazio.available) return std::nullopt;
   return info.size;
 }
 
-// Extracts the entry into `temporaneo`: every byte, exactly the length the archive states
-// (never trusted: the extraction stops as soon as the entry gives more) and its checksum.
-std::error_code estraiVoce(zip_t* archivio, zip_uint64_t indice, std::uint64_t dimensione,
+using VoceAperta = std::unique_ptr<zip_file_t, ChiudiVoce>;
+
+// The first bytes of the entry: enough for its first page, whatever page size wrote it.
+constexpr std::size_t InizioVoce = 64 << 10;
+
+// Reads up to `quanti` bytes of the entry (fewer only where it ends).
+std::optional<std::string> leggiInizio(zip_file_t* voce, std::size_t quanti) {
+  std::string inizio(quanti, '\0');
+  std::size_t letti = 0;
+  while (letti < quanti) {
+    const zip_int64_t n = zip_fread(voce, inizio.data() + letti, quanti - letti);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    letti += static_cast<std::size_t>(n);
+  }
+  inizio.resize(letti);
+  return inizio;
+}
+
+// Extracts the entry into `temporaneo`: `inizio`, already read out of it, then every other
+// byte, exactly the length the archive states (never trusted: the extraction stops as
+// soon as the entry gives more) and its checksum.
+std::error_code estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint64_t dimensione,
                            const fs::path& temporaneo) {
-  std::unique_ptr<zip_file_t, ChiudiVoce> voce(zip_fopen_index(archivio, indice, 0));
-  if (!voce) return erroreDiSistema(EIO);
   text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) return erroreDiSistema(errno);
+  if (const std::error_code ec = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0)) return ec;
   std::vector<char> blocco(1 << 20);
-  std::uint64_t scritti = 0;
+  std::uint64_t scritti = inizio.size();
   for (;;) {
-    const zip_int64_t letti = zip_fread(voce.get(), blocco.data(), blocco.size());
+    const zip_int64_t letti = zip_fread(voce, blocco.data(), blocco.size());
     if (letti < 0) return erroreDiSistema(EIO);  // unreadable, or the checksum differs
     if (letti == 0) break;
     if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return erroreDiSistema(EFBIG);
@@ -359,6 +393,33 @@ class FileTemporaneo {
   fs::path file_;
 };
 
+// Whether the first bytes of an entry open with the program's password. The engine
+// checks the key on the first page (each page is encrypted and signed with it), so a
+// file of another kind or password fails there as "not a database"; what lies past those
+// bytes is missing, so a failure further on says nothing against the key. Written beside
+// the extraction, as `file`, and gone again with its lock file.
+enum class InizioVoceProvato { ApreConLaChiave, NonApre, NonScritto };
+
+InizioVoceProvato provaInizio(const std::string& inizio, const fs::path& file) {
+  FileTemporaneo daRimuovere(file);
+  FileTemporaneo bloccoProva(db::detail::lockFilePath(file));
+  const std::error_code ec = text::replaceFileWith(file, [&](const fs::path& temporaneo) {
+    text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) return erroreDiSistema(errno);
+    if (const std::error_code scrittura = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0))
+      return scrittura;
+    return fd.close();
+  });
+  if (ec) return InizioVoceProvato::NonScritto;
+  try {
+    db::Connection prova;
+    prova.open(file, PasswordBaseDati, db::Mode::Shared);
+  } catch (const RuntimeError& e) {
+    if (e.number() == db::errors::UnrecognizedFormat) return InizioVoceProvato::NonApre;
+  }
+  return InizioVoceProvato::ApreConLaChiave;
+}
+
 }  // namespace
 
 fs::path BaseDatiPrimaDelRecupero(const fs::path& baseDati) {
@@ -392,13 +453,29 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   // The stated size is checked before a byte is written: an archive that would fill the
   // disk is refused whole.
   const std::optional<std::uint64_t> dimensione =
-      dimensioneEstraibile(archivio.get(), *voce, cartellaEstrazione);
+      dimensioneEstraibile(archivio.get(), *voce, cartellaEstrazione, dimensioneMassimaVoce(baseDati));
   if (!dimensione) return EsitoRecupero::Fallito;
   const fs::path estratto = cartellaEstrazione / nome;
-  ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
-    return estraiVoce(archivio.get(), *voce, *dimensione, temporaneo);
-  });
-  if (ec) return EsitoRecupero::Fallito;
+  {
+    VoceAperta aperta(zip_fopen_index(archivio.get(), *voce, 0));
+    if (!aperta) return EsitoRecupero::Fallito;
+    // Its first page is tried before the rest is written: an entry of something else (an
+    // archive made to fill the disk, for one) is refused after a few bytes, not a few GB.
+    // One byte more than that is read, so that a short entry giving more than it states
+    // is stopped before anything is written.
+    const std::optional<std::string> inizio = leggiInizio(
+        aperta.get(), static_cast<std::size_t>(std::min<std::uint64_t>(*dimensione, InizioVoce)) + 1);
+    if (!inizio || inizio->size() > *dimensione) return EsitoRecupero::Fallito;
+    switch (provaInizio(*inizio, cartellaEstrazione / (nome + ".inizio"))) {
+      case InizioVoceProvato::NonApre: return EsitoRecupero::BaseDatiNonValida;
+      case InizioVoceProvato::NonScritto: return EsitoRecupero::Fallito;
+      case InizioVoceProvato::ApreConLaChiave: break;
+    }
+    ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
+      return estraiVoce(aperta.get(), *inizio, *dimensione, temporaneo);
+    });
+    if (ec) return EsitoRecupero::Fallito;
+  }
   archivio.reset();
   {
     // The extracted file goes, with the lock file its check left, unless it is put in place.

@@ -6,11 +6,12 @@
 // whole leaves the earlier archive of that name as it was, and the database is replaced
 // only by a file read whole out of the archive, opened with the program's password and
 // holding the program's tables, in one rename. An entry whose stated size exceeds the free
-// space or what a database of the program can be is refused before anything is written,
-// and the extraction stops where the entry gives more than it stated. The database being
-// replaced is kept beside it (SuffissoCopiaSicurezza) until a start has opened the restored
-// one. The database file is held exclusively (its lock file) for the whole of either task,
-// so no workstation connects meanwhile.
+// space or what this installation's database can be (a generous multiple of the one in
+// place) is refused before anything is written, one whose first page does not open with
+// the password after that page alone, and the extraction stops where the entry gives more
+// than it stated. The database being replaced is kept beside it (SuffissoCopiaSicurezza)
+// until a start has opened the restored one. The database file is held exclusively (its
+// lock file) for the whole of either task, so no workstation connects meanwhile.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,7 +70,7 @@ struct RichiestaRecupero {
 enum class EsitoRecupero {
   Eseguito,
   Fallito,            // the archive could not be read or extracted whole, or its entry is
-                      // larger than the free space or any database of the program
+                      // larger than the free space or this installation's database can be
   BaseDatiAssente,    // no entry at the archive's top level bears the database's name
   BaseDatiNonValida,  // that entry is no database of the program: it does not open with
                       // its password, or lacks its tables

@@ -9,9 +9,12 @@ namespace vordan::maintenance {
 
 // Removes from the program folder and the database's folder the temporary files that no
 // writer holds any more, and the restore's extraction folder. Called with the database
-// open: a restore holds it exclusively, so none is running then.
+// open: a restore holds it exclusively, so none is running then. With the database held
+// exclusively (`baseDatiEsclusiva`) it also removes the super-journals beside it, which a
+// transaction over two files (the compaction's) leaves when it is killed: the opening has
+// already played back the database's own journal, and no other connection can be writing.
 void PulisciFileAbbandonati(const std::filesystem::path& cartellaProgramma,
-                            const std::filesystem::path& baseDati);
+                            const std::filesystem::path& baseDati, bool baseDatiEsclusiva);
 
 // The restored database has opened and its structure has been checked: the one it
 // replaced is no longer needed.

@@ -12,6 +12,7 @@
 #include "core/stato_globale.h"
 #include "import/import_interrotto.h"
 #include "maintenance/pulizia_avvio.h"
+#include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -109,11 +110,15 @@ void segnalaErroreApertura(const RuntimeError& errore) {
 void ApriAggiornaDB(Avvio& avvio) {
   try {
     leggiPosizioni();
-    // An import stopped half-way is undone before anything reads the database.
+    // An import stopped half-way is undone before anything reads the database; a start
+    // that may not undo it ends there, the database unopened.
+    std::error_code ec;
+    if (fs::exists(import::NomeSegnoImport(stato().gPercorsoDB), ec)) SplashScreen::chiudiSeVisibile();
     import::RipristinaImportInterrotto(stato().gPercorsoDB);
     verificaPresenzaBaseDati();
     apriConnessione();
-    maintenance::PulisciFileAbbandonati(stato().gCartellaProgramma, stato().gPercorsoDB);
+    maintenance::PulisciFileAbbandonati(stato().gCartellaProgramma, stato().gPercorsoDB,
+                                        connessione().mode() == db::Mode::Exclusive);
     ScalaStruttura(avvio.avanzamento());
     maintenance::ScartaBaseDatiPrimaDelRecupero(stato().gPercorsoDB);
     impostaFileAiuto();

@@ -385,7 +385,8 @@ TEST_F(CrolloImport, MortoSulRiepilogoLImportResta) {
   EXPECT_EQ(messaggi(), "");
 }
 
-// A CLIENT workstation never puts a copy back: the run's mark and copy wait for its SERVER.
+// A CLIENT workstation never puts a copy back: the run's mark and copy wait for its SERVER,
+// and the CLIENT's start ends there rather than work on the half-imported database.
 TEST_F(CrolloImport, UnClientNonRipristina) {
   const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
   connessione().close();
@@ -394,12 +395,24 @@ TEST_F(CrolloImport, UnClientNonRipristina) {
   const std::string ruolo = stato().gRuoloPostazione;
   stato().gRuoloPostazione = "CLIENT";
   rt.clearRecord();
+  EXPECT_THROW(import::RipristinaImportInterrotto(stato().gPercorsoDB), forms::EndProgram);
+  stato().gRuoloPostazione = ruolo;
+  EXPECT_TRUE(fs::exists(segno));
+  EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
+  EXPECT_TRUE(contiene(messaggi(), "DICHIARAZIONE DI SPESA: Un'importazione dei dati si è interrotta prima di "
+                                   "terminare e la base dati deve essere ripristinata"))
+      << messaggi();
+  // A mark without its copy leaves nothing to undo: the CLIENT goes on and leaves the mark.
+  const std::string copia = stato().gPercorsoDB + "_IMPORT";
+  fs::rename(copia, copia + ".altrove");
+  stato().gRuoloPostazione = "CLIENT";
+  rt.clearRecord();
   const bool ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
   stato().gRuoloPostazione = ruolo;
   EXPECT_FALSE(ripristinata);
   EXPECT_TRUE(fs::exists(segno));
-  EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
   EXPECT_EQ(messaggi(), "");
+  fs::rename(copia + ".altrove", copia);
   // Its SERVER does.
   EXPECT_TRUE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
   EXPECT_FALSE(fs::exists(segno));

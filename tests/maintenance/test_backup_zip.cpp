@@ -487,8 +487,8 @@ TEST_F(BackupZip, AnOlderDatabaseOfTheProgramIsRestored) {
 }
 
 // An archive made to fill the disk: an entry that states more than a database of the
-// program can be is refused before a byte is written, and one that gives more than it
-// states is stopped there.
+// program can be, or far more than this installation's (a few MB) may grow to, is refused
+// before a byte is written, and one that gives more than it states is stopped there.
 TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
   struct Caso {
     const char* nome;
@@ -497,6 +497,7 @@ TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
   };
   const Caso casi[] = {
       {"stated near 4 GB", "poche righe", 0xFFFFFF00u},
+      {"stated 1 GB", "poche righe", 1u << 30},
       {"8 MB of zeros stated as 4 KB", std::string(8 << 20, '\0'), 4096},
   };
   const std::string corrente = readBytes(baseDati);
@@ -514,6 +515,47 @@ TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
     impostaGuastoScrittura({});
     EXPECT_FALSE(scritti.has_value()) << *scritti;
     EXPECT_TRUE(readBytes(baseDati) == corrente);
+    soloBaseDati();
+  }
+}
+
+// An entry within every size limit that is no database of the program: its first page
+// does not open with the password, so it is refused before the rest is written.
+TEST_F(BackupZip, AnEntryIsRefusedAtItsFirstPageWhenThatDoesNotOpen) {
+  const std::string corrente = readBytes(baseDati);
+  std::string altraPassword;
+  {
+    testing::TempFolder appoggio;
+    db::Connection c;
+    c.open(appoggio / "Altra.mdb", "un'altra", db::Mode::Shared, db::Create::IfMissing);
+    c.execute("CREATE TABLE Prova (Codice INTEGER PRIMARY KEY)");
+    c.close();
+    altraPassword = readBytes(appoggio / "Altra.mdb");
+  }
+  struct Caso {
+    const char* nome;
+    std::string contenuto;
+  };
+  const Caso casi[] = {
+      {"16 MB of zeros", std::string(16 << 20, '\0')},
+      {"16 MB of text", std::string(16 << 20, 'z')},
+      {"a database of another password followed by 16 MB of zeros",
+       std::string(16 << 20, '\0').replace(0, altraPassword.size(), altraPassword)},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path archivio = cartella / "bomba.zip";
+    creaZip(archivio, {{"Quinterell.mdb", caso.contenuto}});
+    std::uint64_t scritti = 0;
+    impostaGuastoScrittura([&](std::uint64_t giaScritti) {
+      scritti = std::max(scritti, giaScritti);
+      return std::error_code();
+    });
+    EXPECT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::BaseDatiNonValida);
+    impostaGuastoScrittura({});
+    EXPECT_LT(scritti, std::uint64_t{1} << 20);
+    EXPECT_TRUE(readBytes(baseDati) == corrente);
+    EXPECT_TRUE(!fs::exists(cartella / CartellaEstrazione) || fs::is_empty(cartella / CartellaEstrazione));
     soloBaseDati();
   }
 }
@@ -556,7 +598,7 @@ TEST_F(BackupZip, WhatKilledWritersLeftIsRemovedByTheNextWriterOrTheStartUp) {
   ASSERT_EQ(contenuto(cartellaDB).size(), 3u);
   ASSERT_EQ(contenuto(cartella.path()).size(), programma.size() + 2);
 
-  PulisciFileAbbandonati(cartella.path(), baseDati);
+  PulisciFileAbbandonati(cartella.path(), baseDati, true);
   EXPECT_EQ(contenuto(cartella.path()), programma);
   soloBaseDati();
 }

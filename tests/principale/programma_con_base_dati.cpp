@@ -70,10 +70,11 @@ std::string ProgrammaConBaseDati::percorsoBaseDati() const {
   return (cartella / "Quinterell.mdb").string();
 }
 
-void ProgrammaConBaseDati::scriviINI(const std::string& impostazioni, const std::string& tipo) {
+void ProgrammaConBaseDati::scriviINI(const std::string& impostazioni, const std::string& tipo,
+                                     const std::string& ruolo) {
   writeBytes(cartella / "Vordan.INI",
              "[Installazione]\r\nTipo=" + tipo +
-                 "\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\nVersione=SERVER\r\n"
+                 "\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\nVersione=" + ruolo + "\r\n"
                  "[BaseDati]\r\nDatabase=" + percorsoBaseDati() +
                  "\r\nNFileDB=Quinterell.mdb\r\n"
                  "[CONNESSIONE]\r\nNREG=http://127.0.0.1:8765/fp/serVordan_NReg.jsp\r\n"

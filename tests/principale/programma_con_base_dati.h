@@ -17,8 +17,10 @@ class ProgrammaConBaseDati : public ProgrammaDiProva {
   void TearDown() override;
 
   std::string percorsoBaseDati() const;
-  // The settings file with its [Impostazioni] keys (empty: no saved selection).
-  void scriviINI(const std::string& impostazioni = "", const std::string& tipo = "StandAlone");
+  // The settings file with its [Impostazioni] keys (empty: no saved selection), the
+  // installation type and the workstation's role.
+  void scriviINI(const std::string& impostazioni = "", const std::string& tipo = "StandAlone",
+                 const std::string& ruolo = "SERVER");
   // A statement on the test database, outside the program's own connection.
   void esegui(const std::string& sql, const std::vector<Variant>& parametri = {});
   Variant valore(const std::string& sql, const std::vector<Variant>& parametri = {});

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 #include "comandi_form.h"
 #include "../tools/standin/server_in_prova.h"
 #include "core/connessioni.h"
 #include "dossiers/tabelle_scarico.h"
+#include "import/import_interrotto.h"
 #include "platform/db/connection.h"
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
@@ -330,6 +333,136 @@ TEST_F(Avvio, AStartClearsWhatInterruptedWorkLeft) {
   EXPECT_FALSE(fs::exists(sostituita));
   EXPECT_FALSE(fs::exists(cartella / "DBUnzip"));
   EXPECT_EQ(abbandonati(), 0);
+}
+
+// Another workstation's process holding the database until the object goes: shared, as a
+// connected CLIENT does, or exclusively, as a live import does.
+class PostazioneCheTiene {
+ public:
+  PostazioneCheTiene(const fs::path& baseDati, db::Mode modo) {
+    if (::pipe(pronto_) != 0 || ::pipe(via_) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) tieni(baseDati, modo);
+    ::close(pronto_[1]);
+    ::close(via_[0]);
+    char esito = 0;
+    if (::read(pronto_[0], &esito, 1) != 1 || esito != 's') throw std::runtime_error("figlio non connesso");
+  }
+  ~PostazioneCheTiene() {
+    (void)!::write(via_[1], "v", 1);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(pronto_[0]);
+    ::close(via_[1]);
+  }
+  PostazioneCheTiene(const PostazioneCheTiene&) = delete;
+  PostazioneCheTiene& operator=(const PostazioneCheTiene&) = delete;
+
+ private:
+  [[noreturn]] void tieni(const fs::path& baseDati, db::Mode modo) {
+    char esito = 'n';
+    try {
+      db::Connection c;
+      c.open(baseDati, PasswordBaseDati, modo);
+      c.scalar("SELECT count(*) FROM Operatore");
+      esito = 's';
+      (void)!::write(pronto_[1], &esito, 1);
+      char via = 0;
+      (void)!::read(via_[0], &via, 1);
+    } catch (...) {
+      (void)!::write(pronto_[1], &esito, 1);
+    }
+    ::_exit(0);
+  }
+
+  int pronto_[2]{};
+  int via_[2]{};
+  pid_t pid_ = -1;
+};
+
+// An import killed half-way leaves its mark and its safety copy beside a database holding
+// part of the import. Whatever a start saved there would be thrown away when the copy goes
+// back, so only the SERVER holding the database alone opens it, after putting the copy
+// back; any other start ends without opening it, and one that finds the database held by
+// a live import meets the refusal it always met.
+TEST_F(Avvio, AnInterruptedImportKeepsEveryStartButTheServerAloneOut) {
+  const std::string baseDati = percorsoBaseDati();
+  const std::string segno = import::NomeSegnoImport(baseDati);
+  const std::string copia = baseDati + "_IMPORT";
+  fs::copy_file(baseDati, copia);
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 456, 'Importato a metà')");
+  writeBytes(segno, "Importazione in corso\r\n");
+  const std::string interrotta = readBytes(baseDati);
+
+  const std::string daAnnullare =
+      "Un'importazione dei dati si è interrotta prima di terminare e la base dati deve essere ripristinata "
+      "com'era prima dell'importazione: fino ad allora non può essere utilizzata.\r\n\r\n"
+      "Il ripristino viene eseguito all'avvio del programma sulla postazione SERVER, quando nessun'altra "
+      "postazione è connessa alla base dati.\r\n"
+      "Chiudere il programma su tutte le postazioni e avviarlo sulla postazione SERVER.";
+  const std::string inUso =
+      "Il file della base dati risulta essere già utilizzato da un altro applicativo.\r\n"
+      "E' possibile che l'applicativo TM5800 sia in esecuzione.\r\n"
+      "In tal caso occorre prima chiuderlo.";
+  struct Caso {
+    const char* nome;
+    const char* tipo;
+    const char* ruolo;
+    std::optional<db::Mode> altra;
+    std::string messaggio;
+  };
+  const Caso casi[] = {
+      {"a CLIENT alone", "Multiutenza", "CLIENT", std::nullopt, daAnnullare},
+      {"a CLIENT beside another CLIENT", "Multiutenza", "CLIENT", db::Mode::Shared, daAnnullare},
+      {"the SERVER with a CLIENT connected", "Multiutenza", "SERVER", db::Mode::Shared, daAnnullare},
+      {"a stand-alone start with another process connected", "StandAlone", "SERVER", db::Mode::Shared,
+       daAnnullare},
+      {"the SERVER while a live import holds the database", "Multiutenza", "SERVER", db::Mode::Exclusive,
+       inUso},
+      {"a CLIENT while a live import holds the database", "Multiutenza", "CLIENT", db::Mode::Exclusive, inUso},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    scriviINI("", caso.tipo, caso.ruolo);
+    rt.clearRecord();
+    std::optional<PostazioneCheTiene> altra;
+    if (caso.altra) altra.emplace(baseDati, *caso.altra);
+    EXPECT_FALSE(avvia());
+    altra.reset();
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages.back().text, caso.messaggio);
+    EXPECT_FALSE(mostrato("MDI_Main"));
+    EXPECT_TRUE(readBytes(baseDati) == interrotta);
+    EXPECT_TRUE(fs::exists(segno));
+    EXPECT_TRUE(fs::exists(copia));
+  }
+
+  // The SERVER alone that cannot put the copy back (a folder stands where the killed run's
+  // journal files are removed) says so and ends too.
+  fs::create_directory(baseDati + "-wal");
+  writeBytes(baseDati + "-wal/trattenuto", "x");
+  scriviINI("", "Multiutenza", "SERVER");
+  rt.clearRecord();
+  EXPECT_FALSE(avvia());
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages.back().text.rfind("Un'importazione dei dati si è interrotta prima di terminare e non è "
+                                          "stato possibile ripristinare la base dati",
+                                          0),
+            0u)
+      << rt.messages.back().text;
+  EXPECT_FALSE(mostrato("MDI_Main"));
+  EXPECT_TRUE(readBytes(baseDati) == interrotta);
+  EXPECT_TRUE(fs::exists(segno));
+  fs::remove_all(baseDati + "-wal");
+
+  // The SERVER alone puts the copy back and goes on with the database as it was.
+  rt.clearRecord();
+  ASSERT_TRUE(avvia());
+  EXPECT_TRUE(contieneMessaggio("Un'importazione dei dati si è interrotta prima di terminare.\r\n"
+                                "La base dati è stata ripristinata com'era prima dell'importazione."));
+  EXPECT_TRUE(mostrato("MDI_Main"));
+  EXPECT_EQ(valore("SELECT count(*) FROM Operatore WHERE Operatore = 456").asInteger(), 0);
+  EXPECT_FALSE(fs::exists(segno));
+  EXPECT_FALSE(fs::exists(copia));
 }
 
 TEST_F(Avvio, AStandAloneDatabaseInUseElsewhereEnds) {
