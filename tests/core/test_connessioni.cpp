@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "altra_postazione.h"
 #include "base_dati_installata.h"
 #include "core/connessioni.h"
 #include "database/base_dati_vuota.h"
@@ -34,51 +35,6 @@ std::pair<std::string, int> esegui(const std::string& comando) {
   while (std::fgets(buffer, sizeof buffer, flusso)) uscita += buffer;
   return {uscita, ::pclose(flusso)};
 }
-
-// Another workstation: a process holding a shared connection until told to let go.
-class AltraPostazione {
- public:
-  explicit AltraPostazione(const fs::path& file) {
-    if (::pipe(pronto_) != 0 || ::pipe(via_) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) restaConnessa(file);
-    ::close(pronto_[1]);
-    ::close(via_[0]);
-    char esito = 0;
-    if (::read(pronto_[0], &esito, 1) != 1 || esito != 's') throw std::runtime_error("figlio non connesso");
-  }
-  ~AltraPostazione() { chiudi(); }
-
-  void chiudi() {
-    if (pid_ <= 0) return;
-    (void)!::write(via_[1], "v", 1);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(pronto_[0]);
-    ::close(via_[1]);
-    pid_ = -1;
-  }
-
- private:
-  [[noreturn]] void restaConnessa(const fs::path& file) {
-    char esito = 'n';
-    try {
-      db::Connection c;
-      c.open(file, PasswordBaseDati, db::Mode::Shared);
-      c.scalar("SELECT count(*) FROM Operatore");
-      esito = 's';
-      (void)!::write(pronto_[1], &esito, 1);
-      char via = 0;
-      (void)!::read(via_[0], &via, 1);
-    } catch (...) {
-      (void)!::write(pronto_[1], &esito, 1);
-    }
-    ::_exit(0);
-  }
-
-  int pronto_[2]{};
-  int via_[2]{};
-  pid_t pid_ = -1;
-};
 
 std::string messaggioMultiutenza(long numero, const std::string& descrizione) {
   return "Errore " + std::to_string(numero) + "\r\n" + descrizione +
@@ -212,7 +168,7 @@ TEST_F(Connessioni, BadFilesGiveTheEngineErrorAndStayUntouched) {
 
 TEST_F(Connessioni, ExclusiveReopeningWaitsForTheOtherWorkstation) {
   ConnettiDB("ADO");
-  AltraPostazione client(percorso);
+  testing::AltraPostazione client(percorso, PasswordBaseDati, db::Mode::Shared);
 
   std::string descrizione;
   db::Connection prova;
@@ -232,7 +188,7 @@ TEST_F(Connessioni, ExclusiveReopeningWaitsForTheOtherWorkstation) {
   connessione().execute("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('A', 1)");
   connessione().close();
 
-  client.chiudi();
+  client.release();
   EXPECT_TRUE(RiapriConnessioneEsclusiva());
   EXPECT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(connessione().mode(), db::Mode::Exclusive);

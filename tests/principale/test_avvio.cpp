@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "altra_postazione.h"
 #include "comandi_form.h"
 #include "../tools/standin/server_in_prova.h"
 #include "core/connessioni.h"
@@ -335,50 +336,6 @@ TEST_F(Avvio, AStartClearsWhatInterruptedWorkLeft) {
   EXPECT_EQ(abbandonati(), 0);
 }
 
-// Another workstation's process holding the database until the object goes: shared, as a
-// connected CLIENT does, or exclusively, as a live import does.
-class PostazioneCheTiene {
- public:
-  PostazioneCheTiene(const fs::path& baseDati, db::Mode modo) {
-    if (::pipe(pronto_) != 0 || ::pipe(via_) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) tieni(baseDati, modo);
-    ::close(pronto_[1]);
-    ::close(via_[0]);
-    char esito = 0;
-    if (::read(pronto_[0], &esito, 1) != 1 || esito != 's') throw std::runtime_error("figlio non connesso");
-  }
-  ~PostazioneCheTiene() {
-    (void)!::write(via_[1], "v", 1);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(pronto_[0]);
-    ::close(via_[1]);
-  }
-  PostazioneCheTiene(const PostazioneCheTiene&) = delete;
-  PostazioneCheTiene& operator=(const PostazioneCheTiene&) = delete;
-
- private:
-  [[noreturn]] void tieni(const fs::path& baseDati, db::Mode modo) {
-    char esito = 'n';
-    try {
-      db::Connection c;
-      c.open(baseDati, PasswordBaseDati, modo);
-      c.scalar("SELECT count(*) FROM Operatore");
-      esito = 's';
-      (void)!::write(pronto_[1], &esito, 1);
-      char via = 0;
-      (void)!::read(via_[0], &via, 1);
-    } catch (...) {
-      (void)!::write(pronto_[1], &esito, 1);
-    }
-    ::_exit(0);
-  }
-
-  int pronto_[2]{};
-  int via_[2]{};
-  pid_t pid_ = -1;
-};
-
 // An import killed half-way leaves its mark and its safety copy beside a database holding
 // part of the import. Whatever a start saved there would be thrown away when the copy goes
 // back, so only the SERVER holding the database alone opens it, after putting the copy
@@ -424,8 +381,8 @@ TEST_F(Avvio, AnInterruptedImportKeepsEveryStartButTheServerAloneOut) {
     SCOPED_TRACE(caso.nome);
     scriviINI("", caso.tipo, caso.ruolo);
     rt.clearRecord();
-    std::optional<PostazioneCheTiene> altra;
-    if (caso.altra) altra.emplace(baseDati, *caso.altra);
+    std::optional<testing::AltraPostazione> altra;
+    if (caso.altra) altra.emplace(baseDati, PasswordBaseDati, *caso.altra);
     EXPECT_FALSE(avvia());
     altra.reset();
     ASSERT_FALSE(rt.messages.empty());

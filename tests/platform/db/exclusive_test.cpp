@@ -1,62 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "altra_postazione.h"
 #include "db_fixture.h"
 
 namespace vordan::db::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Another process holding a connection in `mode` until told to let go.
-class OtherProcess {
- public:
-  OtherProcess(const fs::path& file, Mode mode) {
-    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) runChild(file, mode);
-    ::close(ready_[1]);
-    ::close(release_[0]);
-    char opened = 0;
-    if (::read(ready_[0], &opened, 1) != 1 || opened != 'y') throw std::runtime_error("child failed");
-  }
-
-  ~OtherProcess() { finish(); }
-
-  void finish() {
-    if (pid_ <= 0) return;
-    const char go = 'g';
-    (void)!::write(release_[1], &go, 1);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    ::close(ready_[0]);
-    ::close(release_[1]);
-    pid_ = -1;
-  }
-
- private:
-  [[noreturn]] void runChild(const fs::path& file, Mode mode) {
-    char answer = 'n';
-    try {
-      Connection db;
-      db.open(file, kPassword, mode);
-      db.scalar("SELECT count(*) FROM sqlite_master");
-      answer = 'y';
-      (void)!::write(ready_[1], &answer, 1);
-      char go = 0;
-      (void)!::read(release_[0], &go, 1);
-      db.close();
-    } catch (...) {
-      (void)!::write(ready_[1], &answer, 1);
-    }
-    ::_exit(0);
-  }
-
-  int ready_[2]{};
-  int release_[2]{};
-  pid_t pid_ = -1;
-};
 
 fs::path closedDatabase(const vordan::testing::TempFolder& folder) {
   const fs::path file = folder / "Quinterell.mdb";
@@ -69,7 +19,7 @@ fs::path closedDatabase(const vordan::testing::TempFolder& folder) {
 TEST(ExclusiveUse, AnotherProcessConnectedKeepsTheExclusiveOpeningOut) {
   vordan::testing::TempFolder folder;
   const fs::path file = closedDatabase(folder);
-  OtherProcess client(file, Mode::Shared);
+  vordan::testing::AltraPostazione client(file, kPassword, Mode::Shared);
 
   Connection server;
   EXPECT_EQ(errorNumber([&] { server.open(file, kPassword, Mode::Exclusive); }), errors::FileInUse);
@@ -77,7 +27,7 @@ TEST(ExclusiveUse, AnotherProcessConnectedKeepsTheExclusiveOpeningOut) {
   server.execute("INSERT INTO T VALUES (1)");
   server.close();
 
-  client.finish();
+  client.release();
   server.open(file, kPassword, Mode::Exclusive);
   EXPECT_EQ(server.scalar("SELECT count(*) FROM T").asInteger(), 1);
 }
@@ -85,7 +35,7 @@ TEST(ExclusiveUse, AnotherProcessConnectedKeepsTheExclusiveOpeningOut) {
 TEST(ExclusiveUse, AnExclusiveHolderKeepsEveryoneOut) {
   vordan::testing::TempFolder folder;
   const fs::path file = closedDatabase(folder);
-  OtherProcess holder(file, Mode::Exclusive);
+  vordan::testing::AltraPostazione holder(file, kPassword, Mode::Exclusive);
   for (Mode mode : {Mode::Shared, Mode::Exclusive}) {
     Connection db;
     EXPECT_EQ(errorNumber([&] { db.open(file, kPassword, mode); }), errors::FileInUse);
