@@ -272,6 +272,7 @@ class ControlloVersioneScritto final : public transfer::TransferControl {
   long codice = 0;
   std::string url, corpo;
   long timeout = -1;
+  long durata = -1;
 
   void execute(const std::string& u, const std::string& metodo, const std::string& b,
                const std::string&) override {
@@ -286,6 +287,7 @@ class ControlloVersioneScritto final : public transfer::TransferControl {
   std::string getChunk(std::size_t) override { return std::exchange(risposta, ""); }
   void setStateChanged(std::function<void(int)> h) override { handler_ = std::move(h); }
   void setRequestTimeout(long s) override { timeout = s; }
+  void setRequestDeadline(long s) override { durata = s; }
 
  private:
   std::function<void(int)> handler_;
@@ -316,6 +318,7 @@ TEST_F(ProcedureVersione, TheStartUpCheckSendsTheFixedBodyAndEndsOnlyBelowTheLow
   EXPECT_EQ(controllo.url, "http://srv.example.it/fp/versione.jsp");
   EXPECT_EQ(controllo.corpo, "applicativo=Vordan&anno=2001");
   EXPECT_EQ(controllo.timeout, TempoLimitePredefinito);
+  EXPECT_EQ(controllo.durata, TempoMassimoPredefinito);
   EXPECT_EQ(stato().gPercorsoServizio, "fp/versione.jsp");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, NonAutorizzata + "3.7.1");
@@ -328,6 +331,7 @@ TEST_F(ProcedureVersione, TheStartUpCheckSendsTheFixedBodyAndEndsOnlyBelowTheLow
     quale == ControlloDiVersione::Comando ? ControlloVersione(altro, richiesta)
                                           : ControlloVersioneMenu(altro, richiesta);
     EXPECT_EQ(altro.timeout, TempoLimitePredefinito);
+    EXPECT_EQ(altro.durata, TempoMassimoPredefinito);
     EXPECT_EQ(altro.corpo, "applicativo=Vordan&anno=2001");
   }
 }
