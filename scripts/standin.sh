@@ -1,12 +1,13 @@
 # Sourced by the scripts that start Vordan on a demo folder: starts the stand-in
-# administration services with the demo fixture on a free loopback port, points the
-# folder's settings file at that port, and stops the server when the script ends.
+# administration services with the demo fixture (or the one STANDIN_FIXTURE names) on a
+# free loopback port, points the folder's settings file at that port, and stops the server
+# when the script ends.
 #   avvia_standin BUILD_DIR SETTINGS_FILE
 avvia_standin() {
   local build_dir="$1" ini="$2" uscita porta=""
   uscita="$(mktemp)"
   "$build_dir/tools/standin-server/standin-server" --porta 0 \
-    --fixture tools/standin-server/fixture/demo >"$uscita" 2>&1 &
+    --fixture "${STANDIN_FIXTURE:-tools/standin-server/fixture/demo}" >"$uscita" 2>&1 &
   STANDIN_PID=$!
   for _ in $(seq 1 50); do
     porta="$(sed -n 's/^porta \([0-9]*\).*/\1/p' "$uscita")"

@@ -342,6 +342,11 @@ bool FinestraListaPratiche::caricaPratica(const std::string& numPratica) {
   forms::ScopedHourglass clessidra;
   richiesta_.risposta.clear();
   mostraAttesa();
+  // The waiting panel goes on every way out, a refused reply's error among them.
+  struct FineAttesa {
+    QFrame& pannello;
+    ~FineAttesa() { pannello.hide(); }
+  } fineAttesa{*PanAttesa_};
   std::string token;
   char lettera = 'P';
   if (intestatario()) {

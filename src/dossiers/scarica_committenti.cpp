@@ -3,18 +3,16 @@
 #include "dossiers/scarica_committenti.h"
 
 #include <string>
-#include <system_error>
 
 #include "core/stato_globale.h"
 #include "dossiers/pratica_predefinita.h"
+#include "dossiers/sequenza_scarico.h"
 #include "platform/forms/runtime.h"
-#include "platform/text/textfile.h"
 #include "platform/transfer/transfer_errors.h"
 #include "server/classifica_risposta.h"
 #include "server/corpo_richiesta.h"
 #include "server/gestore_trasferimento.h"
 #include "server/indirizzo_servizio.h"
-#include "server/pacchetto_scarico.h"
 #include "server/server_prova.h"
 #include "server/stato_richiesta.h"
 
@@ -46,13 +44,9 @@ void mostraStato(AvanzamentoCommittenti* avanzamento, std::string_view testo) {
 
 void scomponiRisposta(const std::string& pacchetto, const fs::path& cartella,
                       AvanzamentoCommittenti* avanzamento) {
-  const fs::path lavoro = cartella / "tmpFiles.tx1";
-  text::writeAllText(lavoro, pacchetto + "\r\n");
-  mostraStato(avanzamento, "Elaborazione dati scaricati in corso ...");
-  ScomponiPacchettoScarico(lavoro);
-  mostraStato(avanzamento, "Elaborazione dati scaricati completata.");
-  std::error_code ec;
-  fs::remove(lavoro, ec);
+  ScomponiRispostaPratica(
+      cartella, pacchetto,
+      {[avanzamento](const std::string& testo) { mostraStato(avanzamento, testo); }, {}});
 }
 
 void segnalaRichiestaFallita(const StatoRichiesta& richiesta, EsitoRisposta esito) {

@@ -187,12 +187,18 @@ std::string TestoPassiFalliti(const std::vector<std::string>& falliti) {
 void ScomponiRispostaPratica(const fs::path& cartella, const std::string& risposta,
                              const InterfacciaScarico& finestra) {
   const fs::path lavoro = cartella / "tmpFiles.tx1";
+  // The work file goes however the split ends: a refused reply raises its error.
+  struct FileDiLavoro {
+    const fs::path& percorso;
+    ~FileDiLavoro() {
+      std::error_code ignorato;
+      fs::remove(percorso, ignorato);
+    }
+  } fileDiLavoro{lavoro};
   text::writeAllText(lavoro, risposta + "\r\n");
   if (finestra.mostraStato) finestra.mostraStato("Elaborazione dati scaricati in corso ...");
   ScomponiPacchettoScarico(lavoro);
   if (finestra.mostraStato) finestra.mostraStato("Elaborazione dati scaricati completata.");
-  std::error_code ignorato;
-  fs::remove(lavoro, ignorato);
 }
 
 std::vector<std::string> CaricaPraticaScaricata(db::Connection& connessione,

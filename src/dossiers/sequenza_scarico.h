@@ -28,7 +28,8 @@ struct InterfacciaScarico {
 };
 
 // The reply (its length prefix already cut) into tmpFiles.tx1 of `cartella`, split into its
-// files, and the work file deleted; the status label tells the phases.
+// files; the status label tells the phases. The work file is deleted however the split
+// ends, also when the reply is refused (its error is raised to the caller).
 void ScomponiRispostaPratica(const std::filesystem::path& cartella, const std::string& risposta,
                              const InterfacciaScarico& finestra);
 

@@ -10,6 +10,7 @@
 #include "platform/transfer/transfer_errors.h"
 #include "server/classifica_risposta.h"
 #include "server/controllo_trasferimento.h"
+#include "server/frm_attesa_versione.h"
 #include "server/gestore_trasferimento.h"
 #include "server/indirizzo_servizio.h"
 #include "server/invia_e_attendi.h"
@@ -271,17 +272,22 @@ MessaggioVersione MessaggioRispostaVuota(ControlloDiVersione controllo) {
 }
 
 void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
-                       ControlloDiVersione quale) {
+                       ControlloDiVersione quale, std::function<void(bool)> attesa) {
   richiesta.risposta.clear();
   const std::string indirizzo = LeggiIndirizzoServizio("CONNESSIONE", "VERSIONE");
   GestoreTrasferimento gestore(controllo, richiesta,
                                quale == ControlloDiVersione::Menu ? VarianteSelezion()
                                                                   : VarianteInstOperMain());
+  gestore.attesaAnnullabile = std::move(attesa);
   gestore.inviaEAttendi(indirizzo, CorpoVersione);
 }
 
 bool ControlloVerAvvio(transfer::TransferControl& controllo, StatoRichiesta& richiesta) {
-  RichiestaVersione(controllo, richiesta, ControlloDiVersione::Avvio);
+  {
+    server::FrmAttesaVersione finestra(controllo);
+    RichiestaVersione(controllo, richiesta, ControlloDiVersione::Avvio,
+                      [&finestra](bool inAttesa) { finestra.attesa(inAttesa); });
+  }
   switch (ClassificaRispostaVersione(richiesta, ControlloDiVersione::Avvio)) {
     case EsitoVersione::Vuota:
       mostra(MessaggioRispostaVuota(ControlloDiVersione::Avvio));

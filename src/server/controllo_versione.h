@@ -6,6 +6,7 @@
 //
 // The decisions (reading the reply, comparing versions, choosing the messages) are plain
 // functions apart from the request, so they are tried without a server.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,13 +87,15 @@ MessaggioVersione MessaggioRispostaVuota(ControlloDiVersione controllo);
 // --- The request and the three checks.
 
 // The request, the same for the three: address VERSIONE of CONNESSIONE, the fixed body,
-// sent and waited for, under the settings' time limit, with the window's transfer handler
-// bound to the control.
+// sent and waited for, under the settings' time limits, with the window's transfer handler
+// bound to the control. `attesa`, when given, is told when the wait begins (true) and ends.
 void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
-                       ControlloDiVersione quale);
+                       ControlloDiVersione quale, std::function<void(bool)> attesa = {});
 
 // Run once by the main window's activation: false when this version may no longer
-// transmit (its message given); the caller ends the program.
+// transmit (its message given); the caller ends the program. While the request waits, a
+// window says so, and its Annulla gives the check up: the request ends cancelled, reported
+// as every failed transfer, and the check goes on as after any failed request.
 bool ControlloVerAvvio(transfer::TransferControl& controllo, StatoRichiesta& richiesta);
 bool ControlloVerAvvio();
 

@@ -14,20 +14,35 @@ const std::string BloccoIntestazioni =
     "Content-Type: application/x-www-form-urlencoded\r\nProxy-Connection: Keep-Alive\r\n"
     "HTTP: Protocol Version = HTTP/1.1 \r\n";
 
-long TempoLimiteRichiesta() {
+namespace {
+
+long secondiDelleImpostazioni(const char* chiave, long predefiniti) {
   cFileINI& ini = fileINI();
   // The settings' current section is the caller's: it is left as it was.
   const std::string sezione = ini.Sezione();
   ini.setSezione("CONNESSIONE");
-  const std::string valore = ini.Leggi(ChiaveTempoLimite, "");
+  const std::string valore = ini.Leggi(chiave, "");
   ini.setSezione(sezione);
   const std::string_view cifre = text::trimBlanks(valore);
-  long secondi = 0;
+  long long secondi = 0;
   const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), secondi);
+  if (fine != cifre.data() + cifre.size()) return predefiniti;
+  // Too many digits for any number: a very long limit, held as the longest.
+  if (errore == std::errc::result_out_of_range)
+    return cifre.front() == '-' ? predefiniti : TempoLimiteMassimo;
   // No limit at all is not on offer: a silent server would hold the window for ever.
-  if (errore != std::errc() || fine != cifre.data() + cifre.size() || secondi <= 0)
-    return TempoLimitePredefinito;
-  return secondi;
+  if (errore != std::errc() || secondi <= 0) return predefiniti;
+  return secondi > TempoLimiteMassimo ? TempoLimiteMassimo : static_cast<long>(secondi);
+}
+
+}  // namespace
+
+long TempoLimiteRichiesta() {
+  return secondiDelleImpostazioni(ChiaveTempoLimite, TempoLimitePredefinito);
+}
+
+long TempoMassimoRichiesta() {
+  return secondiDelleImpostazioni(ChiaveTempoMassimo, TempoMassimoPredefinito);
 }
 
 void PreparaTrasferimento(transfer::TransferControl&, StatoRichiesta& richiesta) {
@@ -37,6 +52,7 @@ void PreparaTrasferimento(transfer::TransferControl&, StatoRichiesta& richiesta)
 void InviaEAttendi(transfer::TransferControl& controllo, const std::string& indirizzo,
                    const std::string& corpo, const std::string& intestazioni) {
   controllo.setRequestTimeout(TempoLimiteRichiesta());
+  controllo.setRequestDeadline(TempoMassimoRichiesta());
   controllo.execute(indirizzo, "POST", corpo, intestazioni);
   while (controllo.stillExecuting()) forms::runTime().waitEvents();
 }

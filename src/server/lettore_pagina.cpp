@@ -114,6 +114,7 @@ void LettorePagina::navigate(const std::string& indirizzo) {
     pagina_ = std::move(pagina);
   });
   controllo_.setRequestTimeout(TempoLimiteRichiesta());
+  controllo_.setRequestDeadline(TempoMassimoRichiesta());
   controllo_.execute(indirizzo, "GET", "", "");
 }
 

@@ -3,9 +3,15 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "core/cartella_programma.h"
+#include "core/cfileini.h"
 #include "core/stato_globale.h"
+#include "platform/db/lock_file.h"
 #include "platform/text/atomic_replace.h"
 #include "platform/text/case.h"
 #include "platform/text/runtime_error.h"
@@ -102,25 +108,90 @@ bool rigaFine(const std::string& riga) {
 // A line that names a file: neither the end of one nor a record.
 bool rigaNome(const std::string& riga) { return !rigaFine(riga) && riga.front() != '#'; }
 
-// The first name of the bundle that is not admitted; nothing when all are (or the bundle
-// cannot be read, which yields no files anyway).
-std::optional<std::string> nomeRifiutato(const fs::path& percorso) {
-  try {
-    text::TextReader lettore(percorso);
-    while (!lettore.eof()) {
-      std::string riga = lettore.readLine();
-      if (rigaNome(riga) && !NomeFilePacchettoAmmesso(riga)) return riga;
-    }
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 fs::path destinazioneNelProgramma(std::string_view nome) {
   const fs::path cartella = stato().gCartellaProgramma;
   // An existing file of that name in another case is the one replaced.
   if (auto esistente = text::findFileNoCase(cartella, nome)) return *esistente;
   return cartella / std::string(nome);
+}
+
+// The folder as the file system reaches it (links followed, "." and ".." gone).
+fs::path cartellaRisolta(const fs::path& file) {
+  std::error_code ec;
+  const fs::path cartella = fs::absolute(file, ec).parent_path();
+  const fs::path risolta = fs::weakly_canonical(cartella, ec);
+  return ec ? cartella : risolta;
+}
+
+// Whether two paths reach one file as the file system compares them: the same file (links
+// and other spellings followed), or, existing or not, the same name in the same folder,
+// since names are found without regard to case.
+bool stessoFileDelSistema(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  if (!text::sameNameNoCase(nomeSenzaCoda(a.filename().string()),
+                            nomeSenzaCoda(b.filename().string())))
+    return false;
+  const fs::path cartellaA = cartellaRisolta(a);
+  const fs::path cartellaB = cartellaRisolta(b);
+  return cartellaA == cartellaB || (fs::equivalent(cartellaA, cartellaB, ec) && !ec);
+}
+
+// The files a reply must never replace, whatever name the settings gave them: the
+// database (as the settings name it, and as the program opened it), its journal, its lock
+// file, the import's safety copy and its mark, and the settings file.
+std::vector<fs::path> fileDelProgramma() {
+  std::vector<std::string> basiDati{stato().gPercorsoDB};
+  std::vector<fs::path> protetti;
+  cFileINI& ini = fileINI();
+  if (!ini.NomeFile().empty()) {
+    protetti.emplace_back(ini.NomeFile());
+    const std::string sezione = ini.Sezione();
+    ini.setSezione("BaseDati");
+    basiDati.push_back(percorsoLocale(ini.Leggi("Database", "")));
+    ini.setSezione(sezione);
+  }
+  for (const std::string& percorso : basiDati) {
+    if (text::trimBlanks(percorso).empty()) continue;
+    const fs::path baseDati = percorso;
+    protetti.push_back(baseDati);
+    protetti.emplace_back(percorso + "-journal");
+    protetti.push_back(db::detail::lockFilePath(baseDati));
+    // The import's safety copy and the mark of a run under way, as the import names them.
+    protetti.emplace_back(percorso + "_IMPORT");
+    protetti.emplace_back(percorso + "_IMPORT.in_corso");
+  }
+  return protetti;
+}
+
+// Why a name of the bundle is refused; nothing when it may be written.
+std::optional<std::string> motivoRifiuto(const std::string& riga,
+                                         const std::vector<fs::path>& protetti) {
+  if (!NomeFilePacchettoAmmesso(riga)) return "non è tra quelli inviati dai servizi";
+  const fs::path destinazione = destinazioneNelProgramma(nomeSenzaCoda(riga));
+  for (const fs::path& protetto : protetti)
+    if (stessoFileDelSistema(destinazione, protetto))
+      return "è un file del programma (la base dati o le impostazioni)";
+  return std::nullopt;
+}
+
+// The first name of the bundle that may not be written, and why; nothing when all may (or
+// the bundle cannot be read, which yields no files anyway).
+std::optional<std::pair<std::string, std::string>> nomeRifiutato(const fs::path& percorso) {
+  const std::vector<fs::path> protetti = fileDelProgramma();
+  // Each admitted name is looked for in the folder once, however often the bundle names it.
+  std::set<std::string> ammessi;
+  try {
+    text::TextReader lettore(percorso);
+    while (!lettore.eof()) {
+      std::string riga = lettore.readLine();
+      if (!rigaNome(riga) || ammessi.count(text::toUpper(nomeSenzaCoda(riga)))) continue;
+      if (auto motivo = motivoRifiuto(riga, protetti)) return std::pair{riga, *motivo};
+      ammessi.insert(text::toUpper(nomeSenzaCoda(riga)));
+    }
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -136,9 +207,9 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
   // Every name is checked before anything is written: a refused reply leaves no file of it.
   if (const auto rifiutato = nomeRifiutato(percorso)) {
     throw RuntimeError(errors::BadFileNameOrNumber,
-                       "La risposta del server contiene il file \"" + *rifiutato +
-                           "\", che non è tra quelli inviati dai servizi: la risposta è stata "
-                           "rifiutata e nessun suo file è stato scritto.");
+                       "La risposta del server contiene il file \"" + rifiutato->first +
+                           "\", che " + rifiutato->second +
+                           ": la risposta è stata rifiutata e nessun suo file è stato scritto.");
   }
   std::optional<text::TextReader> lettore;
   try {

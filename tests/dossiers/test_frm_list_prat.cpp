@@ -16,6 +16,7 @@
 #include "dossiers/frm_list_prat.h"
 #include "dossiers/tabelle_scarico.h"
 #include "mondo_lista_pratiche.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::testing {
 namespace {
@@ -191,6 +192,35 @@ TEST_F(FrmListPratDalServer, CredentialsLeftWithoutAnAddressCloseTheListQuietly)
       EXPECT_FALSE(rt.hourglass());
     }
   }
+}
+
+// A reply that names a file the services never send is refused whole, its error raised to
+// the application's trap: the work file it was split from stayed in the program folder, and
+// the waiting panel stayed up over a window where nothing was under way.
+TEST_F(FrmListPratDalServer, ARefusedReplyLeavesNeitherItsWorkFileNorTheWaitingPanel) {
+  fixtureFile("pratiche/2007-0047/datipratiche.txt",
+              "corsi.txt\r\n" + RigaAttivita("1", "2007/0047") + "\r\n\r\nVordan.INI\r\n#x#\r\nEOF\r\n");
+  avvia();
+  confermaCredenziali();
+  long errore = 0;
+  bool pannelloNascosto = false;
+  rt.onModal([&](forms::Form& f) {
+    f.control<QListWidget>("lstPratiche")->setCurrentRow(0);
+    try {
+      prova::clicca(f, "CmdScar");
+    } catch (const RuntimeError& e) {
+      errore = e.number();
+    }
+    pannelloNascosto = f.control<QWidget>("PanAttesa")->isHidden();
+  });
+  dossiers::MostraFrmListPrat();
+
+  EXPECT_EQ(errore, errors::BadFileNameOrNumber);
+  EXPECT_TRUE(pannelloNascosto);
+  for (const char* file : {"tmpFiles.tx1", "corsi.txt"})
+    EXPECT_FALSE(fs::exists(cartella / file)) << file;
+  EXPECT_TRUE(attivitaCaricate().empty());
+  EXPECT_FALSE(rt.hourglass());
 }
 
 // A download that trickles in held the window until its end, Esci refused: now Esci

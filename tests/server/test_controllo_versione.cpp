@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "../tools/standin/server_in_prova.h"
 #include "cartella_temporanea.h"
+#include "comandi_form.h"
 #include "core/cfileini.h"
 #include "platform/transfer/inet.h"
 #include "server/controllo_versione.h"
@@ -272,6 +276,7 @@ class ControlloVersioneScritto final : public transfer::TransferControl {
   long codice = 0;
   std::string url, corpo;
   long timeout = -1;
+  long durata = -1;
 
   void execute(const std::string& u, const std::string& metodo, const std::string& b,
                const std::string&) override {
@@ -286,6 +291,7 @@ class ControlloVersioneScritto final : public transfer::TransferControl {
   std::string getChunk(std::size_t) override { return std::exchange(risposta, ""); }
   void setStateChanged(std::function<void(int)> h) override { handler_ = std::move(h); }
   void setRequestTimeout(long s) override { timeout = s; }
+  void setRequestDeadline(long s) override { durata = s; }
 
  private:
   std::function<void(int)> handler_;
@@ -316,6 +322,7 @@ TEST_F(ProcedureVersione, TheStartUpCheckSendsTheFixedBodyAndEndsOnlyBelowTheLow
   EXPECT_EQ(controllo.url, "http://srv.example.it/fp/versione.jsp");
   EXPECT_EQ(controllo.corpo, "applicativo=Vordan&anno=2001");
   EXPECT_EQ(controllo.timeout, TempoLimitePredefinito);
+  EXPECT_EQ(controllo.durata, TempoMassimoPredefinito);
   EXPECT_EQ(stato().gPercorsoServizio, "fp/versione.jsp");
   ASSERT_EQ(rt.messages.size(), 1u);
   EXPECT_EQ(rt.messages[0].text, NonAutorizzata + "3.7.1");
@@ -328,6 +335,7 @@ TEST_F(ProcedureVersione, TheStartUpCheckSendsTheFixedBodyAndEndsOnlyBelowTheLow
     quale == ControlloDiVersione::Comando ? ControlloVersione(altro, richiesta)
                                           : ControlloVersioneMenu(altro, richiesta);
     EXPECT_EQ(altro.timeout, TempoLimitePredefinito);
+    EXPECT_EQ(altro.durata, TempoMassimoPredefinito);
     EXPECT_EQ(altro.corpo, "applicativo=Vordan&anno=2001");
   }
 }
@@ -405,6 +413,9 @@ TEST_F(VersioneDalServer, TheDemoVersionPassesTheStartUpAndIsCurrentForTheComman
   avvia(STANDIN_FIXTURE_DEMO);
   EXPECT_TRUE(ControlloVerAvvio());
   EXPECT_TRUE(ciclo.messages.empty());
+  // The start-up's wait was shown, and went when the reply came.
+  EXPECT_EQ(ciclo.modelessForms, std::vector<std::string>{"frmAttesaVersione"});
+  EXPECT_TRUE(ciclo.activeForms().empty());
 
   ControlloVersione();
   ASSERT_EQ(ciclo.messages.size(), 1u);
@@ -425,6 +436,47 @@ TEST_F(VersioneDalServer, AHigherLowestVersionEndsTheProgramAtStartUp) {
   EXPECT_EQ(ciclo.messages[1].text, NonAutorizzata + "3.10.2");
   EXPECT_EQ(ciclo.messages[1].icon, Icon::Critical);
   EXPECT_EQ(ciclo.messages[1].title, "Controllo Versione");
+}
+
+// A silent version service held the start-up for the whole time limit with nothing on
+// screen and no way out. A window says what the start-up waits for; its Annulla, or its
+// close button, gives the check up at once, and the start-up goes on as after a failed
+// check.
+TEST_F(VersioneDalServer, TheStartUpShowsItsWaitAndTheUserMayGiveTheCheckUp) {
+  for (const bool annulla : {true, false}) {
+    SCOPED_TRACE(annulla ? "Annulla" : "the close button");
+    ciclo.clearRecord();
+    ServerMuto muto;
+    writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nVERSIONE=" + muto.url() + "\r\n");
+    fileINI().setNomeFile("Vordan.INI");
+    std::string attesa;
+    muto.quandoArriva([&] {
+      ASSERT_FALSE(ciclo.activeForms().empty());
+      forms::Form& finestra = *ciclo.activeForms().back();
+      ASSERT_EQ(finestra.objectName(), "frmAttesaVersione");
+      attesa = forms::textOf(finestra.control<QLabel>("lblAttesa"));
+      if (annulla)
+        prova::clicca(finestra, "cmdAnnulla");
+      else
+        finestra.close();
+    });
+    QElapsedTimer orologio;
+    orologio.start();
+    EXPECT_TRUE(ControlloVerAvvio());
+    EXPECT_LT(orologio.elapsed(), 5000) << "the check waited on";
+    EXPECT_EQ(muto.arrivate(), 1);
+    EXPECT_EQ(attesa,
+              "Verifica della versione dell'applicativo presso il server della Regione in "
+              "corso, attendere prego ...");
+    EXPECT_EQ(ciclo.modelessForms, std::vector<std::string>{"frmAttesaVersione"});
+    EXPECT_TRUE(ciclo.activeForms().empty()) << "the window went with the wait";
+    // As after a failed check: the transfer error, then the check's own message.
+    ASSERT_EQ(ciclo.messages.size(), 2u);
+    EXPECT_EQ(ciclo.messages[0].text,
+              "Si è verificato un errore in trasmissione, 12017 : Operazione annullata");
+    EXPECT_EQ(ciclo.messages[1].text, MessaggioRispostaVuota(ControlloDiVersione::Avvio).testo);
+    EXPECT_FALSE(ciclo.hourglass());
+  }
 }
 
 TEST_F(VersioneDalServer, AServerThatAnswersAnErrorLetsTheStartUpGoOn) {

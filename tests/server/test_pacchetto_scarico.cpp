@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "cartella_temporanea.h"
+#include "core/cfileini.h"
 #include "platform/text/runtime_error.h"
 #include "server/pacchetto_scarico.h"
 
@@ -94,6 +96,107 @@ TEST_F(Pacchetto, ABundleNamingAnyOtherFileIsRefusedAndNothingOfItIsWritten) {
     EXPECT_EQ(restano, prima);
     EXPECT_TRUE(fs::is_empty(cartella / "CAR"));
     EXPECT_FALSE(fs::exists(fuori));
+  }
+}
+
+// The settings may give the database, or the settings file itself, the name of a file the
+// services send: such a name in a reply would have replaced the database. The destination
+// is compared as the file system finds names (without regard to case, in the same folder
+// however it is reached, by another name of the same file), whether the file exists or not.
+TEST_F(Pacchetto, ABundleNamingTheDatabaseOrTheSettingsUnderAServiceNameIsRefused) {
+  TempFolder altrove;
+  const fs::path collegamento = altrove / "collegamento";
+  const auto impostazioni = [&](const fs::path& baseDati) {
+    writeBytes(cartella / "Vordan.INI", "[BaseDati]\r\nDatabase=" + baseDati.string() + "\r\n");
+  };
+  struct Caso {
+    const char* nome;
+    const char* nelPacchetto;
+    std::function<fs::path()> prepara;  // answers the file that must stay as it was
+    bool rifiutato;
+  };
+  const std::vector<Caso> casi = {
+      {"the database in another case", "COMUNI.TXT .",
+       [&] {
+         impostazioni(cartella / "Comuni.txt");
+         writeBytes(cartella / "Comuni.txt", "base dati");
+         return cartella / "Comuni.txt";
+       },
+       true},
+      {"the database not there yet", "corsi.txt",
+       [&] {
+         impostazioni(cartella / "CORSI.TXT");
+         return cartella / "CORSI.TXT";
+       },
+       true},
+      {"the database through a link to the folder", "Verbali.txt",
+       [&] {
+         fs::create_directory_symlink(cartella.path(), collegamento);
+         impostazioni(collegamento / "verbali.txt");
+         return cartella / "verbali.txt";
+       },
+       true},
+      {"the database by another name of its file", "aggiorna.tab",
+       [&] {
+         writeBytes(altrove / "base.mdb", "base dati");
+         fs::create_hard_link(altrove / "base.mdb", cartella / "aggiorna.tab");
+         impostazioni(altrove / "base.mdb");
+         return altrove / "base.mdb";
+       },
+       true},
+      {"the journal reached by a link", "Misura.txt",
+       [&] {
+         writeBytes(altrove / "base.mdb", "base dati");
+         writeBytes(altrove / "base.mdb-journal", "giornale");
+         fs::create_symlink(altrove / "base.mdb-journal", cartella / "misura.txt");
+         impostazioni(altrove / "base.mdb");
+         return altrove / "base.mdb-journal";
+       },
+       true},
+      {"the database the program opened", "Azione.txt",
+       [&] {
+         impostazioni("");
+         stato().gPercorsoDB = (cartella / "azione.TXT").string();
+         writeBytes(cartella / "azione.TXT", "base dati");
+         return cartella / "azione.TXT";
+       },
+       true},
+      {"the settings file", "direttiva.txt",
+       [&] {
+         fileINI().setNomeFile("Direttiva.TXT");
+         writeBytes(cartella / "Direttiva.TXT", "[BaseDati]\r\n");
+         return cartella / "Direttiva.TXT";
+       },
+       true},
+      {"a database of that name in another folder", "Comuni.txt",
+       [&] {
+         impostazioni(altrove / "Comuni.txt");
+         writeBytes(altrove / "Comuni.txt", "base dati");
+         return altrove / "Comuni.txt";
+       },
+       false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const auto& voce : fs::directory_iterator(cartella.path())) fs::remove_all(voce.path());
+    for (const auto& voce : fs::directory_iterator(altrove.path())) fs::remove_all(voce.path());
+    stato().gPercorsoDB.clear();
+    fileINI().setNomeFile("Vordan.INI");
+    const fs::path protetto = c.prepara();
+    const std::string prima = fs::exists(protetto) ? readBytes(protetto) : "<assente>";
+    const std::string bundle =
+        "oper.txt\r\n#A#\r\nEOF\r\n" + std::string(c.nelPacchetto) + "\r\n#nuovo#\r\nEOF\r\n";
+    try {
+      scomponi(bundle);
+      EXPECT_FALSE(c.rifiutato) << "refused bundle split";
+      EXPECT_TRUE(fs::exists(cartella / "oper.txt"));
+    } catch (const RuntimeError& e) {
+      EXPECT_TRUE(c.rifiutato) << e.description();
+      EXPECT_EQ(e.number(), errors::BadFileNameOrNumber);
+      EXPECT_NE(e.description().find(c.nelPacchetto), std::string::npos) << e.description();
+      EXPECT_FALSE(fs::exists(cartella / "oper.txt")) << "nothing of a refused bundle";
+    }
+    EXPECT_EQ(fs::exists(protetto) ? readBytes(protetto) : "<assente>", prima);
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "../platform/transfer/local_server.h"
 #include "../platform/transfer/server_muto.h"
@@ -165,27 +167,43 @@ double secondiDiProcessore() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-TEST_F(RichiestaLocale, TheTimeLimitIsReadFromTheSettingsWithADefaultOfMinutes) {
+TEST_F(RichiestaLocale, TheTimeLimitsAreReadFromTheSettingsWithDefaultsOfMinutes) {
   struct Caso {
-    const char* riga;
-    long secondi;
+    const char* valore;  // nullptr: no key
+    long silenzio;       // as TempoLimiteRichiesta
+    long inTutto;        // as TempoMassimoRichiesta
   };
-  const Caso casi[] = {{"", TempoLimitePredefinito},
-                       {"TempoLimiteRichiesta=45\r\n", 45},
-                       {"tempolimiterichiesta= 7 \r\n", 7},
-                       {"TempoLimiteRichiesta=0\r\n", TempoLimitePredefinito},
-                       {"TempoLimiteRichiesta=-3\r\n", TempoLimitePredefinito},
-                       {"TempoLimiteRichiesta=due minuti\r\n", TempoLimitePredefinito},
-                       {"TempoLimiteRichiesta=12x\r\n", TempoLimitePredefinito}};
+  const long giorno = 24 * 60 * 60;
+  const Caso casi[] = {{nullptr, TempoLimitePredefinito, TempoMassimoPredefinito},
+                       {"45", 45, 45},
+                       {" 7 ", 7, 7},
+                       {"0", TempoLimitePredefinito, TempoMassimoPredefinito},
+                       {"-3", TempoLimitePredefinito, TempoMassimoPredefinito},
+                       {"due minuti", TempoLimitePredefinito, TempoMassimoPredefinito},
+                       {"12x", TempoLimitePredefinito, TempoMassimoPredefinito},
+                       // Beyond what the toolkit holds (it wrapped round to 0.7 s): a day.
+                       {"86400", giorno, giorno},
+                       {"4294968", giorno, giorno},
+                       {"99999999999999999999999", giorno, giorno},
+                       {"-99999999999999999999999", TempoLimitePredefinito, TempoMassimoPredefinito}};
   EXPECT_GE(TempoLimitePredefinito, 120);
+  EXPECT_GT(TempoMassimoPredefinito, TempoLimitePredefinito);
   for (const Caso& c : casi) {
-    SCOPED_TRACE(c.riga);
-    writeBytes(cartella / "Vordan.INI",
-               std::string("[BaseDati]\r\nNome=Quinterell.mdb\r\n[CONNESSIONE]\r\n") + c.riga);
-    fileINI().setNomeFile("Vordan.INI");
-    fileINI().setSezione("BaseDati");
-    EXPECT_EQ(TempoLimiteRichiesta(), c.secondi);
-    EXPECT_EQ(fileINI().Sezione(), "BaseDati") << "the caller's section is left as it was";
+    for (const bool silenzio : {true, false}) {
+      const std::string chiave = silenzio ? "tempolimiterichiesta" : "TEMPOMASSIMORICHIESTA";
+      const std::string riga = c.valore ? chiave + "=" + c.valore + "\r\n" : "";
+      SCOPED_TRACE(riga);
+      writeBytes(cartella / "Vordan.INI",
+                 "[BaseDati]\r\nNome=Quinterell.mdb\r\n[CONNESSIONE]\r\n" + riga);
+      fileINI().setNomeFile("Vordan.INI");
+      fileINI().setSezione("BaseDati");
+      EXPECT_EQ(silenzio ? TempoLimiteRichiesta() : TempoMassimoRichiesta(),
+                silenzio ? c.silenzio : c.inTutto);
+      // Each key is its own: the other limit keeps its default.
+      EXPECT_EQ(silenzio ? TempoMassimoRichiesta() : TempoLimiteRichiesta(),
+                silenzio ? TempoMassimoPredefinito : TempoLimitePredefinito);
+      EXPECT_EQ(fileINI().Sezione(), "BaseDati") << "the caller's section is left as it was";
+    }
   }
 }
 
@@ -208,6 +226,37 @@ TEST_F(RichiestaLocale, ASilentServerEndsTheRequestInTheTimeLimitWithTheTimeOutE
   EXPECT_EQ(richiesta.codiceErrore, 12002);
   EXPECT_EQ(ClassificaRisposta(richiesta, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::InizioTag),
             EsitoRisposta::Fallita);
+}
+
+// A server that sends a byte now and then is never silent for long: it held the request,
+// and the window, for as long as it went on. The request ends in the settings' overall
+// limit with the time-out error, as a silent one does.
+TEST_F(RichiestaLocale, AServerThatDripsEndsTheRequestInTheOverallLimit) {
+  LocalServer server;
+  server.http().Post("/goccia", [](const auto&, auto& res) {
+    const auto inizio = std::chrono::steady_clock::now();
+    res.set_chunked_content_provider("text/plain", [inizio](size_t, httplib::DataSink& sink) {
+      if (std::chrono::steady_clock::now() - inizio > std::chrono::seconds(6)) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return sink.write("#", 1);
+    });
+  });
+  server.start();
+  writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nOPERATORE=" + server.url("/goccia") +
+                                          "\r\nTempoLimiteRichiesta=2\r\nTempoMassimoRichiesta=1\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  QElapsedTimer orologio;
+  orologio.start();
+  richiediOperatore("x@y.it");
+  EXPECT_LT(orologio.elapsed(), 3000);
+  ASSERT_EQ(ciclo.messages.size(), 1u);
+  EXPECT_EQ(ciclo.messages[0].text,
+            "Si è verificato un errore in trasmissione, 12002 : Tempo scaduto per l'operazione");
+  EXPECT_EQ(richiesta.codiceErrore, 12002);
+  EXPECT_EQ(richiesta.risposta, "");
 }
 
 // The wait sleeps on the program's message loop: it kept a whole core busy while it lasted.

@@ -8,6 +8,7 @@ std::optional<Guasto> leggiGuasto(std::string_view nome) {
   if (nome == "errore") return Guasto::Errore;
   if (nome == "chiudi") return Guasto::Chiudi;
   if (nome == "lento") return Guasto::Lento;
+  if (nome == "muto") return Guasto::Muto;
   return std::nullopt;
 }
 

@@ -13,9 +13,10 @@ enum class Guasto {
   Errore,  // every reply is a service error text "ERRORE: ..."
   Chiudi,  // the connection drops in the middle of the reply
   Lento,   // the reply arrives in small pieces, with pauses between them
+  Muto,    // the request is taken and never answered, until the server stops
 };
 
-// "html", "errore", "chiudi", "lento" (and "nessuno"); anything else is no mode.
+// "html", "errore", "chiudi", "lento", "muto" (and "nessuno"); anything else is no mode.
 std::optional<Guasto> leggiGuasto(std::string_view nome);
 
 // The per-service modes of a fixture's "guasti.txt": one line "CHIAVE=modo" per service

@@ -22,6 +22,6 @@ struct OpzioniLette {
 OpzioniLette leggiOpzioni(const std::vector<std::string>& argomenti);
 
 inline constexpr const char* kUso =
-    "uso: standin-server --porta N --fixture CARTELLA [--guasto html|errore|chiudi|lento]";
+    "uso: standin-server --porta N --fixture CARTELLA [--guasto html|errore|chiudi|lento|muto]";
 
 }  // namespace standin

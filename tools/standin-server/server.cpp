@@ -38,6 +38,7 @@ struct ServerStandin::Stato {
   void rispondi(const httplib::Request& richiesta, httplib::Response& risposta);
   void mandaInterrotta(httplib::Response& risposta, Risposta servita);
   void mandaLenta(httplib::Response& risposta, Risposta servita);
+  void taci(httplib::Response& risposta);
 
   Opzioni opzioni;
   Servizi servizi;
@@ -70,6 +71,8 @@ void ServerStandin::Stato::rispondi(const httplib::Request& richiesta,
       return mandaInterrotta(risposta, std::move(servita));
     case Guasto::Lento:
       return mandaLenta(risposta, std::move(servita));
+    case Guasto::Muto:
+      return taci(risposta);
   }
   risposta.status = servita.stato;
   risposta.set_content(servita.corpo, servita.tipo.c_str());
@@ -99,6 +102,12 @@ void ServerStandin::Stato::mandaLenta(httplib::Response& risposta, Risposta serv
         const std::size_t pezzo = std::min(kPezzoLento, corpo->size() - offset);
         return sink.write(corpo->data() + offset, pezzo);
       });
+}
+
+void ServerStandin::Stato::taci(httplib::Response& risposta) {
+  // Not one byte, headers included, until the server stops.
+  while (!fermato.load()) std::this_thread::sleep_for(kPausaLenta);
+  risposta.status = 503;
 }
 
 ServerStandin::ServerStandin(const Opzioni& opzioni) : stato_(std::make_unique<Stato>(opzioni)) {

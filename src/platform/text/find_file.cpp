@@ -25,7 +25,9 @@ char32_t folded(char32_t c) {
   }
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool sameNameNoCase(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     const std::size_t ai = i, bj = j;
@@ -38,8 +40,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-}  // namespace
-
 std::optional<fs::path> findFileNoCase(const fs::path& folder, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   std::error_code ec;
@@ -50,7 +50,7 @@ std::optional<fs::path> findFileNoCase(const fs::path& folder, std::string_view 
     if (ec) break;
     const std::string entry = it->path().filename().string();
     if (entry == name) return folder / entry;
-    if (equalNoCase(entry, name) && (!best || entry < *best)) best = entry;
+    if (sameNameNoCase(entry, name) && (!best || entry < *best)) best = entry;
   }
   if (!best) return std::nullopt;
   return folder / *best;

@@ -76,6 +76,10 @@ void writeAllText(const std::filesystem::path& path, std::string_view utf8);
 // error 75.
 void removeFile(const std::filesystem::path& path);
 
+// Whether two file names are one name when case is not regarded (ASCII and the Latin
+// letters of Windows-1252), as names are found on Windows.
+bool sameNameNoCase(std::string_view a, std::string_view b);
+
 // The entry of `folder` whose name equals `name` without regard to case (ASCII and
 // Latin letters), the exact name preferred; nothing when there is none.
 std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& folder,

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "platform/text/runtime_error.h"
@@ -37,6 +38,12 @@ void addHeaderLines(QNetworkRequest& request, std::string_view block) {
   }
 }
 
+// The toolkit holds a time limit in milliseconds as an int: a limit it cannot hold is held
+// as the longest it can, never wrapped round (4,294,968 s once became 0.7 s).
+int millisecondsFor(long seconds) {
+  return seconds > INT_MAX / 1000 ? INT_MAX : static_cast<int>(seconds * 1000);
+}
+
 }  // namespace
 
 struct Inet::Impl {
@@ -44,6 +51,9 @@ struct Inet::Impl {
   QNetworkReply* reply = nullptr;
   std::function<void(int)> stateChanged;
   long timeoutSeconds = 0;
+  long deadlineSeconds = 0;
+  // Runs from execute for the whole request; its expiry ends the request with 12002.
+  QTimer deadline;
   qint64 replyLimit = MaxReplyBytes;
   bool tooLarge = false;  // the reply passed the limit: the transfer was ended for it
   bool executing = false;
@@ -60,6 +70,7 @@ struct Inet::Impl {
   ~Impl() { abandon(); }
 
   void abandon() {
+    deadline.stop();
     if (!reply) return;
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->abort();
@@ -106,6 +117,7 @@ struct Inet::Impl {
   };
 
   void finish() {
+    deadline.stop();
     takeAvailable();
     auto error = reply->error();
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -129,6 +141,13 @@ struct Inet::Impl {
     notify(ResponseCompleted);
   }
 
+  // The whole request has taken longer than its limit: it ends as a silent one does.
+  void expire() {
+    if (!reply) return;
+    abandon();
+    fail(ErrTimeout);
+  }
+
   // The transfer ends failed with `errorCode`, nothing of its reply kept.
   void fail(long errorCode) {
     const Idle idle{executing};
@@ -139,7 +158,11 @@ struct Inet::Impl {
   }
 };
 
-Inet::Inet() : impl_(std::make_unique<Impl>()) {}
+Inet::Inet() : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.deadline.setSingleShot(true);
+  QObject::connect(&d.deadline, &QTimer::timeout, &d.deadline, [&d] { d.expire(); });
+}
 Inet::~Inet() = default;
 
 void Inet::execute(const std::string& url, const std::string& method, const std::string& body,
@@ -160,7 +183,7 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
 
   QNetworkRequest request(QUrl(QString::fromStdString(url)));
   addHeaderLines(request, headerBlock);
-  if (d.timeoutSeconds > 0) request.setTransferTimeout(static_cast<int>(d.timeoutSeconds * 1000));
+  if (d.timeoutSeconds > 0) request.setTransferTimeout(millisecondsFor(d.timeoutSeconds));
   // The reply comes uncompressed. Qt asks for gzip by itself, and its decompression both
   // refuses a reply that grows past 10 MB at a high ratio and, past 20 MB, ends the reply
   // early without an error; the services' text bundles compress that well and may be far
@@ -174,6 +197,7 @@ void Inet::execute(const std::string& url, const std::string& method, const std:
   d.reply = verb == "GET" ? d.manager.get(request) : d.manager.sendCustomRequest(request, verb, payload);
 
   QNetworkReply* reply = d.reply;
+  if (d.deadlineSeconds > 0) d.deadline.start(millisecondsFor(d.deadlineSeconds));
   // The first state is told from the event loop too, never inside execute().
   // A request cancelled before then reports nothing more.
   QTimer::singleShot(0, reply, [&d, reply] {
@@ -222,6 +246,8 @@ void Inet::setStateChanged(std::function<void(int)> handler) {
 }
 
 void Inet::setRequestTimeout(long seconds) { impl_->timeoutSeconds = seconds < 0 ? 0 : seconds; }
+
+void Inet::setRequestDeadline(long seconds) { impl_->deadlineSeconds = seconds < 0 ? 0 : seconds; }
 
 void Inet::cancel() {
   Impl& d = *impl_;

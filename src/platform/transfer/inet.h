@@ -30,7 +30,10 @@ class Inet final : public TransferControl {
   std::string responseInfo() const override;
   std::string getChunk(std::size_t size) override;
   void setStateChanged(std::function<void(int)> handler) override;
+  // Both limits are held in milliseconds by the toolkit, as an int: a longer one is held
+  // as the longest it takes (about 24 days), never wrapped round to a short one.
   void setRequestTimeout(long seconds) override;
+  void setRequestDeadline(long seconds) override;
   void cancel() override;
   // The limit of a reply's size in bytes (MaxReplyBytes unless set).
   void setReplyLimit(long long bytes);

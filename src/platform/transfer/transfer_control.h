@@ -46,8 +46,13 @@ class TransferControl {
   virtual std::string getChunk(std::size_t size) = 0;
   // Called with each new state, from the event loop.
   virtual void setStateChanged(std::function<void(int)> handler) = 0;
-  // Seconds a request may take; 0 is no limit.
+  // Seconds a request may go without receiving anything; 0 is no limit.
   virtual void setRequestTimeout(long seconds) = 0;
+  // Seconds a request may take in all, however steadily its data comes: a server that
+  // sends a byte now and then never trips the limit above. Its expiry ends the request as
+  // the silence does (state 11 with the time-out code). 0 is no limit. A control whose
+  // requests end by themselves (a scripted double) has none to keep.
+  virtual void setRequestDeadline(long seconds) { (void)seconds; }
   // Ends the running request at once, as a failed transfer: state 11 with the code of a
   // cancelled operation, nothing of the reply kept, the control idle when this returns.
   // Nothing happens when no request runs, nor once its reply is complete and being read.

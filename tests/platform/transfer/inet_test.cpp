@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -215,24 +216,42 @@ TEST(InetErrors, EachFailureEndsInStateElevenWithItsCode) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     res.set_content("tardi", "text/plain");
   });
+  // A byte every 200 ms for six seconds: never silent long enough for the silence limit.
+  server.http().Post("/goccia", [](const auto&, auto& res) {
+    const auto start = std::chrono::steady_clock::now();
+    res.set_chunked_content_provider("text/plain", [start](size_t, httplib::DataSink& sink) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(6)) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return sink.write("x", 1);
+    });
+  });
   server.start();
 
   struct Case {
     const char* what;
     std::string url;
     long timeoutSeconds;
+    long deadlineSeconds;
     long code;
   };
   const Case cases[] = {
-      {"refused port", "http://127.0.0.1:" + std::to_string(aClosedPort()) + "/", 0, 12029},
-      {"unknown host", "http://nonexistent.invalid/servizio", 0, 12007},
-      {"dropped mid-reply", server.url("/taglia"), 0, 12030},
-      {"time-out", server.url("/lento"), 1, 12002},
+      {"refused port", "http://127.0.0.1:" + std::to_string(aClosedPort()) + "/", 0, 0, 12029},
+      {"unknown host", "http://nonexistent.invalid/servizio", 0, 0, 12007},
+      {"dropped mid-reply", server.url("/taglia"), 0, 0, 12030},
+      {"time-out", server.url("/lento"), 1, 0, 12002},
+      {"time-out", server.url("/lento"), 0, 1, 12002},
+      {"a byte now and then past the whole limit", server.url("/goccia"), 2, 1, 12002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Inet inet;
     inet.setRequestTimeout(c.timeoutSeconds);
+    inet.setRequestDeadline(c.deadlineSeconds);
+    QElapsedTimer clock;
+    clock.start();
     std::vector<int> states;
     inet.setStateChanged([&](int state) { states.push_back(state); });
     inet.execute(c.url, "POST", "a=1", HeaderBlock);
@@ -243,6 +262,34 @@ TEST(InetErrors, EachFailureEndsInStateElevenWithItsCode) {
     EXPECT_EQ(inet.responseCode(), c.code);
     EXPECT_FALSE(inet.responseInfo().empty());
     EXPECT_EQ(inet.getChunk(1024), "") << "nothing of a broken reply is read";
+    if (c.code == 12002) {
+      EXPECT_LT(clock.elapsed(), 2000) << "the limit did not end it";
+    }
+  }
+}
+
+// The toolkit holds a limit in milliseconds as an int: 4,294,968 seconds wrapped round to
+// 0.7 s and ended a request that was well within it. A limit too long to hold is held as
+// the longest the toolkit takes.
+TEST(InetRequest, ALimitTooLongForTheToolkitNeverEndsARequestEarly) {
+  LocalServer server;
+  server.on("/r", [](const auto&, auto& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    res.set_content("tardi", "text/plain");
+  });
+  server.start();
+  for (const long seconds : {4294968L, LONG_MAX}) {
+    for (const bool silence : {true, false}) {
+      SCOPED_TRACE(std::to_string(seconds) + (silence ? " s of silence" : " s in all"));
+      Inet inet;
+      silence ? inet.setRequestTimeout(seconds) : inet.setRequestDeadline(seconds);
+      int last = 0;
+      inet.setStateChanged([&](int state) { last = state; });
+      inet.execute(server.url("/r"), "POST", "", HeaderBlock);
+      waitWhileExecuting(inet);
+      EXPECT_EQ(last, 12) << inet.responseCode();
+      EXPECT_EQ(inet.getChunk(1024), "tardi");
+    }
   }
 }
 

@@ -260,6 +260,20 @@ TEST(ServerStandin, GuastoLentoConsegnaTuttoAPezzi) {
   EXPECT_GE(durata, std::chrono::milliseconds(500));
 }
 
+// The silent service of the tests of waits: not a byte while it runs, and it still stops
+// at once, cleanly.
+TEST(ServerStandin, GuastoMutoNonRispondeFinoAllArresto) {
+  ServerInProva server({"--fixture", kFixture, "--guasto", "muto"});
+  httplib::Client client("127.0.0.1", server.porta());
+  client.set_read_timeout(1, 0);
+  const auto inizio = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.Post((kCartellaServizi + "versione.jsp").c_str(), "applicativo=Vordan", kModulo));
+  EXPECT_GE(std::chrono::steady_clock::now() - inizio, std::chrono::milliseconds(900));
+  const int stato = server.ferma();
+  ASSERT_TRUE(WIFEXITED(stato)) << stato;
+  EXPECT_EQ(WEXITSTATUS(stato), 0);
+}
+
 TEST(ServerStandin, GuastiPerServizioDallaFixture) {
   vordan::testing::TempFolder cartella;
   fs::copy(kFixture, cartella.path(), fs::copy_options::recursive);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Photographs the window of the start-up's version check while its request waits, into
+# docs/attesa-versione.png. The road is the main window's (an operator with a working
+# dossier), against the demo services whose version service never answers.
+#   BUILD_DIR   build folder (default: build)
+#   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_DIR="${BUILD_DIR:-build}"
+source scripts/schermo.sh
+prepara_schermo_e_programma "$BUILD_DIR"
+
+DEMO="$BUILD_DIR/screenshot-versione"
+rm -rf "$DEMO"
+mkdir -p "$DEMO"
+DEMO="$(cd "$DEMO" && pwd)"
+# The demo services, the version service silent.
+cp -r tools/standin-server/fixture/demo "$DEMO/fixture"
+printf 'VERSIONE=muto\r\n' >"$DEMO/fixture/guasti.txt"
+export STANDIN_FIXTURE="$DEMO/fixture"
+
+cat resources/demo/operatore.sql - > "$DEMO/righe.sql" <<'SQL'
+INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
+  VALUES (5, '2006', 'Formazione continua', 'C');
+INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
+  NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
+  VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
+SQL
+source scripts/demo.sh
+prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
+{
+  sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$DEMO/Vordan.INI" | tr -d '\r'
+  printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
+} | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
+mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
+
+avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
+
+# The start-up's notices are answered until the waiting window has the focus.
+attendi_finestra '^Controllo Versione$' rispondi
+foto attesa-versione.png
