@@ -28,18 +28,18 @@ bool TrasferimentoAnnullato(const StatoRichiesta& richiesta) {
 
 ControlloAnnullabile::ControlloAnnullabile(transfer::TransferControl& controllo,
                                            StatoRichiesta& richiesta)
-    : controllo_(controllo), richiesta_(richiesta) {}
+    : transfer::ForwardingControl(controllo), richiesta_(richiesta) {}
 
-ControlloAnnullabile::~ControlloAnnullabile() { controllo_.setStateChanged(nullptr); }
+ControlloAnnullabile::~ControlloAnnullabile() { target().setStateChanged(nullptr); }
 
 void ControlloAnnullabile::setStateChanged(std::function<void(int)> handler) {
   if (!handler) {
-    controllo_.setStateChanged(nullptr);
+    target().setStateChanged(nullptr);
     return;
   }
-  controllo_.setStateChanged([this, handler = std::move(handler)](int stato) {
+  target().setStateChanged([this, handler = std::move(handler)](int stato) {
     // Only a user's cancel gives this code: a request past its time limit ends with its own.
-    if (stato == transfer::Error && controllo_.responseCode() == transfer::ErrOperationCancelled) {
+    if (stato == transfer::Error && target().responseCode() == transfer::ErrOperationCancelled) {
       annullata_ = true;
       richiesta_.completata = false;
       richiesta_.codiceErrore = transfer::ErrOperationCancelled;

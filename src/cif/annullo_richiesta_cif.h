@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/transfer/transfer_control.h"
+#include "platform/transfer/forwarding_control.h"
 
 namespace vordan {
 
@@ -29,28 +29,17 @@ struct RichiestaAnnullata {};
 // True when the transfer that filled `richiesta` was cancelled by the user.
 bool TrasferimentoAnnullato(const StatoRichiesta& richiesta);
 
-class ControlloAnnullabile final : public transfer::TransferControl {
+class ControlloAnnullabile final : public transfer::ForwardingControl {
  public:
   ControlloAnnullabile(transfer::TransferControl& controllo, StatoRichiesta& richiesta);
   ~ControlloAnnullabile() override;
 
-  void execute(const std::string& url, const std::string& method, const std::string& body,
-               const std::string& headerBlock) override {
-    controllo_.execute(url, method, body, headerBlock);
-  }
-  bool stillExecuting() const override { return controllo_.stillExecuting(); }
-  long responseCode() const override { return controllo_.responseCode(); }
-  std::string responseInfo() const override { return controllo_.responseInfo(); }
-  std::string getChunk(std::size_t size) override { return controllo_.getChunk(size); }
   void setStateChanged(std::function<void(int)> handler) override;
-  void setRequestTimeout(long seconds) override { controllo_.setRequestTimeout(seconds); }
-  void cancel() override { controllo_.cancel(); }
 
   // A transfer of this control was cancelled: it serves one change, which ends there.
   bool annullata() const { return annullata_; }
 
  private:
-  transfer::TransferControl& controllo_;
   StatoRichiesta& richiesta_;
   bool annullata_ = false;
 };

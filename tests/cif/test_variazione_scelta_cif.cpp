@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../dossiers/inet_registrato.h"
 #include "../dossiers/mondo_server.h"
 #include "cif/prima_scelta_cif.h"
 #include "cif/servizi_cif.h"
@@ -19,7 +20,7 @@
 #include "server/invia_e_attendi.h"
 #include "server/morna.h"
 #include "server/stato_richiesta.h"
-#include "platform/transfer/transfer_control.h"
+#include "platform/transfer/forwarding_control.h"
 #include "quote_cif_prova.h"
 
 namespace vordan::testing {
@@ -637,29 +638,19 @@ TEST_F(VariazioneSulServer, AConnectionDroppedDuringTheWriteLeavesTheLocalDataAn
 
 // The window's transfer control, whose user presses Annulla as soon as request `annullata`
 // (counted from 1) has been posted.
-class InetAnnullato final : public transfer::TransferControl {
+class InetAnnullato final : private testing::ConInet, public transfer::ForwardingControl {
  public:
-  explicit InetAnnullato(int annullata) : annullata_(annullata) {}
+  explicit InetAnnullato(int annullata) : transfer::ForwardingControl(inet_), annullata_(annullata) {}
   void execute(const std::string& url, const std::string& method, const std::string& body,
                const std::string& headerBlock) override {
-    inet_.execute(url, method, body, headerBlock);
+    ForwardingControl::execute(url, method, body, headerBlock);
     if (++inviate == annullata_) AnnullaRichiestaInCorso(inet_);
   }
-  bool stillExecuting() const override { return inet_.stillExecuting(); }
-  long responseCode() const override { return inet_.responseCode(); }
-  std::string responseInfo() const override { return inet_.responseInfo(); }
-  std::string getChunk(std::size_t size) override { return inet_.getChunk(size); }
-  void setStateChanged(std::function<void(int)> handler) override {
-    inet_.setStateChanged(std::move(handler));
-  }
-  void setRequestTimeout(long seconds) override { inet_.setRequestTimeout(seconds); }
-  void cancel() override { inet_.cancel(); }
 
   int inviate = 0;
 
  private:
   const int annullata_;
-  transfer::Inet inet_;
 };
 
 // Annulla while any request of the change waits ends the change there, with one message
