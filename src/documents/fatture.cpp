@@ -198,9 +198,6 @@ void Fatture::costruisci() {
     } else {
       importi_.totaleEuro = euro;
       importi_.totaleLire = lire;
-      euro->setReadOnly(true);
-      euro->setFocusPolicy(Qt::ClickFocus);
-      lire->setReadOnly(true);
     }
   }
   pagina->addLayout(importi);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "casella_calcolata.h"
 #include "comandi_form.h"
 #include "core/stato_cerca.h"
 #include "core/stato_globale.h"
@@ -216,6 +218,28 @@ TEST_F(FattureProva, NewInvoiceThenTypeAndPaymentSwitchesThenCancel) {
   });
   EXPECT_EQ(statoCerca().gEsitoFattureCerca, "");
   EXPECT_EQ(stato().gValuta, "EURO");
+}
+
+// The total is computed: a click takes the focus there, so what is typed next changes no
+// amount, neither the total nor the charges the user was typing; Tab passes it by.
+TEST_F(FattureProva, TypingInTheTotalChangesNoAmount) {
+  apriDaCerca(true, kFattura, "", [this](Fatture& f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto& [nome, testo] : {std::pair{"txtImponibileTotEuro", "100,00"},
+                                      std::pair{"txtAltriOneriEuro", "20,00"}}) {
+      QTest::mouseClick(box(f, nome), Qt::LeftButton);
+      QTest::keyClicks(f.focusWidget(), QString::fromLatin1(testo));
+    }
+    vordan::prova::verificaCasellaCalcolata(f, "txt_importoEuro");
+    EXPECT_EQ(testoBox(f, "txtAltriOneriEuro"), "20,00");
+    EXPECT_EQ(testoBox(f, "txt_importoEuro"), "120,00");
+    box(f, "txtAltriOneriEuro")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(f.focusWidget(), w(f, "txt_importoEuro"));
+    f.hide();
+  });
 }
 
 TEST_F(FattureProva, ExistingCreditNoteTakesTheLayoutOfItsInvoice) {
