@@ -222,6 +222,8 @@ void RendiconCIFsede::costruisciQuota() {
   coppia(6, 0, "Quota Rimanente  L.", txt_QuotaRimanente);
   coppia(6, 2, "E.", txt_QuotaRimanenteEuro);
   txtImportoTot = casellaSola(Frame1, "txtImportoTot");
+  for (QLineEdit* b : {txt_QuotaRimanente, txt_QuotaRimanenteEuro, txtImportoTot})
+    forms::makeComputedBox(b);
   txtPercAttrib = casella(Frame1, "txtPercAttrib");
   coppia(7, 0, "Imp. Tot.", txtImportoTot);
   coppia(7, 2, "Percentuale di attribuzione", txtPercAttrib);
@@ -261,6 +263,7 @@ void RendiconCIFsede::costruisciRiepilogo() {
   g->addWidget(dbGridSubTotali, 2, 0, 1, 5);
   txt_Tot = casellaSola(Fr_Riepilogo, "txt_Tot");
   txt_TotEuro = casellaSola(Fr_Riepilogo, "txt_TotEuro");
+  for (QLineEdit* b : {txt_Tot, txt_TotEuro}) forms::makeComputedBox(b);
   g->addWidget(forms::newLabel(Fr_Riepilogo, "", "Totale dell'annualità  L."), 3, 0);
   g->addWidget(txt_Tot, 3, 1);
   g->addWidget(forms::newLabel(Fr_Riepilogo, "", "E."), 3, 2);

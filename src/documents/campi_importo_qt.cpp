@@ -127,8 +127,9 @@ void collegaImporti(const BoxImporti& box) {
     t->setMaxLength(25);
     t->setAlignment(Qt::AlignRight);
   }
-  box.totaleEuro->setReadOnly(true);
-  box.totaleEuro->setFocusPolicy(Qt::NoFocus);
+  // The totals are computed: a click there must not leave the keys to the box before.
+  forms::makeComputedBox(box.totaleEuro);
+  forms::makeComputedBox(box.totaleLire);
   QObject::connect(box.totaleLire, &QLineEdit::textChanged, box.totaleLire,
                    [t = box.totaleLire](const QString& s) {
                      scrivi(t, riformattaTotaleLire(s.toStdString()));

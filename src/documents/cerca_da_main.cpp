@@ -464,6 +464,11 @@ void CercaDaMain::modifica() {
                   forms::Buttons::OK, forms::Icon::Critical, "Modifica Giustificativo");
     return;
   }
+  // Rows but none current: the grid has no row to read the selection from.
+  if (rigaCorrente() < 0) {
+    forms::MsgBox("selezionare un record nella griglia.");
+    return;
+  }
   const auto scelto = selezione();
   if (!scelto) {
     forms::MsgBox("Attenzione: selezionare un giustificativo dall'elenco.", forms::Buttons::OK, forms::Icon::Critical,

@@ -58,8 +58,9 @@ std::optional<FatturaRiferimento> LeggiFatturaRiferimento(db::Connection& connes
   fattura.importoTotaleEuro = ConvertiInTesto(domanda.column(2), "str");
   fattura.codFiscale = ConvertiInTesto(domanda.column(3), "str");
   fattura.costoIndiretto = ConvertiInTesto(domanda.column(4), "str") == "S";
-  fattura.partnerCodFiscale = dossiers::LeggiPartnerCodFiscale(connessione, chiave);
-  fattura.partnerDenom = dossiers::LeggiPartnerDenom(connessione, chiave);
+  fattura.partnerCodFiscale =
+      dossiers::LeggiPartnerCodFiscale(connessione, grupOpe, operatore, chiave);
+  fattura.partnerDenom = dossiers::LeggiPartnerDenom(connessione, grupOpe, operatore, chiave);
   return fattura;
 }
 
@@ -100,21 +101,25 @@ std::string RecuperaChiaveFR(db::Connection& connessione, const std::string& gru
   return {};
 }
 
-std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::string& chiave) {
+std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::string& grupOpe,
+                                       const std::string& operatore, const std::string& chiave) {
   return ConvertiInTesto(
       connessione.scalar("SELECT CostoIndirettoFunzionamento FROM ElencoGiustif "
-                         "WHERE ProgrGiustificativo = ?1 LIMIT 1",
-                         {Variant(chiave)}),
+                         "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 "
+                         "LIMIT 1",
+                         {Variant(grupOpe), Variant(operatore), Variant(chiave)}),
       "str");
 }
 
-EsitoSceltaFattura ApplicaSceltaFattura(db::Connection& connessione,
+EsitoSceltaFattura ApplicaSceltaFattura(db::Connection& connessione, const std::string& grupOpe,
+                                        const std::string& operatore,
                                         const std::string& chiaveMostrata,
                                         const std::string& chiaveScelta) {
   EsitoSceltaFattura esito;
   if (chiaveScelta.empty()) return esito;
   esito.cambia = true;
-  esito.costoIndiretto = LeggiCostoIndirettoGiustif(connessione, chiaveScelta) == "S";
+  esito.costoIndiretto =
+      LeggiCostoIndirettoGiustif(connessione, grupOpe, operatore, chiaveScelta) == "S";
   if (chiaveScelta != chiaveMostrata) esito.nuovaChiave = chiaveScelta;
   return esito;
 }

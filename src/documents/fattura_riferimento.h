@@ -48,9 +48,10 @@ std::string RecuperaChiaveFR(db::Connection& connessione, const std::string& gru
                              const std::string& operatore, const std::string& numero,
                              const Variant& data, const std::string& codFiscale);
 
-// The CIF flag ("S" or "N") of the document with that key, whatever its operator; "" when
-// there is none.
-std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::string& chiave);
+// The CIF flag ("S" or "N") of the operator's document with that key; "" when there is
+// none.
+std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::string& grupOpe,
+                                       const std::string& operatore, const std::string& chiave);
 
 // What the reference button does once the invoice picker has closed: nothing when no
 // invoice was ever confirmed; otherwise the CIF box follows the chosen invoice and the key
@@ -60,7 +61,8 @@ struct EsitoSceltaFattura {
   bool costoIndiretto = false;  // the CIF box, when `cambia`
   std::optional<std::string> nuovaChiave;
 };
-EsitoSceltaFattura ApplicaSceltaFattura(db::Connection& connessione,
+EsitoSceltaFattura ApplicaSceltaFattura(db::Connection& connessione, const std::string& grupOpe,
+                                        const std::string& operatore,
                                         const std::string& chiaveMostrata,
                                         const std::string& chiaveScelta);
 

@@ -198,9 +198,6 @@ void Fatture::costruisci() {
     } else {
       importi_.totaleEuro = euro;
       importi_.totaleLire = lire;
-      euro->setReadOnly(true);
-      euro->setFocusPolicy(Qt::ClickFocus);
-      lire->setReadOnly(true);
     }
   }
   pagina->addLayout(importi);
@@ -632,7 +629,8 @@ void Fatture::cercaFattura() {
     ElencoFatture picker(c_, *this);
     forms::runTime().showModal(picker);
   }
-  const EsitoSceltaFattura esito = ApplicaSceltaFattura(c_, ricordata, fatturaRifScelta_);
+  const EsitoSceltaFattura esito = ApplicaSceltaFattura(
+      c_, apertura_.grupOpe, std::to_string(apertura_.operatore), ricordata, fatturaRifScelta_);
   if (!esito.cambia) return;
   ChkCostoIndirFunz_->setChecked(esito.costoIndiretto);
   if (esito.nuovaChiave) impostaChiaveRif(*esito.nuovaChiave);

@@ -151,9 +151,10 @@ bool documentoPresente(db::Connection& connessione, const std::string& grupOpe,
 
 namespace {
 
+// The partner of the chosen document itself: two operators may number theirs alike.
 bool partnerDellAttivita(db::Connection& connessione, const RigaDocumento& riga, long idAttivita) {
-  const std::string codFiscale =
-      dossiers::LeggiPartnerCodFiscale2(connessione, riga.progrGiustificativo);
+  const std::string codFiscale = dossiers::LeggiPartnerCodFiscale(
+      connessione, riga.grupOpe, senzaSpazi(riga.operatore), riga.progrGiustificativo);
   return codFiscale.empty() || dossiers::PartnerRegistrato(connessione, idAttivita, codFiscale);
 }
 
@@ -265,8 +266,11 @@ ControlliDocumentoScelto controlliDocumentoScelto(db::Connection& connessione,
   c.txt_QuotaRimanenteEuro = text::Format(numeroDa(riga.importoParzialeEuro), "###,##0.00");
   c.maskDataQuietanza = riga.dataQuietanza;
   if (conPartner) {
-    c.txt_PartnerCF = dossiers::LeggiPartnerCodFiscale2(connessione, riga.progrGiustificativo);
-    c.txt_PartnerDenom = dossiers::LeggiPartnerDenom2(connessione, riga.progrGiustificativo);
+    const std::string operatore = senzaSpazi(riga.operatore);
+    c.txt_PartnerCF = dossiers::LeggiPartnerCodFiscale(connessione, riga.grupOpe, operatore,
+                                                       riga.progrGiustificativo);
+    c.txt_PartnerDenom = dossiers::LeggiPartnerDenom(connessione, riga.grupOpe, operatore,
+                                                     riga.progrGiustificativo);
   }
   return c;
 }

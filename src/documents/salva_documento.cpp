@@ -334,7 +334,9 @@ double DisponibilitaCIFSenzaGiustificativo(db::Connection& c, const Documento& m
       " AND DataQuietanza IS NOT NULL AND TipoGiustif";
   const double insieme = numero(c.scalar(std::string(pagati) + "<>4")) -
                          numero(c.scalar(std::string(pagati) + "=4"));
-  double proprio = m.ImportoTotaleEuro;
+  // What leaving the pool takes from it. The pool already counts a paid CIF credit note
+  // against it, so a note takes away its amount with its sign: leaving raises the coverage.
+  double proprio = m.TipoGiustif == TipoNotaAccredito ? -m.ImportoTotaleEuro : m.ImportoTotaleEuro;
   if (m.TipoGiustif == TipoFattura) proprio -= totaleNoteDellaFattura(c, m);
   return insieme - proprio - sede;
 }

@@ -62,7 +62,8 @@ double QuoteParteLire(db::Connection& c, const Documento& d);
 Passo ControllaMinimoQuoteParte(db::Connection& c, const Documento& d);
 
 // Paid CIF taxable amounts (less paid CIF credit notes), less the stored document's own
-// total (an invoice's less its credit notes), less the operator's head-office shares.
+// total (an invoice's less its credit notes; a credit note's counted negative, since the
+// pool already takes it away), less the operator's head-office shares.
 double DisponibilitaCIFSenzaGiustificativo(db::Connection& c, const Documento& memorizzato);
 bool EsistonoQuoteSede(db::Connection& c, const std::string& progr);
 

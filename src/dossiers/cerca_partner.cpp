@@ -23,6 +23,18 @@ std::string partnerDelDocumento(db::Connection& connessione, std::string_view co
   return ConvertiInTesto(valore, "str");
 }
 
+// The same column of the operator's own document.
+std::string partnerDelDocumentoOperatore(db::Connection& connessione, std::string_view colonna,
+                                         const std::string& grupOpe, const std::string& operatore,
+                                         const std::string& progrGiustificativo) {
+  const Variant valore = connessione.scalar(
+      "SELECT " + std::string(colonna) +
+          " FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
+          " AND ProgrGiustificativo = ?3 LIMIT 1",
+      {Variant(grupOpe), Variant(operatore), Variant(progrGiustificativo)});
+  return ConvertiInTesto(valore, "str");
+}
+
 }  // namespace
 
 bool PartnerRegistrato(db::Connection& connessione, long idAttivita,
@@ -63,6 +75,19 @@ std::string LeggiPartnerCodFiscale(db::Connection& connessione,
 
 std::string LeggiPartnerDenom(db::Connection& connessione, const std::string& progrGiustificativo) {
   return partnerDelDocumento(connessione, "PartnerDenom", progrGiustificativo);
+}
+
+std::string LeggiPartnerCodFiscale(db::Connection& connessione, const std::string& grupOpe,
+                                   const std::string& operatore,
+                                   const std::string& progrGiustificativo) {
+  return partnerDelDocumentoOperatore(connessione, "PartnerCodFiscale", grupOpe, operatore,
+                                      progrGiustificativo);
+}
+
+std::string LeggiPartnerDenom(db::Connection& connessione, const std::string& grupOpe,
+                              const std::string& operatore, const std::string& progrGiustificativo) {
+  return partnerDelDocumentoOperatore(connessione, "PartnerDenom", grupOpe, operatore,
+                                      progrGiustificativo);
 }
 
 }  // namespace vordan::dossiers

@@ -1,9 +1,10 @@
 #pragma once
 // The read-only questions the rest of the program asks about the partners of activities
 // (CorsiPartner), the delegable sub-items (CorsiVociDelega) and the partner an expense
-// document carries (ElencoGiustif). A document is found by its number alone, whatever its
-// operator and CIF year; when several rows share the number the first one answers. A
-// failure of the database reaches the caller.
+// document carries (ElencoGiustif). The readers that take a number alone find the document
+// whatever its operator and CIF year (when several rows share the number the first one
+// answers); those that also take the group and operator find that operator's own document,
+// since two operators may number theirs alike. A failure of the database reaches the caller.
 #include <string>
 
 namespace vordan::db {
@@ -36,6 +37,14 @@ bool EsisteDelega(db::Connection& connessione, const std::string& codVoceSpesa,
 std::string LeggiPartnerCodFiscale(db::Connection& connessione,
                                    const std::string& progrGiustificativo);
 std::string LeggiPartnerDenom(db::Connection& connessione, const std::string& progrGiustificativo);
+
+// The partner's fiscal code and name on the operator's own document (group, operator and
+// number), untrimmed; "" for a Null value and for a key no document has.
+std::string LeggiPartnerCodFiscale(db::Connection& connessione, const std::string& grupOpe,
+                                   const std::string& operatore,
+                                   const std::string& progrGiustificativo);
+std::string LeggiPartnerDenom(db::Connection& connessione, const std::string& grupOpe,
+                              const std::string& operatore, const std::string& progrGiustificativo);
 
 inline std::string LeggiPartnerDocumento(db::Connection& connessione,
                                          const std::string& progrGiustificativo) {

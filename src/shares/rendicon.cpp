@@ -244,8 +244,9 @@ void Rendicon::costruisciRiepilogo() {
       forms::newLabel(Fr_Riepilogo, "", "Totale Quote Parte sull'attività formativa"), 4, 0);
   txt_Tot = casella(Fr_Riepilogo, "txt_Tot");
   txt_TotEuro = casella(Fr_Riepilogo, "txt_TotEuro");
-  txt_Tot->setReadOnly(true);
-  txt_TotEuro->setReadOnly(true);
+  // Computed amounts: the remaining amount and the totals.
+  for (QLineEdit* b : {txt_QuotaRimanente, txt_QuotaRimanenteEuro, txt_Tot, txt_TotEuro})
+    forms::makeComputedBox(b);
   g->addWidget(txt_Tot, 4, 1);
   g->addWidget(txt_TotEuro, 4, 2);
   for (QTableWidget* t : {GridRiepilogo, dbGridSubTotali}) {

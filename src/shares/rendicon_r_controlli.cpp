@@ -152,8 +152,8 @@ void RendiconR::costruisciQuota(QWidget* genitore) {
   g->addWidget(txt_importoEuro, 3, 3);
   txt_QuotaRimanente = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanente");
   txt_QuotaRimanenteEuro = forms::newTextBox(Fra_QuotaParte, "txt_QuotaRimanenteEuro");
-  txt_QuotaRimanente->setReadOnly(true);
-  txt_QuotaRimanenteEuro->setReadOnly(true);
+  forms::makeComputedBox(txt_QuotaRimanente);
+  forms::makeComputedBox(txt_QuotaRimanenteEuro);
   g->addWidget(forms::newCaption(Fra_QuotaParte, "Quota Rimanente  L.", txt_QuotaRimanente), 4, 0);
   g->addWidget(txt_QuotaRimanente, 4, 1);
   g->addWidget(forms::newCaption(Fra_QuotaParte, "E.", txt_QuotaRimanenteEuro), 4, 2);
@@ -196,7 +196,7 @@ void RendiconR::costruisciRiepilogo(QWidget* genitore) {
   txt_Tot = forms::newTextBox(Fr_Riepilogo, "txt_Tot");
   txt_TotEuro = forms::newTextBox(Fr_Riepilogo, "txt_TotEuro");
   for (QLineEdit* t : {txt_Tot, txt_TotEuro}) {
-    t->setReadOnly(true);
+    forms::makeComputedBox(t);
     totali->addWidget(t);
   }
   v->addLayout(totali);

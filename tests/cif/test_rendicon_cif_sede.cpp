@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cif/rendicon_cif_sede.h"
+#include "casella_calcolata.h"
 #include "cif/subtotali_sede.h"
 #include "comandi_form.h"
 #include "core/cfileini.h"
@@ -453,6 +454,24 @@ TEST_F(FinestraSede, LireAreShownWithTheirThousandsGrouped) {
     EXPECT_EQ(testo(f.txt_Tot), "387.254");
     EXPECT_EQ(forms::fromQt(f.dbGridSubTotali->item(0, 3)->text()), "387.254");
     EXPECT_EQ(forms::fromQt(f.dbGridSubTotali->item(0, 4)->text()), "200,00");
+  });
+}
+
+// The remaining amount, the document's total and the year's totals are computed: a click
+// takes the focus, typing there changes no box, the Tab key passes them by.
+TEST_F(FinestraSede, ComputedAmountsTakeNoTyping) {
+  documento("000001", 610);
+  quotaSede("000001", 200, "q", 5);
+  apri([&](RendiconCIFsede& f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    sceglie(f.CmbVocediSpesa, "q - Altre");
+    prova::clicca(f, "Cmd_Visualiz");
+    for (const char* nome : {"txt_QuotaRimanente", "txt_QuotaRimanenteEuro", "txtImportoTot",
+                             "txt_Tot", "txt_TotEuro"})
+      prova::verificaCasellaCalcolata(f, nome);
+    f.hide();
   });
 }
 

@@ -215,11 +215,25 @@ TEST_F(CercaDaMainTest, ModifyNeedsASelectionAndWarnsOfLocks) {
       "Attenzione: per il tipo documento selezionato non è presente alcun giustificativo da modificare. ",
       "Modifica Giustificativo", Icon::Critical);
 
+  // Rows, but no current one: the grid has no row to read.
   prova::inserisci(c, {.progr = "000001", .annualita = "2011"});
   finestra.runActivate();
+  ASSERT_EQ(finestra.rigaCorrente(), -1);
+  vordan::prova::clicca(finestra, "Cmd_Modifica");
+  attendiMessaggio("selezionare un record nella griglia.", forms::defaultTitle(), Icon::None);
+  EXPECT_TRUE(richieste.empty());
+
+  // A current row without its group is no selection.
+  prova::inserisci(c, {.progr = "000009", .grupOpe = "", .ammissibile = "N"});
+  prova::quota(c, "000009", 11, "");
+  finestra.control<QRadioButton>("optNONammessiTutti")->click();
+  ASSERT_EQ(numeri(), std::vector<std::string>{"000009"});
+  finestra.selezionaRiga(0);
   vordan::prova::clicca(finestra, "Cmd_Modifica");
   attendiMessaggio("Attenzione: selezionare un giustificativo dall'elenco.", "Modifica Giustificativo",
                    Icon::Critical);
+  EXPECT_TRUE(richieste.empty());
+  finestra.control<QRadioButton>("optTutti")->click();
 
   finestra.selezionaRiga(0);
   stato().gRevisoreRichiesto = true;

@@ -91,21 +91,21 @@ TEST_F(FatturaRiferimentoProva, AnInvoiceIsShownOnlyForItsOperatorWithItsPartner
 }
 
 TEST_F(FatturaRiferimentoProva, AChosenInvoiceSetsTheCifBoxAndChangesTheKeyOnlyWhenItDiffers) {
-  auto esito = ApplicaSceltaFattura(connessione(), "", "");
+  auto esito = ApplicaSceltaFattura(connessione(), "A", "1", "", "");
   EXPECT_FALSE(esito.cambia);
 
-  esito = ApplicaSceltaFattura(connessione(), "", "000010");
+  esito = ApplicaSceltaFattura(connessione(), "A", "1", "", "000010");
   EXPECT_TRUE(esito.cambia);
   EXPECT_TRUE(esito.costoIndiretto);
   EXPECT_EQ(esito.nuovaChiave, std::optional<std::string>("000010"));
 
   // The same invoice again: only the CIF box is set again.
-  esito = ApplicaSceltaFattura(connessione(), "000010", "000010");
+  esito = ApplicaSceltaFattura(connessione(), "A", "1", "000010", "000010");
   EXPECT_TRUE(esito.cambia);
   EXPECT_TRUE(esito.costoIndiretto);
   EXPECT_FALSE(esito.nuovaChiave);
 
-  EXPECT_FALSE(ApplicaSceltaFattura(connessione(), "000010", "000012").costoIndiretto);
+  EXPECT_FALSE(ApplicaSceltaFattura(connessione(), "A", "1", "000010", "000012").costoIndiretto);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "casella_calcolata.h"
 #include "comandi_form.h"
 #include "core/stato_cerca.h"
 #include "core/stato_globale.h"
@@ -94,6 +96,7 @@ struct Riga {
   std::string codFiscFatturaAcc{};
   std::string dataQuietanza{};
   double imponibileEuro = 1000, ivaEuro = 200;
+  int operatore = 7;
 };
 
 class FattureProva : public testing::ConBaseDati {
@@ -122,15 +125,15 @@ class FattureProva : public testing::ConBaseDati {
            " CostoIndirettoFunzionamento, PartnerCodFiscale, PartnerDenom, NumFatturaAcc, DataFatturaAcc,"
            " CodFiscFatturaAcc, DataQuietanza, ImponibileTot, ImponibileTotEuro, IVATot, IVATotEuro,"
            " AltriOneri, AltriOneriEuro, ImportoTotale, ImportoTotaleEuro)"
-           " VALUES ('A', 7, ?1, '9999', ?2, ?3, 'Descr', '2010-03-15', ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
-           " ?13, ?14, ?15, ?16, ?17, ?18, 0, 0, ?19, ?20)",
+           " VALUES ('A', ?21, ?1, '9999', ?2, ?3, 'Descr', '2010-03-15', ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+           " ?12, ?13, ?14, ?15, ?16, ?17, ?18, 0, 0, ?19, ?20)",
            {Variant(r.progr), Variant(r.tipo), testoONull(r.numFattura), Variant(r.riferimento),
             Variant(r.codFisc), Variant(static_cast<std::int64_t>(r.codPag)), testoONull(r.altroPag),
             Variant(r.cif), testoONull(r.partnerCf), testoONull(r.partnerDenom), testoONull(r.numFatturaAcc),
             testoONull(r.dataFatturaAcc), testoONull(r.codFiscFatturaAcc), testoONull(r.dataQuietanza),
             Variant(r.imponibileEuro * lire), Variant(r.imponibileEuro), Variant(r.ivaEuro * lire),
             Variant(r.ivaEuro), Variant((r.imponibileEuro + r.ivaEuro) * lire),
-            Variant(r.imponibileEuro + r.ivaEuro)});
+            Variant(r.imponibileEuro + r.ivaEuro), Variant(r.operatore)});
   }
   static Variant testoONull(const std::string& t) { return t.empty() ? Variant(Null{}) : Variant(t); }
 
@@ -217,6 +220,28 @@ TEST_F(FattureProva, NewInvoiceThenTypeAndPaymentSwitchesThenCancel) {
   EXPECT_EQ(stato().gValuta, "EURO");
 }
 
+// The total is computed: a click takes the focus there, so what is typed next changes no
+// amount, neither the total nor the charges the user was typing; Tab passes it by.
+TEST_F(FattureProva, TypingInTheTotalChangesNoAmount) {
+  apriDaCerca(true, kFattura, "", [this](Fatture& f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const auto& [nome, testo] : {std::pair{"txtImponibileTotEuro", "100,00"},
+                                      std::pair{"txtAltriOneriEuro", "20,00"}}) {
+      QTest::mouseClick(box(f, nome), Qt::LeftButton);
+      QTest::keyClicks(f.focusWidget(), QString::fromLatin1(testo));
+    }
+    vordan::prova::verificaCasellaCalcolata(f, "txt_importoEuro");
+    EXPECT_EQ(testoBox(f, "txtAltriOneriEuro"), "20,00");
+    EXPECT_EQ(testoBox(f, "txt_importoEuro"), "120,00");
+    box(f, "txtAltriOneriEuro")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(f.focusWidget(), w(f, "txt_importoEuro"));
+    f.hide();
+  });
+}
+
 TEST_F(FattureProva, ExistingCreditNoteTakesTheLayoutOfItsInvoice) {
   inserisci({.progr = "000001", .numFattura = "F1", .cif = "S", .partnerCf = "PRT1", .partnerDenom = "Partner Uno"});
   inserisci({.progr = "000002", .tipo = 4, .numFattura = "NC1", .cif = "S", .numFatturaAcc = "F1",
@@ -271,6 +296,33 @@ TEST_F(FattureProva, AStoredCreditNoteMovedToAnotherInvoiceTakesItsFlagAndPartne
     EXPECT_EQ(testoBox(f, "txtPartnerCodFisc"), "PRT2");
     EXPECT_EQ(testoBox(f, "txtPartnerDenom"), "Due");
   });
+}
+
+// Another operator's invoice with the same number, stored first, lends the credit note
+// neither its partner nor its CIF flag: not when the note opens, not when its invoice is
+// chosen again, not in the row the save writes.
+TEST_F(FattureProva, ACreditNoteTakesPartnerAndFlagFromItsOperatorsOwnInvoice) {
+  inserisci({.progr = "000001", .numFattura = "F1", .cif = "S", .partnerCf = "ALTRUI",
+             .partnerDenom = "Altrui", .operatore = 8});
+  inserisci({.progr = "000001", .numFattura = "F1", .partnerCf = "PRT1", .partnerDenom = "Uno"});
+  inserisci({.progr = "000002", .tipo = 4, .numFattura = "NC1", .numFatturaAcc = "F1",
+             .dataFatturaAcc = "2010-03-15", .codFiscFatturaAcc = "01234567890",
+             .dataQuietanza = "2010-04-01", .imponibileEuro = 100, .ivaEuro = 0});
+  apriDaCerca(false, kNota, "000002", [this](Fatture& f) {
+    EXPECT_EQ(testoBox(f, "txtPartnerCodFisc"), "PRT1");
+    EXPECT_EQ(testoBox(f, "txtPartnerDenom"), "Uno");
+    EXPECT_FALSE(f.control<QCheckBox>("ChkCostoIndirFunz")->isChecked());
+    scegliFattura(rt, "F1");
+    vordan::prova::clicca(f, "cmdCercaFattura");
+    EXPECT_EQ(f.campi().lblChiaveFatturaRif, "000001");
+    EXPECT_EQ(testoBox(f, "txtPartnerCodFisc"), "PRT1");
+    EXPECT_FALSE(f.control<QCheckBox>("ChkCostoIndirFunz")->isChecked());
+    vordan::prova::clicca(f, "cmd_salva");
+    EXPECT_FALSE(f.isLoaded());
+  });
+  EXPECT_EQ(righe("SELECT PartnerCodFiscale, PartnerDenom, CostoIndirettoFunzionamento"
+                  " FROM ElencoGiustif WHERE Operatore = 7 AND ProgrGiustificativo = '000002'"),
+            (database::prova::Righe{{"PRT1", "Uno", "N"}}));
 }
 
 TEST_F(FattureProva, AStoredCreditNoteWhoseInvoiceIsNotFoundIsToldAndStaysOpen) {

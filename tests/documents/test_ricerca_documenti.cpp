@@ -194,6 +194,23 @@ TEST_F(RicercaDocumenti, DeletionRemovesOnlyTheOperatorsDocument) {
   EXPECT_TRUE(documentoPresente(connessione(), "A", "5", "000002"));
 }
 
+// Two groups number a document alike: the chosen document hands back its own partner, and
+// the partner check reads its own.
+TEST_F(RicercaDocumenti, TheChosenDocumentsOwnPartnerIsHandedBackAndChecked) {
+  esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = 'P1', PartnerDenom = 'Uno'"
+         " WHERE GrupOpe = 'A' AND ProgrGiustificativo = '000001'");
+  esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = 'P2', PartnerDenom = 'Due'"
+         " WHERE GrupOpe = 'B' AND ProgrGiustificativo = '000001'");
+  const auto scelto =
+      controlliDocumentoScelto(connessione(), riga("000001", "B"), "1 - FATTURE", true);
+  EXPECT_EQ(scelto.txt_PartnerCF, "P2");
+  EXPECT_EQ(scelto.txt_PartnerDenom, "Due");
+  esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (77, 'P2', 'Due')");
+  ContestoScelta gruppoB = contesto();
+  gruppoB.grupOpe = "B";
+  EXPECT_FALSE(verificaScelta(connessione(), kChiamanteRendicon, riga("000001", "B"), gruppoB));
+}
+
 TEST_F(RicercaDocumenti, HandBackValuesPerCaller) {
   esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = 'P1', PartnerDenom = 'Uno' "
          "WHERE ProgrGiustificativo = '000001'");

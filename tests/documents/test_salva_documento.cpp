@@ -306,6 +306,33 @@ TEST_F(SalvaDocumento, RemovingTheCifFlagKeepsTheHeadOfficeSharesCovered) {
             (database::prova::Righe{{"N"}, {"N"}}));
 }
 
+// A paid CIF credit note of an unpaid CIF invoice leaves the pool (moved to a non-CIF
+// invoice): the pool, which counted the note against it, grows by 200, so the head-office
+// shares that were exactly covered stay covered.
+TEST_F(SalvaDocumento, ACreditNoteLeavingTheCifPoolRaisesTheCoverage) {
+  Documento f = fattura(1000, 0);
+  f.CostoIndirettoFunzionamento = "S";
+  f = memorizza(f, "000001");  // unpaid: outside the pool
+  Documento n = nota(f, 200);
+  n.CostoIndirettoFunzionamento = "S";
+  n = memorizza(n, "000002");
+  Documento pagata = fattura(500, 0);
+  pagata.NumFattura = "P5";
+  pagata.CostoIndirettoFunzionamento = "S";
+  pagata.DataQuietanza = giorno(2010, 3, 5);
+  memorizza(pagata, "000003");
+  quotaSede("000003", 300);
+  EXPECT_DOUBLE_EQ(DisponibilitaCIFSenzaGiustificativo(c(), n), 200);
+
+  Documento d = n;
+  d.CostoIndirettoFunzionamento = "N";
+  rt.queueAnswer(Answer::Yes);
+  const auto marche = ControlliCaratteristicaCIF(c(), d, &n, "01/04/2010");
+  ASSERT_TRUE(marche);
+  EXPECT_TRUE(marche->rimosso);
+  ASSERT_EQ(rt.messages.size(), 1u);  // the question alone
+}
+
 TEST_F(SalvaDocumento, CifFlagWithHeadOfficeSharesIsRefusedBeforeAnyQuestion) {
   Documento f = fattura();
   f.CostoIndirettoFunzionamento = "S";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "casella_calcolata.h"
 #include "comandi_form.h"
 #include "dati_rendicon.h"
 #include "shares/rendicon_form.h"
@@ -93,6 +94,21 @@ class AspettoRendicon : public ConRendicon {
     documento("000001", 1, 400);
     quota("000001", 101, "a", 1, 600, 1161762);
     quota("000001", 101, "b", 5, 1, 1936);
+  }
+  // The form shown and active, its summary open, and its computed amounts tried by a click
+  // and typed keys.
+  template <class F>
+  void provaImportiCalcolati() {
+    apri<F>([](F& f) {
+      f.show();
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      prova::clicca(f, "Cmd_Visualiz");
+      for (const char* nome :
+           {"txt_QuotaRimanente", "txt_QuotaRimanenteEuro", "txt_Tot", "txt_TotEuro"})
+        prova::verificaCasellaCalcolata(f, nome);
+      f.hide();
+    });
   }
   template <class F>
   void apri(std::function<void(F&)> utente) {
@@ -174,6 +190,13 @@ TEST_F(AspettoRendicon, DocumentFormNamesEveryShareBoxAndHoldsTheSummary) {
     EXPECT_EQ(f.txt_Tot->text().toStdString(), "1.163.698");
     EXPECT_EQ(f.txt_TotEuro->text().toStdString(), "601,00");
   });
+}
+
+// The remaining amount and the totals are computed: a click takes the focus, typing there
+// changes no box, the Tab key passes them by.
+TEST_F(AspettoRendicon, ComputedAmountsOfBothFormsTakeNoTyping) {
+  provaImportiCalcolati<Rendicon>();
+  provaImportiCalcolati<RendiconR>();
 }
 
 }  // namespace

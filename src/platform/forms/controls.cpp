@@ -157,6 +157,11 @@ QLineEdit* newTextBox(QWidget* parent, std::string_view name) {
   return newControl<QLineEdit>(parent, name);
 }
 
+void makeComputedBox(QLineEdit* box) {
+  box->setReadOnly(true);
+  box->setFocusPolicy(Qt::ClickFocus);
+}
+
 QComboBox* newComboBox(QWidget* parent, std::string_view name) {
   auto* list = newControl<QComboBox>(parent, name);
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);

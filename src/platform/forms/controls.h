@@ -49,6 +49,10 @@ QCheckBox* newCheckBox(QWidget* parent, std::string_view name, std::string_view 
 QRadioButton* newOption(QWidget* parent, std::string_view name, std::string_view text);
 QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view title = {});
 QLineEdit* newTextBox(QWidget* parent, std::string_view name);
+// Makes `box` show a value its form computes: read-only, taking the focus on a click but
+// not from the Tab key. A click moves the focus there, so what is typed next reaches the
+// box (which changes nothing) and never the box that had the focus before.
+void makeComputedBox(QLineEdit* box);
 // A drop-down list as wide as its longest entry.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in
