@@ -28,7 +28,7 @@ struct Cartella {
     std::ofstream out(pacchetto, std::ios::binary);
     out << "oper.txt\r\n#A#,#1234#,#Fondazione Citt\xE0 di Valmora#,#EF#,#EF#\r\n\r\ncompo.txt\r\n";
     const std::string riga =
-        "#A#,#1234#,#1#,#SL#,#Sede operativa di Borgo San Nicol\xF2#,#022205#,#Via dei Mille 12#\r\n";
+        "#A#,#1234#,#1#,#SL#,#Sede operativa di Nevra San Nicol\xF2#,#990205#,#Via dei Mille 12#\r\n";
     for (std::size_t n = 0; n < 10u * 1024 * 1024; n += riga.size()) out << riga;
     out << "EOF\r\n";
     out.close();

@@ -52,7 +52,7 @@ std::vector<Variant> document(int i) {
   const double euro = 100.0 + i % 997;
   return {"A", 1234, std::string(progr), 1 + i % 4, "Fornitura materiale didattico n. " + std::to_string(i),
           "F/2004/" + std::to_string(i), Date{38000.0 + i % 365}, "Cartoleria Rossi S.r.l.",
-          "RSSMRA70A01H501U", Date{38030.0 + i % 365}, euro * 1936.27, euro, euro * 0.2 * 1936.27,
+          "RSSMRA70A01V501U", Date{38030.0 + i % 365}, euro * 1936.27, euro, euro * 0.2 * 1936.27,
           euro * 0.2, 0.0, 0.0, euro * 1.2 * 1936.27, euro * 1.2, euro * 1936.27, euro, 1, "", "N", false,
           "9999", "", ""};
 }

@@ -34,7 +34,7 @@ database::prova::BaseDatiProva& base() {
         "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
         " NumFattura, Descrizione, Data, Riferimento, Riferimento_CodFisc, CostoIndirettoFunzionamento,"
         " PartnerCodFiscale, ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, ImportoTotale,"
-        " ImportoParzialeEuro) VALUES ('A', 7, ?, '9999', 1, ?, ?, '2010-03-15', ?, 'RSSMRA70A01H501U', 'N', ?,"
+        " ImportoParzialeEuro) VALUES ('A', 7, ?, '9999', 1, ?, ?, '2010-03-15', ?, 'RSSMRA70A01V501U', 'N', ?,"
         " 1000, 200, 1200, 2323524, 1200)");
     for (int i = 1; i <= kDocumenti; ++i) {
       char numero[8];

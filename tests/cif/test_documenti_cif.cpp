@@ -70,7 +70,7 @@ void documentoCIF(const DocumentoCIFPreesistente& d) {
       " AltriOneriEuro, AltriOneri, ImportoTotaleEuro, ImportoTotale, ImportoParzialeEuro,"
       " ImportoParziale, PartnerCodFiscale, PartnerDenom)"
       " VALUES (?1, ?2, '000000', ?3, ?4, ?5, ?6, ?6, ?6, ?6, ?6, ?6, ?6, ?6, ?6, ?6,"
-      " 'PRTCDF00A01H501X', ?7)",
+      " 'PRTCDF00A01V501X', ?7)",
       {d.grupOpe, d.operatore, d.anno, d.descrizione, d.quietanza, d.importiEuro, d.partner});
 }
 

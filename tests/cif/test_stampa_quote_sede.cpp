@@ -214,7 +214,7 @@ TEST_F(StampaQuoteSedeTest, PrintNeverBreaksADateACodeOrAnAmount) {
   documento("000003", "Affitto della sede amministrativa per il primo trimestre con "
                       "riscaldamento e pulizie comprese", "2010-04-02");
   esegui("UPDATE ElencoGiustif SET NumFattura = 'FT-2010/000003', Riferimento_CodFisc ="
-         " '02468135799', Riferimento = 'Immobiliare Dolomiti S.r.l. di Trento e Rovereto'"
+         " '02468135799', Riferimento = 'Immobiliare Crodalte S.r.l. di Orzena e Castrena'"
          " WHERE ProgrGiustificativo = '000003'");
   esegui("UPDATE SottoVociSpesa SET Descrizione = 'Costi indiretti di funzionamento della sede'"
          " WHERE CodVoceSpesa = 'e'");

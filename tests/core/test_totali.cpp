@@ -77,7 +77,7 @@ TEST_F(Totali, ShareTotalsAreRoundedToTheCent) {
 
 TEST_F(Totali, CreditNotesOfAnInvoice) {
   const std::string numero = "F'12/3";  // quotes and slashes are plain text
-  const std::string cf = "RSSMRA80A01H501U";
+  const std::string cf = "RSSMRA80A01V501U";
   documento({.progr = "000010", .tipo = 1, .numero = numero, .data = "2024-03-05", .codiceFiscale = cf});
   documento({.progr = "000011",
              .tipo = 4,

@@ -22,7 +22,7 @@ INSERT INTO SottoVociSpesa (CodVoceSpesa, CodSottoVoceSpesa, Descrizione)
   VALUES ('a', 1, 'Sotto A1'), ('q', 31, 'Sotto Q31');
 INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('A', 1, 'Ente uno');
 INSERT INTO Componenti (GrupOpe, Operatore, Componente, Denominazione, Indirizzo)
-  VALUES ('A', 1, 10, 'Sede centrale', 'Via Roma 1');
+  VALUES ('A', 1, 10, 'Sede centrale', 'Via Drea 1');
 INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, Componente, NumPratica)
   VALUES (100, 'A', 1, 10, 'P1'), (200, 'A', 1, 99, 'P1');
 INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,
@@ -113,7 +113,7 @@ const std::vector<CasoQuery>& casi() {
       {"ogni attività, anche senza sede",
        "SELECT IdAttivita, ProgrAttivita, Denominazione, Indirizzo FROM QryCorsiComp "
        "ORDER BY IdAttivita",
-       {{"100", "NULL", "Sede centrale", "Via Roma 1"}, {"200", "NULL", "NULL", "NULL"}}},
+       {{"100", "NULL", "Sede centrale", "Via Drea 1"}, {"200", "NULL", "NULL", "NULL"}}},
   };
   return elenco;
 }

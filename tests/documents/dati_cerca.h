@@ -22,13 +22,13 @@ class ConDocumenti : public ConBaseDati {
         "INSERT INTO TipoGiustif (CodTipo, Descr) VALUES (1, 'FATTURE'), (2, 'BUSTE PAGA'), "
         "(3, 'ALTRI'), (4, 'NOTE DI ACCREDITO')");
     // An invoice of indirect costs, paid, with a remaining amount.
-    documento("A", 5, "000001", 1, "F-1", "Aula", "L'Officina", "RSSMRA80A01H501U",
+    documento("A", 5, "000001", 1, "F-1", "Aula", "L'Officina", "RSSMRA80A01V501U",
               "2010-04-01", 1936270, 1234.5, "S");
     // An invoice wholly distributed, unpaid, with a "%" and a "*" in its texts.
-    documento("A", 5, "000002", 1, "100%", "Docenza", "Stella*Polare", "VRDLGU80A01H501U",
+    documento("A", 5, "000002", 1, "100%", "Docenza", "Stella*Polare", "VRDLGU80A01V501U",
               nullptr, 0, 0, "N");
     // A payslip whose shares exceed it.
-    documento("A", 5, "000003", 2, "B-9", "Stipendio", "Mario Rossi", "RSSMRA70A01H501U",
+    documento("A", 5, "000003", 2, "B-9", "Stipendio", "Mario Rossi", "RSSMRA70A01V501U",
               nullptr, -9681, -5, "N");
     // The indirect-cost pool document and other operators' documents: never listed.
     documento("A", 5, "000000", 1, "", "Pool", "", "", nullptr, 0, 10, "S", "2010");

@@ -179,7 +179,7 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
       {"fattura partita iva corta", con(fattura, [](auto& f) { f.txtRiferimento_CodFisc = "12345"; }),
        PartitaIva, Titolo, "txtRiferimento_CodFisc"},
       {"fattura codice malformato",
-       con(fattura, [](auto& f) { f.txtRiferimento_CodFisc = "1SSMRA80A01H501U"; }), FormatoCF,
+       con(fattura, [](auto& f) { f.txtRiferimento_CodFisc = "1SSMRA80A01V501U"; }), FormatoCF,
        Titolo, "txtRiferimento_CodFisc"},
       {"fattura senza fornitore", con(fattura, [](auto& f) { f.txt_Fornitore = " "; }),
        "Attenzione manca il COGNOME/NOME o la DENOMINAZIONE del RIFERIMENTO", Titolo,
@@ -192,7 +192,7 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
       {"altro senza descrizione", con(altro, [](auto& f) { f.Txt_descr = "   "; }),
        "Inserire la DESCRIZIONE del giustificativo.", TitoloD, "Txt_descr"},
       {"altro codice malformato",
-       con(altro, [](auto& f) { f.txtRiferimento_CodFisc = "RSSMRA80A01H501"; }), FormatoCF,
+       con(altro, [](auto& f) { f.txtRiferimento_CodFisc = "RSSMRA80A01V501"; }), FormatoCF,
        Titolo, "txtRiferimento_CodFisc"},
       // Credit note, in the order of its checks.
       {"nota senza numero", con(nota, [](auto& f) { f.txtNumFattura = ""; }),
@@ -343,7 +343,7 @@ TEST_F(CatenaSalvataggio, EdgeCasesThatPass) {
       {"imponibile 0,0", con(fattura, [](auto& f) { f.txtImponibileTotEuro = "0,0"; })},
       {"cedolino senza codice", cedolino},
       {"altro con codice fiscale",
-       con(altro, [](auto& f) { f.txtRiferimento_CodFisc = "RSSMRA80A01H501U"; })},
+       con(altro, [](auto& f) { f.txtRiferimento_CodFisc = "RSSMRA80A01V501U"; })},
       {"contanti al limite",
        con(fattura, [](auto& f) {
          f.txtNumFattura = "L1";

@@ -13,7 +13,7 @@ TEST(VerificaCodiceFiscale, JudgesThePlacesOfLettersAndDigits) {
     bool atteso;
   } casi[] = {
       {"AAAAAA00A00A000A", true},   {"AAAAAA00A00A0B0A", true},  {"AAAAAA0BA00A000A", true},
-      {"RSSMRA80A01H501U", true},   {"AAAA0A00A00A000A", false}, {"AAAAAA00000A000A", false},
+      {"RSSMRA80A01V501U", true},   {"AAAA0A00A00A000A", false}, {"AAAAAA00000A000A", false},
       {"AAAAAA00A00A0-0A", false},  {"aaaaaa00a00a000a", false}, {"AAAAAA00A00A000a", false},
       {"AAAAAA00A000000A", false},  {"AAAAAA00A00A0000", false}, {"A0000000000", false},
       {"0000000000Z", false},       {"00000.00000", true},       {"0000000000a", true},
@@ -29,8 +29,8 @@ TEST(ControllaCodiceFiscaleRiferimento, NumericCodesNeedElevenDigitsOthersTheFis
   EXPECT_EQ(ControllaCodiceFiscaleRiferimento("12345"), iva);
   EXPECT_EQ(ControllaCodiceFiscaleRiferimento("123456789012"), iva);
   EXPECT_FALSE(ControllaCodiceFiscaleRiferimento("12345678901"));
-  EXPECT_FALSE(ControllaCodiceFiscaleRiferimento("RSSMRA80A01H501U"));
-  EXPECT_EQ(ControllaCodiceFiscaleRiferimento("RSSMRA80A01H5010"), formato);
+  EXPECT_FALSE(ControllaCodiceFiscaleRiferimento("RSSMRA80A01V501U"));
+  EXPECT_EQ(ControllaCodiceFiscaleRiferimento("RSSMRA80A01V5010"), formato);
   EXPECT_EQ(ControllaCodiceFiscaleRiferimento("1234567890A"), formato);
 }
 

@@ -82,7 +82,7 @@ TEST_F(RegistroDocumenti, PartnerFilterKeepsThatPartnersDocuments) {
 TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
   prova::inserisci(c, {.progr = "000001", .numFattura = "F-10", .descrizione = "Sconto 10% sul noleggio"});
   prova::inserisci(c, {.progr = "000002", .numFattura = "F-11", .descrizione = "Sconto 105 euro"});
-  prova::inserisci(c, {.progr = "000003", .numFattura = "F-12", .riferimento = "L'Aquila Servizi"});
+  prova::inserisci(c, {.progr = "000003", .numFattura = "F-12", .riferimento = "L'Airone Servizi"});
   prova::inserisci(c, {.progr = "000004", .numFattura = "A*B", .descrizione = "AxxB"});
   prova::inserisci(c, {.progr = "000005", .numFattura = "X_1", .descrizione = "XY1"});
   prova::inserisci(c, {.progr = "000006", .numFattura = "F-10bis", .descrizione = "contiene F-10"});
@@ -94,7 +94,7 @@ TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
   };
   const Caso casi[] = {
       {"10%", "Descrizione", {"000001"}},  // "%" is a percent sign, not "any text"
-      {"  l'aquila ", "Riferimento", {"000003"}},  // trimmed; a quote is a quote
+      {"  l'airone ", "Riferimento", {"000003"}},  // trimmed; a quote is a quote
       {"A*B", "NumFattura", {"000004"}},  // "*" is an asterisk
       {"X_1", "NumFattura", {"000005"}},
       {"F-10", "NumFattura", {"000001", "000006"}},  // the invoice number wins over the description
@@ -158,7 +158,7 @@ TEST_F(RegistroDocumenti, NextNumberCountsEveryOperatorAndThePool) {
 
 TEST_F(RegistroDocumenti, OutcomeLineMatchesTheStoredDocument) {
   prova::inserisci(c, {.progr = "000010", .tipo = 1, .numFattura = "F/7", .descrizione = "Noleggio",
-                       .riferimento = "Rossi", .codFisc = "RSSMRA70A01H501U"});
+                       .riferimento = "Rossi", .codFisc = "RSSMRA70A01V501U"});
   prova::inserisci(c, {.progr = "000011", .tipo = 3, .numFattura = "", .descrizione = "Varie"});
   c.execute("UPDATE ElencoGiustif SET NumFattura = NULL, Riferimento = NULL WHERE ProgrGiustificativo = '000011'");
   auto riga = [](std::vector<std::string> campi) {
@@ -171,12 +171,12 @@ TEST_F(RegistroDocumenti, OutcomeLineMatchesTheStoredDocument) {
     bool atteso;
   };
   const Caso casi[] = {
-      {{"000010", "1", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01H501U"}, true},
-      {{"000010", "1", "F/7", "noleggio", "15/03/2010", "Rossi", "RSSMRA70A01H501U"}, false},  // case counts
-      {{"000010", "1", "F/7", "Noleggio", "16/03/2010", "Rossi", "RSSMRA70A01H501U"}, false},
-      {{"000010", "3", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01H501U"}, false},
+      {{"000010", "1", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01V501U"}, true},
+      {{"000010", "1", "F/7", "noleggio", "15/03/2010", "Rossi", "RSSMRA70A01V501U"}, false},  // case counts
+      {{"000010", "1", "F/7", "Noleggio", "16/03/2010", "Rossi", "RSSMRA70A01V501U"}, false},
+      {{"000010", "3", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01V501U"}, false},
       {{"000011", "3", "qualsiasi", "Varie", "15/03/2010", "chiunque", ""}, true},  // stored Nulls match
-      {{"000099", "1", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01H501U"}, false},
+      {{"000099", "1", "F/7", "Noleggio", "15/03/2010", "Rossi", "RSSMRA70A01V501U"}, false},
   };
   for (const Caso& caso : casi)
     EXPECT_EQ(LeggiDatiGiustificativo(c, riga(caso.campi)), caso.atteso) << caso.campi[0] << " " << caso.campi[3];

@@ -160,7 +160,7 @@ TEST_F(RicercaDocumenti, DeletionIsRefusedWhileSomethingRefersToTheDocument) {
       {"credit note",
        "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, "
        "TipoGiustif, NumFatturaAcc, DataFatturaAcc, CodFiscFatturaAcc) VALUES "
-       "('A', 5, '000009', '9999', 4, 'F-1', '2010-03-15', 'RSSMRA80A01H501U')",
+       "('A', 5, '000009', '9999', 4, 'F-1', '2010-03-15', 'RSSMRA80A01V501U')",
        "Attenzione, esiste almeno una Nota di Accredito"},
   };
   for (const Caso& c : casi) {
@@ -222,7 +222,7 @@ TEST_F(RicercaDocumenti, HandBackValuesPerCaller) {
   EXPECT_EQ(fattura.txtNumFattura, "F-1");
   EXPECT_EQ(fattura.MaskData, "15/03/2010");
   EXPECT_EQ(fattura.txt_Fornitore, "L'Officina");
-  EXPECT_EQ(fattura.txtRiferimento_CodFisc, "RSSMRA80A01H501U");
+  EXPECT_EQ(fattura.txtRiferimento_CodFisc, "RSSMRA80A01V501U");
   EXPECT_EQ(fattura.txt_QuotaRimanente, "1936270");
   EXPECT_EQ(fattura.txt_QuotaRimanenteEuro, "1.234,50");
   EXPECT_EQ(fattura.maskDataQuietanza, "01/04/2010");

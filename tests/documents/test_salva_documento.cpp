@@ -175,14 +175,14 @@ TEST_F(SalvaDocumento, ChangedInvoiceCarriesItsKeyPartnerAndCifFlagToItsCreditNo
   Documento g = f;
   g.NumFattura = "A2";
   g.Data = giorno(2010, 3, 2);
-  g.PartnerCodFiscale = "PRTCDF00A01H501X";
+  g.PartnerCodFiscale = "PRTCDF00A01V501X";
   g.PartnerDenom = "Partner d'Italia";
   g.CostoIndirettoFunzionamento = "S";
   Salvataggio s = sv(g, &f);
   s.marche.aggiunto = true;
   EXPECT_EQ(ScriviDocumento(c(), s).esito, EsitoScrittura::Scritto);
   EXPECT_EQ(righe(note), (database::prova::Righe{{"A2", "2010-03-02", "12345678901",
-                                                  "PRTCDF00A01H501X", "Partner d'Italia", "S"}}));
+                                                  "PRTCDF00A01V501X", "Partner d'Italia", "S"}}));
 }
 
 TEST_F(SalvaDocumento, ChangedDocumentKeepsWhatItsSharesHoldOutOfTheRemainingAmount) {

@@ -42,7 +42,7 @@ class AvanzamentoRegistrato final : public AvanzamentoCommittenti {
 // with the given fields changed.
 std::string riga(const std::map<int, std::string> &cambiati = {}) {
   std::vector<std::string> campi{
-      "101", "10.0.0.1", "5",   "A",      "123", "Azienda Uno", "0", "Comp", "RSSMRA80A01H501U",
+      "101", "10.0.0.1", "5",   "A",      "123", "Azienda Uno", "0", "Comp", "RSSMRA80A01V501U",
       "PMI", "1500.50",  "200", "1700.5", "01",  "12",          "3", "S",    "4",
       "10",  "1",        "N",   "P1",     "2007"};
   for (const auto &[posizione, testo] : cambiati)

@@ -55,7 +55,7 @@ Pacchetto pacchettoBuono() {
       {"CodiceCUP.txt", {"#1#,#x#,#77#,#Operazione#,#CUP0047#"}},
       {"OperForfaitCIF.txt", {"#A#,#1234#,##"}},
       {"CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Partner Uno#", "#2#,#SCNCDF80A01H501U#,#Partner Due#"}},
+       {"#1#,#PRTCDF80A01V501U#,#Partner Uno#", "#2#,#SCNCDF80A01V501U#,#Partner Due#"}},
       {"CorsiVociDelega.txt", {"#1#,#B#,#2#", "#2#,#B#,#3#"}},
   };
 }
@@ -163,23 +163,23 @@ TEST_F(ScaricoInputErrato, ARefusedFileNamesItsLineAndLeavesItsTablesAsTheFirstD
       {"CIF: line cut short", "OperForfaitCIF.txt", {"#A#,#1234#,#N#", "#A#,#1234#,#S"}, cif,
        "CAR/OperForfaitCIF.bad"},
       {"partner: fields missing", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01H501U#"}, partner,
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01V501U#"}, partner,
        "CAR/CorsiPartner.bad"},
       {"partner: more fields than a record holds", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#",
-        record(finoA({"2", "NVOCDF80A01H501U", "Nuovo"}, 52))},
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#",
+        record(finoA({"2", "NVOCDF80A01V501U", "Nuovo"}, 52))},
        partner, "CAR/CorsiPartner.bad"},
       {"partner: fiscal code longer than its column", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#", "#2#,#" + cf17 + "#,#Nuovo#"}, partner,
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#", "#2#,#" + cf17 + "#,#Nuovo#"}, partner,
        "CAR/CorsiPartner.bad"},
       {"partner: name longer than its column", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01H501U#,#" + nome81 + "#"},
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01V501U#,#" + nome81 + "#"},
        partner, "CAR/CorsiPartner.bad"},
       {"partner: activity no number", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#", "#due#,#NVOCDF80A01H501U#,#Nuovo#"}, partner,
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#", "#due#,#NVOCDF80A01V501U#,#Nuovo#"}, partner,
        "CAR/CorsiPartner.bad"},
       {"partner: line cut short", "CorsiPartner.txt",
-       {"#1#,#PRTCDF80A01H501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01H501U#,#Nuo"}, partner,
+       {"#1#,#PRTCDF80A01V501U#,#Nome Nuovo#", "#2#,#NVOCDF80A01V501U#,#Nuo"}, partner,
        "CAR/CorsiPartner.bad"},
       {"delegation: fields missing", "CorsiVociDelega.txt", {"#1#,#C#,#3#", "#2#,#B#"}, deleghe,
        "CAR/CorsiVociDelega.bad"},
@@ -239,7 +239,7 @@ TEST_F(ScaricoInputErrato, ATransferDroppedHalfWayLoadsNothing) {
 
   // The same dossier again, with other partners, and the reply cut in the middle.
   Pacchetto altro = pacchettoBuono();
-  altro["CorsiPartner.txt"] = {"#1#,#NVOCDF80A01H501U#,#Nuovo#"};
+  altro["CorsiPartner.txt"] = {"#1#,#NVOCDF80A01V501U#,#Nuovo#"};
   altro["corsi.txt"] = {record(campiAttivita("1", "P9")), record(campiAttivita("3"))};
   pubblica(altro);
   fixtureFile("guasti.txt", "DATIPRATICHE=chiudi\r\n");

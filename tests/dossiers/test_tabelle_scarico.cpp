@@ -50,13 +50,13 @@ class TabelleScarico : public prova::MondoCaricatore {
 TEST_F(TabelleScarico, UpdateTrimsFieldsFindsKeysByTheirTrimmedTextAndKeepsOtherColumns) {
   c().execute(
       "INSERT INTO SottoVociSpesa VALUES ('a', 1, 'Vecchia', 'Nota', 'S', 'S');"
-      "INSERT INTO Comuni VALUES ('A''1', 'Vecchio', 'MI', '20100')");
+      "INSERT INTO Comuni VALUES ('A''1', 'Vecchio', 'VD', '99100')");
   scrivi("Aggiorna.tab", {});
   scrivi("sottovocispesa.txt", {
       "  # a#,# 1 #,#  Nuova  #,#Nota nuova#,#N#  ",  // blanks around the key and the values
       "#b#,#2#,# null #,#NULL#,#nuLL#",              // "null" is told before the trim
   });
-  scrivi("Comuni.txt", {"#A'1#,#Nuovo#,#MI#,#20100#"});  // a quote in a key is plain data
+  scrivi("Comuni.txt", {"#A'1#,#Nuovo#,#VD#,#99100#"});  // a quote in a key is plain data
 
   EXPECT_TRUE(carica());
 

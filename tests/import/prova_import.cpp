@@ -67,7 +67,7 @@ void PraticaCoerente() {
            {voce, cif});
   // The partner of the partner's document and the delegable item of the delegated share.
   esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
-         " VALUES (100, 'RSSMRA80A01H501U', 'Partner Uno')");
+         " VALUES (100, 'RSSMRA80A01V501U', 'Partner Uno')");
   esegui("INSERT INTO CorsiVociDelega (IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES (101, 'b', 5)");
   // Credit notes and their shares are stored positive, as the document editor stores
   // them: a negative head-office share of a CIF credit note fails its availability check.

@@ -38,7 +38,7 @@ std::vector<std::string> documento(const std::map<int, std::string>& modifiche =
                                     "20.00",       "0.00",
                                     "120.00",      "E",
                                     "2",           "",
-                                    "RSSMRA80A01H501U", "Ente Partner",
+                                    "RSSMRA80A01V501U", "Ente Partner",
                                     "42"};
   for (const auto& [posizione, valore] : modifiche) campi[static_cast<std::size_t>(posizione)] = valore;
   return campi;
@@ -129,7 +129,7 @@ TEST_F(CaricaDocumenti, UnDocumentoBuonoInOgniColonna) {
                                      {9, " 01234567890 "},
                                      {16, " 3 "},
                                      {17, " bonifico "},
-                                     {18, "RSSMRA80A01H501U"},
+                                     {18, "RSSMRA80A01V501U"},
                                      {19, " Ente "}})}));
   EXPECT_EQ(colonne("NUM_RIGA, IMPORTABILE, ERRORE, GrupOpe_UT, Operatore_UT, "
                     "ProgrGiustificativo_UT, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, "
@@ -141,7 +141,7 @@ TEST_F(CaricaDocumenti, UnDocumentoBuonoInOgniColonna) {
                     "AltriOneriEuro, ImportoTotale, ImportoTotaleEuro, ImportoParziale, "
                     "ImportoParzialeEuro, CodPag, AltroPag, PartnerCodFiscale, PartnerDenom"),
             (Righe{{"193627", "100", "38725", "20", "0", "0", "232352", "120", "0", "0", "3",
-                    "bonifico", "RSSMRA80A01H501U", " Ente "}}));
+                    "bonifico", "RSSMRA80A01V501U", " Ente "}}));
   EXPECT_EQ(ctx.NumGiustPresenti, 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(CaricaDocumenti, TracciatoRidottoPagamentoCinqueEPartnerDaSedicieDiciasse
   ASSERT_TRUE(carica({kZ, rigaRidotta(), rigaRidotta({{3, "000002"}, {18, "ABC"}}),
                       rigaRidotta({{3, "000003"}}, "E")}));
   EXPECT_EQ(colonne("NUM_RIGA, CodPag, AltroPag, PartnerCodFiscale, PartnerDenom, ERRORE"),
-            (Righe{{"2", "5", "UT_Vordan", "RSSMRA80A01H501U", "Ente Partner", "NULL"},
+            (Righe{{"2", "5", "UT_Vordan", "RSSMRA80A01V501U", "Ente Partner", "NULL"},
                    {"3", "5", "UT_Vordan", "NULL", "NULL",
                     "19- Codice fiscale del Partner errato."}}));
   ASSERT_TRUE(carica({kZ, rigaRidotta(), rigaRidotta({{3, "000003"}}, "E")}, "E"));
@@ -215,10 +215,10 @@ TEST_F(CaricaDocumenti, FornitoreECodiceFiscaleDelFornitore) {
   EXPECT_EQ(errore(rigaDocumento({{9, "0123456789A"}})), "10- Riferimento cod. fisc. errato.");
   EXPECT_EQ(errore(rigaDocumento({{9, "012345678901"}})),
             "10- Cod. fiscale/p. iva del Riferimento non corretto.");
-  EXPECT_EQ(errore(rigaDocumento({{9, "rssmra80a01h501u"}})),
+  EXPECT_EQ(errore(rigaDocumento({{9, "rssmra80a01v501u"}})),
             "10- Cod. fiscale/p. iva del Riferimento non corretto.");
-  ASSERT_TRUE(carica({rigaDocumento({{9, " RSSMRA80A01H501U "}})}));
-  EXPECT_EQ(colonne("ERRORE, Riferimento_CodFisc"), (Righe{{"NULL", "RSSMRA80A01H501U"}}));
+  ASSERT_TRUE(carica({rigaDocumento({{9, " RSSMRA80A01V501U "}})}));
+  EXPECT_EQ(colonne("ERRORE, Riferimento_CodFisc"), (Righe{{"NULL", "RSSMRA80A01V501U"}}));
 }
 
 TEST_F(CaricaDocumenti, ImportiInEuroEInLire) {
@@ -298,7 +298,7 @@ TEST_F(CaricaDocumenti, ModalitaDiPagamentoEPartner) {
   EXPECT_EQ(errore(rigaDocumento({{17, "12345678901"}})),
             "18- Modalità di pagamento alternativa scorretta");
   EXPECT_EQ(errore(rigaDocumento({{17, " 1234567890 "}})), "NULL");
-  for (const char* cf : {"ABC", "0123456789", "RSSMRA80A01H501UX"}) {
+  for (const char* cf : {"ABC", "0123456789", "RSSMRA80A01V501UX"}) {
     EXPECT_EQ(errore(rigaDocumento({{18, cf}})), "19- Codice fiscale del Partner errato.") << cf;
   }
   for (const char* cf : {"", "01234567890", "qualsiasi sedici"}) {
@@ -540,7 +540,7 @@ TEST_F(CaricaDocumentiDbVuoto, TracciatoRidotto) {
   EXPECT_TRUE(ctx.esisteTipoE);
   ASSERT_TRUE(caricaPF({kZ, rigaRidotta(), rigaRidotta({{3, "000002"}}, "E")}, "E"));
   EXPECT_EQ(colonne("NUM_RIGA, ProgrGiustificativo_UT, CodPag, AltroPag, PartnerCodFiscale"),
-            (Righe{{"3", "000002", "5", "UT_Vordan", "RSSMRA80A01H501U"}}));
+            (Righe{{"3", "000002", "5", "UT_Vordan", "RSSMRA80A01V501U"}}));
 }
 
 TEST_F(CaricaDocumentiDbVuoto, AltriTipiDiRecordAccendonoISegnali) {
@@ -591,7 +591,7 @@ TEST_F(CaricaDocumentiDbVuoto, ValoriCheLaColonnaNonTieneFermanoIlCaricamentoSen
       {"data che non è una data", {{7, "31/02/2004"}}},
       {"numero troppo lungo", {{5, std::string(21, 'n')}}},
       {"progressivo troppo lungo", {{3, "0000001"}}},
-      {"partner oltre la colonna", {{18, " RSSMRA80A01H501U"}}},
+      {"partner oltre la colonna", {{18, " RSSMRA80A01V501U"}}},
   };
   for (const auto& c : casi) {
     rt.messages.clear();

@@ -24,7 +24,7 @@ std::vector<std::string> notaBuona(const std::string& tag = "D") {
   return {tag,          "A",          "1234",       "000003",     "4",          "NC1",
           "Nota",       "01/07/2008", "Rossi & C.", "01234567890", "02/07/2008", "100.00",
           "20.00",      "0.00",       "120.00",     "E",          "1",          "",
-          "10/A",       "05/03/2008", "01234567890", "RSSMRA80A01H501U", "Partner srl", "123"};
+          "10/A",       "05/03/2008", "01234567890", "RSSMRA80A01V501U", "Partner srl", "123"};
 }
 
 std::string riga(const std::vector<std::string>& campi) {
@@ -84,7 +84,7 @@ TEST_F(CaricaNote, RecordBuonoInOgniColonna) {
       "Rossi & C.",       "01234567890", "2008-07-02", "193627",      "100",          "38725",
       "20",               "0",          "0",          "232352",      "120",          "0",
       "0",                "1",          "",           "10/A",        "2008-03-05",   "01234567890",
-      "RSSMRA80A01H501U", "Partner srl"};
+      "RSSMRA80A01V501U", "Partner srl"};
   ASSERT_TRUE(carica({"#Z#,#x#", riga(notaBuona()), "#d#,#A#", riga(notaBuona("F"))}));
   EXPECT_EQ(righe(kColonne), (Righe{atteso}));
   EXPECT_EQ(ctx.NumNoteAccPresenti, 1);
@@ -149,7 +149,7 @@ TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {9, "", "10- Riferimento cod. fisc. assente."},
       {9, "0123456789A", "10- Riferimento cod. fisc. errato."},
       {9, "012345678901", "10- Cod. fiscale/p. iva del Riferimento non corretto."},
-      {9, "rssmra80a01h501u", "10- Cod. fiscale/p. iva del Riferimento non corretto."},
+      {9, "rssmra80a01v501u", "10- Cod. fiscale/p. iva del Riferimento non corretto."},
       {10, "", "NULL"},
       {10, "2/7/2008", "11- Formato data errato."},
       {11, "", "12- Importo Imp.Tot assente o non corretto."},
@@ -179,7 +179,7 @@ TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
       {19, "5/3/2008", "20- Nota Accredito: Formato data fattura riferimento errato."},
       {20, "", "21- Nota Accredito - Riferimento cod. fisc. fattura di riferimento assente."},
       {20, "0123456789A", "21- Riferimento cod. fisc. errato."},
-      {20, "rssmra80a01h501u", "21- Nota Accredito: -Cod. fiscale/p. iva del Riferimento non corretto."},
+      {20, "rssmra80a01v501u", "21- Nota Accredito: -Cod. fiscale/p. iva del Riferimento non corretto."},
       {20, "012345678901",
        "21- Nota Accredito: -Cod. fiscale/p. iva della Fattura di riferimento non corretto."},
       {21, "", "NULL"},
@@ -270,7 +270,7 @@ TEST_F(CaricaNote, ProgressivoDiScaricoUnoPerCorsa) {
 // Values that pass their checks but would not fit their column refuse the row with the
 // field's own message; the run goes on.
 TEST_F(CaricaNote, ValoreCheNonEntraNellaColonnaRifiutaLaRiga) {
-  ASSERT_TRUE(carica({conCampo(notaBuona(), 21, " RSSMRA80A01H501U"),
+  ASSERT_TRUE(carica({conCampo(notaBuona(), 21, " RSSMRA80A01V501U"),
                       conCampo(notaBuona(), 22, " " + std::string(80, 'n')),
                       conCampo(notaBuona(), 16, "1a"),
                       conCampo(notaBuona(), 23, "99999999999"),
@@ -359,7 +359,7 @@ TEST_F(CaricaNoteDbVuoto, CopiaOgniColonnaInEntrambiITracciati) {
       "Rossi & C.",       "01234567890", "2008-07-02", "193627",      "100",          "38725",
       "20",               "0",          "0",          "232352",      "120",          "0",
       "0",                "1",          "",           "10/A",        "2008-03-05",   "01234567890",
-      "RSSMRA80A01H501U", "Partner srl"};
+      "RSSMRA80A01V501U", "Partner srl"};
   auto c = notaBuona();
   c[1] = " a ";
   c[15] = "L";  // not read
@@ -397,7 +397,7 @@ TEST_F(CaricaNoteDbVuoto, CampiVuotiEImporti) {
             (Righe{{"NULL", "NULL", "NULL", "0", "0", "0", "0", "NULL", "NULL", "0", "NULL", "",
                     "NULL", ""},
                    {"NULL", "2008-07-01", "2008-07-02", "2904", "1.5", "23235", "12", "0",
-                    "0", "232352", "1", "", "2008-03-05", "RSSMRA80A01H501U"}}));
+                    "0", "232352", "1", "", "2008-03-05", "RSSMRA80A01V501U"}}));
   EXPECT_FALSE(ctx.ErroreImprevisto);
 }
 

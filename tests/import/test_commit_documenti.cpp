@@ -118,7 +118,7 @@ TEST_F(CommitDocumenti, NuoviESovrascrittiConTutteLeColonne) {
                              {"QuotaParteEuro", 50.0}, {"AnnualitaCif", "9999"}});
   appoggio(1, {{"ImponibileTotEuro", 1000.0}, {"IVATotEuro", 0.0}, {"AltriOneriEuro", 0.0}});
   appoggio(2, {{"AltriOneriEuro", Variant(Null{})}, {"AltriOneri", Variant(Null{})},
-               {"ImponibileTotEuro", 130.0}, {"PartnerCodFiscale", "RSSMRA80A01H501U"}});
+               {"ImponibileTotEuro", 130.0}, {"PartnerCodFiscale", "RSSMRA80A01V501U"}});
   appoggio(3, {{"ERRORE", "7- Formato data errato."}});
   appoggio(4, {{"NumFattura", "F-4"}});
   std::vector<std::string> passi;
@@ -148,7 +148,7 @@ TEST_F(CommitDocumenti, NuoviESovrascrittiConTutteLeColonne) {
                    {"000041", "A", "5", "9999", "NULL", "NULL", "NULL", "X", "2004-03-15", "10", "0", "0", "0",
                     "0", "0", "N", "NULL", "NULL", "S", "NULL"},
                    {"000042", "C", "777", "9999", "A", "1234", "000002", "F-2", "2004-03-15", "150", "290441",
-                    "150", "290441", "0", "0", "S", "RSSMRA80A01H501U", "", "NULL", "2"},
+                    "150", "290441", "0", "0", "S", "RSSMRA80A01V501U", "", "NULL", "2"},
                    {"000043", "C", "777", "9999", "A", "1234", "000004", "F-4", "2004-03-15", "150", "290441",
                     "150", "290441", "58088", "30", "S", "", "", "NULL", "2"}}));
 }
@@ -267,7 +267,7 @@ TEST_F(CommitDocumenti, RiferimentoConProgressivo) {
     appoggio(1, {{"TipoGiustif", 3}, {"Riferimento", "FORNITORE"}});
     appoggio(2, {{"TipoGiustif", 3}, {"Riferimento", null}, {"Descrizione", "Altra"}});
     appoggio(3);
-    appoggio(4, {{"TipoGiustif", 2}, {"Riferimento", "Bianchi Anna"}, {"Riferimento_CodFisc", "BNCNNA70A41H501X"}});
+    appoggio(4, {{"TipoGiustif", 2}, {"Riferimento", "Bianchi Anna"}, {"Riferimento_CodFisc", "BNCNNA70A41V501X"}});
     appoggio(5, {{"TipoGiustif", 2}, {"Riferimento", "Verdi Luca"}, {"Riferimento_CodFisc", null}});
   };
   ctx.ProgressivoUT = true;

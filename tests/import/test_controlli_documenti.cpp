@@ -39,7 +39,7 @@ class ControlliDocumenti : public ProvaImport {
     esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, NumPratica)"
            " VALUES (5, 'A', 12, 'A12-0001', '99/2001')");
     esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
-           " VALUES (5, 'RSSMRA80A01H501U', 'Ente')");
+           " VALUES (5, 'RSSMRA80A01V501U', 'Ente')");
   }
 
   void metti(const Documento& d) {
@@ -148,14 +148,14 @@ TEST_F(ControlliDocumenti, BloccaImport) {
 // --- Partner ----------------------------------------------------------------------------
 
 TEST_F(ControlliDocumenti, PartnerRegistrato) {
-  metti({{1, {{"PartnerCodFiscale", "RSSMRA80A01H501U"}}},   // registered for another dossier
-         {2, {{"PartnerCodFiscale", "VRDLGU80A01H501X"}}},   // not registered
+  metti({{1, {{"PartnerCodFiscale", "RSSMRA80A01V501U"}}},   // registered for another dossier
+         {2, {{"PartnerCodFiscale", "VRDLGU80A01V501X"}}},   // not registered
          {3, {{"PartnerCodFiscale", ""}}},                    // no partner: not visited
          {4, {}},                                   // Null: not visited
-         {5, {{"PartnerCodFiscale", "rssmra80a01h501u"}}},   // compared without regard to case
+         {5, {{"PartnerCodFiscale", "rssmra80a01v501u"}}},   // compared without regard to case
          {6, {{"PartnerCodFiscale", "RSS' OR ''='"}}},       // a quote is a value
          // The same key twice in the file: each row on its own.
-         {7, {{"ProgrGiustificativo_UT", "000009"}, {"PartnerCodFiscale", "RSSMRA80A01H501U"}}},
+         {7, {{"ProgrGiustificativo_UT", "000009"}, {"PartnerCodFiscale", "RSSMRA80A01V501U"}}},
          {8, {{"ProgrGiustificativo_UT", "000009"}, {"PartnerCodFiscale", "XXX"}}}});
   std::vector<std::string> prompt;
   rispondi(prompt);
@@ -167,7 +167,7 @@ TEST_F(ControlliDocumenti, PartnerRegistrato) {
   EXPECT_EQ(prompt[2].rfind("La riga 8 con chiave 000009\r\n", 0), 0u) << prompt[2];
   EXPECT_EQ(ctx.NumOperazione, 6);  // rows without partner are not counted
   EXPECT_TRUE(rt.messages.empty());  // the developer's notes only under "DEBUG"
-  EXPECT_TRUE(import::EsistePartner(connessione(), "RSSMRA80A01H501U"));
+  EXPECT_TRUE(import::EsistePartner(connessione(), "RSSMRA80A01V501U"));
   EXPECT_FALSE(import::EsistePartner(connessione(), "' OR 1=1 --"));
 }
 

@@ -44,12 +44,12 @@ class ControlliQuoteCIF : public ProvaImport {
            " VALUES (5, 'C', 777, 'C777-0001', '12/2005', 3, '2005'),"
            " (6, 'C', 777, 'C777-0002', '12/2005', 3, '2005')");
     esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione)"
-           " VALUES (5, 'RSSMRA80A01H501U', 'Uno'), (6, 'VRDLGU70B02F205X', 'Due')");
+           " VALUES (5, 'RSSMRA80A01V501U', 'Uno'), (6, 'VRDLGU70B02V205X', 'Due')");
     esegui("INSERT INTO CorsiVociDelega (IdAttivita, CodVoceSpesa, CodSottoVoceSpesa) VALUES (5, 'b', 2)");
     esegui("INSERT INTO Direttiva (CodDiret, AnnGest, FlagForfaitCIF) VALUES (3, '2005', 'S')");
     esegui("INSERT INTO Operatore (GrupOpe, Operatore, ForfaitCIF) VALUES ('C', 777, 'S')");
-    const std::vector<std::vector<Variant>> documenti = {{"000001", "RSSMRA80A01H501U"},
-                                                         {"000002", "VRDLGU70B02F205X"},
+    const std::vector<std::vector<Variant>> documenti = {{"000001", "RSSMRA80A01V501U"},
+                                                         {"000002", "VRDLGU70B02V205X"},
                                                          {"000003", Variant()},
                                                          {"000004", ""},
                                                          {"000005", "RSS'MRA"}};

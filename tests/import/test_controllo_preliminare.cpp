@@ -71,13 +71,13 @@ TEST(PrimitiveImport, SoloCifreECodiceFiscaleEData) {
     const char* codice;
     bool atteso;
   };
-  for (const Caso& c : std::vector<Caso>{{"RSSMRA80A01H501U", true},
+  for (const Caso& c : std::vector<Caso>{{"RSSMRA80A01V501U", true},
                                          {"RSSMRAABACDHEFGU", true},   // letters where digits go
-                                         {"RSSMRA801A1H501U", false},  // digit at 9
+                                         {"RSSMRA801A1V501U", false},  // digit at 9
                                          {"RSSMRA80A0112501U", false}, // 17 characters
                                          {"RSSMRA80A01H5-1U", false},  // "-" at 14
-                                         {"rssmra80a01h501u", false},
-                                         {"RSSMRA80A01H501", false},   // 15
+                                         {"rssmra80a01v501u", false},
+                                         {"RSSMRA80A01V501", false},   // 15
                                          {"01234567890", true},
                                          {"0123456789-", true},
                                          {"0123456789A", false},

@@ -155,7 +155,7 @@ TEST_F(EsitiControlliTest, EachLineFindsItsDocumentGetsItsOutcomeAndOnlyChangedF
   inserisci({"000002", 1, "F2", "Altro", "2001-10-15", "Altro", "99999999999", ""});
   inserisci({"000012", 1, "FT 118'01", "Aula", "2001-10-15", "Immobiliare", "01234560978", "N"});
   // A payslip by description, date, tax code and supplier, with quotes in them.
-  inserisci({"000003", 2, "", "Cedolino \"ottobre\" d'aula", "2001-10-31", "D'Amico Rosa", "DMCRSO70A41H501U", "X"});
+  inserisci({"000003", 2, "", "Cedolino \"ottobre\" d'aula", "2001-10-31", "D'Amico Rosa", "DMCRSO70A41V501U", "X"});
   // Another document by description and date; a document of another operator with the same
   // description on another date is left alone.
   inserisci({"000004", 3, "", "Rimborso", "2001-11-05", "", "", ""});
@@ -164,7 +164,7 @@ TEST_F(EsitiControlliTest, EachLineFindsItsDocumentGetsItsOutcomeAndOnlyChangedF
       riga({"000001", "1", "F1", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "S", "Non quietanzata"),
       riga({"000002", "1", "FT 118'01", "Aula", "15/10/2001", "Immobiliare", "01234560978"}, "S",
            "Già N: nota e verifica soltanto"),
-      riga({"000099", "2", "", "Cedolino \"ottobre\" d'aula", "31/10/2001", "D'Amico Rosa", "DMCRSO70A41H501U"},
+      riga({"000099", "2", "", "Cedolino \"ottobre\" d'aula", "31/10/2001", "D'Amico Rosa", "DMCRSO70A41V501U"},
            "N", "Ammesso: € 850,00 è corretto"),
       riga({"000004", "3", "", "Rimborso", "05/11/2001", "", ""}, "S", "Manca l'autorizzazione"),
       // Not in the database, and a type of no lookup: skipped.
@@ -232,7 +232,7 @@ TEST_F(EsitiControlliTest, UnderDebugAMissingDocumentBecomesATestDocument) {
     inserisci({"000041", 3, "", "Altro operatore", "2001-01-01", "", "", "", "B", 9});
     scriviFile({
         riga({"000001", "1", "F77", "Assente", "01/02/2001", "Nessuno", "00000000000"}, "S", "x"),
-        riga({"000002", "2", "F78", "Cedolino", "28/02/2001", "Verdi Ugo", "VRDGUO70A01H501U"}, "N", "y"),
+        riga({"000002", "2", "F78", "Cedolino", "28/02/2001", "Verdi Ugo", "VRDGUO70A01V501U"}, "N", "y"),
         riga({"000003", "7", "", "Tipo ignoto", "01/03/2001", "", ""}, "S", "z"),
     });
     stato().gRigaComando = debug ? "DEBUG" : "";
@@ -246,7 +246,7 @@ TEST_F(EsitiControlliTest, UnderDebugAMissingDocumentBecomesATestDocument) {
         {"A", "1234", "000042", "1", "Assente", "F77", "2001-02-01", "00000000000", "Nessuno", "2001-02-01",
          "1936270", "1936270", "1000", "1000", "0", "0", "0", "0", "0", "0", "1", "", "", "", "N", "0", "9999",
          "NULL", "NULL", "NULL"},
-        {"A", "1234", "000043", "2", "Cedolino", "NULL", "2001-02-28", "VRDGUO70A01H501U", "Verdi Ugo",
+        {"A", "1234", "000043", "2", "Cedolino", "NULL", "2001-02-28", "VRDGUO70A01V501U", "Verdi Ugo",
          "2001-02-28", "1936270", "1936270", "1000", "1000", "0", "0", "0", "0", "0", "0", "1", "", "", "", "N",
          "0", "9999", "NULL", "NULL", "NULL"},
     };
@@ -328,9 +328,9 @@ class DownloadEsitiTest : public EsitiControlliTest {
   static void documentiDemo() {
     inserisci({"000001", 1, "FT 118/01", "Affitto aula didattica ottobre 2001", "2001-10-15",
                "Immobiliare Valmora S.r.l.", "01234560978", ""});
-    inserisci({"000002", 2, "", "Cedolino docente ottobre 2001", "2001-10-31", "Rossi Mario", "RSSMRA70A01H501U", ""});
+    inserisci({"000002", 2, "", "Cedolino docente ottobre 2001", "2001-10-31", "Rossi Mario", "RSSMRA70A01V501U", ""});
     inserisci({"000003", 3, "", "Rimborso trasferta \"Valmora-Pratovel\"", "2001-11-05", "Bianchi Anna",
-               "BNCNNA75C41H501Z", "N"});
+               "BNCNNA75C41V501Z", "N"});
   }
 
   std::unique_ptr<transfer::TransferControl> Inet = NuovoControlloTrasferimento();
@@ -369,7 +369,7 @@ TEST_F(DownloadEsitiTest, TheBundlesFileIsFoundWhateverTheCaseOfItsName) {
   fixtureFile("pratiche/2001-0112/giust_non_ammissibili.txt",
               "GIUSTIFICATIVICONTROLLATI.TX1\r\n" +
                   riga({"000002", "2", "", "Cedolino docente ottobre 2001", "31/10/2001", "Rossi Mario",
-                        "RSSMRA70A01H501U"},
+                        "RSSMRA70A01V501U"},
                        "S", "Nuovo esito") +
                   "\r\nEOF\r\n");
   // An earlier download's file, named in another case, is neither loaded nor left behind.

@@ -72,7 +72,7 @@ class EsportazioneTest : public ConBaseDati {
     // The invoice of two shares, with quotes and accents in its texts.
     documento("A", 1234, "000001", 1, "'FT 118''01'", "Affitto aula \"Valmora\" è incluso", "2001-10-15",
               "Immobiliare Valmora S.r.l.", "NULL", 1000, 200, 0, 1200, "'N'",
-              "'Spesa non ammessa: € 1.200,00 oltre il massimale'", "'S'", "'PRTNRA70A01H501U'", "'Partner Uno'");
+              "'Spesa non ammessa: € 1.200,00 oltre il massimale'", "'S'", "'PRTNRA70A01V501U'", "'Partner Uno'");
     quota("A", 1234, "000001", 11, "B", 1, 600, "NULL", "'N'");
     quota("A", 1234, "000001", 11, "C", 2, 400, "350.5", "'S'");
     // A payslip of another dossier, with Null texts: only in the export of every dossier.

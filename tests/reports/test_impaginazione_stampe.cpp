@@ -29,7 +29,7 @@ class ImpaginazioneStampe : public ConPraticaDiProva {
               "2008-03-31", "", "");
     esegui(
         "UPDATE ElencoGiustif SET ImportoTotaleEuro = 1234567.89, NumFattura = 'FT-2008/000009',"
-        " Riferimento = 'Immobiliare Dolomiti S.r.l. di Trento e Rovereto'"
+        " Riferimento = 'Immobiliare Crodalte S.r.l. di Orzena e Castrena'"
         " WHERE ProgrGiustificativo = '000009'");
     quota("000009", "9999", 501, "a", 1, 123456.78);
   }

@@ -47,17 +47,17 @@ void documentiDemo(db::Connection& base) {
   };
   const Documento documenti[] = {
       {"000101", 1, "Progettazione del percorso sulla sicurezza", "2001-10-02", "2001-10-30",
-       "Studio Tecnico Valsugana", 3600, ""},
+       "Studio Tecnico Valmirena", 3600, ""},
       {"000102", 2, "Docenza modulo D.Lgs. 626/94", "2001-10-31", "2001-11-10",
        "Marco Dallapiccola", 2450.5, ""},
       {"000103", 1, "Dispense e materiale didattico", "2001-11-05", "", "Tipografia Alcione",
        980.4, ""},
-      {"000104", 1, "Affitto aula attrezzata di Pergine Valsugana", "2001-11-12", "2001-12-03",
-       "Centro Congressi Lagorai S.r.l.", 1250, ""},
+      {"000104", 1, "Affitto aula attrezzata di Vedrino Valmirena", "2001-11-12", "2001-12-03",
+       "Centro Congressi Sasvera S.r.l.", 1250, ""},
       {"000105", 1, "Docenza di tedesco turistico", "2001-11-20", "2001-12-15",
-       "Studio Associato Dolomiti Consulenza", 4200, "02118730221"},
+       "Studio Associato Crodalte Consulenza", 4200, "02118730221"},
       {"000106", 4, "Storno parziale fattura 2001/118", "2001-11-28", "2001-12-03",
-       "Centro Congressi Lagorai S.r.l.", 250, ""},
+       "Centro Congressi Sasvera S.r.l.", 250, ""},
       {"000107", 3, "Coordinamento e rendicontazione", "2001-12-10", "2001-12-20",
        "Ente di Formazione Dimostrativo", 1875, ""},
   };
@@ -69,7 +69,7 @@ void documentiDemo(db::Connection& base) {
         " ?1, '9999', ?2, ?3, ?4, '2001/' || substr(?1, 4), ?5, '01234560225', ?6, ?7, ?8, ?9)",
         {d.progr, d.tipo, d.descrizione, d.data, d.fornitore,
          *d.quietanza ? Variant(d.quietanza) : Variant(Null{}), d.importo, d.partner,
-         *d.partner ? "Studio Associato Dolomiti Consulenza" : ""});
+         *d.partner ? "Studio Associato Crodalte Consulenza" : ""});
   struct Quota {
     const char* progr;
     long long attivita;

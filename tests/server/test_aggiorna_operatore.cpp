@@ -224,8 +224,8 @@ TEST_F(AggiornaOperatore, ALargeReplyKeepsEveryCharacterAcrossThePiecesItIsWritt
   constexpr int Componenti = 3000;
   for (int i = 1; i <= Componenti; ++i)
     copione.risposta += "#A#,#1234#,#" + std::to_string(i) +
-                        "#,#SO#,#Sede à Borgo San Nicolò n." + std::to_string(i) +
-                        "#,#022017#,#Via Lunga#\r\n";
+                        "#,#SO#,#Sede à Nevra San Nicolò n." + std::to_string(i) +
+                        "#,#990017#,#Via Lunga#\r\n";
   copione.risposta += "\r\nEOF";
   ASSERT_GT(copione.risposta.size(), 3u * 64 * 1024);
   FabbricaScritta fabbrica(copione);
@@ -241,7 +241,7 @@ TEST_F(AggiornaOperatore, ALargeReplyKeepsEveryCharacterAcrossThePiecesItIsWritt
   ASSERT_EQ(sedi.size(), static_cast<std::size_t>(Componenti));
   for (int i = 1; i <= Componenti; ++i)
     ASSERT_EQ(sedi[i - 1], (std::vector<std::string>{std::to_string(i),
-                                                       "Sede à Borgo San Nicolò n." + std::to_string(i)}));
+                                                       "Sede à Nevra San Nicolò n." + std::to_string(i)}));
 }
 
 // A bundle whose files a loader refuses is a failed update: it says so, leaves both tables
@@ -253,7 +253,7 @@ TEST_F(AggiornaOperatore, ABundleALoaderRefusesLeavesTheDataAsItWasAndSaysTheUpd
     std::string compo;
     std::string avviso;  // the loader's own message, its beginning
   };
-  const std::string sede = "#A#,#1234#,#7#,#SO#,#Sede nuova#,#022017#,#Via Lunga#\r\n";
+  const std::string sede = "#A#,#1234#,#7#,#SO#,#Sede nuova#,#990017#,#Via Lunga#\r\n";
   const std::vector<Caso> casi = {
       {"operator code refused", "#A#,#12x4#,#Ente nuovo#,#EF#\r\n", sede, "Errore "},
       {"no component", "#A#,#1234#,#Ente nuovo#,#EF#\r\n", "",

@@ -90,9 +90,9 @@ TEST_F(CaricaOperatoreTest, InstallationAddsTheLinesAndShowsItsProgress) {
                                       "record 1", "record 2"}));
   EXPECT_TRUE(rt.messages.empty());
 
-  InstallaComponenti(connessione(), compo({"#A#,#123#,#1#,#SE#,#Sede#,#H501#,#Via Roma 1#"}),
+  InstallaComponenti(connessione(), compo({"#A#,#123#,#1#,#SE#,#Sede#,#V501#,#Via Drea 1#"}),
                      "Componenti", avanzamento);
-  EXPECT_EQ(componenti(), (Righe{{"A", "123", "1", "SE", "Sede", "H501", "Via Roma 1"}}));
+  EXPECT_EQ(componenti(), (Righe{{"A", "123", "1", "SE", "Sede", "V501", "Via Drea 1"}}));
 }
 
 TEST_F(CaricaOperatoreTest, UpdatesRewriteTheRowOfTheSameKeyAndAddTheOthers) {
@@ -101,13 +101,13 @@ TEST_F(CaricaOperatoreTest, UpdatesRewriteTheRowOfTheSameKeyAndAddTheOthers) {
   componente(1, "Vecchia sede");
   componente(9, "Non nel file");
   const auto percorsoOper = oper({"#A#,#123#,#Nuovo#,#N1#", "#A#,#124#,#Aggiunto#,#N2#"});
-  const auto percorsoCompo = compo({"#A#,#123#,#1#,#SE#,#Nuova sede#,#H501#,#Via 1#",
-                                    "#A#,#123#,#2#,#SE#,#Seconda#,#F205#,#Via 2#"});
+  const auto percorsoCompo = compo({"#A#,#123#,#1#,#SE#,#Nuova sede#,#V501#,#Via 1#",
+                                    "#A#,#123#,#2#,#SE#,#Seconda#,#V205#,#Via 2#"});
   const Righe attesiOper{{"A", "123", "Nuovo", "N1"},
                          {"A", "124", "Aggiunto", "N2"},
                          {"A", "200", "Non nel file", "OO"}};
-  const Righe attesiCompo{{"A", "123", "1", "SE", "Nuova sede", "H501", "Via 1"},
-                          {"A", "123", "2", "SE", "Seconda", "F205", "Via 2"},
+  const Righe attesiCompo{{"A", "123", "1", "SE", "Nuova sede", "V501", "Via 1"},
+                          {"A", "123", "2", "SE", "Seconda", "V205", "Via 2"},
                           {"A", "123", "9", "CC", "Non nel file", "C00", "vecchio"}};
 
   EXPECT_TRUE(AggiornaOperatori(connessione(), percorsoOper, "Operatore", avanzamento));
@@ -149,9 +149,9 @@ TEST_F(CaricaOperatoreTest, TextIsCutToItsColumnThenTrimmedAndCodesReadAsNumbers
 
   InstallaComponenti(
       connessione(),
-      compo({"#A#,#123#,#4#,#SED#,#  Sede  #,#H501XYZ#,#" + std::string(60, 'v') + "#,#oltre#"}),
+      compo({"#A#,#123#,#4#,#SED#,#  Sede  #,#V501XYZ#,#" + std::string(60, 'v') + "#,#oltre#"}),
       "Componenti", avanzamento);
-  EXPECT_EQ(componenti(), (Righe{{"A", "123", "4", "SE", "Sede", "H501XY", std::string(50, 'v')}}));
+  EXPECT_EQ(componenti(), (Righe{{"A", "123", "4", "SE", "Sede", "V501XY", std::string(50, 'v')}}));
 }
 
 // --- Values refused ------------------------------------------------------------------------
@@ -173,7 +173,7 @@ TEST_F(CaricaOperatoreTest, ACodeThatIsNotAWholeNumberIsRefused) {
 
   operatore("A", 123, "Ente");
   EXPECT_TRUE(terminaProgramma([&] {
-    CaricaComponenti(connessione(), compo({"#A#,#123#,#K9#,#SE#,#Sede#,#H501#,#Via#"}),
+    CaricaComponenti(connessione(), compo({"#A#,#123#,#K9#,#SE#,#Sede#,#V501#,#Via#"}),
                      "Componenti");
   }));
   ASSERT_FALSE(rt.messages.empty());
@@ -289,8 +289,8 @@ TEST_P(ErroreACaricamentoIniziato, LeavesTheTableAsItWasAndEndsAsItsCallerExpect
   const bool installa = caso.nome.rfind("Installa", 0) == 0;
   const std::string chiave = installa ? "8" : (caso.componenti ? "1" : "123");
   const auto percorso = caso.componenti
-                            ? compo({"#A#,#123#,#5#,#SE#,#Nuova#,#H501#,#Via#",
-                                     "#A#,#123#,#" + chiave + "#,#SE#,#Riscritta#,#H501#,#Via#",
+                            ? compo({"#A#,#123#,#5#,#SE#,#Nuova#,#V501#,#Via#",
+                                     "#A#,#123#,#" + chiave + "#,#SE#,#Riscritta#,#V501#,#Via#",
                                      "#A#,#123#,#X#,#SE#,#S#,#H#,#V#"})
                             : oper({"#B#,#5#,#Nuovo#,#N1#", "#A#,#" + chiave + "#,#Riscritto#,#R1#",
                                     "#A#,#X#,#Rotto#,#R2#"});
@@ -349,7 +349,7 @@ TEST_F(CaricaOperatoreTest, DuplicateKeysAndEmptyLinesFailTheLoad) {
   operatore("A", 123, "Ente");
   componente(1, "Sede");
   EXPECT_TRUE(terminaProgramma([&] {
-    InstallaComponenti(connessione(), compo({"#A#,#123#,#1#,#SE#,#Doppia#,#H501#,#Via#"}),
+    InstallaComponenti(connessione(), compo({"#A#,#123#,#1#,#SE#,#Doppia#,#V501#,#Via#"}),
                        "Componenti", avanzamento);
   }));
   ASSERT_EQ(rt.messages.size(), 1u);

@@ -73,8 +73,8 @@ TEST(RigheConferma, OperatorLineColumnsAndTheWholeName) {
 }
 
 TEST(RigheConferma, ComponentLineJoinsFieldsTwoToSix) {
-  EXPECT_EQ(server::RigaListaComponente("#A#,#1234#,#2#,#SO#,#Sede di Borgo#,#022017#,#Piazza 3#"),
-            "2 - SO - Sede di Borgo - 022017 - Piazza 3");
+  EXPECT_EQ(server::RigaListaComponente("#A#,#1234#,#2#,#SO#,#Sede di Nevra#,#990017#,#Piazza 3#"),
+            "2 - SO - Sede di Nevra - 990017 - Piazza 3");
 }
 
 TEST(FineRisposta, EofRightAfterCrLfOnceTrailingBlanksAreGone) {
@@ -216,9 +216,9 @@ TEST_F(DialoghiInstallazione, TheDemoOperatorIsShownAndConfirmingKeepsItsTwoFile
   EXPECT_EQ(righeStrette, std::vector<std::string>{});
   EXPECT_EQ(listaCompo,
             (std::vector<std::string>{
-                "1 - SL - Fondazione Città di Valmora - sede legale - 022205 - Via dei Mille 12",
-                "2 - SO - Sede operativa di Borgo San Nicolò - 022017 - Piazza Garibaldi 3",
-                "3 - PA - Cooperativa Sociale L'Àncora - 022139 - Corso Italia 45/b"}));
+                "1 - SL - Fondazione Città di Valmora - sede legale - 990205 - Via dei Mille 12",
+                "2 - SO - Sede operativa di Nevra San Nicolò - 990017 - Piazza Garibaldi 3",
+                "3 - PA - Cooperativa Sociale L'Àncora - 990139 - Corso Italia 45/b"}));
   // Confirming deletes only the saved reply: the two files wait for the loaders.
   EXPECT_FALSE(esiste("$tmpDenOp.tx1"));
   EXPECT_EQ(text::readAllLines(cartella / "oper.txt"),
@@ -381,7 +381,7 @@ TEST_F(DialoghiInstallazione, ABundleOfFiftyMegabytesIsSplitWithMemoryInProporti
   const fs::path fixture = cartella / "fixture";
   fs::copy(STANDIN_FIXTURE_DEMO, fixture, fs::copy_options::recursive);
   std::string componenti;
-  const std::string riga = "#A#,#1234#,#1#,#SL#," + std::string(100, 'x') + ",#022205#,#Via#\r\n";
+  const std::string riga = "#A#,#1234#,#1#,#SL#," + std::string(100, 'x') + ",#990205#,#Via#\r\n";
   while (componenti.size() < 50u * 1024 * 1024) componenti += riga;
   writeBytes(fixture / "operatori" / "A_1234" / "compo.txt", componenti);
   avvia(fixture.string());

@@ -35,7 +35,7 @@ const std::string Incompleta =
     "ATTENZIONE: la base dati è incompleta. Non sono stati scaricati dal server della Regione "
     "tutti i dati necessari. Riavviare l'applicativo per tentare una riacquisizione.";
 const std::string RigaOper = "#A#,#1#,#Ente Uno#,#EF#";
-const std::string RigaCompo = "#A#,#1#,#1#,#SL#,#Sede legale#,#022205#,#Via Roma 1#";
+const std::string RigaCompo = "#A#,#1#,#1#,#SL#,#Sede legale#,#990205#,#Via Drea 1#";
 
 using prova::clicca;
 using prova::scrivi;

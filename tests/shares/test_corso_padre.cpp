@@ -27,7 +27,7 @@ class CorsoPadreProva : public ConRendicon {
     esegui("UPDATE Corsi SET Componente = 3 WHERE IdAttivita = 201");
     esegui(
         "INSERT INTO Componenti (GrupOpe, Operatore, Componente, Denominazione, TipoCompo, "
-        "Indirizzo) VALUES ('A', 5, 3, ?1, 'S', 'Via Roma 1')",
+        "Indirizzo) VALUES ('A', 5, 3, ?1, 'S', 'Via Drea 1')",
         {std::string("Università «Città» della Formazione Professionale")});
     stato().gAnnoFormativo = "2005/2006";
   }
@@ -58,7 +58,7 @@ TEST_F(CorsoPadreProva, ShowsTheCourseWithItsSiteCutAt35Characters) {
   EXPECT_EQ(e.at("lblQualiCap"), "Corso ospitante");
   EXPECT_EQ(e.at("lblCompo"), "3");
   // 35 characters, not bytes: the accented letters count once.
-  EXPECT_EQ(e.at("lblDenCompo"), "Università «Città» della Formazione - S - Via Roma 1");
+  EXPECT_EQ(e.at("lblDenCompo"), "Università «Città» della Formazione - S - Via Drea 1");
   EXPECT_TRUE(rt.messages.empty());
 }
 

@@ -104,7 +104,7 @@ TEST_F(FormRendicon, HandicapInterventionEnablesParentCourseAndComponentIsShown)
   corso(103, "I", "00000000003", "2005", 1, "Intervento H", 101);
   esegui("UPDATE Corsi SET Componente = 2 WHERE IdAttivita = 103");
   esegui("INSERT INTO Componenti (GrupOpe, Operatore, Componente, Denominazione, TipoCompo, "
-         "Indirizzo) VALUES ('A', 5, 2, 'Sede secondaria', 'S', 'Via Roma 1')");
+         "Indirizzo) VALUES ('A', 5, 2, 'Sede secondaria', 'S', 'Via Drea 1')");
   apri([&](Rendicon& r) {
     ASSERT_EQ(r.cmbCorsiBox->count(), 2);
     r.cmbCorsiBox->setCurrentIndex(1);
@@ -113,7 +113,7 @@ TEST_F(FormRendicon, HandicapInterventionEnablesParentCourseAndComponentIsShown)
     EXPECT_EQ(stato().gIdCorsoPadre, 101);
     EXPECT_TRUE(r.cmdCorsoPadre->isEnabled());
     EXPECT_EQ(testo(r.lblComp), "2");
-    EXPECT_EQ(testo(r.lblDenComp), "Sede secondaria - S - Via Roma 1");
+    EXPECT_EQ(testo(r.lblDenComp), "Sede secondaria - S - Via Drea 1");
   });
 }
 

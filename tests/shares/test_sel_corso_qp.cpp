@@ -43,7 +43,7 @@ class SelCorsoQPProva : public ConRendicon {
     corso(102, "C", "00000000002", "2005", 1, "Corso 100% pratico");
     corso(103, "C", "00000000003", "2006", 1, "Tornitura_base");
     corso(104, "C", "00000000004", "2006", 1, "Fresa* avanzata");
-    corso(105, "I", "00000000005", "2006", 1, "L'Aquila integrazione", 101);
+    corso(105, "I", "00000000005", "2006", 1, "L'Airone integrazione", 101);
     corso(106, "X", "00000000006", "2006", 1, "Tipo non ammesso");
     corso(107, "C", "00000000008", "2006", 1, "Altra pratica", 0, "P2");
     esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (102, 'PRT', 'P'), (105, 'PRT', 'P')");
@@ -116,7 +116,7 @@ TEST_F(SelCorsoQPProva, SearchTakesWildcardsAndQuotesLiterally) {
   };
   const std::vector<Caso> casi = {
       {"%", {"102"}},    {"_", {"103"}},        {"*", {"104"}},     {"'", {"105"}},
-      {"l'aquila", {"105"}}, {"00000000003", {"103"}},
+      {"l'airone", {"105"}}, {"00000000003", {"103"}},
       // the first column that matches wins: progressive numbers, then years, then titles
       {"2006", {"103", "104", "105"}}, {"0", {"101", "102", "103", "104", "105"}}};
   apri([&](SelCorsoQP& p) {

@@ -276,7 +276,7 @@ void RiempiBaseDatiPrecedente(db::Connection& connessione, PassoStruttura primaD
              {"TipoOper", "01"}, {"RegimeContabile", "S"}, {"ForfaitCIF", "N"}});
   inserisci(connessione, "Componenti",
             {{"GrupOpe", "E"}, {"Operatore", 123}, {"Componente", 1}, {"TipoCompo", "01"},
-             {"Denominazione", "Sede di prova"}, {"CodComune", "A001"}, {"Indirizzo", "Via Roma 1"}});
+             {"Denominazione", "Sede di prova"}, {"CodComune", "V001"}, {"Indirizzo", "Via Drea 1"}});
   for (const char* voce : {"A", "B"})
     inserisci(connessione, "VociSpesa", {{"CodVoceSpesa", voce}, {"Descrizione", "Voce " + std::string(voce)}});
   inserisci(connessione, "SottoVociSpesa",

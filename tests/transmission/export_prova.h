@@ -136,9 +136,9 @@ class ExportProva : public ConBaseDati {
 
     Documento d2;
     d2.progr = "000002", d2.tipo = 2, d2.numFattura = "C2", d2.descrizione = " spazi ";
-    d2.data = "2008-06-30", d2.riferimento = "Bianchi Anna", d2.codFisc = "BNCNNA70A41H501X";
+    d2.data = "2008-06-30", d2.riferimento = "Bianchi Anna", d2.codFisc = "BNCNNA70A41V501X";
     d2.imponibile = 1234.5, d2.iva = 0.0, d2.altri = -12.3, d2.totale = 1222.2;
-    d2.partnerCf = "RSSMRA80A01H501U", d2.partnerDen = "Partner Uno";
+    d2.partnerCf = "RSSMRA80A01V501U", d2.partnerDen = "Partner Uno";
     documento(d2);
     quota("000002", 100, "c", 2, 1222.2, Null{});
 

@@ -27,7 +27,7 @@ std::string riga(int i) {
   const std::string n = std::to_string(100000 + i);
   return "<tr><td>" + n + "</td><td>Fattura</td><td>FT-2001/" + n + "</td><td>02/04/2001</td>" +
          "<td>Affitto della sede amministrativa per il primo trimestre con riscaldamento</td>" +
-         "<td>Immobiliare Dolomiti S.r.l. di Trento</td><td>02468135799</td>" +
+         "<td>Immobiliare Crodalte S.r.l. di Orzena</td><td>02468135799</td>" +
          "<td>30/04/2001</td><td align=\"right\">1.234.567,89</td>" +
          "<td align=\"right\">12.345,67</td></tr>";
 }

@@ -54,7 +54,7 @@ std::string statement(const std::string& tableFont, int rows) {
             (i % 4 == 0 ? "Affitto della sede amministrativa per il primo trimestre con "
                           "riscaldamento, pulizie e custodia notturna dei locali"
                         : "Materiale didattico") +
-            "</td><td>Immobiliare Dolomiti S.r.l.</td><td nowrap align=\"right\">1.234.567,89"
+            "</td><td>Immobiliare Crodalte S.r.l.</td><td nowrap align=\"right\">1.234.567,89"
             "</td><td nowrap align=\"right\">" + std::to_string(i) + ",00</td>\n</tr>\n";
   }
   return html +

@@ -13,7 +13,7 @@ using ::testing::HasSubstr;
 
 Row quota() {
   return {{"IdAttivita", Variant(123456)},
-          {"PartnerCodFiscale", Variant("RSSMRA70A01H501U")},
+          {"PartnerCodFiscale", Variant("RSSMRA70A01V501U")},
           {"DataQuietanza", Variant(Null{})},
           {"AnnualitaCIF", Variant("2005")},
           {"Importo", Variant(12.5)}};
@@ -31,7 +31,7 @@ TEST(SelectionFormula, SelectsTheRowsTheFormulaIsTrueFor) {
       {"{QryRiepilogo.IdAttivita} = 123457", false},
       {"{QryRiepilogo.IdAttivita} = 123456 AND NOT IsNull({QryRiepilogo.DataQuietanza})", false},
       {"{QryRiepilogo.IdAttivita} = 123456  and {QryRiepilogo.PartnerCodFiscale} = "
-       "'rssmra70a01h501u'",
+       "'rssmra70a01v501u'",
        true},
       // Another table's name before the column: the row's column answers.
       {"{QryRiepilogo.IdAttivita} = 123456 AND IsNull({QryRiepilogoAssoc.DataQuietanza})", true},

@@ -25,11 +25,11 @@ const std::string kPacchettoDemo =
     "#A#,#1234#,#Fondazione Citt\xE0 di Valmora - Centro di Formazione Professionale#,#EF#,#EF#\r\n"
     "\r\n"
     "compo.txt\r\n"
-    "#A#,#1234#,#1#,#SL#,#Fondazione Citt\xE0 di Valmora - sede legale#,#022205#,"
+    "#A#,#1234#,#1#,#SL#,#Fondazione Citt\xE0 di Valmora - sede legale#,#990205#,"
     "#Via dei Mille 12#\r\n"
-    "#A#,#1234#,#2#,#SO#,#Sede operativa di Borgo San Nicol\xF2#,#022017#,"
+    "#A#,#1234#,#2#,#SO#,#Sede operativa di Nevra San Nicol\xF2#,#990017#,"
     "#Piazza Garibaldi 3#\r\n"
-    "#A#,#1234#,#3#,#PA#,#Cooperativa Sociale L'\xC0ncora#,#022139#,#Corso Italia 45/b#\r\n"
+    "#A#,#1234#,#3#,#PA#,#Cooperativa Sociale L'\xC0ncora#,#990139#,#Corso Italia 45/b#\r\n"
     "EOF";
 
 struct Esito {
