@@ -65,7 +65,7 @@ struct DocumentoDemo {
 const DocumentoDemo kDocumentiDemo[] = {
     {"000201", "Docenza modulo 3: sicurezza sui luoghi di lavoro (12 ore)",
      "Studio Lusverano di Aldo Ferrante", "12/2001", 1440.00, "2001-10-31"},
-    {"000202", "Affitto aula didattica, ottobre 2001", "Immobiliare Pieve Morsana S.r.l.",
+    {"000202", "Affitto aula didattica, ottobre 2001", "Immobiliare Pieve Orvalda S.r.l.",
      "FT-2001/000877", 23500.50, "2001-11-05"},
     {"000203", "Materiale di consumo (toner, carta, cancelleria)", "Cartoleria Valdrena", "A-55",
      318.27, ""},
@@ -73,8 +73,8 @@ const DocumentoDemo kDocumentiDemo[] = {
      "Tutoraggio d'aula e coordinamento didattico del percorso integrato per persone "
      "svantaggiate",
      "Cooperativa sociale Corvaldina", "2001/44", 512000.00, "2001-12-20"},
-    {"000205", "Pubblicità del corso su \"Gazzetta di Valdrena\" & sito", "Tipografia Arnasca S.n.c.",
-     "310", 980.40, "2001-11-30"},
+    {"000205", "Pubblicità del corso su \"Gazzetta di Valdrena\" & sito",
+     "Tipografia Selvadora S.n.c.", "310", 980.40, "2001-11-30"},
 };
 
 class ModelliSuPraticheDemo : public ConBaseDati,
