@@ -7,13 +7,14 @@
 #include "core/stato_globale.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "platform/report/report_output.h"
 
 namespace vordan::cif {
 
 namespace {
 
 // A failure while the rows are read ends the command without a message, as the chart is
-// a developer's aid; what was drawn is printed.
+// a developer's aid; what was drawn is printed. A print dialog cancelled ends it quietly.
 template <class Disegno>
 void stampa(Disegno disegno) {
   std::vector<SceltaPeriodo> righe;
@@ -21,7 +22,10 @@ void stampa(Disegno disegno) {
     righe = LeggiScelteCIF(connessione());
   } catch (const std::exception&) {
   }
-  StampaPaginaGrafico(disegno(righe), "Grafico");
+  try {
+    StampaPaginaGrafico(disegno(righe), "Grafico");
+  } catch (const report::PrintCancelled&) {
+  }
 }
 
 }  // namespace

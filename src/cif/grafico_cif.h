@@ -50,7 +50,8 @@ std::vector<SceltaPeriodo> LeggiScelteCIF(db::Connection& connessione);
 PaginaGrafico GraficoLinee(const std::vector<SceltaPeriodo>& righe);
 PaginaGrafico GraficoEtichette(const std::vector<SceltaPeriodo>& righe);
 
-// Lays the page out through the report template "GraficoCIF" and prints it.
+// Lays the page out through the report template "GraficoCIF" and prints it (a print
+// dialog cancelled raises report::PrintCancelled).
 void StampaPaginaGrafico(const PaginaGrafico& pagina, const std::string& titolo);
 
 }  // namespace vordan::cif

@@ -149,6 +149,8 @@ EsitoStampaQuoteSede stampaSuBaseEsclusiva(const RichiestaStampaQuoteSede& richi
     forms::MsgBox("Stampa effettuata.", Buttons::OK, Icon::Information, TitoloStampa);
     return EsitoStampaQuoteSede::Stampata;
   }
+  // Cancelled at the print dialog: nothing to tell.
+  if (s.stampaAnnullata) return EsitoStampaQuoteSede::Annullata;
   forms::MsgBox("La stampa non è avvenuta correttamente, riprovare.", Buttons::OK, Icon::Critical,
                 TitoloStampa);
   return EsitoStampaQuoteSede::NonRiuscita;

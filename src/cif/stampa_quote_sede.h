@@ -87,7 +87,7 @@ void StampaModelloQuoteSede(const DatiStampaQuoteSede& dati, const OpzioniStampa
 enum class EsitoStampaQuoteSede {
   SoloServer,           // not the SERVER workstation: refused
   AccessoNonEsclusivo,  // a CLIENT holds the database: nothing deleted or printed
-  Annullata,            // declined at "Conferma stampa"
+  Annullata,            // declined at "Conferma stampa", or cancelled at the print dialog
   NonStampata,          // no share at all, and the user chose not to print
   Stampata,
   NonRiuscita,          // the print failed

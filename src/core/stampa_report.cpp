@@ -7,6 +7,7 @@
 #include "core/risorse.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
+#include "platform/report/report_output.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 
@@ -32,14 +33,20 @@ std::string messaggioErrore(const ErroreIntercettato& errore) {
 
 // Runs the steps of one print. A failure shows "<number>   <description>  <number>" and
 // clears gStampaRiuscita; with `riprova` the message asks whether to run the steps again
-// (OK) or give up (Cancel).
+// (OK) or give up (Cancel). A print the user cancelled at the print dialog clears
+// gStampaRiuscita too, without a message, and is marked as such.
 void EseguiStampa(const std::function<void()>& passi, bool riprova) {
+  stato().stampaAnnullata = false;
   for (;;) {
     try {
       passi();
       return;
     } catch (const forms::EndProgram&) {
       throw;
+    } catch (const report::PrintCancelled&) {
+      stato().gStampaRiuscita = false;
+      stato().stampaAnnullata = true;
+      return;
     } catch (...) {
       const std::string testo = messaggioErrore(erroreCorrente());
       if (riprova) {

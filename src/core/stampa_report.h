@@ -5,7 +5,9 @@
 // Every routine runs only while gStampaRiuscita is True, so that a caller printing several
 // reports in a row stops after the first failure: a failure shows its number and
 // description ("53   Modello di stampa non trovato: ...  53") and sets gStampaRiuscita
-// False. The report reads its tables from gPercorsoDB.
+// False. A print the user cancelled at the print dialog shows nothing: it clears
+// gStampaRiuscita (the run stops there) and sets stampaAnnullata, so that the caller
+// tells no failure either. The report reads its tables from gPercorsoDB.
 #include <filesystem>
 #include <string>
 

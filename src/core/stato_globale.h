@@ -106,6 +106,10 @@ struct StatoGlobale {
 
   // Report printing.
   bool gStampaRiuscita = false;
+  // Whether the last report routine that ran ended at the print dialog's Annulla: then
+  // gStampaRiuscita is False as well (so a run of several prints stops there), but the
+  // caller tells no failure.
+  bool stampaAnnullata = false;
   std::vector<std::pair<std::string, std::string>> gParametriReport;
   std::string gUltimaSQLDebug;  // the developer console's last statement, offered again
 

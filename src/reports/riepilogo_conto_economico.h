@@ -55,7 +55,8 @@ std::vector<std::pair<std::string, std::string>> ParametriRiepilogoC(double dire
                                                                      double indiretti);
 
 // The print: the tables, the totals, the template on its destination, "Stampa effettuata."
-// when it went well (a failure shows only its own message). Answers whether it printed.
+// when it went well (a failure shows only its own message, a print dialog cancelled
+// none). Answers whether it printed.
 bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dossier,
                                const OpzioniStampa& opzioni);
 

@@ -136,6 +136,8 @@ EsitoStampa esitoMostrato() {
     forms::MsgBox("Stampa effettuata.", Buttons::OK, Icon::Information, TitoloStampaQuoteParte);
     return EsitoStampa::Stampata;
   }
+  // The user gave up at the print dialog: the run stopped there, and there is nothing to tell.
+  if (stato().stampaAnnullata) return EsitoStampa::Annullata;
   forms::MsgBox("La stampa non è avvenuta correttamente, riprovare.", Buttons::OK, Icon::Critical,
                 TitoloStampaQuoteParte);
   return EsitoStampa::NonRiuscita;
@@ -163,7 +165,7 @@ void avvisoMoltiGruppi(std::size_t gruppi) {
              "siano conclusi");
 }
 
-// One run per statement, stopping at the first that fails.
+// One run per statement, stopping at the first that fails or is cancelled.
 void stampaGruppi(bool raggruppato, const CriteriStampaQuote& criteri,
                   const std::vector<GruppoStampa>& gruppi, const QuoteGruppi& quote,
                   const OpzioniStampa& opzioni) {

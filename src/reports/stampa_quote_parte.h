@@ -135,7 +135,8 @@ ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string&
 std::string FormulaStatement(const CriteriStampaQuote& criteri, const GruppoStampa& gruppo,
                              bool raggruppato);
 
-enum class EsitoStampa { Stampata, NonRiuscita, NonStampata };
+// Annullata: the user cancelled a print dialog, and the run stopped there without a message.
+enum class EsitoStampa { Stampata, NonRiuscita, NonStampata, Annullata };
 
 // The draft print (cmdConfer): documents given an empty partner where they have none, then
 // the plain or the grouped route, the empty statement's question when nothing is selected,

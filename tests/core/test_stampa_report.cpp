@@ -286,6 +286,47 @@ TEST_F(StampaReportTest, UnderDebugAFailedPrintIsRetriedUntilItWorksOrIsCancelle
   EXPECT_EQ(uscita.reports.size(), 1u);
 }
 
+// A print the user cancelled at the print dialog is no failure: no message (no offer to
+// try again under "DEBUG" either), the guard cleared so that the caller's run stops, and
+// the cancel marked for the caller; the next print that goes ahead clears the mark.
+TEST_F(StampaReportTest, PrintCancelledAtTheDialogStopsTheRunWithoutAMessage) {
+  struct Caso {
+    const char* nome;
+    const char* rigaComando;
+    Stampa stampa;
+  };
+  const Caso casi[] = {
+      {"plain", "", stampaSemplice},
+      {"plain under DEBUG", "DEBUG", stampaSemplice},
+      {"several tables", "", stampaPiuTabelle},
+      {"parameters", "",
+       [](ControlloReport& r) { StampaReportConParametri("Prova", "", r, "Stampa", true); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    stato().gRigaComando = c.rigaComando;
+    stato().gStampaRiuscita = true;
+    uscita.cancelledPrints = 1;
+    c.stampa(crStampa);
+    EXPECT_FALSE(stato().gStampaRiuscita);
+    EXPECT_TRUE(stato().stampaAnnullata);
+    EXPECT_TRUE(rt.messages.empty()) << messaggio();
+    EXPECT_EQ(uscita.cancelled, 1);
+    // The caller's next report does nothing.
+    stampaSemplice(crStampa);
+    EXPECT_EQ(uscita.cancelled, 1);
+    EXPECT_TRUE(uscita.reports.empty());
+
+    stato().gStampaRiuscita = true;
+    c.stampa(crStampa);
+    EXPECT_TRUE(stato().gStampaRiuscita);
+    EXPECT_FALSE(stato().stampaAnnullata);
+    EXPECT_EQ(uscita.reports.size(), 1u);
+    uscita.reports.clear();
+    uscita.cancelled = 0;
+  }
+}
+
 TEST_F(StampaReportTest, SqlConsoleRunsOneStatementAndOffersCorrectionOfAFailedOne) {
   const std::string esempio = "Update Corsi set TipoRapporto='IN' WHERE IdAttivita=123456";
   const std::string inserisci =

@@ -22,6 +22,19 @@ qreal MeasuredFont::advance(const QString& word) {
   return width;
 }
 
+bool MeasuredFont::covers(const QString& text) {
+  if (!own.isValid()) own = QRawFont::fromFont(font);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (isBlank(c) || c == QChar::LineSeparator) continue;
+    char32_t code = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+      code = QChar::surrogateToUcs4(c, text.at(++i));
+    if (!own.supportsCharacter(code)) return false;
+  }
+  return true;
+}
+
 Measurer::Measurer(QFont base, QPaintDevice* device) : base_(std::move(base)), device_(device) {}
 
 MeasuredFont& Measurer::fontOf(const QFont& textFont) {
@@ -29,7 +42,7 @@ MeasuredFont& Measurer::fontOf(const QFont& textFont) {
   for (const std::unique_ptr<MeasuredFont>& f : fonts_)
     if (f->font == font) return *f;
   fonts_.push_back(
-      std::make_unique<MeasuredFont>(MeasuredFont{font, QFontMetricsF(font, device_), {}}));
+      std::make_unique<MeasuredFont>(MeasuredFont{font, QFontMetricsF(font, device_), {}, {}}));
   return *fonts_.back();
 }
 

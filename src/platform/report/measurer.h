@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -32,7 +33,12 @@ struct MeasuredFont {
   QFont font;
   QFontMetricsF metrics;
   QHash<QString, qreal> advances;
+  QRawFont own;  // the font itself, without the fonts that stand in for it
   qreal advance(const QString& word);
+  // Whether the font itself has every character of `text` (blanks and line separators
+  // aside): Qt draws any other in a font that stands in, whose ascent and descent then
+  // set the height of the line.
+  bool covers(const QString& text);
 };
 
 // A stretch of a line's text in one font.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "platform/report/report_colors.h"
+
 namespace vordan::report {
 
 namespace {
@@ -24,6 +26,7 @@ void paintPageNumber(QPainter& painter, const QPagedPaintDevice& device, int num
   const QString text = QString::number(number);
   painter.resetTransform();
   painter.setFont(font);
+  painter.setPen(ReportTextColor);
   painter.drawText(
       QPointF(device.width() - metrics.horizontalAdvance(text), device.height() - metrics.descent()),
       text);

@@ -117,6 +117,7 @@ class Layout {
   }
 
   std::optional<PageLayout> run() {
+    if (!fontsHaveEveryCharacter()) return std::nullopt;
     // The columns fitted to the page; a table whose longest words cannot fit across it has
     // the page laid out as wide as they need (and a little more, for the rounding of the
     // columns), and drawn smaller. The columns keep the shares fitted at the page's own
@@ -143,6 +144,23 @@ class Layout {
     MeasuredFont& font = result_.measurer->fontOf(format.font());
     styles_.emplace_back(style, &font);
     return font;
+  }
+
+  // Whether every text of the report is in its own font: a line holding a character that
+  // another font draws takes that font's height in Qt's layout, which ours does not know.
+  bool fontsHaveEveryCharacter() {
+    const auto covered = [this](const Paragraph& paragraph) {
+      for (const TextRun& run : paragraph.runs)
+        if (!fontOf(run.style).covers(run.text)) return false;
+      return true;
+    };
+    for (const BodyItem& item : report_.items) {
+      if (item.kind == BodyItem::Kind::Paragraph && !covered(item.paragraph)) return false;
+      if (item.kind == BodyItem::Kind::Table)
+        for (const CellBox& cell : item.table.cells)
+          if (!covered(cell.text)) return false;
+    }
+    return true;
   }
 
   std::vector<FontText> piecesOf(const Paragraph& paragraph) {

@@ -47,7 +47,8 @@ struct PageLayout {
 
 // The report laid out for `device`'s pages (less the band of the page number at the foot,
 // `footHeight` device units); nothing when something is wider than the page even drawn
-// smaller (the text document's path handles that).
+// smaller, or a text holds a character its font does not have (the text document's path
+// handles those).
 std::optional<PageLayout> layOutPages(const HtmlSubset& report, QPagedPaintDevice& device,
                                       qreal footHeight);
 

@@ -4,13 +4,13 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPalette>
 #include <QRawFont>
 #include <QTextLayout>
 #include <map>
 #include <unordered_map>
 
 #include "platform/report/page_foot.h"
+#include "platform/report/report_colors.h"
 
 namespace vordan::report {
 
@@ -103,7 +103,6 @@ bool paintPages(const PageLayout& layout, QPagedPaintDevice& device) {
   if (!painter.isActive()) return false;
   Shaper shaper(device);
   PageGlyphs glyphs;
-  const QColor text = QPalette().color(QPalette::Text);
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
     const PageContent& page = layout.pages[i];
@@ -113,7 +112,7 @@ bool paintPages(const PageLayout& layout, QPagedPaintDevice& device) {
     drawRects(painter, page.borders);
     for (const PlacedText& t : page.texts)
       for (const ShapedPart& part : shaper.shape(*t.font, t.text)) glyphs.add(part, t.origin);
-    painter.setPen(text);
+    painter.setPen(ReportTextColor);
     glyphs.draw(painter);
     paintPageNumber(painter, device, int(i) + 1);
   }

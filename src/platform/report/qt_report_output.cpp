@@ -52,7 +52,7 @@ void QtReportOutput::print(const RenderedReport& report) {
   applyChoice(report, printer);
   if (report.printer.name.empty() && QPrinterInfo::defaultPrinter().isNull()) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) printFailed(report, "annullata dall'utente");
+    if (dialog.exec() != QDialog::Accepted) throw PrintCancelled(report.title);
   }
   if (!printReport(report, printer) || printer.printerState() == QPrinter::Error)
     printFailed(report, "errore della stampante");

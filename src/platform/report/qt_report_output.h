@@ -10,7 +10,7 @@ class QtReportOutput final : public ReportOutput {
   void preview(const RenderedReport& report) override;
   // Prints without asking on the report's chosen printer and page (a printer no longer
   // there is a failure), or on the default printer; with neither, the print dialog lets
-  // the user choose one (or a file). Cancelling it is a failure.
+  // the user choose one (or a file). Cancelling it raises PrintCancelled.
   void print(const RenderedReport& report) override;
 };
 

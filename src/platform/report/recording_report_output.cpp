@@ -14,6 +14,11 @@ void RecordingReportOutput::print(const RenderedReport& report) {
     --failingPrints;
     throw RuntimeError(errors::PrintFailed, "Stampante non disponibile");
   }
+  if (cancelledPrints > 0) {
+    --cancelledPrints;
+    ++cancelled;
+    throw PrintCancelled(report.title);
+  }
   reports.push_back({RecordedReport::Destination::Printer, report});
 }
 

@@ -19,6 +19,10 @@ class RecordingReportOutput final : public ReportOutput {
   void print(const RenderedReport& report) override;
 
   int failingPrints = 0;  // the next this many prints raise PrintFailed, recording nothing
+  // The next this many prints are cancelled at the print dialog (PrintCancelled), after
+  // the failing ones; each is counted in `cancelled`.
+  int cancelledPrints = 0;
+  int cancelled = 0;
   std::vector<RecordedReport> reports;
 };
 

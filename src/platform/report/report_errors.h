@@ -11,5 +11,6 @@ inline constexpr long UnknownField = 31003;
 inline constexpr long FormulaTypeMismatch = 31004;
 inline constexpr long PrintFailed = 31005;
 inline constexpr long PdfFailed = 31006;
+inline constexpr long PrintCancelled = 31007;
 
 }  // namespace vordan::report::errors

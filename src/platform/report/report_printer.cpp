@@ -9,12 +9,25 @@
 
 namespace vordan::report {
 
+namespace {
+
+std::optional<PageLayout> ownLayout(const RenderedReport& report, QPagedPaintDevice& device) {
+  if (const std::optional<HtmlSubset> boxes = readHtmlSubset(report.html))
+    return layOutPages(*boxes, device, footHeight(device));
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool readByOwnLayout(const std::string& html) { return readHtmlSubset(html).has_value(); }
 
+bool laidOutByOwnLayout(const RenderedReport& report, QPagedPaintDevice& device) {
+  return ownLayout(report, device).has_value();
+}
+
 bool printReport(const RenderedReport& report, QPagedPaintDevice& device) {
-  if (const std::optional<HtmlSubset> boxes = readHtmlSubset(report.html))
-    if (const std::optional<PageLayout> pages = layOutPages(*boxes, device, footHeight(device)))
-      return paintPages(*pages, device);
+  if (const std::optional<PageLayout> pages = ownLayout(report, device))
+    return paintPages(*pages, device);
   return printWithTextDocument(report, device);
 }
 

@@ -21,4 +21,9 @@ bool printWithTextDocument(const RenderedReport& report, QPagedPaintDevice& devi
 // Whether our own boxes read `html` (or it goes through the text document).
 bool readByOwnLayout(const std::string& html);
 
+// Whether our own boxes lay `report` out on `device`'s pages: they read its HTML, and it
+// holds nothing they leave to the text document (a character its font does not have,
+// something wider than the page even drawn smaller).
+bool laidOutByOwnLayout(const RenderedReport& report, QPagedPaintDevice& device);
+
 }  // namespace vordan::report

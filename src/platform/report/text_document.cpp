@@ -15,6 +15,7 @@
 #include "platform/report/column_fit.h"
 #include "platform/report/measurer.h"
 #include "platform/report/page_foot.h"
+#include "platform/report/report_colors.h"
 #include "platform/report/report_printer.h"
 
 
@@ -145,6 +146,8 @@ bool printWithTextDocument(const RenderedReport& report, QPagedPaintDevice& devi
     painter.scale(laidOut.scale, laidOut.scale);
     painter.translate(0, -i * page.height());
     QAbstractTextDocumentLayout::PaintContext context;
+    // Text without a colour of its own takes the context's, not the desktop's.
+    context.palette.setColor(QPalette::Text, ReportTextColor);
     context.clip = QRectF(0, i * page.height(), page.width(), page.height());
     painter.setClipRect(context.clip);
     document.documentLayout()->draw(&painter, context);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 
 #include "platform/report/qt_report_output.h"
 #include "platform/report/recording_report_output.h"
@@ -46,6 +50,32 @@ TEST(QtReportOutput, ChosenPrinterThatIsGoneFailsThePrint) {
     EXPECT_NE(e.description().find("Stampante che non esiste"), std::string::npos)
         << e.description();
   }
+}
+
+// With no printer chosen and no default printer the print dialog asks for one: its Esc (or
+// Annulla) cancels the print, which is not a failure of it.
+TEST(QtReportOutput, PrintDialogCancelledIsNotAFailure) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer is set up";
+  bool asked = false;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    asked = true;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &escape);
+  });
+  press.start(10);
+  QtReportOutput output;
+  try {
+    output.print({"StampaQP_Pieno", "<p>x</p>"});
+    FAIL() << "printed";
+  } catch (const PrintCancelled& e) {
+    EXPECT_EQ(e.number(), errors::PrintCancelled);
+  } catch (const RuntimeError& e) {
+    FAIL() << e.number() << " " << e.description();
+  }
+  EXPECT_TRUE(asked);
 }
 
 TEST(ReportOutputBinding, BoundOutputServesUntilItIsDestroyed) {

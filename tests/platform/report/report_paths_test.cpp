@@ -2,34 +2,20 @@
 // same pages at the same places; any other HTML goes through the text document.
 #include <gtest/gtest.h>
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <algorithm>
 #include <string>
-#include <tuple>
-#include <vector>
 
 #include "parole_pdf.h"
+#include "percorsi_stampa.h"
 #include "platform/report/report_printer.h"
 #include "temp_folder.h"
 
 namespace vordan::report {
 namespace {
 
-using testing::ParolaPdf;
+using testing::expectSameWords;
 using testing::parolePdf;
+using testing::printPdf;
 using testing::TempFolder;
-
-std::filesystem::path print(const std::string& html, const std::filesystem::path& file,
-                            bool ownLayout) {
-  QPdfWriter writer(QString::fromStdString(file.string()));
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-  const RenderedReport report{"Prova", html};
-  EXPECT_TRUE(ownLayout ? printReport(report, writer) : printWithTextDocument(report, writer));
-  return file;
-}
 
 // A statement: its heading, a table whose header row goes on every page, the rows of each
 // item under a shaded row across the table, amounts that never break, descriptions that do.
@@ -67,37 +53,6 @@ std::string statement(const std::string& tableFont, int rows) {
          "</table>\n</body>\n</html>\n";
 }
 
-// The words on the printable part of the pages. Qt also writes, in the top margin of the
-// page after a row split across two pages, the row's last line of the page before, clipped
-// away: no reader sees it, and our painter does not write it.
-std::vector<ParolaPdf> visibleWords(const std::filesystem::path& file) {
-  constexpr double topMargin = 15 / 25.4 * 72;
-  std::vector<ParolaPdf> words;
-  for (ParolaPdf& w : parolePdf(file))
-    if (w.yMax > topMargin) words.push_back(std::move(w));
-  // In reading order: the files need not draw them in the same order.
-  std::sort(words.begin(), words.end(), [](const ParolaPdf& a, const ParolaPdf& b) {
-    return std::tie(a.pagina, a.yMin, a.xMin) < std::tie(b.pagina, b.yMin, b.xMin);
-  });
-  return words;
-}
-
-void expectSameWords(const std::filesystem::path& ours, const std::filesystem::path& qts) {
-  const std::vector<ParolaPdf> a = visibleWords(ours);
-  const std::vector<ParolaPdf> b = visibleWords(qts);
-  ASSERT_EQ(a.size(), b.size());
-  ASSERT_FALSE(a.empty());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    SCOPED_TRACE(b[i].testo + " on page " + std::to_string(b[i].pagina));
-    ASSERT_EQ(a[i].testo, b[i].testo);
-    EXPECT_EQ(a[i].pagina, b[i].pagina);
-    EXPECT_NEAR(a[i].xMin, b[i].xMin, 0.5);
-    EXPECT_NEAR(a[i].yMin, b[i].yMin, 0.5);
-    EXPECT_NEAR(a[i].xMax, b[i].xMax, 0.5);
-    EXPECT_NEAR(a[i].yMax, b[i].yMax, 0.5);
-  }
-}
-
 TEST(ReportPaths, OwnLayoutPutsEveryWordWhereTheTextDocumentDoes) {
   TempFolder folder;
   // Each case: the table's font; at 14pt rows of many lines are split across pages, at 20pt
@@ -106,8 +61,8 @@ TEST(ReportPaths, OwnLayoutPutsEveryWordWhereTheTextDocumentDoes) {
     SCOPED_TRACE(font);
     const std::string html = statement(font, 130);
     ASSERT_TRUE(readByOwnLayout(html));
-    const auto ours = print(html, folder.path() / "ours.pdf", true);
-    const auto qts = print(html, folder.path() / "qt.pdf", false);
+    const auto ours = printPdf(html, folder.path() / "ours.pdf", true);
+    const auto qts = printPdf(html, folder.path() / "qt.pdf", false);
     expectSameWords(ours, qts);
     EXPECT_GT(parolePdf(ours).back().pagina, 2);
   }
@@ -119,8 +74,8 @@ TEST(ReportPaths, OwnLayoutPutsEveryWordWhereTheTextDocumentDoes) {
       "<tr><th align=\"right\">Uno</th><th>Due</th></tr><tr><td></td><td>x<br></td></tr>"
       "</table><p><b>Totale</b></p></body></html>";
   ASSERT_TRUE(readByOwnLayout(html));
-  expectSameWords(print(html, folder.path() / "ours.pdf", true),
-                  print(html, folder.path() / "qt.pdf", false));
+  expectSameWords(printPdf(html, folder.path() / "ours.pdf", true),
+                  printPdf(html, folder.path() / "qt.pdf", false));
 }
 
 TEST(ReportPaths, OtherHtmlGoesThroughTheTextDocument) {
@@ -143,8 +98,8 @@ TEST(ReportPaths, OtherHtmlGoesThroughTheTextDocument) {
   // Such a report is still printed, by the text document.
   TempFolder folder;
   const std::string html = head + "<h2>Titolo</h2><p>Testo</p></body></html>";
-  expectSameWords(print(html, folder.path() / "ours.pdf", true),
-                  print(html, folder.path() / "qt.pdf", false));
+  expectSameWords(printPdf(html, folder.path() / "ours.pdf", true),
+                  printPdf(html, folder.path() / "qt.pdf", false));
 }
 
 }  // namespace
