@@ -56,14 +56,21 @@ QMessageBox::StandardButtons qtButtons(Buttons buttons) {
     case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case Buttons::OK: break;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton firstButton(Buttons buttons) {
-  return buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
-                                                                : QMessageBox::Yes;
+  switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return QMessageBox::Yes;
+    case Buttons::RetryCancel: return QMessageBox::Retry;
+    case Buttons::OK:
+    case Buttons::OKCancel: break;
+  }
+  return QMessageBox::Ok;
 }
 
 // A box closed without a button (Escape, the window's close button) answers its most
@@ -74,13 +81,15 @@ Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
     default: break;
   }
   switch (buttons) {
     case Buttons::OK: return Answer::OK;
     case Buttons::YesNo: return Answer::No;
     case Buttons::OKCancel:
-    case Buttons::YesNoCancel: break;
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: break;
   }
   return Answer::Cancel;
 }
