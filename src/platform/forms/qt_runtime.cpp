@@ -19,6 +19,7 @@
 #include "platform/forms/file_filter.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/window_placement.h"
 
 namespace vordan::forms {
 
@@ -99,6 +100,14 @@ QWidget* dialogParent(const std::vector<Form*>& activeForms) {
   for (auto it = activeForms.rbegin(); it != activeForms.rend(); ++it)
     if ((*it)->isVisible()) return *it;
   return QApplication::activeWindow();
+}
+
+// The window a form is opened from: the form the user was working in before it.
+QWidget* openerOf(const std::vector<Form*>& activeForms, const Form& form) {
+  for (auto it = activeForms.rbegin(); it != activeForms.rend(); ++it)
+    if (*it != &form && (*it)->isVisible()) return *it;
+  QWidget* active = QApplication::activeWindow();
+  return active == &form ? nullptr : active;
 }
 
 QString dialogStart(const FileDialogRequest& request) {
@@ -253,7 +262,10 @@ void QtRunTime::runModal(Form& form) {
   QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
   // Modality only takes effect when the window is shown after it is set.
   const Qt::WindowModality before = form.windowModality();
-  if (form.isVisible()) form.hide();
+  if (form.isVisible())
+    form.hide();
+  else
+    placeOverOpener(form, openerOf(activeForms(), form));
   form.setWindowModality(Qt::ApplicationModal);
   form.show();
   form.raise();
@@ -263,6 +275,8 @@ void QtRunTime::runModal(Form& form) {
 }
 
 void QtRunTime::present(Form& form) {
+  // A window already on screen stays where the user has put it.
+  if (!form.isVisible()) placeOverOpener(form, openerOf(activeForms(), form));
   form.show();
   form.raise();
   form.activateWindow();
