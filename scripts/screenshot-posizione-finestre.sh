@@ -47,7 +47,9 @@ echo "screenshot: docs/finestra-sopra-cornice.png"
 
 # The outer rectangle of the window, decorations included (the frame extents the window
 # manager declares around the client), lies on the screen.
-eval "$(xdotool getwindowgeometry --shell "$FINESTRA")"
+eval "$(xwininfo -id "$FINESTRA" | awk '
+  /Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}
+  /Width:/ {print "WIDTH=" $NF} /Height:/ {print "HEIGHT=" $NF}')"
 read -r BS BD BA BB < <(xprop -id "$FINESTRA" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 SINISTRA=$((X - BS)) SOPRA=$((Y - BA)) DESTRA=$((X + WIDTH + BD)) SOTTO=$((Y + HEIGHT + BB))
 echo "screenshot: window from ${SINISTRA},${SOPRA} to ${DESTRA},${SOTTO} on a ${LARGO}x${ALTO} screen"
