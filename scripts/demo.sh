@@ -27,3 +27,24 @@ prepara_cartella_demo() {
     fi
   fi
 }
+
+# A demo folder whose operator (of the demo database) has one dossier, saved as the
+# working selection, so that the start goes straight to the main window.
+#   prepara_cartella_demo_con_pratica BUILD_DIR DEMO_DIR
+prepara_cartella_demo_con_pratica() {
+  local build_dir="$1" demo="$2"
+  mkdir -p "$demo"
+  cat resources/demo/operatore.sql - > "$demo/righe.sql" <<'SQL'
+  INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
+    VALUES (5, '2006', 'Formazione continua', 'C');
+  INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
+    NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
+    VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
+SQL
+  prepara_cartella_demo "$build_dir" "$demo" "$demo/righe.sql"
+  {
+    sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$demo/Vordan.INI" | tr -d '\r'
+    printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
+  } | sed 's/$/\r/' > "$demo/Vordan.INI.nuovo"
+  mv "$demo/Vordan.INI.nuovo" "$demo/Vordan.INI"
+}

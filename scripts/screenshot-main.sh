@@ -13,26 +13,12 @@ BUILD_DIR="${BUILD_DIR:-build}"
 source scripts/schermo.sh
 prepara_schermo_e_programma "$BUILD_DIR"
 
-# A fresh demo folder each time: the operator of the demo database and one dossier, saved
-# as the working selection, so the road goes straight to the main window.
+# A fresh demo folder each time, whose operator's dossier is the working selection.
 DEMO="$BUILD_DIR/screenshot-main"
 rm -rf "$DEMO"
-mkdir -p "$DEMO"
-DEMO="$(cd "$DEMO" && pwd)"
-cat resources/demo/operatore.sql - > "$DEMO/righe.sql" <<'SQL'
-INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
-  VALUES (5, '2006', 'Formazione continua', 'C');
-INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
-  NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
-  VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
-SQL
 source scripts/demo.sh
-prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
-{
-  sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$DEMO/Vordan.INI" | tr -d '\r'
-  printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
-} | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
-mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
+prepara_cartella_demo_con_pratica "$BUILD_DIR" "$DEMO"
+DEMO="$(cd "$DEMO" && pwd)"
 
 avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 

@@ -252,7 +252,7 @@ std::string AggiornaTabellaSceltaPraticheCIF(FinestraRichiesta& f, const MostraA
   // program as a failed filling does, before anything has been copied or written.
   while (!RiapriConnessioneEsclusiva())
     if (forms::MsgBox("Altri utenti sono connessi alla base dati. Tali collegamenti devono essere chiusi",
-                      Buttons::OKCancel) != Answer::OK)
+                      Buttons::RetryCancel) != Answer::Retry)
       forms::runTime().endProgram();
   Crea_DB_Backup(s.gPercorsoDB);
   attesa(true);

@@ -111,7 +111,7 @@ void segnalaErrore() {
 // Under "DEBUG" the developer may run the failed load again; a lasting failure cannot loop,
 // since Cancel gives up.
 bool riprovaInDebug() {
-  return ModalitaDebug() && forms::MsgBox("", forms::Buttons::OKCancel) == forms::Answer::OK;
+  return ModalitaDebug() && forms::MsgBox("", forms::Buttons::RetryCancel) == forms::Answer::Retry;
 }
 
 fs::path cartellaProgramma() { return fs::path(stato().gCartellaProgramma); }

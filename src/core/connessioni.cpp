@@ -38,7 +38,7 @@ std::string messaggioMultiutenza(const ErroreIntercettato& errore) {
 }
 
 // Runs one step of the compaction. Under "DEBUG" a failure shows an empty message whose
-// OK runs the step again and whose Cancel gives up, so a lasting failure cannot loop.
+// Retry runs the step again and whose Cancel gives up, so a lasting failure cannot loop.
 void eseguiRiprovandoInDebug(const std::function<void()>& passo, forms::ScopedHourglass& clessidra) {
   for (;;) {
     try {
@@ -46,7 +46,7 @@ void eseguiRiprovandoInDebug(const std::function<void()>& passo, forms::ScopedHo
       return;
     } catch (...) {
       clessidra.off();
-      if (stato().gRigaComando != "DEBUG" || forms::MsgBox("", forms::Buttons::OKCancel) != forms::Answer::OK)
+      if (stato().gRigaComando != "DEBUG" || forms::MsgBox("", forms::Buttons::RetryCancel) != forms::Answer::Retry)
         throw;
       clessidra.on();
     }

@@ -50,7 +50,7 @@ std::string numeroEDescrizione(const ErroreIntercettato& errore) {
 std::string soloDescrizione(const ErroreIntercettato& errore) { return errore.descrizione; }
 
 // Runs one step under its procedure's error trap: a failure is reported; under "DEBUG"
-// OK runs the step again and Cancel gives up, so a failure that does not go away cannot
+// Retry runs the step again and Cancel gives up, so a failure that does not go away cannot
 // hold the program in a loop. False when the step was given up.
 bool eseguiPasso(const std::function<void()>& passo, TestoErrore testoErrore) {
   for (;;) {
@@ -63,7 +63,7 @@ bool eseguiPasso(const std::function<void()>& passo, TestoErrore testoErrore) {
         forms::MsgBox(testo);
         return false;
       }
-      if (forms::MsgBox(testo, forms::Buttons::OKCancel) != forms::Answer::OK) return false;
+      if (forms::MsgBox(testo, forms::Buttons::RetryCancel) != forms::Answer::Retry) return false;
     }
   }
 }

@@ -32,7 +32,7 @@ void SalvaTestoSuFile(const std::string& lista, const std::string& cartella,
 bool ModalitaDebug() { return stato().gRigaComando == "DEBUG"; }
 
 bool RiprendiInDebug(const std::string& domanda) {
-  return ModalitaDebug() && forms::MsgBox(domanda, forms::Buttons::OKCancel) == forms::Answer::OK;
+  return ModalitaDebug() && forms::MsgBox(domanda, forms::Buttons::RetryCancel) == forms::Answer::Retry;
 }
 
 void MsgDebug(const std::string& testo) {

@@ -33,7 +33,7 @@ std::string messaggioErrore(const ErroreIntercettato& errore) {
 
 // Runs the steps of one print. A failure shows "<number>   <description>  <number>" and
 // clears gStampaRiuscita; with `riprova` the message asks whether to run the steps again
-// (OK) or give up (Cancel). A print the user cancelled at the print dialog clears
+// (Retry) or give up (Cancel). A print the user cancelled at the print dialog clears
 // gStampaRiuscita too, without a message, and is marked as such.
 void EseguiStampa(const std::function<void()>& passi, bool riprova) {
   stato().stampaAnnullata = false;
@@ -50,7 +50,7 @@ void EseguiStampa(const std::function<void()>& passi, bool riprova) {
     } catch (...) {
       const std::string testo = messaggioErrore(erroreCorrente());
       if (riprova) {
-        if (forms::MsgBox(testo, forms::Buttons::OKCancel) == forms::Answer::OK) continue;
+        if (forms::MsgBox(testo, forms::Buttons::RetryCancel) == forms::Answer::Retry) continue;
       } else {
         forms::MsgBox(testo);
       }

@@ -69,9 +69,9 @@ bool riprovaDopoAvviso(const AvvisoErrore& avviso, RipresaInDebug ripresa) {
   }
   if (ripresa == RipresaInDebug::ChiedeResume) {
     mostra(avviso, forms::Buttons::OK);
-    return forms::MsgBox("RESUME", forms::Buttons::OKCancel) == forms::Answer::OK;
+    return forms::MsgBox("RESUME", forms::Buttons::RetryCancel) == forms::Answer::Retry;
   }
-  return mostra(avviso, forms::Buttons::OKCancel) == forms::Answer::OK;
+  return mostra(avviso, forms::Buttons::RetryCancel) == forms::Answer::Retry;
 }
 
 }  // namespace

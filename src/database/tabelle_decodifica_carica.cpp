@@ -284,8 +284,8 @@ void segnalaCodifica(std::string_view codifica, std::string_view tabella, const 
 bool ripetiCaricamento(std::string_view tabella, const RegoleCaricamento& regole) {
   if (!ModalitaDebug()) return false;
   if (regole.scarico)
-    return forms::MsgBox("resume solo in debug", forms::Buttons::OKCancel, forms::Icon::None,
-                         kTitolo) == forms::Answer::OK;
+    return forms::MsgBox("resume solo in debug", forms::Buttons::RetryCancel, forms::Icon::None,
+                         kTitolo) == forms::Answer::Retry;
   return forms::MsgBox("Ripetere il caricamento della tabella " + std::string(tabella) + "?",
                        forms::Buttons::YesNo, forms::Icon::Question, kTitolo) ==
          forms::Answer::Yes;

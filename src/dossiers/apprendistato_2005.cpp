@@ -90,7 +90,7 @@ void controlla(db::Connection& connessione, const fs::path& cartella, const fs::
 // The developer may run the check again after a failure, or give up.
 bool ripeti() {
   return ModalitaDebug() &&
-         forms::MsgBox("Resume", forms::Buttons::OKCancel) == forms::Answer::OK;
+         forms::MsgBox("Resume", forms::Buttons::RetryCancel) == forms::Answer::Retry;
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ bool FrmListPratAggiorna::ScaricaAggiornaPratica(const std::string& pratica, cha
         forms::MsgBox(testo);
         return false;
       }
-      if (forms::MsgBox(testo, Buttons::OKCancel) != forms::Answer::OK) return false;
+      if (forms::MsgBox(testo, Buttons::RetryCancel) != forms::Answer::Retry) return false;
     }
   }
 }

@@ -77,8 +77,8 @@ void SegnalaErroreCaricamento() {
 
 bool RiprovaCaricamento() {
   return ModalitaDebug() &&
-         forms::MsgBox("resume", forms::Buttons::OKCancel, forms::Icon::None, "Errore") ==
-             forms::Answer::OK;
+         forms::MsgBox("resume", forms::Buttons::RetryCancel, forms::Icon::None, "Errore") ==
+             forms::Answer::Retry;
 }
 
 void ArchiviaScartato(const fs::path& file, const std::string& nome) {

@@ -106,8 +106,8 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
                                   descrizione + "\r\nImpossibile continuare l'operazione.";
         const bool chiede = caricatore.RiprendeInDebug && ModalitaDebug();
         if (chiede) {
-          if (forms::MsgBox(testo, forms::Buttons::OKCancel, forms::Icon::Critical, "Vordan") ==
-              forms::Answer::OK) {
+          if (forms::MsgBox(testo, forms::Buttons::RetryCancel, forms::Icon::Critical, "Vordan") ==
+              forms::Answer::Retry) {
             if (riprendi) riprendi();
             continue;
           }

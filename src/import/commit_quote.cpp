@@ -238,7 +238,7 @@ bool Carica_Dati_su_Definitivo_QQPP_sql_PF(ContestoImport& ctx, db::Connection& 
       ctx.NumQQPPAcquisiti = acquisitiPrima;
       // The developer may run the copy again; Cancel gives it up, so a lasting failure
       // cannot loop.
-      if (ModalitaDebug() && forms::MsgBox("RESUME", forms::Buttons::OKCancel) == forms::Answer::OK) continue;
+      if (ModalitaDebug() && forms::MsgBox("RESUME", forms::Buttons::RetryCancel) == forms::Answer::Retry) continue;
       const std::string testo = std::to_string(e.number()) + " - " + e.description();
       forms::MsgBox(testo);
       // The engine names no row: the log names the line of the file to mend.

@@ -254,7 +254,7 @@ bool Carica_Dati_su_Definitivo_CIFsede_PF(ContestoImport& ctx, db::Connection& c
       forms::MsgBox(testo);
       // The developer may run the copy again; Cancel gives it up, so a lasting failure
       // cannot loop.
-      if (!ModalitaDebug() || forms::MsgBox("Resume", forms::Buttons::OKCancel) != forms::Answer::OK) {
+      if (!ModalitaDebug() || forms::MsgBox("Resume", forms::Buttons::RetryCancel) != forms::Answer::Retry) {
         // The step stopped on a row: the log names its line of the file, to mend it.
         if (riga.isNumber())
           ScriviRigaFileLog(ctx, testo + PressoRiga(static_cast<std::int64_t>(riga.number()), "G"));

@@ -206,7 +206,7 @@ void frmBackup::onLoad() {
       const ErroreIntercettato errore = erroreCorrente();
       if (forms::MsgBox("Si è verificato il seguente errore: " + descrizioneErrore(errore) +
                             "\r\nRitentare l'operazione?",
-                        Buttons::OKCancel, Icon::Critical, "frmBackup_Load") != Answer::OK) {
+                        Buttons::RetryCancel, Icon::Critical, "frmBackup_Load") != Answer::Retry) {
         unload();
         return;
       }
@@ -362,7 +362,7 @@ void frmBackup::onUnload(bool& cancel) {
       if (forms::MsgBox("Non è stato possibile riaprire la base dati.\r\nErrore " +
                             descrizioneErrore(errore) +
                             "\r\n\r\nRitentare l'operazione? Annullando, il programma verrà chiuso.",
-                        Buttons::OKCancel, Icon::Critical, "frmBackup_Unload") == Answer::OK)
+                        Buttons::RetryCancel, Icon::Critical, "frmBackup_Unload") == Answer::Retry)
         continue;
       // Without its database the program can do nothing: it ends in order.
       abilitaMain(true);

@@ -133,7 +133,7 @@ double CalcolaTotaleCostiSpeso(db::Connection& base, const DossierRiepilogo& dos
       const std::string testo = std::to_string(errore.numero) + " - " + errore.descrizione;
       // A statement that fails every time must not hold the user: Cancel gives up.
       if (ModalitaDebug()) {
-        if (forms::MsgBox(testo, Buttons::OKCancel) == Answer::OK) continue;
+        if (forms::MsgBox(testo, Buttons::RetryCancel) == Answer::Retry) continue;
       } else {
         forms::MsgBox(testo);
       }

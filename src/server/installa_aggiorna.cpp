@@ -46,7 +46,7 @@ std::string messaggioErroreImprevisto(const ErroreIntercettato& errore) {
 }
 
 // One step under the procedure's error trap. A failure is reported and the program ends
-// with the connection closed; under "DEBUG" OK runs the step again and Cancel ends, so a
+// with the connection closed; under "DEBUG" Retry runs the step again and Cancel ends, so a
 // failure that does not go away cannot hold the start in a loop.
 template <class Passo>
 auto eseguiPasso(db::Connection& connessione, Passo&& passo) -> decltype(passo()) {
@@ -58,7 +58,7 @@ auto eseguiPasso(db::Connection& connessione, Passo&& passo) -> decltype(passo()
       SplashScreen::chiudiSeVisibile();
       const char* const titolo = "Errore di installazione/aggiornamento";
       if (ModalitaDebug()) {
-        if (forms::MsgBox(testo, Buttons::OKCancel, Icon::Critical, titolo) == Answer::OK)
+        if (forms::MsgBox(testo, Buttons::RetryCancel, Icon::Critical, titolo) == Answer::Retry)
           continue;
       } else {
         forms::MsgBox(testo, Buttons::OK, Icon::Critical, titolo);

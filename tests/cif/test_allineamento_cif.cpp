@@ -203,7 +203,7 @@ TEST_F(AllineamentoCif, FirstFillingWaitsForTheOtherWorkstationUntilTheUserGives
       if (richiesteChiusura == 2 && !annulla) client.close();
     };
     if (annulla)
-      for (const forms::Answer a : {forms::Answer::OK, forms::Answer::OK, forms::Answer::OK,
+      for (const forms::Answer a : {forms::Answer::OK, forms::Answer::OK, forms::Answer::Retry,
                                     forms::Answer::OK, forms::Answer::Cancel})
         rt.queueAnswer(a);  // notice, refusal, retry, refusal, Annulla
 
@@ -216,7 +216,7 @@ TEST_F(AllineamentoCif, FirstFillingWaitsForTheOtherWorkstationUntilTheUserGives
     EXPECT_EQ(richiesteChiusura, 2);
     for (const auto& m : rt.messages)
       if (m.text == altriUtenti) {
-        EXPECT_EQ(m.buttons, forms::Buttons::OKCancel);
+        EXPECT_EQ(m.buttons, forms::Buttons::RetryCancel);
         EXPECT_EQ(m.icon, forms::Icon::None);
       }
     if (annulla) {

@@ -164,13 +164,13 @@ TEST_F(FileSceltaCIF, UnderDebugTheDeveloperMayRetryUntilGivingUp) {
   stato().gRigaComando = "DEBUG";
   scrivi(FileSceltaCif::Scelta, "#X#,#2010#,#P1#,#F#\r\n");
   rt.queueAnswer(forms::Answer::OK);      // the error
-  rt.queueAnswer(forms::Answer::OK);      // run it again
+  rt.queueAnswer(forms::Answer::Retry);   // run it again
   rt.queueAnswer(forms::Answer::OK);      // the error again
   rt.queueAnswer(forms::Answer::Cancel);  // give up
   EXPECT_FALSE(CaricaSceltaCifPratiche());
   ASSERT_EQ(rt.messages.size(), 4u);
   EXPECT_EQ(rt.messages[0].text, rt.messages[2].text);
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   EXPECT_EQ(convenzione().size(), 2u);
 }
 

@@ -369,12 +369,12 @@ TEST_F(CompattazioneBaseDati, UnderDebugAFailedStepRunsAgainUntilCancelled) {
   db::setFailHook([&](std::string_view passo) {
     if (passo == "compact:exported" && ++tentativi < 3) throw db::DbError(61, "Disco pieno");
   });
-  rt.queueAnswer(Answer::OK);
-  rt.queueAnswer(Answer::OK);
+  rt.queueAnswer(Answer::Retry);
+  rt.queueAnswer(Answer::Retry);
   Compattazione();  // fails twice, succeeds the third time
   ASSERT_EQ(rt.messages.size(), 3u);
   EXPECT_EQ(rt.messages[0].text, "");
-  EXPECT_EQ(rt.messages[0].buttons, Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[0].buttons, Buttons::RetryCancel);
   EXPECT_EQ(rt.messages[2].text, "Compattazione e ripristino della base dati effettuato.");
 
   // A failure that does not go away: Cancel ends it as a failure.
@@ -383,7 +383,7 @@ TEST_F(CompattazioneBaseDati, UnderDebugAFailedStepRunsAgainUntilCancelled) {
   db::setFailHook([](std::string_view passo) {
     if (passo == "compact:exported") throw db::DbError(61, "Disco pieno");
   });
-  rt.queueAnswer(Answer::OK);
+  rt.queueAnswer(Answer::Retry);
   rt.queueAnswer(Answer::Cancel);
   Compattazione();
   ASSERT_EQ(rt.messages.size(), 3u);

@@ -104,7 +104,7 @@ TEST_F(ManutenzioneAvvio, FailuresAreReportedAndRetriedOnlyUnderDebugUntilCancel
   };
   const Caso casi[] = {
       {"", {}, Buttons::OK, 1},
-      {"DEBUG", {Answer::OK, Answer::OK, Answer::Cancel}, Buttons::OKCancel, 3},
+      {"DEBUG", {Answer::Retry, Answer::Retry, Answer::Cancel}, Buttons::RetryCancel, 3},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.rigaComando);

@@ -269,14 +269,14 @@ TEST_F(StampaReportTest, FailureShowsNumberAndDescriptionAndStopsTheNextPrints) 
 TEST_F(StampaReportTest, UnderDebugAFailedPrintIsRetriedUntilItWorksOrIsCancelled) {
   stato().gRigaComando = "DEBUG";
   uscita.failingPrints = 2;
-  rt.queueAnswer(forms::Answer::OK);
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
+  rt.queueAnswer(forms::Answer::Retry);
   StampaReport("Prova", "", crStampa);
   EXPECT_TRUE(stato().gStampaRiuscita);
   EXPECT_EQ(uscita.reports.size(), 1u);
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, "31005   Stampante non disponibile  31005");
-  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::RetryCancel);
 
   uscita.failingPrints = 5;
   rt.queueAnswer(forms::Answer::Cancel);

@@ -237,7 +237,7 @@ TEST_F(Struttura320, UnderDebugAFailedStepMayBeRunAgainOrGivenUp) {
   // Each message takes an answer: the error, then RESUME (run it again), the error again,
   // then RESUME (give up).
   for (const forms::Answer risposta :
-       {forms::Answer::OK, forms::Answer::OK, forms::Answer::OK, forms::Answer::Cancel})
+       {forms::Answer::OK, forms::Answer::Retry, forms::Answer::OK, forms::Answer::Cancel})
     rt.queueAnswer(risposta);
 
   EXPECT_FALSE(

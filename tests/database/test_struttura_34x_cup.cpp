@@ -326,7 +326,7 @@ TEST_F(Struttura34xCUP, InDebugIlPassoSiRiprovaFinoACheLUtenteRinuncia) {
   EXPECT_FALSE(AggiornaStrutturaPartnerDelega(c()));
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[1].text, "RESUME");
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   EXPECT_FALSE(db::columnExists(c(), "Direttiva", "FlagForfaitCIF"));
 
   // The cause mended while the message is up: the step run again succeeds.

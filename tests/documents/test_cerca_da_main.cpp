@@ -609,9 +609,9 @@ TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
     bool scritto;
   };
   const Caso casi[] = {
-      {"no DEBUG", false, forms::Answer::OK,
+      {"no DEBUG", false, forms::Answer::Retry,
        {"Conferma estrazione su file XLS", "Conferma esportazione?", errore}, false},
-      {"written again", true, forms::Answer::OK,
+      {"written again", true, forms::Answer::Retry,
        {"Conferma estrazione su file XLS", "Conferma esportazione?", errore, errore, "Elaborazione conclusa"}, true},
       {"given up", true, forms::Answer::Cancel,
        {"Conferma estrazione su file XLS", "Conferma esportazione?", errore, errore}, false},
@@ -626,7 +626,7 @@ TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
     rt.onMessage = [&](const forms::RecordedMessage& m) {
       if (m.text != "Resume") return;
       rt.queueAnswer(caso.risposta);
-      if (caso.risposta == forms::Answer::OK) std::filesystem::remove_all(percorso);
+      if (caso.risposta == forms::Answer::Retry) std::filesystem::remove_all(percorso);
     };
     rt.queueAnswer(forms::Answer::Yes);  // the export
     rt.queueAnswer(forms::Answer::Yes);  // over the earlier "file"
@@ -640,7 +640,7 @@ TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
     EXPECT_EQ(rt.messages[2].text.rfind("Si è verificato il seguente errore \r\n75 - ", 0), 0u) << rt.messages[2].text;
     if (caso.debug) {
       EXPECT_EQ(rt.messages[3].text, "Resume");
-      EXPECT_EQ(rt.messages[3].buttons, forms::Buttons::OKCancel);
+      EXPECT_EQ(rt.messages[3].buttons, forms::Buttons::RetryCancel);
     }
     EXPECT_EQ(std::filesystem::is_regular_file(percorso), caso.scritto);
     EXPECT_EQ(rt.shellOpened.size(), caso.scritto ? 1u : 0u);

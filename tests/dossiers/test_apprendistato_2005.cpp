@@ -99,12 +99,12 @@ TEST_F(Apprendistato2005, FailureIsQuietAndDebugMayGiveUp) {
   EXPECT_TRUE(rt.messages.empty());
 
   stato().gRigaComando = "DEBUG";
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
   rt.queueAnswer(forms::Answer::Cancel);
   EXPECT_FALSE(controlla());
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text, "Resume");
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   EXPECT_FALSE(fs::exists(report()));
 }
 

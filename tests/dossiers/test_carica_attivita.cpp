@@ -195,7 +195,7 @@ TEST_F(CaricaAttivita, DebugRunLoadsAgainUntilTheDeveloperGivesUp) {
   };
   carica();
   ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   EXPECT_EQ(tutte().size(), 1u);
   EXPECT_FALSE(fs::exists(file()));
 
@@ -204,7 +204,7 @@ TEST_F(CaricaAttivita, DebugRunLoadsAgainUntilTheDeveloperGivesUp) {
   rt.clearRecord();
   scriviFile({attivita("2").con(9, "x")});
   rt.queueAnswer(forms::Answer::OK);
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
   rt.queueAnswer(forms::Answer::OK);
   rt.queueAnswer(forms::Answer::Cancel);
   carica();

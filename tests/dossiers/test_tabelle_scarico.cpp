@@ -178,7 +178,7 @@ TEST_F(TabelleScarico, DebugOffersResumeAndCancelEndsTheLoadOnly) {
   };
   EXPECT_TRUE(carica());
   ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   EXPECT_EQ(righe("SELECT * FROM TipoGiustif"), (Righe{{"1", "Fattura"}}));
 
   // Cancel on a file that stays bad: the load ends, the program goes on.

@@ -414,17 +414,17 @@ TEST_F(CaricaDocumenti, UnFileMancanteFermaIlCaricamento) {
 
 TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
   stato().gRigaComando = "DEBUG";
-  // OK runs the failed line again (it fails again: the database refuses its row), Cancel
+  // Retry runs the failed line again (it fails again: the database refuses its row), Cancel
   // gives the load up.
   esegui("CREATE TRIGGER guasto BEFORE INSERT ON ElencoGiustif_PROVVI WHEN NEW.ProgrGiustificativo_UT = '000002'"
          " BEGIN SELECT RAISE(ABORT, 'guasto'); END");
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
   rt.queueAnswer(forms::Answer::Cancel);
   EXPECT_FALSE(carica({rigaDocumento(), rigaDocumento({{3, "000002"}}), rigaDocumento({{3, "000003"}})}));
   esegui("DROP TRIGGER guasto");
   ASSERT_EQ(rt.messages.size(), 2u);
   for (const auto& m : rt.messages) {
-    EXPECT_EQ(m.buttons, forms::Buttons::OKCancel);
+    EXPECT_EQ(m.buttons, forms::Buttons::RetryCancel);
     EXPECT_EQ(m.icon, forms::Icon::Critical);
     EXPECT_EQ(m.text.rfind("Carica_Dati_In_Appoggio_Giustificativi - ", 0), 0u) << m.text;
   }
@@ -440,7 +440,7 @@ TEST_F(CaricaDocumenti, InDebugIlPassoFallitoSiRiprendeOSiAbbandona) {
   const std::string contenuto = linee({rigaDocumento()});
   fs::remove(ctx.PercorsoFileImport);
   rt.onMessage = [&](const forms::RecordedMessage&) { writeBytes(ctx.PercorsoFileImport, contenuto); };
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
   EXPECT_TRUE(import::Carica_Dati_In_Appoggio_Giustificativi(ctx, connessione(), "B"));
   EXPECT_EQ(rt.messages.size(), 1u);
   EXPECT_FALSE(ctx.ErroreImprevisto);

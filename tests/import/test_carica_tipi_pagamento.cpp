@@ -207,13 +207,13 @@ TEST_F(CaricaTipiPagamento, ErroreImprevistoEInDebugLaRipresa) {
 
   stato().gRigaComando = "DEBUG";
   rt.messages.clear();
-  rt.queueAnswer(forms::Answer::OK);
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
+  rt.queueAnswer(forms::Answer::Retry);
   rt.queueAnswer(forms::Answer::Cancel);
   ctx.ErroreImprevisto = false;
   EXPECT_FALSE(carica({rigaT(), lunga, rigaT()}));
   EXPECT_EQ(rt.messages.size(), 3u);
-  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::RetryCancel);
   EXPECT_TRUE(ctx.ErroreImprevisto);
   EXPECT_EQ(ctx.NumTipoPagPresenti, 1);
 

@@ -307,13 +307,13 @@ TEST_F(FinestraBackup, ConnectionIsReopenedOrTheProgramEnds) {
     if (m.title == "frmBackup_Unload") altra.reset();
   };
   rt.queueAnswer(Answer::OK);  // the restore's error
-  rt.queueAnswer(Answer::OK);  // retry the reopening
+  rt.queueAnswer(Answer::Retry);  // retry the reopening
   prova::clicca(form, "cmdConfermaZip");
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[0].text.rfind("Errore 3045\r\n", 0), 0u) << rt.messages[0].text;
   EXPECT_EQ(rt.messages[1].text.rfind("Non è stato possibile riaprire la base dati.\r\nErrore 3045 - ", 0), 0u)
       << rt.messages[1].text;
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
   chiusaEConnessioneRiaperta(form);
 
   // It never goes: giving up ends the program, with the main window enabled again.

@@ -243,7 +243,7 @@ TEST_F(ComandiSvuotamento, AFailureIsToldAndDeletesNothing) {
   }
 }
 
-// Started with DEBUG, a failed step is told and then "RESUME" asks: OK runs the step again,
+// Started with DEBUG, a failed step is told and then "RESUME" asks: Retry runs the step again,
 // which here succeeds with its cause gone; Cancel gives the command up as without DEBUG.
 TEST_F(ComandiSvuotamento, UnderDebugAFailedStepCanBeRunAgainOrGivenUp) {
   struct Caso {
@@ -255,11 +255,11 @@ TEST_F(ComandiSvuotamento, UnderDebugAFailedStepCanBeRunAgainOrGivenUp) {
     const char* quoteRimaste;
   };
   const Caso casi[] = {
-      {"copy, run again", true, [] { return ComandoElimina({"P1"}); }, Answer::OK, EsitoComando::Completato, "6"},
+      {"copy, run again", true, [] { return ComandoElimina({"P1"}); }, Answer::Retry, EsitoComando::Completato, "6"},
       {"copy, given up", true, [] { return ComandoElimina({"P1"}); }, Answer::Cancel, EsitoComando::Fallito, "11"},
-      {"whole database copy, run again", true, [] { return ComandoSvuotaDB(); }, Answer::OK,
+      {"whole database copy, run again", true, [] { return ComandoSvuotaDB(); }, Answer::Retry,
        EsitoComando::Completato, "0"},
-      {"recomputation, run again", false, [] { return ComandoElimina({"P1"}); }, Answer::OK,
+      {"recomputation, run again", false, [] { return ComandoElimina({"P1"}); }, Answer::Retry,
        EsitoComando::Completato, "6"},
       {"recomputation, given up", false, [] { return ComandoEliminaAnnualita({""}, {2005}); }, Answer::Cancel,
        EsitoComando::Fallito, "11"},
@@ -277,7 +277,7 @@ TEST_F(ComandiSvuotamento, UnderDebugAFailedStepCanBeRunAgainOrGivenUp) {
     rt.onMessage = [&](const forms::RecordedMessage& m) {
       if (m.text != "RESUME") return;
       rt.queueAnswer(caso.risposta);
-      if (caso.risposta != Answer::OK) return;
+      if (caso.risposta != Answer::Retry) return;
       if (caso.copia)
         fs::remove(cartella / NomeCopia);
       else
@@ -297,7 +297,7 @@ TEST_F(ComandiSvuotamento, UnderDebugAFailedStepCanBeRunAgainOrGivenUp) {
     const auto resume = errore + 1;
     ASSERT_NE(resume, rt.messages.end());
     EXPECT_EQ(resume->text, "RESUME");
-    EXPECT_EQ(resume->buttons, Buttons::OKCancel);
+    EXPECT_EQ(resume->buttons, Buttons::RetryCancel);
     EXPECT_EQ(std::count(t.begin(), t.end(), "RESUME"), 1);
     if (caso.esito == EsitoComando::Fallito) {
       EXPECT_EQ(t.back(), MsgFallimento);

@@ -173,7 +173,7 @@ TEST_F(CifMain, AnnullaWhileAClientStaysConnectedEndsTheStartUpWithNothingChange
 
   EXPECT_EQ(richiesteChiusura, 1);
   EXPECT_EQ(rt.messages.back().text, altriUtenti);
-  EXPECT_EQ(rt.messages.back().buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages.back().buttons, forms::Buttons::RetryCancel);
   EXPECT_TRUE(richieste.empty());
   EXPECT_FALSE(std::filesystem::exists(NomeCopiaVersione(percorsoBaseDati())));
   EXPECT_FALSE(stato().gControlloCIFSessione);

@@ -105,7 +105,7 @@ TEST_F(RiepilogoContoEconomico, PaidTotalsAndTheirParameters) {
   EXPECT_TRUE(rt.messages.empty());
 }
 
-// A sum that fails every time: its message, then 0; under "DEBUG" OK tries again and Cancel
+// A sum that fails every time: its message, then 0; under "DEBUG" Retry tries again and Cancel
 // gives up, so the user is never held in a loop.
 TEST_F(RiepilogoContoEconomico, FailingSumIsReportedAndGivenUpWithCancel) {
   esegui("ALTER TABLE VociSpesaDirettiva RENAME TO VociSpesaDirettivaAltrove");
@@ -115,11 +115,11 @@ TEST_F(RiepilogoContoEconomico, FailingSumIsReportedAndGivenUpWithCancel) {
 
   stato().gRigaComando = "DEBUG";
   rt.messages.clear();
-  rt.queueAnswer(Answer::OK);
+  rt.queueAnswer(Answer::Retry);
   rt.queueAnswer(Answer::Cancel);
   EXPECT_DOUBLE_EQ(reports::CalcolaTotaleCostiSpeso(connessione(), dossier, "N"), 0);
   ASSERT_EQ(rt.messages.size(), 2u);
-  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[1].buttons, forms::Buttons::RetryCancel);
 }
 
 TEST_F(RiepilogoContoEconomico, PrintAfterConfirmationOnly) {

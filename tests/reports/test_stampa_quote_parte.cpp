@@ -279,10 +279,10 @@ TEST_F(StampaQuoteParte, MissingTemplateIsGivenUpWithCancel) {
       tabella("SottoVociSpesa") + tabella("GiustifCorsi") + tabella("ElencoGiustif");
   int errori = 0;
   rt.onMessage = [&](const forms::RecordedMessage& m) {
-    if (m.buttons != Buttons::OKCancel) return;
+    if (m.buttons != Buttons::RetryCancel) return;
     EXPECT_THAT(m.text, HasSubstr("Modello di stampa non trovato"));
     EXPECT_THAT(m.text, HasSubstr("StampaQP_PienoAssoc"));
-    rt.queueAnswer(++errori < 3 ? Answer::OK : Answer::Cancel);
+    rt.queueAnswer(++errori < 3 ? Answer::Retry : Answer::Cancel);
   };
   EXPECT_EQ(stampa(), EsitoStampa::NonRiuscita);
   EXPECT_EQ(errori, 3);

@@ -269,10 +269,10 @@ TEST_F(InstallaAggiornaTest, AnUnexpectedFailureEndsAndUnderDebugItsStepRunsAgai
   rt.onMessage = [](const forms::RecordedMessage&) {
     connessione().execute("ALTER TABLE Altrove RENAME TO Installazione");
   };
-  rt.queueAnswer(forms::Answer::OK);
+  rt.queueAnswer(forms::Answer::Retry);
   EXPECT_FALSE(installaAggiorna());
   ASSERT_EQ(rt.messages.size(), 1u);
-  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::OKCancel);
+  EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::RetryCancel);
 }
 
 TEST_F(InstallaAggiornaTest, OperatorePresenteReadsTheFirstOperatorAndFailsOnAnEmptyTable) {

@@ -19,6 +19,7 @@
 #include "platform/forms/file_filter.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/window_placement.h"
 
 namespace vordan::forms {
 
@@ -56,14 +57,21 @@ QMessageBox::StandardButtons qtButtons(Buttons buttons) {
     case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case Buttons::OK: break;
   }
   return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton firstButton(Buttons buttons) {
-  return buttons == Buttons::OK || buttons == Buttons::OKCancel ? QMessageBox::Ok
-                                                                : QMessageBox::Yes;
+  switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return QMessageBox::Yes;
+    case Buttons::RetryCancel: return QMessageBox::Retry;
+    case Buttons::OK:
+    case Buttons::OKCancel: break;
+  }
+  return QMessageBox::Ok;
 }
 
 // A box closed without a button (Escape, the window's close button) answers its most
@@ -74,13 +82,15 @@ Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
     default: break;
   }
   switch (buttons) {
     case Buttons::OK: return Answer::OK;
     case Buttons::YesNo: return Answer::No;
     case Buttons::OKCancel:
-    case Buttons::YesNoCancel: break;
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: break;
   }
   return Answer::Cancel;
 }
@@ -90,6 +100,14 @@ QWidget* dialogParent(const std::vector<Form*>& activeForms) {
   for (auto it = activeForms.rbegin(); it != activeForms.rend(); ++it)
     if ((*it)->isVisible()) return *it;
   return QApplication::activeWindow();
+}
+
+// The window a form is opened from: the form the user was working in before it.
+QWidget* openerOf(const std::vector<Form*>& activeForms, const Form& form) {
+  for (auto it = activeForms.rbegin(); it != activeForms.rend(); ++it)
+    if (*it != &form && (*it)->isVisible()) return *it;
+  QWidget* active = QApplication::activeWindow();
+  return active == &form ? nullptr : active;
 }
 
 QString dialogStart(const FileDialogRequest& request) {
@@ -244,7 +262,10 @@ void QtRunTime::runModal(Form& form) {
   QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
   // Modality only takes effect when the window is shown after it is set.
   const Qt::WindowModality before = form.windowModality();
-  if (form.isVisible()) form.hide();
+  if (form.isVisible())
+    form.hide();
+  else
+    placeOverOpener(form, openerOf(activeForms(), form));
   form.setWindowModality(Qt::ApplicationModal);
   form.show();
   form.raise();
@@ -254,6 +275,8 @@ void QtRunTime::runModal(Form& form) {
 }
 
 void QtRunTime::present(Form& form) {
+  // A window already on screen stays where the user has put it.
+  if (!form.isVisible()) placeOverOpener(form, openerOf(activeForms(), form));
   form.show();
   form.raise();
   form.activateWindow();

@@ -13,8 +13,8 @@ namespace vordan::forms {
 class Form;
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
-enum class Answer { OK, Cancel, Yes, No };
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { OK, Cancel, Yes, No, Retry };
 
 // The title of a message or input box that has none of its own. The application sets it
 // at start (the run time knows no program); "" until then.

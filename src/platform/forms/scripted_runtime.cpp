@@ -18,7 +18,14 @@ T takeFirst(std::deque<T>& queue, T whenEmpty) {
 }
 
 Answer defaultAnswer(Buttons buttons) {
-  return buttons == Buttons::OK || buttons == Buttons::OKCancel ? Answer::OK : Answer::Yes;
+  switch (buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel: return Answer::Yes;
+    case Buttons::RetryCancel: return Answer::Retry;
+    case Buttons::OK:
+    case Buttons::OKCancel: break;
+  }
+  return Answer::OK;
 }
 
 bool hasButton(Buttons buttons, Answer answer) {
@@ -26,7 +33,9 @@ bool hasButton(Buttons buttons, Answer answer) {
     case Buttons::OK: return answer == Answer::OK;
     case Buttons::OKCancel: return answer == Answer::OK || answer == Answer::Cancel;
     case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
-    case Buttons::YesNoCancel: return answer != Answer::OK;
+    case Buttons::YesNoCancel:
+      return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+    case Buttons::RetryCancel: return answer == Answer::Retry || answer == Answer::Cancel;
   }
   return false;
 }

@@ -34,7 +34,7 @@ class ScriptedRunTime final : public RunTime {
  public:
   // --- What the test scripts.
   // The next message's answer. With the queue empty a message answers its first button
-  // (OK or Yes). A queued answer that is not a button of the box throws std::logic_error,
+  // (OK, Yes or Retry). A queued answer that is not a button of the box throws std::logic_error,
   // so a script that has gone out of step fails where it happens.
   void queueAnswer(Answer answer) { answers_.push_back(answer); }
   // The next input box's answer; "" (Cancel) when the queue is empty.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,47 @@ TEST_F(QtRunTimeTest, ModalFormRunsItsOwnLoopUntilUnloaded) {
   EXPECT_THAT(rt.activeForms(), ElementsAre(&caller));
 }
 
+// The user at the next message box: `act` runs on the box as soon as it is up (the timer
+// dies with the caller's scope).
+class UserAtTheBox {
+ public:
+  explicit UserAtTheBox(std::function<void(QMessageBox&)> act) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, act = std::move(act)] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      timer_.stop();
+      act(*box);
+    });
+    timer_.start(0);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+TEST_F(QtRunTimeTest, RetryCancelBoxOffersRetryFirstAndAnswersEitherButton) {
+  QMessageBox::StandardButtons shown;
+  QMessageBox::StandardButton preset = QMessageBox::NoButton;
+  {
+    const UserAtTheBox user([&](QMessageBox& box) {
+      shown = box.standardButtons();
+      preset = box.standardButton(box.defaultButton());
+      if (QAbstractButton* retry = box.button(QMessageBox::Retry))
+        retry->click();
+      else
+        box.reject();
+    });
+    EXPECT_EQ(rt.message("Ritentare l'operazione?", Buttons::RetryCancel, Icon::Critical),
+              Answer::Retry);
+  }
+  EXPECT_EQ(shown, QMessageBox::Retry | QMessageBox::Cancel);
+  EXPECT_EQ(preset, QMessageBox::Retry);
+
+  // Closed without a button, the box gives up rather than tries again.
+  const UserAtTheBox user([](QMessageBox& box) { box.reject(); });
+  EXPECT_EQ(rt.message("Ritentare l'operazione?", Buttons::RetryCancel), Answer::Cancel);
+}
+
 // Qt's own texts in Italian, whatever the locale the tests run under.
 TEST_F(QtRunTimeTest, MessageBoxButtonsSpeakItalianOnceTheTranslationsAreLoaded) {
   const QString catalogue =
@@ -150,21 +192,36 @@ TEST_F(QtRunTimeTest, MessageBoxButtonsSpeakItalianOnceTheTranslationsAreLoaded)
   if (!QFileInfo::exists(catalogue)) GTEST_SKIP() << "Qt's Italian catalogue is not installed";
   ASSERT_TRUE(installItalianTranslations(*qApp));
 
-  std::vector<QString> buttons;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    user.stop();
-    for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
-      buttons.push_back(box->button(button)->text().remove(QLatin1Char('&')));
-    box->button(QMessageBox::Yes)->click();
-  });
-  user.start(0);
-
-  EXPECT_EQ(rt.message("Salvare le modifiche effettuate?", Buttons::YesNoCancel), Answer::Yes);
-  EXPECT_THAT(buttons, ElementsAre(QString::fromUtf8("Sì"), QStringLiteral("No"),
-                                   QStringLiteral("Annulla")));
+  struct Case {
+    Buttons buttons;
+    std::vector<QMessageBox::StandardButton> qtButtons;
+    std::vector<QString> texts;
+    Answer firstAnswer;
+  };
+  const Case cases[] = {
+      {Buttons::YesNoCancel,
+       {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
+       {QString::fromUtf8("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")},
+       Answer::Yes},
+      {Buttons::RetryCancel,
+       {QMessageBox::Retry, QMessageBox::Cancel},
+       {QStringLiteral("Riprova"), QStringLiteral("Annulla")},
+       Answer::Retry},
+  };
+  for (const Case& c : cases) {
+    std::vector<QString> texts;
+    const UserAtTheBox user([&](QMessageBox& box) {
+      for (auto button : c.qtButtons)
+        if (QAbstractButton* shown = box.button(button))
+          texts.push_back(shown->text().remove(QLatin1Char('&')));
+      if (QAbstractButton* first = box.button(c.qtButtons.front()))
+        first->click();
+      else
+        box.reject();
+    });
+    EXPECT_EQ(rt.message("Salvare le modifiche effettuate?", c.buttons), c.firstAnswer);
+    EXPECT_EQ(texts, c.texts);
+  }
 }
 
 }  // namespace

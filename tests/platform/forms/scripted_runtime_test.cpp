@@ -40,9 +40,11 @@ TEST(ScriptedRunTime, AnswersQueuedButtonsThenTheFirstButtonOfTheBox) {
       {Buttons::OKCancel, std::nullopt, Answer::OK},
       {Buttons::YesNo, std::nullopt, Answer::Yes},
       {Buttons::YesNoCancel, std::nullopt, Answer::Yes},
+      {Buttons::RetryCancel, std::nullopt, Answer::Retry},
       {Buttons::OKCancel, Answer::Cancel, Answer::Cancel},
       {Buttons::YesNo, Answer::No, Answer::No},
       {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
+      {Buttons::RetryCancel, Answer::Cancel, Answer::Cancel},
   };
   for (const Case& c : cases) {
     ScriptedRunTime rt;
@@ -53,9 +55,22 @@ TEST(ScriptedRunTime, AnswersQueuedButtonsThenTheFirstButtonOfTheBox) {
 }
 
 TEST(ScriptedRunTime, QueuedAnswerThatIsNoButtonOfTheBoxFailsTheScript) {
-  ScriptedRunTime rt;
-  rt.queueAnswer(Answer::Yes);
-  EXPECT_THROW(rt.message("Solo OK"), std::logic_error);
+  struct Case {
+    Buttons buttons;
+    Answer queued;
+  };
+  const Case cases[] = {
+      {Buttons::OK, Answer::Yes},
+      {Buttons::RetryCancel, Answer::OK},
+      {Buttons::YesNoCancel, Answer::Retry},
+      {Buttons::OKCancel, Answer::Retry},
+  };
+  for (const Case& c : cases) {
+    ScriptedRunTime rt;
+    rt.queueAnswer(c.queued);
+    EXPECT_THROW(rt.message("domanda", c.buttons), std::logic_error)
+        << static_cast<int>(c.buttons) << " " << static_cast<int>(c.queued);
+  }
 }
 
 TEST(ScriptedRunTime, InputBoxAnswersFromItsQueueThenCancels) {

@@ -1,0 +1,68 @@
+#include "platform/forms/window_placement.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace vordan::forms {
+
+namespace {
+
+// The decorations a window manager adds around a window, as it added them to the opener;
+// none are known before the first window has been shown.
+QMargins decorationsOf(const QWidget* opener) {
+  if (opener == nullptr) return {};
+  const QRect outer = opener->frameGeometry();
+  const QRect inner = opener->geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+QScreen* screenFor(const QWidget& window, const QWidget* opener) {
+  if (opener != nullptr && opener->screen() != nullptr) return opener->screen();
+  if (window.screen() != nullptr) return window.screen();
+  return QGuiApplication::primaryScreen();
+}
+
+int clampedStart(int start, int length, int areaStart, int areaLength) {
+  return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+}  // namespace
+
+QRect placedOver(const QRect& frame, const QRect& opener, const QRect& available) {
+  const QSize size = frame.size().boundedTo(available.size());
+  const QPoint centre = opener.isEmpty() ? available.center() : opener.center();
+  QRect placed(QPoint(), size);
+  placed.moveCenter(centre);
+  placed.moveTo(clampedStart(placed.left(), size.width(), available.left(), available.width()),
+                clampedStart(placed.top(), size.height(), available.top(), available.height()));
+  return placed;
+}
+
+void placeOverOpener(QWidget& window, QWidget* opener) {
+  if (!window.isWindow()) return;
+  if (opener != nullptr) opener = opener->window();
+  if (opener == &window || (opener != nullptr && !opener->isVisible())) opener = nullptr;
+  const QScreen* screen = screenFor(window, opener);
+  if (screen == nullptr) return;
+  // The size the window would take at its first show, decided now to place it.
+  if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+  const QMargins decorations = decorationsOf(opener);
+  const QRect outer = QRect(QPoint(), window.size()).marginsAdded(decorations);
+  const QRect placed =
+      placedOver(outer, opener != nullptr ? opener->frameGeometry() : QRect(),
+                 screen->availableGeometry());
+  if (placed.size() != outer.size()) window.resize(placed.marginsRemoved(decorations).size());
+  // A top-level window's position is that of its outer corner, decorations included.
+  window.move(placed.topLeft());
+  // The transient parent keeps the window above its opener; it needs the native window.
+  window.winId();
+  if (QWindow* handle = window.windowHandle())
+    handle->setTransientParent(opener != nullptr ? opener->windowHandle() : nullptr);
+}
+
+}  // namespace vordan::forms

@@ -1,0 +1,109 @@
+// Where windows open: over the window they were opened from, wholly on the screen. The
+// offscreen platform has a screen of known size, so the real windows are measured too.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/forms/qt_runtime.h"
+#include "platform/forms/window_placement.h"
+#include "test_form.h"
+
+namespace vordan::forms {
+namespace {
+
+TEST(WindowPlacement, CentresOverTheOpenerAsFarAsTheAvailableAreaAllows) {
+  // The area of a 1280x1024 screen below a 30-pixel panel.
+  const QRect area(0, 30, 1280, 994);
+  struct Case {
+    const char* what;
+    QRect frame;
+    QRect opener;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {"fits over the opener", QRect(0, 0, 200, 100), QRect(100, 100, 400, 300),
+       QRect(200, 200, 200, 100)},
+      {"opener at the lower right", QRect(0, 0, 600, 500), QRect(980, 824, 300, 200),
+       QRect(680, 524, 600, 500)},
+      {"opener at the upper left, above the panel", QRect(0, 0, 600, 500),
+       QRect(-50, 0, 300, 200), QRect(0, 30, 600, 500)},
+      {"no opener: over the area", QRect(0, 0, 480, 394), QRect(), QRect(400, 330, 480, 394)},
+      {"taller than the area", QRect(0, 0, 600, 1200), QRect(980, 824, 300, 200),
+       QRect(680, 30, 600, 994)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placedOver(c.frame, c.opener, area), c.placed) << c.what;
+}
+
+class OpenedWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setRunTime(&rt);
+    area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The opener in the lower right corner of the screen, where a window manager would
+    // otherwise leave the next window hanging off the edge.
+    rt.showModeless(opener);
+    opener.resize(area.width() / 4, area.height() / 4);
+    opener.move(area.right() + 1 - opener.frameGeometry().width(),
+                area.bottom() + 1 - opener.frameGeometry().height());
+  }
+  void TearDown() override { setRunTime(nullptr); }
+
+  // Shows `form` modally, measures it once it is up, and closes it.
+  void showModalAndMeasure(testing::TestForm& form) {
+    form.whenActivated = [&] {
+      QTimer::singleShot(0, &form, [&] {
+        frame = form.frameGeometry();
+        transientParent = form.windowHandle()->transientParent();
+        form.unload();
+      });
+    };
+    QTimer::singleShot(5000, &form, [&] { form.unload(); });
+    rt.showModal(form);
+  }
+
+  QtRunTime rt;
+  testing::Log log;
+  testing::TestForm opener{"Registro", log};
+  QRect area;
+  QRect frame;
+  QWindow* transientParent = nullptr;
+};
+
+TEST_F(OpenedWindows, ALargeFormOverAnOpenerAtTheCornerOpensWhollyOnTheScreen) {
+  testing::TestForm editor("Fatture", log);
+  editor.resize(area.width() * 3 / 4, area.height() * 3 / 4);
+  showModalAndMeasure(editor);
+
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width()
+                                    << "x" << frame.height();
+  EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+  EXPECT_EQ(transientParent, opener.windowHandle());
+}
+
+TEST_F(OpenedWindows, ASmallFormOpensCentredOverItsOpenerAndAboveIt) {
+  testing::TestForm picker("Cerca", log);
+  picker.resize(opener.width() / 2, opener.height() / 2);
+  showModalAndMeasure(picker);
+
+  const QPoint offset = frame.center() - opener.frameGeometry().center();
+  EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+  EXPECT_EQ(transientParent, opener.windowHandle());
+
+  // Shown without modality it opens the same way; once on screen, it stays where it is.
+  testing::TestForm list("Elenco", log);
+  list.resize(picker.size());
+  rt.showModeless(list);
+  EXPECT_LE((list.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength(),
+            2);
+  list.move(area.topLeft());
+  rt.showModeless(list);
+  EXPECT_EQ(list.frameGeometry().topLeft(), area.topLeft());
+  list.unload();
+}
+
+}  // namespace
+}  // namespace vordan::forms
