@@ -1,7 +1,13 @@
-// The start-up road, from the program's start to the main frame, on a database with
-// 10,000 expense documents and 50,000 cost shares and a restored working dossier.
+// The start-up road, from the program's start to the main frame, with a restored working
+// dossier, on a database without expense documents and on one with 50,000 documents and
+// 200,000 cost shares; against its floor in the same run: the encrypted database opened
+// with its key, one read, and a bare main window shown with its events processed.
+// The version check's reply is a stand-in that answers at once: the network's time is not
+// the start-up's own.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QMainWindow>
 #include <string>
 
 #include "core/cartella_programma.h"
@@ -14,6 +20,8 @@
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/settings/computer_name.h"
+#include "server/controllo_trasferimento.h"
+#include "servizio_versione_corrente.h"
 #include "temp_folder.h"
 
 namespace {
@@ -21,11 +29,10 @@ namespace {
 using vordan::Variant;
 namespace fs = std::filesystem;
 
-constexpr int Documenti = 10000;
-constexpr int QuotePerDocumento = 5;
+constexpr int QuotePerDocumento = 4;
 constexpr int Attivita = 50;
 
-void popola(const fs::path& percorso) {
+void popola(const fs::path& percorso, int documenti) {
   vordan::CreaBaseDatiVuota(percorso);
   vordan::db::Connection c;
   c.open(percorso, vordan::PasswordBaseDati, vordan::db::Mode::Exclusive);
@@ -45,8 +52,8 @@ void popola(const fs::path& percorso) {
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
       "CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif, QuotaParteEuro) "
       "VALUES ('A', 123, ?1, ?2, 'b', ?3, '9999', 100)");
-  for (int d = 1; d <= Documenti; ++d) {
-    char numero[8];
+  for (int d = 1; d <= documenti; ++d) {
+    char numero[16];
     std::snprintf(numero, sizeof numero, "%06d", d);
     documento.execute({std::string(numero)});
     for (int q = 0; q < QuotePerDocumento; ++q)
@@ -55,10 +62,10 @@ void popola(const fs::path& percorso) {
   t.commit();
 }
 
-void BM_AvvioFinoAllaCornice(benchmark::State& state) {
-  vordan::testing::TempFolder cartella;
+// The program folder of the road: the database with `documenti` documents and its settings.
+void preparaCartella(const vordan::testing::TempFolder& cartella, int documenti) {
   const fs::path percorso = cartella / "Quinterell.mdb";
-  popola(percorso);
+  popola(percorso, documenti);
   vordan::testing::writeBytes(
       cartella / "Vordan.INI",
       "[Installazione]\r\nTipo=StandAlone\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\nVersione=SERVER\r\n"
@@ -66,26 +73,58 @@ void BM_AvvioFinoAllaCornice(benchmark::State& state) {
       "[CONNESSIONE]\r\nNREG=http://127.0.0.1/fp/x.jsp\r\n[APPRENDISTATO]\r\n"
       "[Versione320]\r\nAnnualitaCIF=2006\r\nDATICOMMITTENTI=http://x/z\r\n"
       "[Impostazioni]\r\nGrupOpe=A\r\nOperatore=123\r\nCodDiret=5\r\nAnnGest=2006\r\nNumPratica=P1\r\n");
+  vordan::testing::writeBytes(cartella / "Quinterell.hlp", "");
   vordan::settings::setComputerNameOverride("POSTAZIONE1");
   vordan::impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
+  vordan::impostaFabbricaControllo(
+      [] { return std::make_unique<vordan::testing::ServizioVersioneCorrente>(); });
+}
 
+// One start to the main frame, closed again.
+bool avvia(const vordan::testing::TempFolder& cartella) {
+  vordan::resetStato();
+  vordan::impostaCartellaProgramma(cartella.path());
+  vordan::forms::ScriptedRunTime rt;
+  vordan::forms::setRunTime(&rt);
+  {
+    vordan::Avvio avvio;
+    avvio.load();
+  }
+  const bool mostrata = vordan::cornicePrincipaleMostrata();
+  vordan::chiudiCornicePrincipale();
+  vordan::stato().gConnessione->close();
+  vordan::forms::setRunTime(nullptr);
+  return mostrata;
+}
+
+void BM_AvvioFinoAllaCornice(benchmark::State& state) {
+  vordan::testing::TempFolder cartella;
+  preparaCartella(cartella, static_cast<int>(state.range(0)));
+  // The first start after the data were written completes and checks them once.
+  if (!avvia(cartella)) state.SkipWithError("the road did not reach the frame");
   for (auto _ : state) {
-    vordan::resetStato();
-    vordan::impostaCartellaProgramma(cartella.path());
-    vordan::forms::ScriptedRunTime rt;
-    vordan::forms::setRunTime(&rt);
-    {
-      vordan::Avvio avvio;
-      avvio.load();
-    }
-    state.PauseTiming();
-    if (!vordan::cornicePrincipaleMostrata()) state.SkipWithError("the road did not reach the frame");
-    vordan::chiudiCornicePrincipale();
-    vordan::stato().gConnessione->close();
-    vordan::forms::setRunTime(nullptr);
-    state.ResumeTiming();
+    if (!avvia(cartella)) state.SkipWithError("the road did not reach the frame");
   }
 }
-BENCHMARK(BM_AvvioFinoAllaCornice)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AvvioFinoAllaCornice)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor: the encrypted database opened with its key, one read, a bare main window shown
+// with its events processed.
+void BM_PavimentoAvvio(benchmark::State& state) {
+  vordan::testing::TempFolder cartella;
+  const fs::path percorso = cartella / "Quinterell.mdb";
+  popola(percorso, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    vordan::db::Connection c;
+    c.open(percorso, vordan::PasswordBaseDati);
+    benchmark::DoNotOptimize(c.scalar("SELECT count(*) FROM Corsi"));
+    QMainWindow finestra;
+    finestra.show();
+    QApplication::processEvents();
+    finestra.close();
+    c.close();
+  }
+}
+BENCHMARK(BM_PavimentoAvvio)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

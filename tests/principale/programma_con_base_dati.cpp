@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base_dati_prova.h"
+#include "servizio_versione_corrente.h"
 
 #include "core/connessioni.h"
 #include "core/frm_impostazioni.h"
@@ -11,36 +12,9 @@
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
 #include "platform/settings/computer_name.h"
-#include "platform/transfer/transfer_control.h"
 #include "server/controllo_trasferimento.h"
-#include "server/controllo_versione.h"
 
 namespace vordan::testing {
-
-namespace {
-
-// The administration's version service as the main window's tests see it: this version
-// is the latest, with no notice; the reply comes as soon as the request goes out.
-class ServizioVersioneCorrente final : public transfer::TransferControl {
- public:
-  void execute(const std::string&, const std::string&, const std::string&,
-               const std::string&) override {
-    risposta_ = "0.0.0#" + TestoVersioneProgramma() + "#N#\r\n";
-    if (cambio_) cambio_(transfer::ResponseCompleted);
-  }
-  bool stillExecuting() const override { return false; }
-  long responseCode() const override { return 0; }
-  std::string responseInfo() const override { return ""; }
-  std::string getChunk(std::size_t) override { return std::exchange(risposta_, ""); }
-  void setStateChanged(std::function<void(int)> cambio) override { cambio_ = std::move(cambio); }
-  void setRequestTimeout(long) override {}
-
- private:
-  std::string risposta_;
-  std::function<void(int)> cambio_;
-};
-
-}  // namespace
 
 void ProgrammaConBaseDati::SetUp() {
   ProgrammaDiProva::SetUp();
