@@ -90,8 +90,9 @@ class Catena {
 bool Catena::sondaPartner() {
   if (f_.txtPartnerCodFisc.empty()) return true;
   MsgDebug(f_.txtProgrGiustificativo + " - " + ctx_.progrGiustificativo);
-  if (dossiers::VerificaPartnerAttivitaDocumento(c_, ctx_.progrGiustificativo,
-                                                 f_.txtPartnerCodFisc))
+  // The operator's own shares: another operator may number a document alike.
+  if (dossiers::VerificaPartnerAttivitaDocumento(c_, ctx_.grupOpe, std::to_string(ctx_.operatore),
+                                                 ctx_.progrGiustificativo, f_.txtPartnerCodFisc))
     return true;
   return rifiuta("Il giustificativo ha almeno una quota parte su una attivtà che non è associata "
                  "al Partner selezionato.",

@@ -35,6 +35,18 @@ std::string partnerDelDocumentoOperatore(db::Connection& connessione, std::strin
   return ConvertiInTesto(valore, "str");
 }
 
+// The walk over the document's activities, stopping at the first without the partner, is
+// the question whether such an activity exists. The shares are those `condizione` picks;
+// the partner's code is bound as ?1.
+bool partnerSuOgniAttivita(db::Connection& connessione, const std::string& condizione,
+                           const std::vector<Variant>& parametri) {
+  return !esisteRiga(connessione,
+                     "SELECT 1 FROM GiustifCorsi g WHERE " + condizione +
+                         " AND NOT EXISTS (SELECT 1 FROM CorsiPartner p"
+                         " WHERE p.IdAttivita = g.IdAttivita AND p.CodFiscale = ?1) LIMIT 1",
+                     parametri);
+}
+
 }  // namespace
 
 bool PartnerRegistrato(db::Connection& connessione, long idAttivita,
@@ -47,13 +59,17 @@ bool PartnerRegistrato(db::Connection& connessione, long idAttivita,
 bool VerificaPartnerAttivitaDocumento(db::Connection& connessione,
                                       const std::string& progrGiustificativo,
                                       const std::string& codFiscale) {
-  // The walk over the document's activities, stopping at the first without the partner,
-  // is the question whether such an activity exists.
-  return !esisteRiga(connessione,
-                     "SELECT 1 FROM GiustifCorsi g WHERE g.ProgrGiustificativo = ?1 "
-                     "AND NOT EXISTS (SELECT 1 FROM CorsiPartner p "
-                     "WHERE p.IdAttivita = g.IdAttivita AND p.CodFiscale = ?2) LIMIT 1",
-                     {Variant(progrGiustificativo), Variant(codFiscale)});
+  return partnerSuOgniAttivita(connessione, "g.ProgrGiustificativo = ?2",
+                               {Variant(codFiscale), Variant(progrGiustificativo)});
+}
+
+bool VerificaPartnerAttivitaDocumento(db::Connection& connessione, const std::string& grupOpe,
+                                      const std::string& operatore,
+                                      const std::string& progrGiustificativo,
+                                      const std::string& codFiscale) {
+  return partnerSuOgniAttivita(
+      connessione, "g.GrupOpe = ?2 AND g.Operatore = ?3 AND g.ProgrGiustificativo = ?4",
+      {Variant(codFiscale), Variant(grupOpe), Variant(operatore), Variant(progrGiustificativo)});
 }
 
 bool EsisteDelega(db::Connection& connessione, const std::string& codVoceSpesa,

@@ -23,6 +23,13 @@ bool VerificaPartnerAttivitaDocumento(db::Connection& connessione,
                                       const std::string& progrGiustificativo,
                                       const std::string& codFiscale);
 
+// The same question about the cost shares of the operator's own document (group, operator
+// and number): another operator's shares on a document numbered alike do not count.
+bool VerificaPartnerAttivitaDocumento(db::Connection& connessione, const std::string& grupOpe,
+                                      const std::string& operatore,
+                                      const std::string& progrGiustificativo,
+                                      const std::string& codFiscale);
+
 // Whether the sub-item may be delegated on the activity. The sub-item is the number as the
 // caller writes it ("05" is sub-item 5); a text that is no number names none.
 bool EsisteDelega(db::Connection& connessione, const std::string& codVoceSpesa,

@@ -86,8 +86,11 @@ bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& conne
 bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP4";
   const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    const std::string codice =
-        dossiers::LeggiPartnerDocumento(connessione, ComeTesto(riga.field("ProgrGiustificativo_VD")));
+    // The document the share will be committed against: this installation's group and
+    // operator with the number, since two operators may number theirs alike.
+    const std::string codice = dossiers::LeggiPartnerCodFiscale(
+        connessione, ComeTesto(riga.field("GrupOpe_VD")), ComeTesto(riga.field("Operatore_VD")),
+        ComeTesto(riga.field("ProgrGiustificativo_VD")));
     if (codice.empty() || dossiers::PartnerRegistrato(connessione, attivita(riga), codice))
       return std::nullopt;
     return rifiuta(ctx, kNome, "Partner non presente per l'attività.");

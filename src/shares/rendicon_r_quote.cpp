@@ -41,6 +41,12 @@ void rifiutaDati(const std::string& testo, const std::string& titolo, QWidget* f
   if (fuoco != nullptr) fuoco->setFocus();
 }
 
+// The partner of the working operator's own document: two operators may number theirs alike.
+std::string partnerDelDocumento(const StatoGlobale& s, const std::string& progr) {
+  return dossiers::LeggiPartnerCodFiscale(connessione(), s.gGrupOpe,
+                                          text::trimmedBlanks(s.gOperatore), progr);
+}
+
 }  // namespace
 
 // Entry and edit mode: only Save and Annulla, and the amount box of the working currency.
@@ -77,7 +83,7 @@ void RendiconR::Cmd_Inserzione_Click() {
     return rifiutaDati("Prima di poter inserire una quota parte è necessario selezionare un "
                    "giustificativo di spesa.",
                    TitoloVerificaDatiR, cmdSelGiustif);
-  s.gPartnerCodFiscale = dossiers::LeggiPartnerDocumento(connessione(), progr);
+  s.gPartnerCodFiscale = partnerDelDocumento(s, progr);
   if (!s.gPartnerCodFiscale.empty() && !EsistonoCorsiDelPartner(s.gNumPratica, s.gPartnerCodFiscale))
     return rifiutaDati("Il giustificativo selezionato è associato ad un Partner che non è collegato a "
                    "nessuna attività della pratica selzionata.",
@@ -106,7 +112,7 @@ void RendiconR::Cmd_Inserzione_Click() {
   lblIdAttivita->clear();
   statoCerca().gIdAttivita = 0;
   s.gChiamanteSelCorsoQP = "RendiconR";
-  s.gPartnerCodFiscale = dossiers::LeggiPartnerDocumento(connessione(), progr);
+  s.gPartnerCodFiscale = partnerDelDocumento(s, progr);
   {
     SelCorsoQP picker(*this);
     forms::runTime().showModal(picker);

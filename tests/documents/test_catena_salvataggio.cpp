@@ -593,5 +593,24 @@ TEST_F(CatenaSalvataggio, DocumentDeletedMeanwhileEndsInTheConflict) {
   EXPECT_EQ(rt.messages.size(), 1u);
 }
 
+// Another operator's document numbered alike has a share on an activity without the
+// partner: the save of this operator's document, whose shares all go to the partner's
+// activities, is not refused for it.
+TEST_F(CatenaSalvataggio, PartnerIsCheckedOnTheOperatorsOwnSharesOnly) {
+  CampiFatture f = fattura();
+  ContestoSalvataggio x = memorizza(f);
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif)"
+         " VALUES ('B', 9, ?1, '9999')",
+         {x.progrGiustificativo});
+  esegui("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita,"
+         " CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, AnnualitaCif)"
+         " VALUES ('B', 9, ?1, 2, 'B', 1, 193627, 100, '9999')",
+         {x.progrGiustificativo});
+  quota(x.progrGiustificativo, 100);
+  esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (1, '12345678901', 'P')");
+  f.txtPartnerCodFisc = "12345678901";
+  EXPECT_EQ(SalvaFatture(c(), f, x).esito, EsitoSalvataggio::Scritto) << ultimoMessaggio();
+}
+
 }  // namespace
 }  // namespace vordan::documents

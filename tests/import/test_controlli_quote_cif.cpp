@@ -63,6 +63,7 @@ class ControlliQuoteCIF : public ProvaImport {
   void metti(const std::vector<Quota>& quote) {
     for (const Quota& q : quote) {
       Campi campi = {{"GrupOpe_UT", "C"},          {"Operatore_UT", 777},        {"ProgrGiustificativo_UT", "000001"},
+                     {"GrupOpe_VD", "C"},          {"Operatore_VD", 777},
                      {"ProgrGiustificativo_VD", "000001"}, {"IDAttivita", 5},    {"CodVoceSpesa", "b"},
                      {"CodSottoVoceSpesa", 1},     {"QuotaParteEuro", 10.0},     {"AnnualitaCif", "9999"},
                      {"QPdelegata", "N"}};
@@ -276,6 +277,24 @@ TEST_F(ControlliQuoteCIF, DelegaSoloSuSottovoceDelegabileDellAttivita) {
   EXPECT_EQ(prompt, 0);
   EXPECT_EQ(appoggio(), prima);
   EXPECT_EQ(definitivi(), definitiviPrima);
+}
+
+// Another operator's documents with the same numbers, stored first, carry the other
+// partner: the share is checked against the partner of the document of the installation's
+// group and operator it will be committed to.
+TEST_F(ControlliQuoteCIF, PartnerDelDocumentoDellOperatoreDellInstallazione) {
+  esegui("DELETE FROM ElencoGiustif");
+  const std::vector<std::vector<Variant>> documenti = {
+      {"B", 9, "000006", "VRDLGU70B02V205X"},   {"B", 9, "000007", "RSSMRA80A01V501U"},
+      {"C", 777, "000006", "RSSMRA80A01V501U"}, {"C", 777, "000007", "VRDLGU70B02V205X"}};
+  for (const auto& d : documenti)
+    esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, PartnerCodFiscale)"
+           " VALUES (?1, ?2, ?3, '9999', ?4)",
+           d);
+  metti({{1, {{"ProgrGiustificativo_VD", "000006"}}},    // own partner of activity 5
+         {2, {{"ProgrGiustificativo_VD", "000007"}}}});  // own partner of activity 6 only
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP4(ctx, connessione()));
+  EXPECT_EQ(errori(), (Righe{{"1", "NULL"}, {"2", kPartnerAttivita}}));
 }
 
 }  // namespace

@@ -229,5 +229,31 @@ TEST_F(QuoteRendiconR, TwinAmountBoxesFollowTheWorkingCurrency) {
   });
 }
 
+// Another operator's document with the same number, stored first, lends New neither its
+// partner for the dossier check nor the picker's partner restriction.
+TEST_F(QuoteRendiconR, NewTakesThePartnerOfTheOperatorsOwnDocument) {
+  esegui("DELETE FROM ElencoGiustif WHERE ProgrGiustificativo = '000002'");
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+         " ImportoParzialeEuro, PartnerCodFiscale) VALUES ('B', 9, '000002', '9999', 500, 'ALTRUI')");
+  documento("000002", 1, 700);
+  esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = 'PRTPROPRIO' WHERE GrupOpe = 'A'");
+  esegui("INSERT INTO CorsiPartner (IdAttivita, CodFiscale, Denominazione) VALUES (102, 'PRTPROPRIO', 'Proprio')");
+  apri(
+      [&](RendiconR& f) {
+        f.cmbSottoVocediSpesa->setCurrentIndex(1);
+        prova::clicca(f, "Cmd_Inserzione");
+        EXPECT_TRUE(rt.messages.empty());
+        EXPECT_EQ(stato().gPartnerCodFiscale, "PRTPROPRIO");
+        EXPECT_EQ(f.ModoForm, "Inserzione");
+        EXPECT_EQ(testo(f, "lblIdAttivita"), "102");
+      },
+      {[](forms::Form& f) {
+        auto& picker = static_cast<shares::SelCorsoQP&>(f);
+        EXPECT_FALSE(picker.rendiCorrente("101"));  // not an activity of the document's partner
+        ASSERT_TRUE(picker.rendiCorrente("102"));
+        prova::clicca(picker, "cmdSele2");
+      }});
+}
+
 }  // namespace
 }  // namespace vordan::testing
