@@ -10,6 +10,7 @@
 #include "database/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/quote_name.h"
 #include "platform/db/structure.h"
 
@@ -168,6 +169,7 @@ bool impostaQuerySenzaRegredire(db::Connection& connessione, const db::QueryDef&
 
 bool eseguiPassoStruttura(db::Connection& connessione, const std::function<void()>& lavoro,
                           const TrappolaPasso& trappola) {
+  const db::WidePageCache cache(connessione);
   for (;;) {
     try {
       db::Transaction transazione(connessione);
