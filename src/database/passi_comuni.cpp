@@ -108,11 +108,11 @@ std::vector<std::string> aggiungiColonneCorrenti(db::Connection& connessione,
     presenti.insert(presenti.begin() + dove, definizione);
     aggiunte.push_back(definizione.name);
   }
+  if (aggiunte.empty()) return aggiunte;
   if (conChiave)
     for (const db::IndexDef& indice : database::tabella(tabella).indexes)
       if (indice.primary) modifiche.primaryKey = indice;
-  if (!modifiche.columns.empty() || modifiche.primaryKey)
-    db::changeTable(connessione, tabella, modifiche);
+  db::changeTable(connessione, tabella, modifiche);
   return aggiunte;
 }
 

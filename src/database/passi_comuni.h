@@ -56,7 +56,8 @@ struct ColonnaCorrente {
 // The columns that `tabella` lacks among `colonne`, each added as aggiungiColonnaCorrente
 // adds it (in the list's order, so each lands where a call per column would put it),
 // together with the current schema's primary key when `conChiave`: one change of the
-// table, so its rows are rewritten at most once. The names of the columns added.
+// table, so its rows are rewritten at most once. A table that lacks none of them is left
+// as it is, its key too. The names of the columns added.
 std::vector<std::string> aggiungiColonneCorrenti(db::Connection& connessione,
                                                  std::string_view tabella,
                                                  const std::vector<ColonnaCorrente>& colonne,

@@ -166,14 +166,13 @@ TEST_F(Struttura320, LeavesTheCurrentStructureAndCompletesTheYearsAndTheRegime) 
             (Righe{{"000000", "2006"}, {"000001", "9999"}}));
 }
 
-// A database an earlier run left with the year in some tables (any year) and no new key:
-// those tables get the years and the key as the others do.
+// A database an earlier run left with the year in some tables (Null or any year) and no
+// new key: those tables get the years and the key as the others do.
 TEST_F(Struttura320, TablesThatAlreadyHaveTheYearEndAsTheOthers) {
-  for (const char* t : {"ElencoGiustif", "GiustifCorsi"}) {
+  for (const char* t : {"ElencoGiustif", "GiustifCorsi"})
     db::addColumn(c(), t, colonna(t, "AnnualitaCif"),
                   passi::posizioneColonnaCorrente(c(), t, "AnnualitaCif"));
-    c().execute(std::string("UPDATE ") + t + " SET AnnualitaCif = '1999'");
-  }
+  c().execute("UPDATE ElencoGiustif SET AnnualitaCif = '1999'");
   ASSERT_TRUE(AggiornaStrutturaDB320(c()));
 
   EXPECT_EQ(descriviTutto(c()), attesa());
