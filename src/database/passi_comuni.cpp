@@ -10,6 +10,7 @@
 #include "database/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/quote_name.h"
 #include "platform/db/structure.h"
 
@@ -83,20 +84,36 @@ int posizioneColonnaCorrente(db::Connection& connessione, std::string_view tabel
 
 bool aggiungiColonnaCorrente(db::Connection& connessione, std::string_view tabella,
                              std::string_view colonna, RigheEsistenti righe) {
+  return !aggiungiColonneCorrenti(connessione, tabella, {{colonna, righe, std::nullopt}}).empty();
+}
+
+std::vector<std::string> aggiungiColonneCorrenti(db::Connection& connessione,
+                                                 std::string_view tabella,
+                                                 const std::vector<ColonnaCorrente>& colonne,
+                                                 bool conChiave) {
   // Looked for as a collection item, as the steps' error messages report it.
   if (!db::tableExists(connessione, tabella))
     throw db::makeError(db::errors::ItemNotFound, std::string(tabella));
-  const std::vector<db::ColumnDef> presenti = db::listColumns(connessione, tabella);
-  if (posizione(presenti, colonna)) return false;
-  const db::ColumnDef& definizione = database::colonna(tabella, colonna);
-  db::Transaction transazione(connessione);
-  db::addColumn(connessione, tabella, definizione, posizioneTra(presenti, tabella, colonna));
-  if (righe == RigheEsistenti::TestoPredefinito && definizione.type == db::JetType::Text)
-    connessione.execute("UPDATE " + db::quoteName(tabella) + " SET " +
-                            db::quoteName(definizione.name) + " = ?1",
-                        {Variant(valoreTesto(definizione))});
-  transazione.commit();
-  return true;
+  std::vector<db::ColumnDef> presenti = db::listColumns(connessione, tabella);
+  db::TableChanges modifiche;
+  std::vector<std::string> aggiunte;
+  for (const ColonnaCorrente& c : colonne) {
+    if (posizione(presenti, c.nome)) continue;
+    const db::ColumnDef& definizione = database::colonna(tabella, c.nome);
+    const int dove = posizioneTra(presenti, tabella, c.nome);
+    std::optional<Variant> valore = c.valore;
+    if (!valore && c.righe == RigheEsistenti::TestoPredefinito && definizione.type == db::JetType::Text)
+      valore = Variant(valoreTesto(definizione));
+    modifiche.columns.push_back({definizione, dove, valore});
+    presenti.insert(presenti.begin() + dove, definizione);
+    aggiunte.push_back(definizione.name);
+  }
+  if (aggiunte.empty()) return aggiunte;
+  if (conChiave)
+    for (const db::IndexDef& indice : database::tabella(tabella).indexes)
+      if (indice.primary) modifiche.primaryKey = indice;
+  db::changeTable(connessione, tabella, modifiche);
+  return aggiunte;
 }
 
 bool creaTabellaCorrente(db::Connection& connessione, std::string_view tabella) {
@@ -152,6 +169,7 @@ bool impostaQuerySenzaRegredire(db::Connection& connessione, const db::QueryDef&
 
 bool eseguiPassoStruttura(db::Connection& connessione, const std::function<void()>& lavoro,
                           const TrappolaPasso& trappola) {
+  const db::WidePageCache cache(connessione);
   for (;;) {
     try {
       db::Transaction transazione(connessione);

@@ -4,8 +4,10 @@
 // so that an upgraded database ends with the structure a new one has, and the run of a
 // step in one transaction under its own error trap.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/generazioni.h"
 #include "platform/db/definitions.h"
@@ -42,6 +44,24 @@ enum class RigheEsistenti {
 // (false). A missing table is the engine's "not found" error (3265).
 bool aggiungiColonnaCorrente(db::Connection& connessione, std::string_view tabella,
                              std::string_view colonna, RigheEsistenti righe);
+
+// A column of the current schema to add, and what the rows already there get in it: as
+// `righe` says, or `valore` when given.
+struct ColonnaCorrente {
+  std::string_view nome;
+  RigheEsistenti righe = RigheEsistenti::Null;
+  std::optional<Variant> valore;
+};
+
+// The columns that `tabella` lacks among `colonne`, each added as aggiungiColonnaCorrente
+// adds it (in the list's order, so each lands where a call per column would put it),
+// together with the current schema's primary key when `conChiave`: one change of the
+// table, so its rows are rewritten at most once. A table that lacks none of them is left
+// as it is, its key too. The names of the columns added.
+std::vector<std::string> aggiungiColonneCorrenti(db::Connection& connessione,
+                                                 std::string_view tabella,
+                                                 const std::vector<ColonnaCorrente>& colonne,
+                                                 bool conChiave = false);
 
 // ---- Tables ----
 

@@ -11,6 +11,7 @@
 #include "database/struttura_310_334.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/structure.h"
 
 namespace vordan::database {
@@ -71,6 +72,7 @@ constexpr std::size_t kSonde260 = 20;
 // the next probe, so a repair that makes several pieces runs once for all of them. All in
 // one transaction: a repair that fails undoes every other.
 bool riparaSonde(db::Connection& connessione, std::size_t quante) {
+  const db::WidePageCache cache(connessione);
   db::Transaction transazione(connessione);
   for (std::size_t i = 0; i < quante; ++i)
     if (!EsisteCampoIn(connessione, kSonde[i].campo, kSonde[i].tabella) && !kSonde[i].ripara(connessione))

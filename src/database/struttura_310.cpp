@@ -2,7 +2,10 @@
 // recognised amounts with the queries that show them, and the head-office share tables
 // with the summary queries.
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/stato_globale.h"
 #include "database/generazioni.h"
@@ -19,9 +22,12 @@ namespace {
 
 constexpr PassoStruttura kPasso310 = PassoStruttura::DB310;
 
-// The rows already there keep Null in the new columns.
-void aggiungiColonna(db::Connection& connessione, std::string_view tabella, std::string_view colonna) {
-  passi::aggiungiColonnaCorrente(connessione, tabella, colonna, passi::RigheEsistenti::Null);
+// The rows already there keep Null in the new columns, which each table gets in one change.
+void aggiungiColonne(db::Connection& connessione, std::string_view tabella,
+                     std::initializer_list<std::string_view> colonne) {
+  std::vector<passi::ColonnaCorrente> nuove;
+  for (std::string_view c : colonne) nuove.push_back({c, passi::RigheEsistenti::Null, std::nullopt});
+  passi::aggiungiColonneCorrenti(connessione, tabella, nuove);
 }
 
 void sostituisciQuery310(db::Connection& connessione, std::string_view nome) {
@@ -82,13 +88,12 @@ bool AggiungiCampiDB310(db::Connection& connessione) {
       [&] {
         // Each column that is missing is added, whatever the others: a table left with some
         // of them by an earlier run is completed.
-        aggiungiColonna(connessione, "ElencoGiustif", "DocumentoVidimato");
-        for (const char* c : {"RiconosciutoQuotaParte", "TotDocumentiCif", "TXconR1"})
-          aggiungiColonna(connessione, "GiustifCorsi", c);
+        aggiungiColonne(connessione, "ElencoGiustif", {"DocumentoVidimato"});
+        aggiungiColonne(connessione, "GiustifCorsi",
+                        {"RiconosciutoQuotaParte", "TotDocumentiCif", "TXconR1"});
         sostituisciQuery310(connessione, "QryTipoGiustificativi");
-        for (const char* c :
-             {"SommaRiconosciuto", "TotDocVid", "TotGenerale", "TotGenRiconosciuto"})
-          aggiungiColonna(connessione, "SommaVociCorsi", c);
+        aggiungiColonne(connessione, "SommaVociCorsi",
+                        {"SommaRiconosciuto", "TotDocVid", "TotGenerale", "TotGenRiconosciuto"});
         sostituisciQuery310(connessione, "QryRiepilogo");
         sostituisciQuery310(connessione, "QryRiepilogoR");
       },

@@ -41,30 +41,43 @@ void aggiungiAnnualitaCif(db::Connection& connessione, std::string_view tabella)
   passi::aggiungiColonnaCorrente(connessione, tabella, "AnnualitaCif", passi::RigheEsistenti::Null);
 }
 
+// The year joins the table and its key in one change, every row holding `anno`; false
+// when the table already had the column, and then nothing is done.
+bool annualitaConChiave(db::Connection& connessione, std::string_view tabella, const char* anno) {
+  return !passi::aggiungiColonneCorrenti(
+              connessione, tabella, {{"AnnualitaCif", passi::RigheEsistenti::Null, Variant(anno)}},
+              true)
+              .empty();
+}
+
 void sostituisciQuery320(db::Connection& connessione, std::string_view nome) {
   passi::impostaGenerazioneQuery(connessione, nome, kPasso320, passi::ScritturaQuery::Sostituisce);
 }
 
 void annualitaSede(db::Connection& connessione) {
-  aggiungiAnnualitaCif(connessione, "GiustifSede");
+  if (annualitaConChiave(connessione, "GiustifSede", "2005")) return;
   connessione.execute("UPDATE GiustifSede SET AnnualitaCif = ?1", {"2005"});
   impostaChiaveCorrente(connessione, "GiustifSede");
 }
 
+// The CIF pool and its shares are of 2005, everything else of "9999". A table that gains
+// the column gets "9999" everywhere with its new key, then the pool's rows their year.
 void annualitaDocumenti(db::Connection& connessione) {
-  aggiungiAnnualitaCif(connessione, "ElencoGiustif");
+  const bool aggiunta = annualitaConChiave(connessione, "ElencoGiustif", "9999");
   connessione.execute(
       "UPDATE ElencoGiustif SET AnnualitaCif = ?1, Descrizione = ?2 WHERE ProgrGiustificativo = ?3",
       {"2005", "Insieme dei C.I.F. 2005", kPoolCIF});
+  if (aggiunta) return;
   connessione.execute("UPDATE ElencoGiustif SET AnnualitaCif = ?1 WHERE ProgrGiustificativo <> ?2",
                       {"9999", kPoolCIF});
   impostaChiaveCorrente(connessione, "ElencoGiustif");
 }
 
 void annualitaQuote(db::Connection& connessione) {
-  aggiungiAnnualitaCif(connessione, "GiustifCorsi");
+  const bool aggiunta = annualitaConChiave(connessione, "GiustifCorsi", "9999");
   connessione.execute("UPDATE GiustifCorsi SET AnnualitaCif = ?1 WHERE ProgrGiustificativo = ?2",
                       {"2005", kPoolCIF});
+  if (aggiunta) return;
   connessione.execute("UPDATE GiustifCorsi SET AnnualitaCif = ?1 WHERE ProgrGiustificativo <> ?2",
                       {"9999", kPoolCIF});
   impostaChiaveCorrente(connessione, "GiustifCorsi");

@@ -1,6 +1,8 @@
 #include "database/struttura_34x_cup.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errore_intercettato.h"
@@ -17,6 +19,8 @@ namespace {
 struct ColonnaPasso {
   const char* tabella;
   const char* colonna;
+  // What the rows already there get, when not the column's default text.
+  const char* valore = nullptr;
 };
 
 // The columns of each step in the order the step adds them. The same lists give the marks
@@ -37,7 +41,9 @@ const std::vector<ColonnaPasso> kColonneSottoVoci = {{"Direttiva", "ObbligoFineC
 const std::vector<ColonnaPasso> kColonnePartnerPrima = {{"Direttiva", "FlagForfaitCIF"},
                                                         {"ElencoGiustif", "PartnerCodFiscale"},
                                                         {"ElencoGiustif", "PartnerDenom"},
-                                                        {"GiustifCorsi", "QPdelegata"}};
+                                                        // The step closes by flagging 'N'
+                                                        // every share without a flag.
+                                                        {"GiustifCorsi", "QPdelegata", "N"}};
 // ... and these after them.
 const std::vector<ColonnaPasso> kColonnePartnerDopo = {
     {"Operatore", "ForfaitCIF"},
@@ -70,10 +76,19 @@ const std::vector<const char*> kQueryGiustificativi = {"QryTipoGiustificativi", 
 // columns of a table did: the steps that add columns to Corsi show them there too.
 constexpr const char* kQueryCorsi = "QryCorsiComp";
 
+// The columns of each run of one table in one change of it, the runs in the list's order.
 void aggiungiColonne(db::Connection& connessione, const std::vector<ColonnaPasso>& colonne) {
-  for (const auto& c : colonne)
-    passi::aggiungiColonnaCorrente(connessione, c.tabella, c.colonna,
-                                   passi::RigheEsistenti::TestoPredefinito);
+  for (auto inizio = colonne.begin(); inizio != colonne.end();) {
+    std::vector<passi::ColonnaCorrente> nuove;
+    auto c = inizio;
+    for (; c != colonne.end() && std::string_view(c->tabella) == inizio->tabella; ++c) {
+      std::optional<Variant> valore;
+      if (c->valore) valore = Variant(std::string(c->valore));
+      nuove.push_back({c->colonna, passi::RigheEsistenti::TestoPredefinito, valore});
+    }
+    passi::aggiungiColonneCorrenti(connessione, inizio->tabella, nuove);
+    inizio = c;
+  }
 }
 
 // A stored query the step writes: made again when the database has lost it, so the forms

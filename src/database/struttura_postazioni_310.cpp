@@ -9,6 +9,7 @@
 #include "database/struttura_260_310.h"
 #include "database/struttura_310_334.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/structure.h"
 
 namespace vordan::database {
@@ -60,6 +61,7 @@ void AggiungiPostazioneDB310(db::Connection& connessione) {
 
 bool AggiornaStrutturaDB310(db::Connection& connessione, const ControlloNoteAccredito& controlloNoteAccredito) {
   {
+    const db::WidePageCache cache(connessione);
     db::Transaction transazione(connessione);
     if (!db::tableExists(connessione, "GiustifSede") && !db::queryExists(connessione, "GiustifSede")) {
       AggiornaTabelleDB260(connessione);

@@ -1,6 +1,8 @@
 // The 2.6.0 table steps: payment modes, the site-activity relation, the import staging tables
 // and the columns of the documents that imports and credit notes need.
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,15 +80,24 @@ constexpr const char* kColonneDocumento260[] = {
     "GrupOpe_UT",     "Operatore_UT",      "ProgrGiustificativo_UT",     "NumFatturaAcc",
     "DataFatturaAcc", "CodFiscFatturaAcc", "CostoIndirettoFunzionamento"};
 
+// The payment columns of a document, which come with the payment methods.
+constexpr const char* kColonnePagamento[] = {"CodPag", "AltroPag"};
+
 constexpr int kDescrizioneSottoVocePrima = 100;
+
+// The missing ones of the document columns, in one change of the table.
+void aggiungiColonneDocumento(db::Connection& connessione, std::span<const char* const> colonne) {
+  std::vector<passi::ColonnaCorrente> nuove;
+  for (const char* c : colonne)
+    nuove.push_back({c, passi::RigheEsistenti::TestoPredefinito, std::nullopt});
+  passi::aggiungiColonneCorrenti(connessione, "ElencoGiustif", nuove);
+}
 
 void creaTabelleAppoggio(db::Connection& connessione) {
   passi::creaTabellaCorrente(connessione, "ElencoGiustif_PROVVI");
   passi::creaTabellaCorrente(connessione, "GiustifCorsi_PROVVI");
   if (!db::tableExists(connessione, "VociSpesaDirettiva")) CreaTabellaVociSpesaDirettiva(connessione);
-  for (const char* colonna : kColonneDocumento260)
-    passi::aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna,
-                                   passi::RigheEsistenti::TestoPredefinito);
+  aggiungiColonneDocumento(connessione, kColonneDocumento260);
   passi::creaTabellaCorrente(connessione, "NoteAccredito_PROVVI");
   passi::creaTabellaCorrente(connessione, "SommaVociCorsi");
   impostaQueryPrimaDel310(connessione, "QryRiepilogo");
@@ -105,11 +116,8 @@ bool CreaTabellaModPag(db::Connection& connessione) {
   if (db::tableExists(connessione, "ModPag")) return true;
   db::Transaction transazione(connessione);
   db::createTable(connessione, tabella("ModPag"));
-  if (!db::columnExists(connessione, "ElencoGiustif", "CodPag")) {
-    for (const char* colonna : {"CodPag", "AltroPag"})
-      passi::aggiungiColonnaCorrente(connessione, "ElencoGiustif", colonna,
-                                     passi::RigheEsistenti::TestoPredefinito);
-  }
+  if (!db::columnExists(connessione, "ElencoGiustif", "CodPag"))
+    aggiungiColonneDocumento(connessione, kColonnePagamento);
   for (const char* nome : {"QryTipoGiustificativi", "QryRiepilogoR"}) impostaQueryPrimaDel310(connessione, nome);
   transazione.commit();
   return db::tableExists(connessione, "ModPag");

@@ -12,6 +12,7 @@
 #include "cartella_temporanea.h"
 #include "core/stato_globale.h"
 #include "database/generazioni_gruppi.h"
+#include "database/passi_comuni.h"
 #include "database/schema.h"
 #include "database/struttura_310_334.h"
 #include "platform/db/definitions.h"
@@ -163,6 +164,28 @@ TEST_F(Struttura320, LeavesTheCurrentStructureAndCompletesTheYearsAndTheRegime) 
       "DELETE FROM ElencoGiustif WHERE ProgrGiustificativo = '000000' AND AnnualitaCif = '2005'");
   EXPECT_EQ(righe(c(), "SELECT ProgrGiustificativo, AnnualitaCif FROM GiustifCorsi ORDER BY 1, 2"),
             (Righe{{"000000", "2006"}, {"000001", "9999"}}));
+}
+
+// A database an earlier run left with the year in some tables (Null or any year) and no
+// new key: those tables get the years and the key as the others do.
+TEST_F(Struttura320, TablesThatAlreadyHaveTheYearEndAsTheOthers) {
+  for (const char* t : {"ElencoGiustif", "GiustifCorsi"})
+    db::addColumn(c(), t, colonna(t, "AnnualitaCif"),
+                  passi::posizioneColonnaCorrente(c(), t, "AnnualitaCif"));
+  c().execute("UPDATE ElencoGiustif SET AnnualitaCif = '1999'");
+  ASSERT_TRUE(AggiornaStrutturaDB320(c()));
+
+  EXPECT_EQ(descriviTutto(c()), attesa());
+  EXPECT_EQ(
+      righe(c(),
+            "SELECT ProgrGiustificativo, AnnualitaCif, Descrizione FROM ElencoGiustif "
+            "ORDER BY ProgrGiustificativo"),
+      (Righe{{"000000", "2005", "Insieme dei C.I.F. 2005"}, {"000001", "9999", "documento"}}));
+  EXPECT_EQ(righe(c(),
+                  "SELECT ProgrGiustificativo, AnnualitaCif FROM GiustifCorsi "
+                  "ORDER BY ProgrGiustificativo"),
+            (Righe{{"000000", "2005"}, {"000001", "9999"}}));
+  EXPECT_EQ(righe(c(), "SELECT AnnualitaCif FROM GiustifSede"), (Righe{{"2005"}}));
 }
 
 TEST_F(Struttura320, WithoutAnOperatorAsksNothingAndStillCreatesTheRegimeTable) {

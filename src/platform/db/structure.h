@@ -63,6 +63,25 @@ void setPrimaryKey(Connection& connection, std::string_view table,
 void addCounter(Connection& connection, std::string_view table, std::string_view column,
                 std::optional<int> ordinal = std::nullopt);
 
+// Several changes to one table made in one pass, each with the outcome the single
+// operation above would give. The columns are added in their order, each at its ordinal
+// in the table as the columns before it left it, so a list placed as successive
+// addColumn calls would place it lands the same; the rows already there get
+// `existingRows` in the column (absent: as addColumn leaves them). A primary key, when
+// given, replaces the table's as setPrimaryKey does, and may name the new columns. When
+// every column goes at the end and the engine can add it there, the columns are added in
+// place and one UPDATE gives the rows their values; otherwise one rebuild makes it all.
+struct NewColumn {
+  ColumnDef column;
+  std::optional<int> ordinal;
+  std::optional<Variant> existingRows;
+};
+struct TableChanges {
+  std::vector<NewColumn> columns;
+  std::optional<IndexDef> primaryKey;  // its name as setPrimaryKey's indexName
+};
+void changeTable(Connection& connection, std::string_view table, const TableChanges& changes);
+
 // Indexes. A primary index is created or dropped as with setPrimaryKey (a rebuild).
 void createIndex(Connection& connection, std::string_view table, const IndexDef& index);
 void dropIndex(Connection& connection, std::string_view table, std::string_view index);

@@ -109,9 +109,7 @@ void dropIndex(Connection& connection, std::string_view table, std::string_view 
   if (found->primary) {
     // The key columns lose their not-Null rule with the index: a rebuild.
     def.indexes.erase(found);
-    detail::RebuildPlan plan{def, {}};
-    for (const ColumnDef& column : def.columns) plan.sources.emplace_back(column.name);
-    detail::rebuildTable(session, plan);
+    detail::rebuildTable(session, detail::unchangedPlan(def));
     return;
   }
   std::string sqliteName = detail::sqliteIndexName(def.name, found->name, false);

@@ -24,6 +24,7 @@ void copyRows(const SessionPtr& session, const RebuildPlan& plan, const std::str
   const TableDef& target = plan.target;
   const int counter = counterColumn(target);
   std::string names, values;
+  std::vector<std::pair<const Variant*, JetType>> bound;
   const auto add = [&](const std::string& name, const std::string& value) {
     names += (names.empty() ? "" : ", ") + name;
     values += (values.empty() ? "" : ", ") + value;
@@ -31,14 +32,22 @@ void copyRows(const SessionPtr& session, const RebuildPlan& plan, const std::str
   if (counter < 0) add("rowid", "rowid");  // the counter, when there is one, is the rowid
   for (std::size_t i = 0; i < target.columns.size(); ++i) {
     const ColumnDef& column = target.columns[i];
-    if (plan.sources[i]) {
-      add(quoteIdent(column.name), quoteIdent(*plan.sources[i]));
+    const ColumnSource& source = plan.sources[i];
+    if (source.column) {
+      add(quoteIdent(column.name), quoteIdent(*source.column));
+    } else if (source.value) {
+      bound.emplace_back(&*source.value, column.type);
+      add(quoteIdent(column.name), "?" + std::to_string(bound.size()));
     } else if (column.type != JetType::Counter && !(column.required && column.defaultValue)) {
       add(quoteIdent(column.name), "NULL");
     }
   }
-  execSql(session->handle(), "INSERT INTO " + quoteIdent(to) + " (" + names + ") SELECT " + values +
-                                 " FROM " + quoteIdent(from) + " ORDER BY rowid");
+  Statement copy(session, "INSERT INTO " + quoteIdent(to) + " (" + names + ") SELECT " + values +
+                              " FROM " + quoteIdent(from) + " ORDER BY rowid");
+  for (std::size_t i = 0; i < bound.size(); ++i)
+    copy.bind(static_cast<int>(i + 1), *bound[i].first, bound[i].second);
+  while (copy.step()) {
+  }
 }
 
 // A kept counter goes on from where the old table's sequence stood, deleted rows
@@ -46,7 +55,7 @@ void copyRows(const SessionPtr& session, const RebuildPlan& plan, const std::str
 void carrySequence(const SessionPtr& session, const RebuildPlan& plan, const std::string& from,
                    const std::string& to) {
   const int counter = counterColumn(plan.target);
-  if (counter < 0 || !plan.sources[static_cast<std::size_t>(counter)]) return;
+  if (counter < 0 || !plan.sources[static_cast<std::size_t>(counter)].column) return;
   Statement(session,
             "INSERT INTO sqlite_sequence (name, seq) SELECT ?2, seq FROM sqlite_sequence"
             " WHERE name = ?1 AND seq > coalesce((SELECT max(seq) FROM sqlite_sequence WHERE name = ?2), 0)")
@@ -68,6 +77,12 @@ std::vector<std::string> otherTriggers(const SessionPtr& session, const std::str
 }
 
 }  // namespace
+
+RebuildPlan unchangedPlan(const TableDef& table) {
+  RebuildPlan plan{table, {}};
+  for (const ColumnDef& column : table.columns) plan.sources.emplace_back(column.name);
+  return plan;
+}
 
 void rebuildTable(const SessionPtr& session, const RebuildPlan& plan) {
   validateTableDef(plan.target);

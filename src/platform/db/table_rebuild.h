@@ -7,19 +7,32 @@
 // again. Any failure rolls everything back.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/definitions.h"
 #include "platform/db/session.h"
+#include "platform/text/variant.h"
 
 namespace vordan::db::detail {
 
+// Where a target column's values come from.
+struct ColumnSource {
+  ColumnSource() = default;
+  explicit ColumnSource(std::string old) : column(std::move(old)) {}
+  std::optional<std::string> column;  // the old column it is copied from
+  // For a new column: the value every row gets. With neither, Null (or the default when
+  // the column is required; a new counter numbers the rows 1, 2, ...).
+  std::optional<Variant> value;
+};
+
 struct RebuildPlan {
   TableDef target;  // target.name: the table's stored name
-  // Per target column: the old column it is copied from; none for a new column (Null,
-  // or its default when it is required; a new counter numbers the rows 1, 2, ...).
-  std::vector<std::optional<std::string>> sources;
+  std::vector<ColumnSource> sources;  // one per target column
 };
+
+// The plan that rebuilds the table as it is: every column copied from itself.
+RebuildPlan unchangedPlan(const TableDef& table);
 
 void rebuildTable(const SessionPtr& session, const RebuildPlan& plan);
 

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include "db_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/page_cache.h"
 
 namespace vordan::db::testing {
 namespace {
@@ -176,6 +178,30 @@ TEST(Connection, AClosedConnectionRefusesWork) {
   f.db.close();
   EXPECT_EQ(errorNumber([&] { f.db.execute("SELECT 1"); }), errors::ObjectClosed);
   EXPECT_EQ(errorNumber([&] { statement.step(); }), errors::ObjectClosed);
+}
+
+// The wider cache of whole-table work lasts its scope alone, however the scope ends; a
+// connection closed within it is left alone.
+TEST(Connection, AWidePageCacheLastsItsScope) {
+  DbFixture f;
+  const auto size = [&] { return f.db.scalar("PRAGMA cache_size").asInteger(); };
+  const long long usual = size();
+  {
+    const WidePageCache cache(f.db, 4096);
+    EXPECT_EQ(size(), -4096);
+  }
+  EXPECT_EQ(size(), usual);
+  try {
+    const WidePageCache cache(f.db);
+    throw std::runtime_error("failure midway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(size(), usual);
+  {
+    const WidePageCache cache(f.db);
+    f.db.close();
+  }
+  EXPECT_FALSE(f.db.isOpen());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "db_fixture.h"
@@ -144,6 +145,93 @@ TEST_F(Structure, ChangesKeepTheirRulesIndexesAndCounters) {
   EXPECT_EQ(f.db.scalar("SELECT Contatore FROM Corsi WHERE IdAttivita = 11").asInteger(), 5);  // not 4 again
 }
 
+// The table as a reader meets it: each column with its rules, the indexes, every row in
+// order, with a row `insert` adds (the defaults).
+std::string describe(Connection& db, const std::string& insert) {
+  const TableDef def = tableDef(db, "Corsi");
+  std::string out;
+  std::vector<std::string> columns;
+  for (const ColumnDef& c : def.columns) {
+    out += c.name + " " + std::to_string(static_cast<int>(c.type)) + "/" + std::to_string(c.size) +
+           (c.required ? " required" : "") + (c.defaultValue ? " =" + *c.defaultValue : "") + "\n";
+    columns.push_back(c.name);
+  }
+  for (const IndexDef& i : def.indexes) {
+    out += i.name + (i.primary ? " primary" : "") + (i.unique ? " unique" : "") + ":";
+    for (const std::string& c : i.columns) out += " " + c;
+    out += "\n";
+  }
+  db.execute(insert);
+  return out + dump(db, "Corsi", columns);
+}
+
+TEST_F(Structure, SeveralChangesInOnePassEndAsTheSingleOperationsDo) {
+  const ColumnDef anno = col("AnnoCif", JetType::Text, 4);
+  const ColumnDef flag{"Flag", JetType::Text, 1, false, "'N'"};
+  const ColumnDef si{"Si", JetType::Boolean, 0, false, "0"};
+  const ColumnDef nota = col("Nota", JetType::Text, 10);
+  const ColumnDef tipo{"TipoPOR", JetType::Byte, 0, true, "0"};
+  struct Case {
+    const char* what;
+    TableChanges changes;
+    std::function<void(Connection&)> oneByOne;
+    std::string firstRow;  // the first row's new columns, in the table's order
+    std::string insert = "INSERT INTO Corsi (IdAttivita, DenCorso) VALUES (20, 'Nuovo')";
+  };
+  const Case cases[] = {
+      {"columns at their places, with values, and a key over one of them",
+       {{{anno, 1, Variant("2005")}, {flag, std::nullopt, std::nullopt}, {nota, 2, Variant("")}},
+        IndexDef{"PrimaryKey", {"IdAttivita", "annocif"}, true, true}},
+       [&](Connection& db) {
+         addColumn(db, "Corsi", anno, 1);
+         db.execute("UPDATE Corsi SET AnnoCif = '2005'");
+         addColumn(db, "Corsi", flag);
+         addColumn(db, "Corsi", nota, 2);
+         db.execute("UPDATE Corsi SET Nota = ''");
+         setPrimaryKey(db, "Corsi", {"IdAttivita", "AnnoCif"}, "PrimaryKey");
+       },
+       "2005||null", "INSERT INTO Corsi (IdAttivita, AnnoCif) VALUES (20, '2006')"},
+      {"columns at the end, added in place",
+       {{{flag, std::nullopt, std::nullopt}, {si, 9, std::nullopt}, {nota, std::nullopt, Variant("-")},
+         {tipo, std::nullopt, std::nullopt}},
+        std::nullopt},
+       [&](Connection& db) {
+         for (const ColumnDef& c : {flag, si, nota, tipo}) addColumn(db, "Corsi", c);
+         db.execute("UPDATE Corsi SET Nota = '-'");
+       },
+       "null|null|-|0"},
+      {"a required column and a counter among them",
+       {{{tipo, 0, std::nullopt}, {col("Contatore", JetType::Counter), 0, std::nullopt},
+         {flag, std::nullopt, Variant("S")}},
+        std::nullopt},
+       [&](Connection& db) {
+         addColumn(db, "Corsi", tipo, 0);
+         addCounter(db, "Corsi", "Contatore", 0);
+         addColumn(db, "Corsi", flag);
+         db.execute("UPDATE Corsi SET Flag = 'S'");
+       },
+       "1|0|S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.db.execute("DROP TABLE Corsi; DROP VIEW QryCorsi");
+    Structure::SetUp();
+    c.oneByOne(f.db);
+    const std::string expected = describe(f.db, c.insert);
+
+    f.db.execute("DROP TABLE Corsi; DROP VIEW QryCorsi");
+    Structure::SetUp();
+    changeTable(f.db, "Corsi", c.changes);
+    EXPECT_EQ(describe(f.db, c.insert), expected);
+    std::vector<std::string> added;
+    for (const NewColumn& n : c.changes.columns) added.push_back(n.column.name);
+    std::vector<std::string> inOrder;
+    for (const std::string& name : names(listColumns(f.db, "Corsi")))
+      if (std::find(added.begin(), added.end(), name) != added.end()) inOrder.push_back(name);
+    EXPECT_EQ(dump(f.db, "Corsi", inOrder).substr(0, c.firstRow.size() + 1), c.firstRow + "\n");
+  }
+}
+
 TEST_F(Structure, AFailureMidwayLeavesTheTableAsItWas) {
   struct Case {
     const char* what;
@@ -168,6 +256,19 @@ TEST_F(Structure, AFailureMidwayLeavesTheTableAsItWas) {
        errors::ProviderError},
       {"a column that exists", [](Connection& db) { addColumn(db, "Corsi", col("dencorso", JetType::Long)); },
        errors::FieldDefinedTwice},
+      {"a key the rows repeat, with new columns",
+       [](Connection& db) {
+         changeTable(db, "Corsi",
+                     {{{col("X", JetType::Long), 0, Variant(1)}},
+                      IndexDef{"PrimaryKey", {"X"}, true, true}});
+       },
+       errors::DuplicateKey},
+      {"a value too long for a column added in place",
+       [](Connection& db) {
+         changeTable(db, "Corsi",
+                     {{{col("Y", JetType::Text, 1), std::nullopt, Variant("ab")}}, std::nullopt});
+       },
+       errors::FieldTooSmall},
   };
   const TableDef definition = tableDef(f.db, "Corsi");
   for (const Case& c : cases) {
