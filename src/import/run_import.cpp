@@ -290,7 +290,7 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); }))
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioFileRifiutato(ctx_); }))
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
   SegnoImportInCorso segno(corsa_.percorsoDB);
