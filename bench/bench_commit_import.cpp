@@ -2,9 +2,11 @@
 // every one new, into a database that already holds 100,000 other documents of the same
 // operator with 4 shares each, for N = 10,000 and 100,000; against the floor under it: one
 // prepared INSERT of the same documents and one of the same shares, in one transaction.
-// Each run is undone and the rows staged again outside the timing. The counter
-// "rapporto" is the commit's time per row over the floor's; "us_per_doc" shows whether the
-// time per row stays flat as N grows.
+// The staged invoices come from 2,000 suppliers, or all from one supplier on one date (the
+// second argument: 1), where every look-up meets the same supplier and date. Each run is
+// undone and the rows staged again outside the timing. The counter "rapporto" is the
+// commit's time per row over the floor's; "us_per_doc" shows whether the time per row stays
+// flat as N grows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +38,8 @@ constexpr int kFornitori = 2000;
 constexpr const char* kPratica = "P7/2008";
 
 std::string codiceFiscale(int i) { return "FRN" + numeroDocumento(i % kFornitori) + "0000000"; }
+// The supplier of every staged invoice in the one-supplier case, whom no stored document has.
+constexpr const char* kFornitoreUnico = "FRNUNICO00000000";
 
 // Staged document i (0-based) and the number the commit gives it.
 std::string numeroFile(int i) { return numeroDocumento(i + 1); }
@@ -71,9 +75,11 @@ void riempi(db::Connection& c) {
   t.commit();
 }
 
-// The values of staged document i, as the loader and the checks leave them.
-std::vector<Variant> documento(int i) {
-  return {i + 1, numeroFile(i), "F/" + std::to_string(i + 1), codiceFiscale(i), 800.0 + i % 97, 176.0};
+// The values of staged document i, as the loader and the checks leave them; from one
+// supplier when `fornitori` is 1.
+std::vector<Variant> documento(int i, int fornitori) {
+  return {i + 1, numeroFile(i), "F/" + std::to_string(i + 1),
+          fornitori == 1 ? std::string(kFornitoreUnico) : codiceFiscale(i), 800.0 + i % 97, 176.0};
 }
 constexpr const char* kStagedDocumento =
     "INSERT INTO ElencoGiustif_PROVVI (NUM_RIGA, GrupOpe_UT, Operatore_UT, ProgrGiustificativo_UT, GrupOpe_VD,"
@@ -118,7 +124,7 @@ struct Ambiente {
     ultimaQuota = connessione().scalar("SELECT max(rowid) FROM GiustifCorsi").asInteger();
   }
   // The definitive tables as filled, and the staging tables holding the N documents.
-  void metti(int n) {
+  void metti(int n, int fornitori) {
     db::Connection& c = connessione();
     db::Transaction t(c);
     c.execute("DELETE FROM GiustifCorsi WHERE rowid > ?1", {ultimaQuota});
@@ -126,7 +132,7 @@ struct Ambiente {
     c.execute("DELETE FROM GiustifCorsi_PROVVI");
     c.execute("DELETE FROM ElencoGiustif_PROVVI");
     db::Statement d = c.prepare(kStagedDocumento);
-    for (int i = 0; i < n; ++i) d.execute(documento(i));
+    for (int i = 0; i < n; ++i) d.execute(documento(i, fornitori));
     db::Statement q = c.prepare(kStagedQuota);
     for (int k = 0; k < n * kQuotePerDocumento; ++k) q.execute(quota(k));
     t.commit();
@@ -146,10 +152,10 @@ void BM_CommitImport_Base(benchmark::State& state) {
   double secondi = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    a.metti(n);
+    a.metti(n, kFornitori);
     std::vector<std::vector<Variant>> documenti, quote;
     for (int i = 0; i < n; ++i) {
-      documenti.push_back(documento(i));
+      documenti.push_back(documento(i, kFornitori));
       documenti.back().push_back(numeroAssegnato(i));
     }
     for (int k = 0; k < n * kQuotePerDocumento; ++k) quote.push_back(quota(k));
@@ -169,14 +175,16 @@ void BM_CommitImport_Base(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitImport_Base)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The documents' commit, then the shares', as the ordinary import runs them.
+// The documents' commit, then the shares', as the ordinary import runs them. The floor is
+// the same for one supplier or many: its INSERTs look nothing up.
 void BM_CommitImport(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const int fornitori = static_cast<int>(state.range(1));
   Ambiente& a = ambiente();
   double secondi = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    a.metti(n);
+    a.metti(n, fornitori);
     import::ContestoImport ctx;
     state.ResumeTiming();
     const auto inizio = std::chrono::steady_clock::now();
@@ -192,6 +200,12 @@ void BM_CommitImport(benchmark::State& state) {
   state.counters["us_per_doc"] = perRiga * 1e6;
   if (secondiPerRigaBase[n] > 0) state.counters["rapporto"] = perRiga / secondiPerRigaBase[n];
 }
-BENCHMARK(BM_CommitImport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CommitImport)
+    ->Args({10000, kFornitori})
+    ->Args({100000, kFornitori})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "import/contesto_import.h"
+#include "import/errore_import.h"
 #include "import/opzioni_import.h"
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
@@ -98,7 +99,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
         lavoro();
         return true;
       } catch (...) {
-        const ErroreIntercettato errore = erroreCorrente();
+        const ErroreIntercettato errore = ErroreCorrenteImport();
         scartaRigaInCorso();
         std::string descrizione = errore.descrizione;
         if (numeroRiga > 0) descrizione += " (riga " + std::to_string(numeroRiga) + ")";

@@ -7,6 +7,7 @@
 #include "core/errore_intercettato.h"
 #include "import/contesto_import.h"
 #include "import/copia_documento.h"
+#include "import/errore_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/runtime.h"
@@ -24,7 +25,7 @@ bool AggiornaDatiQQPP_PF(db::Connection& connessione, const QuotaAppoggioPF& quo
          quota.CodSottoVoceSpesa, quota.QuotaParteEuro, lire, quota.AnnualitaCif});
     return true;
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
+    const ErroreIntercettato errore = ErroreCorrenteImport();
     forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
 #include "import/controlli_documenti.h"
+#include "import/errore_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
@@ -20,7 +21,7 @@ namespace {
 
 // A failure the check cannot go on from: the import fails, the program goes on.
 void segnalaErrore(ContestoImport& ctx, const std::string& nome) {
-  const ErroreIntercettato errore = erroreCorrente();
+  const ErroreIntercettato errore = ErroreCorrenteImport();
   forms::MsgBox(nome + " - " + std::to_string(errore.numero) + " - " + errore.descrizione +
                     "\r\nImpossibile continuare l'operazione.",
                 forms::Buttons::OK, forms::Icon::Critical, "Vordan");

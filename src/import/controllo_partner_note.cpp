@@ -5,6 +5,7 @@
 #include "core/errore_intercettato.h"
 #include "import/caricamento_appoggio.h"
 #include "import/contesto_import.h"
+#include "import/errore_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
@@ -56,7 +57,7 @@ bool Controlla_Dati_In_Appoggio_NNAA4(ContestoImport& ctx, db::Connection& conne
     note.close();
     return true;
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
+    const ErroreIntercettato errore = ErroreCorrenteImport();
     try {
       if (note.isOpen()) {
         note.cancelUpdate();

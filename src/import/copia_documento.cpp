@@ -116,9 +116,16 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
 DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione)
     : connessione_(connessione),
       copia_(connessione, "DocumentiPerChiave", "ElencoGiustif",
-             {"Riferimento_CodFisc", "Data", "TipoGiustif", "NumFattura", "Riferimento", "Descrizione"}, 2) {
-  copia_.indicizza("riferimento", {"Riferimento"});
-  copia_.indicizza("descrizione", {"Descrizione", "Data"});
+             {"Riferimento_CodFisc", "Data", "NumFattura", "TipoGiustif", "Riferimento", "Descrizione"}, 4) {
+  // Each look-up reads the index that holds its whole key, so the rows it passes over are
+  // only those it matches: an index on a part of the key would make every look-up walk all
+  // the documents sharing that part (one supplier's invoices of one day, say), and a file
+  // of many such documents would cost the square of their number. The key above serves
+  // invoices and, without the type, credit notes.
+  copia_.indicizza("cedolino", {"Riferimento_CodFisc", "TipoGiustif", "Data"});
+  copia_.indicizza("riferimento", {"Riferimento", "TipoGiustif"});
+  copia_.indicizza("descrizione", {"Descrizione", "Data", "Riferimento", "TipoGiustif"});
+  copia_.indicizza("descrizione_cf", {"Descrizione", "Data", "Riferimento_CodFisc", "TipoGiustif"});
 }
 
 std::optional<std::int64_t> DocumentiPerChiave::primo(const std::string& condizione,

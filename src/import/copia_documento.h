@@ -61,10 +61,11 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
 
 // The stored documents (ElencoGiustif) as a commit of staged documents or credit notes
 // matches them: the table has no index on the keys a file gives, so each staged row would
-// read it whole. Indexed on the tax code with the date (invoices, payslips, credit notes),
-// on the reference (payslips without a tax code, other documents with one) and on the
-// description with the date (other documents). The commit writes every document it adds
-// or overwrites back into the copy, so a later row of the same file finds it.
+// read it whole. Indexed on the whole key of each look-up: the tax code, date, number and
+// type (invoices; credit notes without the type), the tax code, type and date (payslips),
+// the reference and type (payslips without a tax code), the description, date, reference
+// or tax code, and type (other documents). The commit writes every document it adds or
+// overwrites back into the copy, so a later row of the same file finds it.
 class DocumentiPerChiave {
  public:
   explicit DocumentiPerChiave(db::Connection& connessione);

@@ -33,6 +33,7 @@
 #include "import/controllo_partner_note.h"
 #include "import/controllo_preliminare.h"
 #include "import/corsa_import.h"
+#include "import/errore_import.h"
 #include "import/import_interrotto.h"
 #include "import/riepilogo_import.h"
 #include "import/scarti_import.h"
@@ -289,7 +290,7 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); }))
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioFileRifiutato(ctx_); }))
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
   SegnoImportInCorso segno(corsa_.percorsoDB);
@@ -308,7 +309,7 @@ EsitoImport CorsaOrdinaria::esegui() {
     // import is left half done, so it ends as an unexpected failure, which puts the
     // safety copy back.
     const std::string passo = ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente;
-    ScriviErroreImprevisto(ctx_, passo, erroreCorrente());
+    ScriviErroreImprevisto(ctx_, passo, ErroreCorrenteImport());
     SegnalaErroreControllo(ctx_, passo);
     if (!fallita_) riepilogo();
     forms::runTime().setHourglass(false);

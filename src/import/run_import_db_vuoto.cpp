@@ -18,6 +18,7 @@
 #include "import/controllo_appoggio.h"
 #include "import/controllo_preliminare.h"
 #include "import/corsa_import.h"
+#include "import/errore_import.h"
 #include "import/import_interrotto.h"
 #include "import/ricalcolo_import.h"
 #include "import/riepilogo_import.h"
@@ -196,7 +197,7 @@ EsitoImport CorsaBaseVuota::esegui() {
   } catch (...) {
     // Whatever failed, nothing of a half-done import may stay.
     const std::string passo = ctx_.PassoCorrente.empty() ? "Importa" : ctx_.PassoCorrente;
-    ScriviErroreImprevisto(ctx_, passo, erroreCorrente());
+    ScriviErroreImprevisto(ctx_, passo, ErroreCorrenteImport());
     SegnalaErroreControllo(ctx_, passo);
     if (!fallita_) {
       registraAnnullamento_ = true;

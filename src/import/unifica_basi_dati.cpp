@@ -8,6 +8,7 @@
 
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
+#include "import/errore_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/statement.h"
@@ -140,7 +141,7 @@ void UnificaBasiDati(const fs::path& cartellaProgramma) {
     }
     destinazione.close();
   } catch (...) {
-    const ErroreIntercettato errore = erroreCorrente();
+    const ErroreIntercettato errore = ErroreCorrenteImport();
     forms::MsgBox(corrente.string() + CRLF + std::to_string(errore.numero) + " - " +
                       errore.descrizione,
                   forms::Buttons::OK, forms::Icon::Critical, TitoloUnificazione);

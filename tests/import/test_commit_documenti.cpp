@@ -257,6 +257,51 @@ TEST_F(CommitDocumenti, ChiaveLogicaPerTipo) {
   }
 }
 
+// Many documents of one supplier on one date: each is told apart by the rest of its key. A
+// number not stored yet is a new document, the whole key again (stored, or added earlier
+// in the same file; the number without regard to case) is the same one; another date,
+// supplier or type is another document. Credit notes are matched on number, date and
+// supplier, whatever the type.
+TEST_F(CommitDocumenti, StessoFornitoreEStessaDataDistintiPerNumero) {
+  const Variant null{Null{}};
+  for (int i = 1; i <= 3; ++i) memorizzato("00004" + std::to_string(i), {{"NumFattura", "F-" + std::to_string(i)}});
+  appoggio(1, {{"NumFattura", "F-2"}});
+  appoggio(2, {{"NumFattura", "F-9"}});
+  appoggio(3, {{"NumFattura", "f-9"}});
+  appoggio(4, {{"NumFattura", "F-1"}, {"Data", data("16/03/2004")}});
+  appoggio(5, {{"NumFattura", "F-1"}, {"Riferimento_CodFisc", "09876543210"}});
+  appoggio(6, {{"NumFattura", "F-1"}, {"TipoGiustif", 2}});
+  appoggio(7, {{"NumFattura", "F-3"}});
+  appoggio(8, {{"NumFattura", "F-9"}, {"Data", null}});
+  appoggio(9, {{"NumFattura", "F-9"}, {"Data", null}});
+  import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
+  EXPECT_EQ(appoggioDopo(), (Righe{{"1", "000042", "-1", "NULL"},
+                                   {"2", "000044", "-1", "NULL"},
+                                   {"3", "000044", "-1", "NULL"},
+                                   {"4", "000045", "-1", "NULL"},
+                                   {"5", "000046", "-1", "NULL"},
+                                   {"6", "000047", "-1", "NULL"},
+                                   {"7", "000043", "-1", "NULL"},
+                                   {"8", "000048", "-1", "NULL"},
+                                   {"9", "000048", "-1", "NULL"}}));
+  EXPECT_EQ(ctx.NumGiustAcquisiti, 9);
+
+  const auto nota = [](int riga, const std::string& numero, const Variant& giorno) {
+    inserisci("NoteAccredito_PROVVI", {{"NUM_RIGA", riga}, {"GrupOpe_VD", "C"}, {"Operatore_VD", 777},
+                                       {"TipoGiustif", 4}, {"NumFattura", numero}, {"Data", giorno},
+                                       {"Riferimento_CodFisc", "01234567890"}, {"ImponibileTotEuro", 10.0},
+                                       {"IVATotEuro", 2.0}, {"IMPORTABILE", false}});
+  };
+  nota(1, "NC-1", data("15/03/2004"));
+  nota(2, "nc-1", data("15/03/2004"));
+  nota(3, "NC-2", data("15/03/2004"));
+  nota(4, "NC-1", null);
+  nota(5, "F-3", data("15/03/2004"));
+  import::Carica_Dati_su_Definitivo_NNAA(ctx, connessione(), "N");
+  EXPECT_EQ(righe("SELECT NUM_RIGA, ProgrGiustificativo_VD FROM NoteAccredito_PROVVI ORDER BY NUM_RIGA"),
+            (Righe{{"1", "000049"}, {"2", "000049"}, {"3", "000050"}, {"4", "000051"}, {"5", "000043"}}));
+}
+
 // With the option the file's number joins the reference of every type of document. A
 // payslip without a tax code is the exception: it is found again by its reference alone,
 // so it keeps it, and a second import of the same file overwrites every document instead

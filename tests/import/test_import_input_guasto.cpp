@@ -85,6 +85,42 @@ class InputGuasto : public ImportDaExport {
     return nuovo;
   }
 
+  // The file under another name with `quante` more invoices after its first one, each of
+  // its own number: more rows than the pages a database of this size has free can hold.
+  std::string conFattureInPiu(int quante) const {
+    const std::string intero = readBytes(file);
+    const std::size_t inizio = intero.find("#B#");
+    const std::size_t fine = intero.find("\r\n", inizio) + 2;
+    const std::string riga = intero.substr(inizio, fine - 2 - inizio);
+    std::vector<std::string> campi;
+    for (std::size_t da = 0;;) {
+      const std::size_t a = riga.find("#,#", da);
+      campi.push_back(riga.substr(da, a == std::string::npos ? std::string::npos : a - da));
+      if (a == std::string::npos) break;
+      da = a + 3;
+    }
+    std::string aggiunte;
+    for (int k = 0; k < quante; ++k) {
+      campi[3] = std::to_string(900000 + k);  // the number in the file
+      campi[5] = "FP/" + std::to_string(k);   // the invoice's number
+      for (std::size_t i = 0; i < campi.size(); ++i) aggiunte += (i == 0 ? "" : "#,#") + campi[i];
+      aggiunte += "\r\n";
+    }
+    const std::string nuovo = rinomina("_1.A", "_4.A");
+    writeBytes(nuovo, intero.substr(0, fine) + aggiunte + intero.substr(fine));
+    return nuovo;
+  }
+
+  // From the first operation of `passo` on, the database may grow no more: its next page
+  // is refused as a full disk would refuse it. The engine lifts the limit when the
+  // connection is opened again (the undo reopens it). No page is free when the run starts.
+  void discoPienoDa(ContestoImport& c, const std::string& passo) {
+    esegui("VACUUM");
+    c.Ridisegna = [passo](const ContestoImport& x) {
+      if (x.PassoCorrente == passo) connessione().execute("PRAGMA max_page_count = 1");
+    };
+  }
+
   std::string file;
 };
 
@@ -101,8 +137,8 @@ TEST_F(InputGuasto, OgniGuastoSiSpiegaELaBaseDatiRestaComEra) {
     std::string nelMessaggio;      // a part of what the user is shown (title: text)
     std::function<void()> ripara;  // undoes the fault after the run; may be empty
   };
-  // A refused file: the reason is in the log, the closing summary tells the run failed.
-  const std::string Rifiutato = "Importazione fallita: Fine Elaborazione.";
+  // A refused file: the reason is in the log, which the closing opens.
+  const std::string Rifiutato = "Importazione fallita: Il file non è stato importato.";
   const std::string Inizio = "Ora inizio elaborazione: 09:05:07";
   db::Connection altra;
   rlimit limitePrima{};
@@ -171,6 +207,25 @@ TEST_F(InputGuasto, OgniGuastoSiSpiegaELaBaseDatiRestaComEra) {
          setrlimit(RLIMIT_FSIZE, &limitePrima);
          rt.onMessage = nullptr;
        }},
+      // The database meets a full disk as it stages the rows, and as it commits them: the
+      // user reads it in the program's words, and the database goes back.
+      {"disco pieno durante il caricamento",
+       [&](ContestoImport& c) {
+         discoPienoDa(c, "Carica_Dati_In_Appoggio_Giustificativi");
+         return conFattureInPiu(300);
+       },
+       EsitoImport::Fallita, "La base dati \xe8 stata ripristinata com'era prima dell'importazione.",
+       "Vordan: Carica_Dati_In_Appoggio_Giustificativi - 61 - Disco pieno (riga ", nullptr},
+      {"disco pieno durante il commit dei giustificativi",
+       [&](ContestoImport& c) {
+         discoPienoDa(c, "Carica_Dati_su_Definitivo_Giustificativi");
+         return conFattureInPiu(300);
+       },
+       EsitoImport::Fallita, "Errore imprevisto: Carica_Dati_su_Definitivo_Giustificativi - 61 - Disco pieno\r\n",
+       "Vordan: Carica_Dati_su_Definitivo_Giustificativi - 61 - Disco pieno\r\nImpossibile continuare "
+       "l'operazione.\nImportazione fallita.: Si sono verificati errori imprevisti.\r\nE' necessario ripristinare "
+       "la situazione iniziale.\nImportazione: L'importazione è stata annullata correttamente.\n",
+       nullptr},
       {"log non scrivibile",
        [&](ContestoImport&) {
          fs::remove(fs::path(file).replace_extension(".log"));

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -435,6 +436,58 @@ TEST_F(RunImport, FinestraControlliEImportDelFileScelto) {
   EXPECT_EQ(rt.openFileRequests[0].title, "Seleziona il file contenente i dati da importare...");
   EXPECT_EQ(rt.messages.back().text, "L'importazione è stata annullata correttamente.");
   EXPECT_EQ(conta("ElencoGiustif"), 0);
+}
+
+// A file the pre-flight refuses (one that is no transmission file, one cut short) fails
+// before any record is read: the user is shown the log that says why, in the viewer a
+// finished run shows it in.
+TEST_F(RunImport, FinestraFileRifiutatoMostraIlLog) {
+  struct Caso {
+    const char* nome;
+    std::string file;
+    const char* motivo;  // in the log shown
+  };
+  const std::string esportato = esportaESvuota(transmission::Layout::Trasmissione);
+  const std::string intero = readBytes(esportato);
+  std::string nome = fs::path(esportato).filename().string();
+  ASSERT_NE(nome.find("_1.A"), std::string::npos) << nome;
+  nome.replace(nome.find("_1.A"), 4, "_2.A");
+  const std::string tagliato = (fs::path(esportato).parent_path() / nome).string();
+  writeBytes(tagliato, intero.substr(0, intero.find("\r\n", intero.find("#B#")) + 2));
+  const std::string estraneo = (fs::path(esportato).parent_path() / "Estratto conto marzo.txt").string();
+  writeBytes(estraneo, "Saldo al 31/03: 1.250,00\r\n");
+  const std::vector<Caso> casi = {
+      {"non un file di trasmissione", estraneo, "Il nome del file deve rispettare il seguente formato:"},
+      {"file tagliato", tagliato, "incompleto: manca il record di chiusura #Z#,#EOF#."},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    rt.clearRecord();
+    rt.queueOpenFile(caso.file);
+    std::string mostrato;
+    rt.onModal([&](forms::Form& f) {
+      rt.onModal([&](forms::Form& visore) {
+        EXPECT_EQ(visore.objectName().toStdString(), "frmVisualizzaTesto");
+        mostrato = forms::fromQt(visore.control<QPlainTextEdit>("txtTesto")->toPlainText());
+      });
+      prova::clicca(f, "cmdImport");
+      prova::clicca(f, "cmdEsci");
+    });
+    import::MostraImporta();
+    std::string messaggi;
+    for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
+    // The closing says the file was not imported and opens the log, with no question and
+    // no summary of counts that are all 0.
+    ASSERT_FALSE(rt.messages.empty());
+    const forms::RecordedMessage& chiusura = rt.messages.back();
+    EXPECT_EQ(chiusura.title, "Importazione fallita");
+    EXPECT_EQ(chiusura.buttons, forms::Buttons::OK);
+    EXPECT_EQ(chiusura.text, "Il file non è stato importato.\r\nVerrà ora visualizzato il file di log (" +
+                                 fs::path(caso.file).replace_extension(".log").filename().string() + ").")
+        << messaggi;
+    EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"Importa", "frmVisualizzaTesto"})) << messaggi;
+    EXPECT_TRUE(contiene(mostrato, caso.motivo)) << mostrato;
+  }
 }
 
 }  // namespace

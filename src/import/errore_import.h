@@ -1,0 +1,30 @@
+#pragma once
+// What an import trap reads of the failure it caught. The database engine tells a full
+// disk (or a database at its size limit) in its own English words; the user is told it as
+// the program tells a full disk everywhere else, the safety copy and the log included:
+// 61 "Disco pieno", so the message names what to free.
+#include "core/errore_intercettato.h"
+#include "platform/db/errors.h"
+#include "platform/text/runtime_error.h"
+
+namespace vordan::import {
+
+// The engine's result code for a full disk or database (SQLite's SQLITE_FULL), which the
+// database layer keeps on the errors it raises.
+inline constexpr int MotorePieno = 13;
+
+// erroreCorrente(), a full disk reported by the engine becoming 61. Call it inside a catch
+// block; the end of the program is rethrown, as erroreCorrente() does.
+inline ErroreIntercettato ErroreCorrenteImport() {
+  try {
+    throw;
+  } catch (const db::DbError& e) {
+    if ((e.engineCode() & 0xff) == MotorePieno)
+      return {vordan::errors::DiskFull, errorDescription(vordan::errors::DiskFull)};
+  } catch (...) {
+    // Read below, as every other failure is.
+  }
+  return erroreCorrente();
+}
+
+}  // namespace vordan::import
