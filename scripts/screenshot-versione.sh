@@ -20,20 +20,8 @@ cp -r tools/standin-server/fixture/demo "$DEMO/fixture"
 printf 'VERSIONE=muto\r\n' >"$DEMO/fixture/guasti.txt"
 export STANDIN_FIXTURE="$DEMO/fixture"
 
-cat resources/demo/operatore.sql - > "$DEMO/righe.sql" <<'SQL'
-INSERT INTO Direttiva (CodDiret, AnnGest, Descrizione, TipoAttRendiconto)
-  VALUES (5, '2006', 'Formazione continua', 'C');
-INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, CodDiret, AnnGest, NumPratica,
-  NumDetermina, DataDetermina, CodPercorso, TipoAttivita, DenCorso)
-  VALUES (1, 'A', 1234, 5, '2006', 'DEMO-1', 'D12', '01/02/2006', 1, 'C', 'Corso dimostrativo');
-SQL
 source scripts/demo.sh
-prepara_cartella_demo "$BUILD_DIR" "$DEMO" "$DEMO/righe.sql"
-{
-  sed -e '/^\[Versione320\]/a AnnualitaCIF=2006' "$DEMO/Vordan.INI" | tr -d '\r'
-  printf '[Impostazioni]\nGrupOpe=A\nOperatore=1234\nCodDiret=5\nAnnGest=2006\nNumPratica=DEMO-1\n'
-} | sed 's/$/\r/' > "$DEMO/Vordan.INI.nuovo"
-mv "$DEMO/Vordan.INI.nuovo" "$DEMO/Vordan.INI"
+prepara_cartella_demo_con_pratica "$BUILD_DIR" "$DEMO"
 
 avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 
