@@ -1,11 +1,13 @@
 #include "maintenance/backup_zip.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,13 +65,21 @@ std::error_code scriviTutto(int fd, const char* dati, std::size_t quanti, std::u
 // ---------------------------------------------------------------------------------------
 // The archive's bytes go to a file we opened (the atomic replace's temporary file), through
 // a write-only source of libzip's: libzip otherwise writes a temporary file of its own and
-// renames it, out of sight of the one replace and of the write seam.
+// renames it, out of sight of the one replace and of the write seam. libzip hands its data
+// over a few KB at a time; gathered here into large blocks, the archive costs a system call
+// per block, not one per few KB.
+
+constexpr std::size_t BloccoScrittura = std::size_t{256} << 10;
 
 struct Destinazione {
   int fd = -1;
-  std::uint64_t posizione = 0;
+  std::uint64_t posizione = 0;  // where libzip's next byte goes
   std::uint64_t lunghezza = 0;
   std::uint64_t scritti = 0;
+  // Bytes given by libzip and not written yet: they go at `inizioAttesa`, one after the
+  // other up to `posizione`.
+  std::vector<char> attesa;
+  std::uint64_t inizioAttesa = 0;
   std::error_code errore;  // the first failure of a write, for the caller
   zip_error_t zipErrore;
 };
@@ -77,6 +87,21 @@ struct Destinazione {
 zip_int64_t fallisce(Destinazione& d, int codiceZip, int codiceSistema) {
   zip_error_set(&d.zipErrore, codiceZip, codiceSistema);
   return -1;
+}
+
+// Writes the bytes gathered so far; false (the error kept for libzip and the caller) when
+// the write fails.
+bool scriviAttesa(Destinazione& d) {
+  if (d.attesa.empty()) return true;
+  const std::error_code ec = scriviTutto(d.fd, d.attesa.data(), d.attesa.size(), d.inizioAttesa, d.scritti);
+  if (ec) {
+    if (!d.errore) d.errore = ec;
+    fallisce(d, ZIP_ER_WRITE, ec.value());
+    return false;
+  }
+  d.scritti += d.attesa.size();
+  d.attesa.clear();
+  return true;
 }
 
 zip_int64_t destinazione(void* dati, void* buffer, zip_uint64_t lunghezza, zip_source_cmd_t comando) {
@@ -91,20 +116,21 @@ zip_int64_t destinazione(void* dati, void* buffer, zip_uint64_t lunghezza, zip_s
       return zip_error_to_data(&d.zipErrore, buffer, lunghezza);
     case ZIP_SOURCE_BEGIN_WRITE:
       d.posizione = d.lunghezza = 0;
+      d.attesa.clear();
+      d.attesa.reserve(BloccoScrittura);
       return 0;
     case ZIP_SOURCE_WRITE: {
-      const std::error_code ec = scriviTutto(d.fd, static_cast<const char*>(buffer), lunghezza,
-                                             d.posizione, d.scritti);
-      if (ec) {
-        if (!d.errore) d.errore = ec;
-        return fallisce(d, ZIP_ER_WRITE, ec.value());
-      }
+      if (d.attesa.empty()) d.inizioAttesa = d.posizione;
+      const char* da = static_cast<const char*>(buffer);
+      d.attesa.insert(d.attesa.end(), da, da + lunghezza);
+      if (d.attesa.size() >= BloccoScrittura && !scriviAttesa(d)) return -1;
       d.posizione += lunghezza;
-      d.scritti += lunghezza;
       d.lunghezza = std::max(d.lunghezza, d.posizione);
       return static_cast<zip_int64_t>(lunghezza);
     }
     case ZIP_SOURCE_SEEK_WRITE: {
+      // What was gathered belongs where it was written from.
+      if (!scriviAttesa(d)) return -1;
       const zip_int64_t nuova =
           zip_source_seek_compute_offset(d.posizione, d.lunghezza, buffer, lunghezza, &d.zipErrore);
       if (nuova < 0) return -1;
@@ -114,12 +140,15 @@ zip_int64_t destinazione(void* dati, void* buffer, zip_uint64_t lunghezza, zip_s
     case ZIP_SOURCE_TELL_WRITE:
       return static_cast<zip_int64_t>(d.posizione);
     case ZIP_SOURCE_COMMIT_WRITE:
+      if (!scriviAttesa(d)) return -1;
       if (::ftruncate(d.fd, static_cast<off_t>(d.lunghezza)) != 0) {
         if (!d.errore) d.errore = erroreDiSistema(errno);
         return fallisce(d, ZIP_ER_WRITE, errno);
       }
       return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:  // the temporary file goes with the failed replace
+      d.attesa.clear();
+      return 0;
     case ZIP_SOURCE_REMOVE:
     case ZIP_SOURCE_OPEN:
     case ZIP_SOURCE_CLOSE:
@@ -128,6 +157,95 @@ zip_int64_t destinazione(void* dati, void* buffer, zip_uint64_t lunghezza, zip_s
     default:
       return fallisce(d, ZIP_ER_OPNOTSUPP, 0);
   }
+}
+
+// The database file as the entry's data: read in large blocks and handed to libzip in the
+// few KB it asks for each time (libzip's own file source reads the file a few KB at a time,
+// a system call each).
+constexpr std::size_t BloccoLettura = std::size_t{256} << 10;
+
+struct Origine {
+  text::FileDescriptor fd;
+  struct ::stat info {};
+  std::vector<char> blocco;
+  std::size_t inizio = 0;  // the first byte of `blocco` not handed over yet
+  std::size_t fine = 0;    // past the last byte read into `blocco`
+  std::uint64_t letti = 0; // where the next read starts in the file
+  zip_error_t zipErrore;
+  explicit Origine(int descrittore) : fd(descrittore) { zip_error_init(&zipErrore); }
+  ~Origine() { zip_error_fini(&zipErrore); }
+  Origine(const Origine&) = delete;
+  Origine& operator=(const Origine&) = delete;
+};
+
+zip_int64_t origine(void* dati, void* buffer, zip_uint64_t lunghezza, zip_source_cmd_t comando) {
+  Origine& o = *static_cast<Origine*>(dati);
+  switch (comando) {
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    case ZIP_SOURCE_OPEN:
+      o.inizio = o.fine = 0;
+      o.letti = 0;
+      o.blocco.resize(BloccoLettura);
+      return 0;
+    case ZIP_SOURCE_READ: {
+      if (o.inizio == o.fine) {
+        ssize_t n;
+        do n = ::pread(o.fd.get(), o.blocco.data(), o.blocco.size(), static_cast<off_t>(o.letti));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+          zip_error_set(&o.zipErrore, ZIP_ER_READ, errno);
+          return -1;
+        }
+        o.inizio = 0;
+        o.fine = static_cast<std::size_t>(n);
+        o.letti += static_cast<std::uint64_t>(n);
+        if (n == 0) return 0;
+      }
+      const std::size_t quanti = static_cast<std::size_t>(std::min<zip_uint64_t>(lunghezza, o.fine - o.inizio));
+      std::memcpy(buffer, o.blocco.data() + o.inizio, quanti);
+      o.inizio += quanti;
+      return static_cast<zip_int64_t>(quanti);
+    }
+    case ZIP_SOURCE_CLOSE:
+      o.blocco = {};
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, buffer, lunghezza, &o.zipErrore);
+      if (!st) return -1;
+      zip_stat_init(st);
+      st->size = static_cast<zip_uint64_t>(o.info.st_size);
+      st->mtime = o.info.st_mtime;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&o.zipErrore, buffer, lunghezza);
+    case ZIP_SOURCE_FREE:
+      delete &o;
+      return 0;
+    default:
+      zip_error_set(&o.zipErrore, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// A source of libzip's reading `file`; null, `errore` set, when the file cannot be opened.
+zip_source_t* sorgenteFile(const fs::path& file, zip_error_t* errore) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    zip_error_set(errore, ZIP_ER_OPEN, errno);
+    return nullptr;
+  }
+  auto o = std::make_unique<Origine>(fd);
+  if (::fstat(fd, &o->info) != 0) {
+    zip_error_set(errore, ZIP_ER_READ, errno);
+    return nullptr;
+  }
+  zip_source_t* sorgente = zip_source_function_create(origine, o.get(), errore);
+  if (sorgente) o.release();  // freed by the source's ZIP_SOURCE_FREE
+  return sorgente;
 }
 
 // A libzip archive, discarded unless closed.
@@ -152,7 +270,7 @@ std::error_code scriviArchivio(const fs::path& temporaneo, const fs::path& baseD
     Archivio archivio(zip_open_from_source(sorgente, ZIP_CREATE | ZIP_TRUNCATE, &errore));
     if (!archivio) {
       zip_source_free(sorgente);
-    } else if (zip_source_t* file = zip_source_file_create(baseDati.c_str(), 0, -1, &errore)) {
+    } else if (zip_source_t* file = sorgenteFile(baseDati, &errore)) {
       const zip_int64_t voce = zip_file_add(archivio.get(), nomeVoce.c_str(), file, ZIP_FL_ENC_UTF_8);
       if (voce < 0) {
         zip_source_free(file);

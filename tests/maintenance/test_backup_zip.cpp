@@ -238,15 +238,27 @@ TEST_F(BackupZip, RestoreGivesBackTheSavedDatabaseWhateverTheArchivePath) {
   }
 }
 
+// The database as it is, and grown to several MB: the archive's data is written in blocks,
+// and the entry's header again once the data is in.
 TEST_F(BackupZip, ArchiveHoldsTheDatabaseAloneForAnyUnzip) {
-  const fs::path archivio = cartella / "QUINTERELL.zip";
-  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
-  const auto [elenco, nomi] = esegui({"unzip", "-Z1", archivio.string()});
-  EXPECT_EQ(elenco, 0);
-  EXPECT_EQ(nomi, "Quinterell.mdb\n");
-  const auto [estrazione, bytes] = esegui({"unzip", "-p", archivio.string(), "Quinterell.mdb"});
-  EXPECT_EQ(estrazione, 0);
-  EXPECT_TRUE(bytes == readBytes(baseDati));
+  for (const int megabyte : {0, 3}) {
+    SCOPED_TRACE(megabyte);
+    if (megabyte > 0) {
+      db::Connection c;
+      c.open(baseDati, PasswordBaseDati);
+      c.execute("CREATE TABLE Zavorra (Dati BLOB)");
+      c.execute("INSERT INTO Zavorra VALUES (randomblob(?1))", {megabyte << 20});
+    }
+    const fs::path archivio = cartella / "QUINTERELL.zip";
+    ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+    const auto [elenco, nomi] = esegui({"unzip", "-Z1", archivio.string()});
+    EXPECT_EQ(elenco, 0);
+    EXPECT_EQ(nomi, "Quinterell.mdb\n");
+    EXPECT_EQ(esegui({"unzip", "-tq", archivio.string()}).first, 0);  // the checksum holds
+    const auto [estrazione, bytes] = esegui({"unzip", "-p", archivio.string(), "Quinterell.mdb"});
+    EXPECT_EQ(estrazione, 0);
+    EXPECT_TRUE(bytes == readBytes(baseDati));
+  }
 }
 
 TEST_F(BackupZip, ArchiveOfAnotherArchiverIsRestoredByTheDatabaseNameInAnyCase) {
