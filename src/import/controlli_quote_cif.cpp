@@ -23,7 +23,7 @@ constexpr const char* kQuoteCif = "GiustifCorsi_PROVVI";
 constexpr const char* kSoloCIF = "CIF";
 
 // The staged activity; a share without one (never tied to an activity) has none to match.
-long attivita(const db::Recordset& riga) {
+long attivita(const RigaInControllo& riga) {
   const Variant id = riga.field("IDAttivita");
   return id.isNull() ? 0 : static_cast<long>(id.number());
 }
@@ -70,7 +70,7 @@ void scriviScartiQuote(ContestoImport& ctx, db::Connection& connessione) {
 bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP3";
   bool segnate = false;
-  const auto controllo = [&](const db::Recordset&) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo&) -> std::optional<Scarto> {
     segnate = true;
     return rifiuta(ctx, kNome, "Quota parte CIF errata.");
   };
@@ -85,7 +85,7 @@ bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& conne
 
 bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP4";
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     const std::string codice =
         dossiers::LeggiPartnerDocumento(connessione, ComeTesto(riga.field("ProgrGiustificativo_VD")));
     if (codice.empty() || dossiers::PartnerRegistrato(connessione, attivita(riga), codice))
@@ -113,7 +113,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
     // The operator's choice counts only as exactly "S".
     return LeggiFlagForfaitCIF(codice, annGest) && LeggiSceltaForfaitOperatore() == "S";
   };
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (!forfait) forfait = gestioneForfait();
     const Variant annualita = riga.field("AnnualitaCIF");
     if (annualita.isNull()) return std::nullopt;
@@ -127,7 +127,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
 bool Controlla_Dati_In_Appoggio_QQPP6(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP6";
   if (ctx.NumPraticaFile == kSoloCIF) return true;
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (dossiers::EsisteDelega(connessione, ComeTesto(riga.field("CodVoceSpesa")),
                                ComeTesto(riga.field("CodSottoVoceSpesa")), attivita(riga)))
       return std::nullopt;

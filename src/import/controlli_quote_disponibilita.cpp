@@ -78,7 +78,7 @@ std::optional<std::int64_t> centesimi(const Variant& valore) {
 }
 
 // A staged share's amount: no amount counts as 0, as the commit stores it.
-std::int64_t quota(const db::Recordset& riga) { return centesimi(riga.field("QuotaParteEuro")).value_or(0); }
+std::int64_t quota(const RigaInControllo& riga) { return centesimi(riga.field("QuotaParteEuro")).value_or(0); }
 
 // The CIF annuality as a year: four digits (blanks around allowed) whose value is
 // credible, "0000" being the flat rate. Anything else (empty, too long, a value that only
@@ -178,14 +178,14 @@ class ControlloQuote {
  public:
   ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
 
-  std::optional<Scarto> operator()(db::Recordset& riga) {
+  std::optional<Scarto> operator()(RigaInControllo& riga) {
     return ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
                                                                            : quotaOrdinaria(riga);
   }
 
  private:
   // The activity of the share in this dossier, its id written into the row.
-  std::optional<long long> attivita(db::Recordset& riga, bool poolCIF) {
+  std::optional<long long> attivita(RigaInControllo& riga, bool poolCIF) {
     // Of a multi-operator directive the activity number carries its operator: an ordinary
     // share may give the bare number or the full form, a CIF pool share the bare number.
     std::string numero = ComeTesto(riga.field("ProgrAttivita"));
@@ -201,11 +201,10 @@ class ControlloQuote {
         ctx_.DirettivaMultiOpFile);
     if (id.isNull()) return std::nullopt;
     riga.setField("IDAttivita", id);
-    riga.update();
     return static_cast<long long>(id.number());
   }
 
-  std::optional<Scarto> quotaOrdinaria(db::Recordset& riga) {
+  std::optional<Scarto> quotaOrdinaria(RigaInControllo& riga) {
     const std::int64_t importo = quota(riga);
     if (importo < 0) return Scarto{"", "Importo quota parte negativo."};
     if (!Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
@@ -219,8 +218,8 @@ class ControlloQuote {
         {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"), riga.field("ProgrGiustificativo_UT")});
     if (!documento) return Scarto{"", "Quota parte su giustificativo non presente"};
     const Variant numero = (*documento)[0];
+    // Written with the row's outcome, together with its activity.
     riga.setField("ProgrGiustificativo_VD", numero);
-    riga.update();
 
     const Esistente e = esistente(Letture::primaRiga(
         letture_.quotaEsistente_, {numero, *id, riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
@@ -244,10 +243,11 @@ class ControlloQuote {
     return std::nullopt;
   }
 
-  std::optional<Scarto> quotaPoolCIF(db::Recordset& riga) {
+  std::optional<Scarto> quotaPoolCIF(RigaInControllo& riga) {
     riga.setField("ProgrGiustificativo_VD", DocumentoPoolCIF);
-    riga.update();
     const auto id = attivita(riga, true);
+    // The staged shares are read below: this one's activity must be there.
+    riga.update();
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
     // The CIF item may also come from another staged share of the activity.
     if (!Letture::primaRiga(letture_.voceCIFPropria_, {*id, riga.field("CodVoceSpesa")}) &&
@@ -326,7 +326,7 @@ bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& conne
   opzioni.nome = kNomeDisponibilita;
   opzioni.chiave = ChiaveQuotaImport;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI",
-                              [&controllo](db::Recordset& riga) { return (*controllo)(riga); }, opzioni))
+                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); }, opzioni))
     return false;
   try {
     return attivitaSenzaCIF(ctx, connessione);
