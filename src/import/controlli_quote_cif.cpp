@@ -3,15 +3,18 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cif/scelta_cif.h"
 #include "core/conversioni.h"
 #include "dossiers/cerca_partner.h"
 #include "import/contesto_import.h"
 #include "import/controllo_appoggio.h"
+#include "import/copia_indicizzata.h"
 #include "import/registro_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/text/runtime_error.h"
 
 namespace vordan::import {
@@ -85,9 +88,25 @@ bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& conne
 
 bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP4";
+  // The document's partner as LeggiPartnerDocumento reads it: the first stored row with the
+  // number, whoever's it is. The table's key does not lead with the number, so the rows are
+  // looked up in an indexed copy, not scanned whole for every share.
+  std::optional<CopiaIndicizzata> documenti;
+  std::optional<db::Statement> partner;
+  try {
+    documenti.emplace(connessione, "PartnerDeiDocumenti", "ElencoGiustif",
+                      std::vector<std::string>{"ProgrGiustificativo", "PartnerCodFiscale"}, 1);
+    partner = connessione.prepare("SELECT PartnerCodFiscale FROM " + documenti->nome() +
+                                  " WHERE ProgrGiustificativo = ?1 ORDER BY r LIMIT 1");
+  } catch (...) {
+    SegnalaErroreControllo(ctx, kNome);
+    return false;
+  }
   const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
-    const std::string codice =
-        dossiers::LeggiPartnerDocumento(connessione, ComeTesto(riga.field("ProgrGiustificativo_VD")));
+    partner->bindAll({Variant(ComeTesto(riga.field("ProgrGiustificativo_VD")))});
+    const Variant trovato = partner->step() ? partner->column(0) : Variant(Null{});
+    partner->reset();
+    const std::string codice = ComeTesto(trovato);
     if (codice.empty() || dossiers::PartnerRegistrato(connessione, attivita(riga), codice))
       return std::nullopt;
     return rifiuta(ctx, kNome, "Partner non presente per l'attività.");

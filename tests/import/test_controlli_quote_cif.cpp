@@ -125,6 +125,24 @@ TEST_F(ControlliQuoteCIF, VoceEsuDocumentoOrdinarioFermaLImportazioneDopoIlRegis
   EXPECT_EQ(definitivi(), definitiviPrima);
 }
 
+// A number two operators both use: the partner is the one of the first stored row with it,
+// whoever's it is, also when the rows are many.
+TEST_F(ControlliQuoteCIF, IlPartnerEQuelloDellaPrimaRigaColNumero) {
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('A', 12)");
+  for (int i = 0; i < 300; ++i)
+    esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, PartnerCodFiscale)"
+           " VALUES ('A', 12, ?1, '9999', 'RSSMRA80A01H501U')",
+           {"1" + std::to_string(10000 + i)});
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, PartnerCodFiscale)"
+         " VALUES ('A', 12, '000006', '9999', 'VRDLGU70B02F205X'), ('C', 777, '000006', '9999', 'RSSMRA80A01H501U'),"
+         " ('C', 777, '000007', '9999', 'RSSMRA80A01H501U'), ('A', 12, '000007', '9999', 'VRDLGU70B02F205X')");
+  metti({{1, {{"ProgrGiustificativo_VD", "000006"}}},    // first row: A 12's, partner of activity 6
+         {2, {{"ProgrGiustificativo_VD", "000007"}}},    // first row: ours, partner of activity 5
+         {3, {{"ProgrGiustificativo_VD", "110007"}}}});  // one of A 12's many
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP4(ctx, connessione()));
+  EXPECT_EQ(errori(), (Righe{{"1", kPartnerAttivita}, {"2", "NULL"}, {"3", "NULL"}}));
+}
+
 TEST_F(ControlliQuoteCIF, SenzaVoceEIlControlloPassaESenzaRegistro) {
   metti({{1, {{"CodVoceSpesa", "q"}}}, {2, {{"CodVoceSpesa", "e"}, {"ProgrGiustificativo_UT", "000000"}}}});
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP3(ctx, connessione()));
