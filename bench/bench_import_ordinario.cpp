@@ -234,9 +234,15 @@ void BM_ImportOrdinario(benchmark::State& state) {
   if (secondiBase[{n, unFornitore}] > 0) state.counters["rapporto"] = perRun / secondiBase[{n, unFornitore}];
 }
 
-// Each case's floor right before it, on the same database.
+// Each case's floor right before it, on the same database. The one-supplier run stays at
+// 10,000 while the commit's look-up of the documents of one supplier and date grows with
+// the square of their number (100,000 of them would take the better part of an hour).
 void Casi(benchmark::internal::Benchmark* b) { b->ArgNames({"documenti", "un_fornitore"}); }
 BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOrdinario)->Apply(Casi)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOrdinario)->Apply(Casi)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOrdinario)->Apply(Casi)->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
