@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cif/documenti_cif.h"
@@ -207,8 +208,7 @@ class ControlloQuote {
   std::optional<Scarto> quotaOrdinaria(RigaInControllo& riga) {
     const std::int64_t importo = quota(riga);
     if (importo < 0) return Scarto{"", "Importo quota parte negativo."};
-    if (!Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
-                                              riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa")}))
+    if (!codiciValidi(riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa")))
       return Scarto{"", "Codici spesa errati."};
     const auto id = attivita(riga, false);
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
@@ -278,8 +278,25 @@ class ControlloQuote {
     return std::nullopt;
   }
 
+  // Whether the directive and year of the file have the item and sub-item: asked once per
+  // pair of codes (the same few pairs come back on every share), each value kept apart by
+  // its kind as the engine compares it.
+  bool codiciValidi(const Variant& voce, const Variant& sottoVoce) {
+    const auto tipo = [](const Variant& v) { return v.isString() ? "s" : v.isNumber() ? "n" : "o"; };
+    const std::string chiave =
+        tipo(voce) + ComeTesto(voce) + '\x1f' + tipo(sottoVoce) + ComeTesto(sottoVoce);
+    const auto noto = codici_.find(chiave);
+    if (noto != codici_.end()) return noto->second;
+    const bool validi = Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
+                                                              voce, sottoVoce})
+                            .has_value();
+    codici_.emplace(chiave, validi);
+    return validi;
+  }
+
   ContestoImport& ctx_;
   Letture letture_;
+  std::unordered_map<std::string, bool> codici_;
 };
 
 // The CIF pool shares left standing, by activity: an activity that may not carry CIF has
