@@ -189,7 +189,7 @@ void BM_ControlliQuote_Base(benchmark::State& state) {
   secondiPerRigaBase[n] = secondi / (static_cast<double>(state.iterations()) * n);
   state.counters["righe_al_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ControlliQuote_Base)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlliQuote_Base)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Both checks, one after the other, as the import runs them.
 void BM_ControlliQuote(benchmark::State& state) {
@@ -224,6 +224,6 @@ void BM_ControlliQuote(benchmark::State& state) {
   if (secondiPerRigaBase[n] > 0)
     state.counters["rapporto"] = secondi / (static_cast<double>(state.iterations()) * n) / secondiPerRigaBase[n];
 }
-BENCHMARK(BM_ControlliQuote)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ControlliQuote)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

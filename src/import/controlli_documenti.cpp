@@ -36,7 +36,7 @@ bool EsistePartner(db::Connection& connessione, const std::string& codiceFiscale
 }
 
 bool Controlla_Dati_In_Appoggio_Giust_Part1(ContestoImport& ctx, db::Connection& connessione) {
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (EsistePartner(connessione, ComeTesto(riga.field("PartnerCodFiscale")))) return std::nullopt;
     if (ctx.TipoTracciato == "UT_Vordan") {
       MsgDebug("UT_Vordan: Da fare");
@@ -52,7 +52,7 @@ bool Controlla_Dati_In_Appoggio_Giust_Part1(ContestoImport& ctx, db::Connection&
 bool Controlla_Dati_In_Appoggio_Giust_Part2(ContestoImport& ctx, db::Connection& connessione) {
   const std::string proprio = stato().gGrupOpe + stato().gOperatore;
   const bool cercaAttivita = ctx.TipoTracciato != "UT_Vordan" || ctx.DirettivaMultiOpFile;
-  const auto controllo = [&](const db::Recordset& riga) {
+  const auto controllo = [&](const RigaInControllo& riga) {
     return ScartoOperatoreEstraneo(connessione, riga, proprio, cercaAttivita);
   };
   return ControllaRigheAppoggio(ctx, connessione, kDocumenti, controllo,

@@ -20,7 +20,7 @@ double EuroInAppoggio(const Variant& valore) {
   return valore.number();
 }
 
-std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
+std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const RigaInControllo& riga,
                                               const std::string& proprio, bool cercaAttivita) {
   const std::string operatore = ComeTesto(riga.field("GrupOpe_UT")) + ComeTesto(riga.field("Operatore_UT"));
   if (operatore == proprio) return std::nullopt;
@@ -36,13 +36,13 @@ std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const
   return Scarto{"GrupOpe_UT", "Codice dell'Operatore estraneo."};
 }
 
-std::optional<Scarto> ScartoIva(const db::Recordset& riga) {
+std::optional<Scarto> ScartoIva(const RigaInControllo& riga) {
   const Variant valore = riga.field("IVATotEuro");
   if (!valore.isNull() && text::Round(EuroInAppoggio(valore), 2) < 0) return Scarto{"IVATotEuro", "IVATotEuro non valorizzato."};
   return std::nullopt;
 }
 
-std::optional<Scarto> ScartoPagamento(const db::Recordset& riga) {
+std::optional<Scarto> ScartoPagamento(const RigaInControllo& riga) {
   const Variant codice = riga.field("CodPag");
   if (codice.isNull()) return std::nullopt;
   const double modo = EuroInAppoggio(codice);

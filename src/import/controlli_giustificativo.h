@@ -11,7 +11,7 @@ class Variant;
 }
 namespace vordan::db {
 class Connection;
-class Recordset;
+
 }  // namespace vordan::db
 
 namespace vordan::import {
@@ -20,7 +20,7 @@ namespace vordan::import {
 // When `cercaAttivita`, an operator whose group, code and "-" begin the ProgrAttivita of
 // some activity, of any dossier, is accepted, and so is one that the export writes for
 // some activity's ProgrAttivita ("B00012-010" as B, 12); otherwise none is.
-std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const db::Recordset& riga,
+std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const RigaInControllo& riga,
                                               const std::string& proprio, bool cercaAttivita);
 
 // A staged amount in euro as the loader stored it (a Double); no amount counts as 0, as
@@ -29,10 +29,10 @@ std::optional<Scarto> ScartoOperatoreEstraneo(db::Connection& connessione, const
 double EuroInAppoggio(const Variant& valore);
 
 // A negative VAT, in cents.
-std::optional<Scarto> ScartoIva(const db::Recordset& riga);
+std::optional<Scarto> ScartoIva(const RigaInControllo& riga);
 
 // Payment code 4 (cash) above 1032.91 euro in all, compared in cents; payment code 5
 // without the description of the other mode.
-std::optional<Scarto> ScartoPagamento(const db::Recordset& riga);
+std::optional<Scarto> ScartoPagamento(const RigaInControllo& riga);
 
 }  // namespace vordan::import

@@ -66,7 +66,7 @@ double NoteGiaAccreditate(const std::string& fattura) {
   }
 }
 
-std::optional<Scarto> importiCoerenti(const db::Recordset& riga) {
+std::optional<Scarto> importiCoerenti(const RigaInControllo& riga) {
   const double somma =
       EuroInAppoggio(riga.field("ImponibileTotEuro")) + EuroInAppoggio(riga.field("IVATotEuro")) + EuroInAppoggio(riga.field("AltriOneriEuro"));
   if (centesimi(somma) != centesimi(EuroInAppoggio(riga.field("ImportoTotaleEuro"))))
@@ -74,7 +74,7 @@ std::optional<Scarto> importiCoerenti(const db::Recordset& riga) {
   return std::nullopt;
 }
 
-std::optional<Scarto> campiObbligatori(const db::Recordset& riga) {
+std::optional<Scarto> campiObbligatori(const RigaInControllo& riga) {
   if (vuoto(riga.field("NumFattura"))) return Scarto{"NumFattura", "Numero Fattura non valorizzato."};
   if (vuoto(riga.field("Data"))) return Scarto{"Data", "Data Fattura non valorizzata."};
   if (vuoto(riga.field("Riferimento"))) return Scarto{"Riferimento", "Il Riferimento deve essere valorizzato."};
@@ -86,7 +86,7 @@ std::optional<Scarto> campiObbligatori(const db::Recordset& riga) {
 }  // namespace
 
 bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& connessione) {
-  const auto fatturaPresente = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto fatturaPresente = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     db::Recordset fattura;
     apriDocumento(connessione, fattura, riga.field("NumFatturaAcc"), riga.field("DataFatturaAcc"),
                   riga.field("CodFiscFatturaAcc"));
@@ -95,7 +95,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
     return std::nullopt;
   };
 
-  const auto totaleNote = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto totaleNote = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     const double nota = EuroInAppoggio(riga.field("ImportoTotaleEuro"));
     // The document already stored under the credit note's own key is the one the commit
     // replaces: its amount is no longer charged.
@@ -120,7 +120,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
     return std::nullopt;
   };
 
-  const auto tipoDiverso = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto tipoDiverso = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     const Variant altro = connessione.scalar(
         "SELECT ProgrGiustificativo FROM ElencoGiustif"
         " WHERE NumFattura = ?1 AND Data = ?2 AND Riferimento_CodFisc = ?3 AND TipoGiustif <> ?4",
@@ -140,7 +140,7 @@ bool Controlla_Dati_In_Appoggio_NNAA1(ContestoImport& ctx, db::Connection& conne
 bool Controlla_Dati_In_Appoggio_NNAA2(ContestoImport& ctx, db::Connection& connessione) {
   const std::string proprio = stato().gGrupOpe + stato().gOperatore;
   const bool cercaAttivita = ctx.TipoTracciato != "UT_Vordan";
-  const auto controllo = [&](const db::Recordset& riga) {
+  const auto controllo = [&](const RigaInControllo& riga) {
     return ScartoOperatoreEstraneo(connessione, riga, proprio, cercaAttivita);
   };
   return ControllaRigheAppoggio(ctx, connessione, kNote, controllo, opzioniNote(kNNAA2));
@@ -150,7 +150,7 @@ bool Controlla_Dati_In_Appoggio_NNAA3(ContestoImport& ctx, db::Connection& conne
   // Of the unrejected rows with one key, the first in the file stays; the later ones are
   // marked as a whole text, without prompt. The walk still visits the rows it has just
   // marked: their own statements find nothing left to mark.
-  const auto chiaveUnivoca = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto chiaveUnivoca = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     connessione.execute(
         "UPDATE NoteAccredito_PROVVI SET ERRORE = 'CHIAVE NON UNIVOCA' WHERE ERRORE IS NULL AND NUM_RIGA > ?1"
         " AND TipoGiustif = ?2 AND NumFattura = ?3 AND Data = ?4 AND Riferimento_CodFisc = ?5",

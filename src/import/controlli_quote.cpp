@@ -29,7 +29,7 @@ bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
 
 }  // namespace
 
-std::string ChiaveQuotaImport(const db::Recordset& riga) {
+std::string ChiaveQuotaImport(const RigaInControllo& riga) {
   return ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) + " - " +
          ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " + ComeTesto(riga.field("IDAttivita")) + " - " +
          ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
@@ -68,14 +68,14 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
 
   // Or one whose ProgrAttivita the export writes with that group and code: the file
   // carries them as numbers ("B00012-010" goes out as B, 12).
-  const auto perNumero = [&](const db::Recordset& riga, const std::string& chiave) {
+  const auto perNumero = [&](const RigaInControllo& riga, const std::string& chiave) {
     const auto nota = altruiPerNumero.find(chiave);
     if (nota != altruiPerNumero.end()) return nota->second;
     return altruiPerNumero[chiave] =
                OperatoreConAttivita(connessione, riga.field("GrupOpe_Att"), riga.field("Operatore_Att"));
   };
 
-  const auto controllo = [&](db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](RigaInControllo& riga) -> std::optional<Scarto> {
     if (ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF) return std::nullopt;
     if (!trova(*documento, {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"),
                            riga.field("ProgrGiustificativo_UT")}))

@@ -10,19 +10,19 @@
 
 namespace vordan::db {
 class Connection;
-class Recordset;
 }  // namespace vordan::db
 
 namespace vordan::import {
 
 struct ContestoImport;
+class RigaInControllo;
 
 // The number of the CIF pool pseudo-document: its shares follow rules of their own.
 inline constexpr const char* DocumentoPoolCIF = "000000";
 
 // The key of a staged share shown in the prompt: file group, operator and document, the
 // activity id, item and sub-item, joined by " - " (a Null value adds nothing).
-std::string ChiaveQuotaImport(const db::Recordset& riga);
+std::string ChiaveQuotaImport(const RigaInControllo& riga);
 
 // Shares of a document not committed under the file's key: "ProgrGiust_UT - Giustificativo
 // non presente."; shares of an operator without activities in Corsi: "IDAttivita - Quota

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cif/scelta_cif.h"
 #include "core/conversioni.h"
@@ -12,6 +13,7 @@
 #include "import/registro_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/text/runtime_error.h"
 
 namespace vordan::import {
@@ -23,7 +25,7 @@ constexpr const char* kQuoteCif = "GiustifCorsi_PROVVI";
 constexpr const char* kSoloCIF = "CIF";
 
 // The staged activity; a share without one (never tied to an activity) has none to match.
-long attivita(const db::Recordset& riga) {
+long attivita(const RigaInControllo& riga) {
   const Variant id = riga.field("IDAttivita");
   return id.isNull() ? 0 : static_cast<long>(id.number());
 }
@@ -70,7 +72,7 @@ void scriviScartiQuote(ContestoImport& ctx, db::Connection& connessione) {
 bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP3";
   bool segnate = false;
-  const auto controllo = [&](const db::Recordset&) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo&) -> std::optional<Scarto> {
     segnate = true;
     return rifiuta(ctx, kNome, "Quota parte CIF errata.");
   };
@@ -85,12 +87,25 @@ bool Controlla_Dati_In_Appoggio_QQPP3(ContestoImport& ctx, db::Connection& conne
 
 bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP4";
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
-    // The document the share will be committed against: this installation's group and
-    // operator with the number, since two operators may number theirs alike.
-    const std::string codice = dossiers::LeggiPartnerCodFiscale(
-        connessione, ComeTesto(riga.field("GrupOpe_VD")), ComeTesto(riga.field("Operatore_VD")),
-        ComeTesto(riga.field("ProgrGiustificativo_VD")));
+  // The document the share will be committed against: this installation's group and
+  // operator with the number, since two operators may number theirs alike. The whole key
+  // leads the table's primary index, so each share's look-up is one index seek.
+  std::optional<db::Statement> partner;
+  try {
+    partner = connessione.prepare(
+        "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
+        " AND ProgrGiustificativo = ?3 LIMIT 1");
+  } catch (...) {
+    SegnalaErroreControllo(ctx, kNome);
+    return false;
+  }
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
+    partner->bindAll({Variant(ComeTesto(riga.field("GrupOpe_VD"))),
+                      Variant(ComeTesto(riga.field("Operatore_VD"))),
+                      Variant(ComeTesto(riga.field("ProgrGiustificativo_VD")))});
+    const Variant trovato = partner->step() ? partner->column(0) : Variant(Null{});
+    partner->reset();
+    const std::string codice = ConvertiInTesto(trovato, "str");
     if (codice.empty() || dossiers::PartnerRegistrato(connessione, attivita(riga), codice))
       return std::nullopt;
     return rifiuta(ctx, kNome, "Partner non presente per l'attività.");
@@ -116,7 +131,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
     // The operator's choice counts only as exactly "S".
     return LeggiFlagForfaitCIF(codice, annGest) && LeggiSceltaForfaitOperatore() == "S";
   };
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (!forfait) forfait = gestioneForfait();
     const Variant annualita = riga.field("AnnualitaCIF");
     if (annualita.isNull()) return std::nullopt;
@@ -130,7 +145,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
 bool Controlla_Dati_In_Appoggio_QQPP6(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP6";
   if (ctx.NumPraticaFile == kSoloCIF) return true;
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (dossiers::EsisteDelega(connessione, ComeTesto(riga.field("CodVoceSpesa")),
                                ComeTesto(riga.field("CodSottoVoceSpesa")), attivita(riga)))
       return std::nullopt;

@@ -35,7 +35,7 @@ void nonTrovato(const std::string& ricerca) {
 // a multi-operator directive the activity number carries the activity's operator in front.
 // When the text finds none, the activity whose ProgrAttivita the export writes as the
 // file's numbers ("00301" as 301).
-std::int64_t cercaAttivita(const ContestoImport& ctx, AttivitaDellaPratica& attivita, const db::Recordset& riga) {
+std::int64_t cercaAttivita(const ContestoImport& ctx, AttivitaDellaPratica& attivita, const RigaInControllo& riga) {
   const bool multiop = ctx.DirettivaMultiOpFile;
   const std::string progrAttivita =
       multiop ? ComeTesto(riga.field("GrupOpe_Att")) + ComeTesto(riga.field("Operatore_Att")) + "-" +
@@ -100,7 +100,7 @@ bool rifiutaCIFNonAmmessi(ContestoImport& ctx, db::Connection& connessione) {
 bool Controlla_Dati_In_Appoggio_QQPP_PF(ContestoImport& ctx, db::Connection& connessione) {
   // The dossier's activities, made at the first share (a failure is the walk's).
   std::optional<AttivitaDellaPratica> attivita;
-  const auto collega = [&](db::Recordset& riga) -> std::optional<Scarto> {
+  const auto collega = [&](RigaInControllo& riga) -> std::optional<Scarto> {
     if (!attivita) attivita.emplace(connessione, ctx.NumPraticaFile);
     const std::string progrUT = ComeTesto(riga.field("ProgrGiustificativo_UT"));
     const std::int64_t id = cercaAttivita(ctx, *attivita, riga);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cif/documenti_cif.h"
@@ -78,7 +79,7 @@ std::optional<std::int64_t> centesimi(const Variant& valore) {
 }
 
 // A staged share's amount: no amount counts as 0, as the commit stores it.
-std::int64_t quota(const db::Recordset& riga) { return centesimi(riga.field("QuotaParteEuro")).value_or(0); }
+std::int64_t quota(const RigaInControllo& riga) { return centesimi(riga.field("QuotaParteEuro")).value_or(0); }
 
 // The CIF annuality as a year: four digits (blanks around allowed) whose value is
 // credible, "0000" being the flat rate. Anything else (empty, too long, a value that only
@@ -178,14 +179,14 @@ class ControlloQuote {
  public:
   ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
 
-  std::optional<Scarto> operator()(db::Recordset& riga) {
+  std::optional<Scarto> operator()(RigaInControllo& riga) {
     return ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
                                                                            : quotaOrdinaria(riga);
   }
 
  private:
   // The activity of the share in this dossier, its id written into the row.
-  std::optional<long long> attivita(db::Recordset& riga, bool poolCIF) {
+  std::optional<long long> attivita(RigaInControllo& riga, bool poolCIF) {
     // Of a multi-operator directive the activity number carries its operator: an ordinary
     // share may give the bare number or the full form, a CIF pool share the bare number.
     std::string numero = ComeTesto(riga.field("ProgrAttivita"));
@@ -201,15 +202,13 @@ class ControlloQuote {
         ctx_.DirettivaMultiOpFile);
     if (id.isNull()) return std::nullopt;
     riga.setField("IDAttivita", id);
-    riga.update();
     return static_cast<long long>(id.number());
   }
 
-  std::optional<Scarto> quotaOrdinaria(db::Recordset& riga) {
+  std::optional<Scarto> quotaOrdinaria(RigaInControllo& riga) {
     const std::int64_t importo = quota(riga);
     if (importo < 0) return Scarto{"", "Importo quota parte negativo."};
-    if (!Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
-                                              riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa")}))
+    if (!codiciValidi(riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa")))
       return Scarto{"", "Codici spesa errati."};
     const auto id = attivita(riga, false);
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
@@ -219,8 +218,8 @@ class ControlloQuote {
         {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"), riga.field("ProgrGiustificativo_UT")});
     if (!documento) return Scarto{"", "Quota parte su giustificativo non presente"};
     const Variant numero = (*documento)[0];
+    // Written with the row's outcome, together with its activity.
     riga.setField("ProgrGiustificativo_VD", numero);
-    riga.update();
 
     const Esistente e = esistente(Letture::primaRiga(
         letture_.quotaEsistente_, {numero, *id, riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
@@ -244,10 +243,11 @@ class ControlloQuote {
     return std::nullopt;
   }
 
-  std::optional<Scarto> quotaPoolCIF(db::Recordset& riga) {
+  std::optional<Scarto> quotaPoolCIF(RigaInControllo& riga) {
     riga.setField("ProgrGiustificativo_VD", DocumentoPoolCIF);
-    riga.update();
     const auto id = attivita(riga, true);
+    // The staged shares are read below: this one's activity must be there.
+    riga.update();
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
     // The CIF item may also come from another staged share of the activity.
     if (!Letture::primaRiga(letture_.voceCIFPropria_, {*id, riga.field("CodVoceSpesa")}) &&
@@ -278,8 +278,25 @@ class ControlloQuote {
     return std::nullopt;
   }
 
+  // Whether the directive and year of the file have the item and sub-item: asked once per
+  // pair of codes (the same few pairs come back on every share), each value kept apart by
+  // its kind as the engine compares it.
+  bool codiciValidi(const Variant& voce, const Variant& sottoVoce) {
+    const auto tipo = [](const Variant& v) { return v.isString() ? "s" : v.isNumber() ? "n" : "o"; };
+    const std::string chiave =
+        tipo(voce) + ComeTesto(voce) + '\x1f' + tipo(sottoVoce) + ComeTesto(sottoVoce);
+    const auto noto = codici_.find(chiave);
+    if (noto != codici_.end()) return noto->second;
+    const bool validi = Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
+                                                              voce, sottoVoce})
+                            .has_value();
+    codici_.emplace(chiave, validi);
+    return validi;
+  }
+
   ContestoImport& ctx_;
   Letture letture_;
+  std::unordered_map<std::string, bool> codici_;
 };
 
 // The CIF pool shares left standing, by activity: an activity that may not carry CIF has
@@ -326,7 +343,7 @@ bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& conne
   opzioni.nome = kNomeDisponibilita;
   opzioni.chiave = ChiaveQuotaImport;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI",
-                              [&controllo](db::Recordset& riga) { return (*controllo)(riga); }, opzioni))
+                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); }, opzioni))
     return false;
   try {
     return attivitaSenzaCIF(ctx, connessione);

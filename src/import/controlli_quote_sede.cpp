@@ -28,7 +28,7 @@ bool trova(db::Connection& connessione, const std::string& sql, const std::vecto
 OpzioniControllo opzioniSede(ContestoImport& ctx, std::string nome) {
   OpzioniControllo o;
   o.nome = std::move(nome);
-  o.chiave = [&ctx](const db::Recordset& riga) {
+  o.chiave = [&ctx](const RigaInControllo& riga) {
     ctx.gChiaveGiustifImport = ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) +
                                " - " + ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " +
                                ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
@@ -43,7 +43,7 @@ bool Controlla_Dati_In_Appoggio_CIFsede1(ContestoImport& ctx, db::Connection& co
   static constexpr const char* kDocumento =
       "SELECT ProgrGiustificativo FROM ElencoGiustif"
       " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2 AND ProgrGiustificativo_UT = ?3";
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     const std::vector<Variant> chiave = {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"),
                                          riga.field("ProgrGiustificativo_UT")};
     const std::string sql(kDocumento);
@@ -66,7 +66,7 @@ bool Controlla_Dati_In_Appoggio_CIFsede1(ContestoImport& ctx, db::Connection& co
 }
 
 bool Controlla_Dati_In_Appoggio_CIFsede2(ContestoImport& ctx, db::Connection& connessione) {
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     const Variant voce = riga.field("CodVoceSpesa");
     if (!trova(connessione,
                "SELECT CodVoceSpesa FROM VociSpesaDirettiva WHERE CodVoceSpesa = ?1"
@@ -85,7 +85,7 @@ bool Controlla_Dati_In_Appoggio_CIFsede2(ContestoImport& ctx, db::Connection& co
 
 bool Controlla_Dati_In_Appoggio_CIFsedeTipo(ContestoImport& ctx, db::Connection& connessione,
                                             const std::string& tipoRecord) {
-  const auto controllo = [&](const db::Recordset& riga) -> std::optional<Scarto> {
+  const auto controllo = [&](const RigaInControllo& riga) -> std::optional<Scarto> {
     if (tipoRecord != "G" && tipoRecord != "H") return std::nullopt;
     db::Recordset documento;
     documento.open(connessione,

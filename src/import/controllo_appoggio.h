@@ -6,12 +6,20 @@
 // to stop at every error; the end of the walk when the user blocks the import there. A
 // rejected row is visited by no later check and is not committed.
 //
+// The rows are read once, as the walk begins; every value written into a row goes by one
+// UPDATE of its row id (a prepared statement per set of columns), not through a
+// recordset: the staging tables have no key, and no other user writes them meanwhile.
+//
 // Also the three steps of the CIF documents (records E): the yearly CIF pools brought up to
 // date, then the staged rows through the same document checks as records B.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/text/variant.h"
 
 namespace vordan::db {
 class Connection;
@@ -29,10 +37,33 @@ struct Scarto {
   std::string messaggio;
 };
 
+class ScritturaAppoggio;
+
+// The walk's current row as a check sees it: its fields by name (without regard to case),
+// the values set on it included. setField keeps a value for the row; update() writes the
+// values kept into the staged row at once (later queries see them); what is still kept
+// when the walk moves on is written with the row's outcome.
+class RigaInControllo {
+ public:
+  RigaInControllo(const db::Recordset& righe, ScritturaAppoggio& scrittura) : righe_(righe), scrittura_(scrittura) {}
+
+  Variant field(std::string_view nome) const;
+  void setField(std::string_view nome, const Variant& valore);
+  void update();
+
+ private:
+  friend class ScritturaAppoggio;
+
+  const db::Recordset& righe_;
+  ScritturaAppoggio& scrittura_;
+  // Field index and value: written already, and set but not yet written.
+  std::vector<std::pair<int, Variant>> scritti_, inSospeso_;
+};
+
 // The tests of one staged row (the walk's current row), in their fixed order: the first
 // that fails, or nothing when the row passes. A check may write values it found into the
 // row (setField, then update() at once) before it answers; they stay when the row fails.
-using ControlloRiga = std::function<std::optional<Scarto>(db::Recordset& riga)>;
+using ControlloRiga = std::function<std::optional<Scarto>(RigaInControllo& riga)>;
 
 struct OpzioniControllo {
   // The step's name shown while it works (ctx.PassoCorrente); it also names the check when
@@ -43,7 +74,7 @@ struct OpzioniControllo {
   // False: the walk leaves the progress (labels and ctx.NumOperazione) alone.
   bool progresso = true;
   // The row key the prompt shows; unset, the row's ProgrGiustificativo_UT.
-  std::function<std::string(const db::Recordset&)> chiave;
+  std::function<std::string(const RigaInControllo&)> chiave;
   // True: ERRORE gets the message alone, without the column in front, and the user is
   // neither asked nor able to block the walk (refusals that are not the user's to answer).
   bool silenzioso = false;

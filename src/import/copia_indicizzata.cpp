@@ -55,11 +55,12 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
 }
 
 void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const {
-  std::string indice;
-  for (const std::string& c : colonne) indice += db::quoteName(c) + ", ";
-  connessione_.execute("CREATE INDEX temp." + db::quoteName(nome_ + "_" + suffisso) + " ON " + db::quoteName(nome_) +
-                       " (" + indice + "r)");
+  std::string elenco;
+  for (const std::string& c : colonne) elenco += db::quoteName(c) + ", ";
+  connessione_.execute("CREATE INDEX temp." + indice(suffisso) + " ON " + db::quoteName(nome_) + " (" + elenco + "r)");
 }
+
+std::string CopiaIndicizzata::indice(const std::string& suffisso) const { return db::quoteName(nome_ + "_" + suffisso); }
 
 void CopiaIndicizzata::rinfresca(std::int64_t riga) const {
   if (!togli_) {

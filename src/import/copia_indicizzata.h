@@ -38,6 +38,8 @@ class CopiaIndicizzata {
 
   // A further index on `colonne` (and the rowid `r`), for a look-up by another key.
   void indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const;
+  // That index's name, quoted, for a look-up that must go by it (INDEXED BY).
+  std::string indice(const std::string& suffisso) const;
 
   // The table's row `riga` copied again (or dropped from the copy when the table no longer
   // has it, or it falls outside the condition), for a walk that writes the table while it

@@ -117,8 +117,13 @@ AttivitaDellaPratica::AttivitaDellaPratica(db::Connection& connessione, const st
                              " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3 AND ProgrAccorp = ?4"
                              " AND AnnGest = ?5 AND ";
   perTesto_ = std::make_unique<db::Statement>(connessione.prepare(chiave + "ProgrAttivita = ?6 ORDER BY r LIMIT 1"));
-  perNumero_ =
-      std::make_unique<db::Statement>(connessione.prepare(chiave + CondizioneNumero(6) + " ORDER BY r LIMIT 1"));
+  // By the number index, then the first by row number among the few it finds: left to
+  // itself the engine takes the key index by operator and year alone, and walks all of the
+  // operator's activities for every share.
+  perNumero_ = std::make_unique<db::Statement>(connessione.prepare(
+      "SELECT IdAttivita FROM " + copia_->nome() + " INDEXED BY " + copia_->indice("numero") +
+      " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3 AND ProgrAccorp = ?4 AND AnnGest = ?5 AND " +
+      CondizioneNumero(6) + " ORDER BY +r LIMIT 1"));
 }
 
 AttivitaDellaPratica::~AttivitaDellaPratica() = default;

@@ -69,7 +69,7 @@ TEST_F(ControlliDocumenti, IlPercorsoVisitaSoloLeRigheSenzaErrore) {
     passi.push_back(c.PassoCorrente + "/" + std::to_string(static_cast<long>(c.NumOperazione)));
   };
   std::vector<std::string> visitate;
-  const auto controllo = [&](const db::Recordset& r) -> std::optional<import::Scarto> {
+  const auto controllo = [&](const import::RigaInControllo& r) -> std::optional<import::Scarto> {
     visitate.push_back(r.field("ProgrGiustificativo_UT").asString());
     if (visitate.size() == 2) return import::Scarto{"Descrizione", "Da rifiutare."};
     return std::nullopt;

@@ -243,6 +243,19 @@ TEST_F(ControlliQuote, AttivitaDiDirettivaMultiOperatore) {
                              {"4", "NULL", "000000", kCorso}}));
 }
 
+// The file's bare number finds the activity whose ProgrAttivita reads as it: the first
+// stored of two that both do, while the text itself, where it is stored, goes first.
+TEST_F(ControlliQuote, AttivitaPerNumero) {
+  for (const auto& [id, progr] : std::vector<std::pair<int, const char*>>{{20, "012"}, {21, "0012"}})
+    esegui("INSERT INTO Corsi (IdAttivita, IdCorsoPrincipale, GrupOpe, Operatore, ProgrAttivita, AnnoInizio,"
+           " ProgrAccorp, CodDiret, AnnGest, NumPratica, CodPercorso)"
+           " VALUES (?1, ?1, 'C', 777, ?2, '2001', 0, 10, '2001', '99/2001', 1)",
+           {id, progr});
+  metti({{1, {{"ProgrAttivita", "12"}}}, {2, {{"ProgrAttivita", "0012"}}}, {3, {{"ProgrAttivita", "4"}}}});
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione()));
+  EXPECT_EQ(legami(), (Righe{{"1", "20", "000010", "NULL"}, {"2", "21", "000010", "NULL"}, {"3", "5", "000010", "NULL"}}));
+}
+
 // --- CIF pool shares --------------------------------------------------------------------
 
 TEST_F(ControlliQuote, QuoteDelPoolCIF) {

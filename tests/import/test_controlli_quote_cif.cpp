@@ -126,6 +126,25 @@ TEST_F(ControlliQuoteCIF, VoceEsuDocumentoOrdinarioFermaLImportazioneDopoIlRegis
   EXPECT_EQ(definitivi(), definitiviPrima);
 }
 
+// A number two operators both use, among many of the other operator's: the partner is the one
+// of the installation's own document, found by its whole key; a number only the other
+// operator has names no partner.
+TEST_F(ControlliQuoteCIF, IlPartnerEQuelloDelDocumentoProprioTraMolti) {
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('A', 12)");
+  for (int i = 0; i < 300; ++i)
+    esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, PartnerCodFiscale)"
+           " VALUES ('A', 12, ?1, '9999', 'VRDLGU70B02V205X')",
+           {"1" + std::to_string(10000 + i)});
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, PartnerCodFiscale)"
+         " VALUES ('A', 12, '000006', '9999', 'VRDLGU70B02V205X'), ('C', 777, '000006', '9999', 'RSSMRA80A01V501U'),"
+         " ('C', 777, '000007', '9999', 'VRDLGU70B02V205X'), ('A', 12, '000007', '9999', 'RSSMRA80A01V501U')");
+  metti({{1, {{"ProgrGiustificativo_VD", "000006"}}},    // ours: partner of activity 5
+         {2, {{"ProgrGiustificativo_VD", "000007"}}},    // ours: partner of activity 6 only
+         {3, {{"ProgrGiustificativo_VD", "110007"}}}});  // only A 12's: no partner of ours
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP4(ctx, connessione()));
+  EXPECT_EQ(errori(), (Righe{{"1", "NULL"}, {"2", kPartnerAttivita}, {"3", "NULL"}}));
+}
+
 TEST_F(ControlliQuoteCIF, SenzaVoceEIlControlloPassaESenzaRegistro) {
   metti({{1, {{"CodVoceSpesa", "q"}}}, {2, {{"CodVoceSpesa", "e"}, {"ProgrGiustificativo_UT", "000000"}}}});
   EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP3(ctx, connessione()));
