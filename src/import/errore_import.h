@@ -9,17 +9,13 @@
 
 namespace vordan::import {
 
-// The engine's result code for a full disk or database (SQLite's SQLITE_FULL), which the
-// database layer keeps on the errors it raises.
-inline constexpr int MotorePieno = 13;
-
 // erroreCorrente(), a full disk reported by the engine becoming 61. Call it inside a catch
 // block; the end of the program is rethrown, as erroreCorrente() does.
 inline ErroreIntercettato ErroreCorrenteImport() {
   try {
     throw;
   } catch (const db::DbError& e) {
-    if ((e.engineCode() & 0xff) == MotorePieno)
+    if (e.engineFull())
       return {vordan::errors::DiskFull, errorDescription(vordan::errors::DiskFull)};
   } catch (...) {
     // Read below, as every other failure is.

@@ -1,5 +1,7 @@
 #include "platform/db/errors.h"
 
+#include "platform/db/sqlite.h"
+
 namespace vordan::db {
 
 namespace {
@@ -74,5 +76,7 @@ DbError makeError(long number, const std::string& subject, const std::string& de
   if (!detail.empty()) description += " " + detail;
   return DbError(number, description);
 }
+
+bool DbError::engineFull() const { return (engineCode_ & 0xff) == SQLITE_FULL; }
 
 }  // namespace vordan::db

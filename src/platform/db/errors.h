@@ -80,6 +80,8 @@ class DbError : public RuntimeError {
   DbError(long number, const std::string& description, int engineCode = 0)
       : RuntimeError(number, description), engineCode_(engineCode) {}
   int engineCode() const { return engineCode_; }
+  // The engine found the disk, or the database at its size limit, full.
+  bool engineFull() const;
 
  private:
   int engineCode_;
