@@ -199,7 +199,8 @@ void BM_StampaDirettaPdf(benchmark::State& state) {
     testing::TempFolder pdf;
     const reports::QuoteGruppi gruppi = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
     int n = 0;
-    for (const auto& [chiave, quote] : gruppi) {
+    for (const auto& voce : gruppi.gruppi) {
+      const std::vector<report::Row> quote = gruppi.righe(voce.first);
       QPdfWriter writer(QString::fromStdString((pdf.path() / (std::to_string(++n) + ".pdf")).string()));
       writer.setPageSize(QPageSize(QPageSize::A4));
       writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);

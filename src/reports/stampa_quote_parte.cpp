@@ -169,14 +169,12 @@ void avvisoMoltiGruppi(std::size_t gruppi) {
 void stampaGruppi(bool raggruppato, const CriteriStampaQuote& criteri,
                   const std::vector<GruppoStampa>& gruppi, const QuoteGruppi& quote,
                   const OpzioniStampa& opzioni) {
-  static const std::vector<report::Row> nessuna;
   const std::string modello = raggruppato ? ModelloQPPienoAssoc : ModelloQPPieno;
   for (const GruppoStampa& g : gruppi) {
     stato().gStampaRiuscita = true;
     ControlloReport crStampa = ControlloStampa(opzioni, modello, &g);
     crStampa.datiPreparati = [&] {
-      const auto trovate = quote.find({g.idAttivita, g.partnerCodFiscale});
-      return DatiReportStatement(criteri, g, trovate == quote.end() ? nessuna : trovate->second);
+      return DatiReportStatement(criteri, g, quote.righe({g.idAttivita, g.partnerCodFiscale}));
     };
     StampaReport(modello, FormulaStatement(criteri, g, raggruppato), crStampa);
     if (!stato().gStampaRiuscita) break;
@@ -382,25 +380,38 @@ QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& cri
       " CodGiustificativo");
   s.bindAll(f.valori);
   QuoteGruppi quote;
-  std::vector<std::string> nomi;
-  for (int i = 0; i < s.columnCount(); ++i) nomi.push_back(s.columnName(i));
-  std::vector<report::Row>* gruppo = nullptr;
-  std::pair<long long, std::string> chiave{-1, "\x01"};
+  const int n = s.columnCount();
+  std::vector<bool> date;
+  for (int i = 0; i < n; ++i) {
+    quote.colonne.push_back(s.columnName(i));
+    date.push_back(quote.colonne.back() == "Data" || quote.colonne.back() == "DataQuietanza");
+  }
+  // The rows come ordered by activity and partner: a statement's key is worked out only
+  // where the two values change.
+  std::vector<std::vector<Variant>>* gruppo = nullptr;
   while (s.step()) {
-    const std::pair<long long, std::string> questa{static_cast<long long>(ConvertiInNumero(s.column(0))),
-                                                   ComeTesto(s.column(1))};
-    if (gruppo == nullptr || questa != chiave) {
-      chiave = questa;
-      gruppo = &quote[chiave];
-    }
-    report::Row riga;
-    for (int i = 0; i < s.columnCount(); ++i) {
-      const std::string& nome = nomi[static_cast<std::size_t>(i)];
-      riga[nome] = nome == "Data" || nome == "DataQuietanza" ? comeData(s.column(i)) : s.column(i);
-    }
+    std::vector<Variant> riga;
+    riga.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      riga.push_back(date[static_cast<std::size_t>(i)] ? comeData(s.column(i)) : s.column(i));
+    if (gruppo == nullptr || riga[0] != gruppo->back()[0] || riga[1] != gruppo->back()[1])
+      gruppo = &quote.gruppi[{static_cast<long long>(ConvertiInNumero(riga[0])),
+                              ComeTesto(riga[1])}];
     gruppo->push_back(std::move(riga));
   }
   return quote;
+}
+
+std::vector<report::Row> QuoteGruppi::righe(const Chiave& chiave) const {
+  std::vector<report::Row> righe;
+  const auto trovate = gruppi.find(chiave);
+  if (trovate == gruppi.end()) return righe;
+  righe.reserve(trovate->second.size());
+  for (const std::vector<Variant>& valori : trovate->second) {
+    report::Row& riga = righe.emplace_back();
+    for (std::size_t i = 0; i < colonne.size(); ++i) riga.emplace(colonne[i], valori[i]);
+  }
+  return righe;
 }
 
 namespace {
@@ -420,8 +431,7 @@ std::vector<std::pair<std::string, std::string>> parametriDossier(const CriteriS
 }  // namespace
 
 report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
-                                       const GruppoStampa& gruppo,
-                                       const std::vector<report::Row>& quote) {
+                                       const GruppoStampa& gruppo, std::vector<report::Row> quote) {
   report::ReportData dati;
   dati.parameters = parametriDossier(criteri);
   std::string denominazione = gruppo.partnerDenom;
@@ -430,7 +440,8 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
     corso = ComeTesto(quote.front().at("DenCorso"));
     if (denominazione.empty()) denominazione = ComeTesto(quote.front().at("PartnerDenom"));
   }
-  report::Table righe{"Quote", quote};
+  const std::size_t numeroQuote = quote.size();
+  report::Table righe{"Quote", std::move(quote)};
   report::Table totali{"TotaliVoce", {}};
   double totale = 0;
   // The first share of each item and sub-item opens it with a heading row.
@@ -469,7 +480,7 @@ report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
        {"Partner", gruppo.partnerCodFiscale.empty()
                        ? std::string("nessuno")
                        : denominazione + " (codice fiscale " + gruppo.partnerCodFiscale + ")"},
-       {"NumeroQuote", std::to_string(quote.size())},
+       {"NumeroQuote", std::to_string(numeroQuote)},
        {"TotaleQuote", text::Format(totale, "#,##0.00")}});
   dati.tables = {std::move(righe), std::move(totali)};
   return dati;

@@ -95,7 +95,17 @@ std::vector<GruppoStampa> GruppiStampa(db::Connection& base, const CriteriStampa
 // numbers, dates as "dd/mm/yyyy". A statement holds every share of its activity and
 // partner (of paid documents only, unless every share is chosen): for all activities, the
 // dossier's columns pick the activities, whatever operator a share is filed under.
-using QuoteGruppi = std::map<std::pair<long long, std::string>, std::vector<report::Row>>;
+// The shares are kept compact, the column names once and one value per column for each
+// share: a dossier may have tens of thousands, and the rows a template reads (a map per
+// share) are built for one statement at a time, as it is printed.
+struct QuoteGruppi {
+  using Chiave = std::pair<long long, std::string>;
+  std::vector<std::string> colonne;
+  std::map<Chiave, std::vector<std::vector<Variant>>> gruppi;
+
+  // One statement's shares as a template reads them; none for a statement without shares.
+  std::vector<report::Row> righe(const Chiave& chiave) const;
+};
 QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& criteri,
                              bool raggruppato);
 
@@ -105,8 +115,7 @@ QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& cri
 // IntestazioneVoce, "<item> <description> - <sub-item> <description>") and TotaliVoce (per
 // item, credit notes subtracted).
 report::ReportData DatiReportStatement(const CriteriStampaQuote& criteri,
-                                       const GruppoStampa& gruppo,
-                                       const std::vector<report::Row>& quote);
+                                       const GruppoStampa& gruppo, std::vector<report::Row> quote);
 // The empty statement's: the dossier only.
 report::ReportData DatiReportVuoto(const CriteriStampaQuote& criteri);
 

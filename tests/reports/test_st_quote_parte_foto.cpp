@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     crStampa.fileReport = fileModelloReport(reports::ModelloQPPieno).string();
     crStampa.datiPreparati = [&] {
       return reports::DatiReportStatement(criteri, primo,
-                                          quote.at({primo.idAttivita, primo.partnerCodFiscale}));
+                                          quote.righe({primo.idAttivita, primo.partnerCodFiscale}));
     };
     crStampa.avvia();
     // Large enough to read, then photographed once it has painted again.

@@ -26,13 +26,18 @@ Statement::Statement(std::shared_ptr<detail::Session> session, std::string_view 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 Statement::Statement(Statement&& other) noexcept
-    : session_(std::move(other.session_)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : session_(std::move(other.session_)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      hints_(std::move(other.hints_)),
+      running_(std::exchange(other.running_, false)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     session_ = std::move(other.session_);
     stmt_ = std::exchange(other.stmt_, nullptr);
+    hints_ = std::move(other.hints_);
+    running_ = std::exchange(other.running_, false);
   }
   return *this;
 }
@@ -62,7 +67,9 @@ void Statement::bindAll(const std::vector<Variant>& values) {
 bool Statement::step() {
   requireOpen();
   if (!stmt_) return false;  // blank text: nothing to run
+  if (!running_) hints_.clear();
   const int rc = sqlite3_step(stmt_);
+  running_ = rc == SQLITE_ROW;
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   DbError error = detail::engineError(session_->db, rc);  // read before the reset
@@ -73,6 +80,7 @@ bool Statement::step() {
 void Statement::reset() {
   requireOpen();
   if (stmt_) sqlite3_reset(stmt_);
+  running_ = false;
 }
 
 long long Statement::execute(const std::vector<Variant>& params) {
@@ -96,8 +104,14 @@ Variant Statement::column(int index) const {
   requireOpen();
   if (!stmt_ || index < 0 || index >= sqlite3_column_count(stmt_))
     throw makeError(errors::ItemNotFound, std::to_string(index));
+  if (hints_.empty()) {
+    const int n = sqlite3_column_count(stmt_);
+    hints_.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      hints_.push_back(detail::hintOfDeclared(sqlite3_column_decltype(stmt_, i)));
+  }
   return detail::toVariant(detail::rawColumn(stmt_, index),
-                           detail::hintOfDeclared(sqlite3_column_decltype(stmt_, index)));
+                           hints_[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace vordan::db

@@ -3,6 +3,7 @@
 // made by Connection::prepare. Values read back are typed by their column's declared
 // Jet type (value_binding.h): Yes/No as Boolean, dates as Date, and so on.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ class Statement {
 
   std::shared_ptr<detail::Session> session_;
   sqlite3_stmt* stmt_ = nullptr;
+  // The Jet type each column declares, read once per run: a run may be prepared afresh
+  // (after a change of the schema), never within it, and working the type out of its
+  // declared text for every value doubled the cost of reading a large result.
+  mutable std::vector<std::optional<JetType>> hints_;
+  bool running_ = false;  // a row has been stepped to since the run began
 };
 
 }  // namespace vordan::db

@@ -180,6 +180,22 @@ TEST(Connection, AClosedConnectionRefusesWork) {
   EXPECT_EQ(errorNumber([&] { statement.step(); }), errors::ObjectClosed);
 }
 
+// A value is typed by its column's declared type as the run that reads it finds it: a
+// statement run again after the table changed its type reads by the new one.
+TEST(Connection, AStatementRunAgainReadsByTheColumnsNewType) {
+  DbFixture f;
+  f.db.execute("CREATE TABLE T (x DATETIME); INSERT INTO T VALUES ('2009-03-14 00:00:00')");
+  Statement statement = f.db.prepare("SELECT x FROM T");
+  ASSERT_TRUE(statement.step());
+  EXPECT_TRUE(statement.column(0).isDate());
+  EXPECT_FALSE(statement.step());
+  f.db.execute(
+      "CREATE TABLE U (x TEXT); INSERT INTO U SELECT x FROM T; DROP TABLE T;"
+      " ALTER TABLE U RENAME TO T");
+  ASSERT_TRUE(statement.step());
+  EXPECT_EQ(statement.column(0), Variant("2009-03-14 00:00:00"));
+}
+
 // The wider cache of whole-table work lasts its scope alone, however the scope ends; a
 // connection closed within it is left alone.
 TEST(Connection, AWidePageCacheLastsItsScope) {
