@@ -14,13 +14,15 @@
 namespace vordan::import {
 
 void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& connessione, const std::string& tipo) {
-  const DocumentiPerChiave documenti(connessione);
+  // Made at the first note: a file without notes pays nothing for the documents' copy.
+  std::optional<DocumentiPerChiave> documenti;
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
+    if (!documenti) documenti.emplace(connessione);
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
     const Variant data = appoggio.field("Data");
-    const std::optional<std::int64_t> trovato = documenti.primo(
+    const std::optional<std::int64_t> trovato = documenti->primo(
         std::string("NumFattura=?1 AND Riferimento_CodFisc=?2 AND ") + (data.isNull() ? "Data IS NULL" : "Data=?3"),
         data.isNull() ? std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc")}
                       : std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc"), data});
@@ -36,7 +38,7 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
       db::Recordset& definitivo = ApriPerNuovi(connessione, nuovi);
       definitivo.addNew();
       AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
-      documenti.rinfresca(connessione.lastInsertRowId());
+      documenti->rinfresca(connessione.lastInsertRowId());
       return true;
     }
     db::Recordset definitivo;
@@ -44,7 +46,7 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) {
       AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
-      documenti.rinfresca(*trovato);
+      documenti->rinfresca(*trovato);
     }
     return rimanente.has_value();
   };
