@@ -19,6 +19,10 @@ void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::
   CopiaSostituendo(origine, destinazione);
 }
 
+std::string NomeCopiaImport(const std::string& percorsoDB) { return percorsoDB + "_IMPORT"; }
+
+std::string NomeSegnoImport(const std::string& percorsoDB) { return NomeCopiaImport(percorsoDB) + ".in_corso"; }
+
 std::string NomeCopiaVersione(const std::string& percorso) {
   return percorso + "_" + versione::Timbro;
 }

@@ -19,6 +19,12 @@ std::string NomeCopiaVersione(const std::string& percorso);
 // copy with its mark holds the database as it was before an upgrade that has not finished.
 std::string NomeSegnoAggiornamento(const std::string& percorso);
 
+// The import's safety copy (the database path + "_IMPORT"), which its undo puts back, and
+// the mark a run under way leaves beside it. Named here, where every subsystem reads them:
+// the import writes them, the start-up looks for them, a reply bundle may never name them.
+std::string NomeCopiaImport(const std::string& percorsoDB);
+std::string NomeSegnoImport(const std::string& percorsoDB);
+
 // Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
 // the version stamp + ".MDB" and names the copy in a message; a failure shows its
 // description. True when the copy was made: a caller that must not go on without one

@@ -201,8 +201,6 @@ bool controlla(ContestoImport& ctx, db::Connection& c, const std::string& percor
 
 }  // namespace
 
-std::string NomeCopiaImport(const std::string& percorsoDB) { return percorsoDB + "_IMPORT"; }
-
 bool Crea_DB_Backup(db::Connection& connessione, const std::string& percorsoDB) {
   // Exclusive whatever the installation: the command's guard proved no CLIENT is connected,
   // and none may connect and save before the run's outcome is decided, since the undo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/copie_sicurezza.h"
+
 namespace vordan::db {
 class Connection;
 }
@@ -13,8 +15,7 @@ namespace vordan::import {
 
 struct ContestoImport;
 
-// The name of the copy the import's undo puts back: the database path + "_IMPORT".
-std::string NomeCopiaImport(const std::string& percorsoDB);
+using vordan::NomeCopiaImport;
 
 // Closes `connessione` (the daily connection on `percorsoDB`), copies the database byte for
 // byte over <percorsoDB>_IMPORT through a temporary file and a rename, and reopens the

@@ -31,8 +31,6 @@ void rimuovi(const std::string& percorso) {
 
 }  // namespace
 
-std::string NomeSegnoImport(const std::string& percorsoDB) { return NomeCopiaImport(percorsoDB) + ".in_corso"; }
-
 SegnoImportInCorso::SegnoImportInCorso(const std::string& percorsoDB) {
   if (!esiste(NomeCopiaImport(percorsoDB))) return;
   const std::string segno = NomeSegnoImport(percorsoDB);

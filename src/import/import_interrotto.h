@@ -6,10 +6,11 @@
 // the one before the run, never one between.
 #include <string>
 
+#include "core/copie_sicurezza.h"
+
 namespace vordan::import {
 
-// <database>_IMPORT.in_corso
-std::string NomeSegnoImport(const std::string& percorsoDB);
+using vordan::NomeSegnoImport;
 
 // The mark of a run under way, until Togli() or the end of the object's life. It is
 // written only when the run's safety copy is there (a run without a copy has nothing to

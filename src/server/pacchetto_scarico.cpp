@@ -10,6 +10,7 @@
 
 #include "core/cartella_programma.h"
 #include "core/cfileini.h"
+#include "core/copie_sicurezza.h"
 #include "core/stato_globale.h"
 #include "platform/db/lock_file.h"
 #include "platform/text/atomic_replace.h"
@@ -157,9 +158,9 @@ std::vector<fs::path> fileDelProgramma() {
     protetti.push_back(baseDati);
     protetti.emplace_back(percorso + "-journal");
     protetti.push_back(db::detail::lockFilePath(baseDati));
-    // The import's safety copy and the mark of a run under way, as the import names them.
-    protetti.emplace_back(percorso + "_IMPORT");
-    protetti.emplace_back(percorso + "_IMPORT.in_corso");
+    // The import's safety copy and the mark of a run under way.
+    protetti.emplace_back(NomeCopiaImport(percorso));
+    protetti.emplace_back(NomeSegnoImport(percorso));
   }
   return protetti;
 }
