@@ -233,17 +233,7 @@ TEST_F(RichiestaLocale, ASilentServerEndsTheRequestInTheTimeLimitWithTheTimeOutE
 // limit with the time-out error, as a silent one does.
 TEST_F(RichiestaLocale, AServerThatDripsEndsTheRequestInTheOverallLimit) {
   LocalServer server;
-  server.http().Post("/goccia", [](const auto&, auto& res) {
-    const auto inizio = std::chrono::steady_clock::now();
-    res.set_chunked_content_provider("text/plain", [inizio](size_t, httplib::DataSink& sink) {
-      if (std::chrono::steady_clock::now() - inizio > std::chrono::seconds(6)) {
-        sink.done();
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      return sink.write("#", 1);
-    });
-  });
+  server.dripping("/goccia", '#');
   server.start();
   writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nOPERATORE=" + server.url("/goccia") +
                                           "\r\nTempoLimiteRichiesta=2\r\nTempoMassimoRichiesta=1\r\n");

@@ -216,18 +216,7 @@ TEST(InetErrors, EachFailureEndsInStateElevenWithItsCode) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     res.set_content("tardi", "text/plain");
   });
-  // A byte every 200 ms for six seconds: never silent long enough for the silence limit.
-  server.http().Post("/goccia", [](const auto&, auto& res) {
-    const auto start = std::chrono::steady_clock::now();
-    res.set_chunked_content_provider("text/plain", [start](size_t, httplib::DataSink& sink) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(6)) {
-        sink.done();
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      return sink.write("x", 1);
-    });
-  });
+  server.dripping("/goccia", 'x');
   server.start();
 
   struct Case {

@@ -3,6 +3,7 @@
 // the system, its own thread, and a record of the last request as it arrived.
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,6 +46,22 @@ class LocalServer {
     };
     server_.Post(path, record);
     server_.Get(path, record);
+  }
+
+  // POSTs to `path` are answered with `byte` every 200 ms for six seconds: a server never
+  // silent long enough for a silence limit, which only a limit on the whole request ends.
+  void dripping(const std::string& path, char byte) {
+    server_.Post(path, [byte](const httplib::Request&, httplib::Response& res) {
+      const auto start = std::chrono::steady_clock::now();
+      res.set_chunked_content_provider("text/plain", [start, byte](size_t, httplib::DataSink& sink) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(6)) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return sink.write(&byte, 1);
+      });
+    });
   }
 
   // The socket listens from construction, so requests queue until the thread accepts.
