@@ -1,6 +1,7 @@
 #include "server/frm_attesa_versione.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +51,14 @@ void FrmAttesaVersione::attesa(bool inAttesa) {
 }
 
 void FrmAttesaVersione::cmdAnnulla_Click() { AnnullaRichiestaInCorso(controllo_); }
+
+void FrmAttesaVersione::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    cmdAnnulla_Click();
+    return;
+  }
+  Form::keyPressEvent(evento);
+}
 
 void FrmAttesaVersione::onUnload(bool& cancel) {
   if (attesaFinita_) return;

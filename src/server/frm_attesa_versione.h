@@ -7,6 +7,7 @@
 
 #include "platform/forms/form.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace vordan::transfer {
@@ -28,6 +29,8 @@ class FrmAttesaVersione : public forms::Form {
   // The window's close button gives the check up as Annulla does; the window itself goes
   // when the wait has ended.
   void onUnload(bool& cancel) override;
+  // Esc is Annulla.
+  void keyPressEvent(QKeyEvent* evento) override;
 
  private:
   transfer::TransferControl& controllo_;

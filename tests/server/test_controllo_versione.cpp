@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -443,8 +445,9 @@ TEST_F(VersioneDalServer, AHigherLowestVersionEndsTheProgramAtStartUp) {
 // close button, gives the check up at once, and the start-up goes on as after a failed
 // check.
 TEST_F(VersioneDalServer, TheStartUpShowsItsWaitAndTheUserMayGiveTheCheckUp) {
-  for (const bool annulla : {true, false}) {
-    SCOPED_TRACE(annulla ? "Annulla" : "the close button");
+  enum class Uscita { Annulla, Esc, Chiusura };
+  for (const Uscita uscita : {Uscita::Annulla, Uscita::Esc, Uscita::Chiusura}) {
+    SCOPED_TRACE(uscita == Uscita::Annulla ? "Annulla" : uscita == Uscita::Esc ? "Esc" : "the close button");
     ciclo.clearRecord();
     ServerMuto muto;
     writeBytes(cartella / "Vordan.INI", "[CONNESSIONE]\r\nVERSIONE=" + muto.url() + "\r\n");
@@ -455,10 +458,14 @@ TEST_F(VersioneDalServer, TheStartUpShowsItsWaitAndTheUserMayGiveTheCheckUp) {
       forms::Form& finestra = *ciclo.activeForms().back();
       ASSERT_EQ(finestra.objectName(), "frmAttesaVersione");
       attesa = forms::textOf(finestra.control<QLabel>("lblAttesa"));
-      if (annulla)
+      if (uscita == Uscita::Annulla) {
         prova::clicca(finestra, "cmdAnnulla");
-      else
+      } else if (uscita == Uscita::Esc) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(finestra.control<QPushButton>("cmdAnnulla"), &esc);
+      } else {
         finestra.close();
+      }
     });
     QElapsedTimer orologio;
     orologio.start();
