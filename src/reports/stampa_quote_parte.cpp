@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <string_view>
 
 #include "core/conversioni.h"
 #include "core/resoconti.h"
@@ -359,9 +360,13 @@ QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& cri
   Filtro f = raggruppato ? filtroRaggruppato(criteri) : filtroDossier(criteri);
   if (!raggruppato && criteri.tutteLeAttivita()) {
     // A statement takes every share of its activity and partner (paid only, when so
-    // chosen): the dossier's columns choose the activities, not the shares.
+    // chosen): the dossier's columns choose the activities, not the shares. A share that
+    // meets them names its activity itself; the list of the activities (a second pass
+    // over the whole summary) is made only when a share of another operator asks for it.
+    const std::string dossier = f.sql.substr(std::string_view(" WHERE ").size());
     Filtro attivita;
-    attivita.sql = " WHERE IdAttivita IN (SELECT IdAttivita FROM QryRiepilogo" + f.sql + ")";
+    attivita.sql = " WHERE ((" + dossier +
+                   ") OR IdAttivita IN (SELECT IdAttivita FROM QryRiepilogo" + f.sql + "))";
     attivita.valori = std::move(f.valori);
     if (!criteri.tutte) attivita.aggiungi("DataQuietanza IS NOT NULL");
     f = std::move(attivita);
