@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cif/documenti_cif.h"
@@ -56,7 +58,15 @@ class ScritturaAppoggio {
     }
   }
 
-  int indice(std::string_view nome) const { return righe_.fieldIndex(nome); }
+  // A check asks for the same few fields on every row, by the same names: each name is
+  // looked up (without regard to case) once per walk.
+  int indice(std::string_view nome) {
+    const auto noto = indici_.find(nome);
+    if (noto != indici_.end()) return noto->second;
+    const int indice = righe_.fieldIndex(nome);
+    indici_.emplace(std::string(nome), indice);
+    return indice;
+  }
   Variant valore(int indice) const { return righe_.field(indice); }
 
   // Sets a value kept for the row, to be written with the others.
@@ -207,6 +217,12 @@ class ScritturaAppoggio {
   int rowid_;
   std::vector<std::optional<db::JetType>> tipi_;  // per field
   std::map<std::string, Colonne> colonne_;        // by the fields set
+  // Field indexes by the names asked, as they were written.
+  struct HashNome {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view nome) const { return std::hash<std::string_view>{}(nome); }
+  };
+  std::unordered_map<std::string, int, HashNome, std::equal_to<>> indici_;
 };
 
 Variant RigaInControllo::field(std::string_view nome) const {
