@@ -3,8 +3,8 @@
 // (the totals rebuilt, one read of the shares, each statement laid out and written), its
 // time per page; against the same pages' text drawn straight with QPainter into a
 // QPdfWriter, the plain SELECT of the same rows from the stored query, and the read of the
-// statements' rows alone. The argument is the number of activities: the /25 runs (50
-// statements) are the quick ones. With BENCH_STAMPE_PDF set to a folder, the statements'
+// statements' rows alone against it (rapporto). The argument is the number of activities:
+// the /25 runs (50 statements) are the quick ones. With BENCH_STAMPE_PDF set to a folder, the statements'
 // files are left there (to compare their text before and after a change of the layout).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -265,19 +266,13 @@ void BM_StampaDirettaPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_StampaDirettaPdf)->Arg(25)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The statements' rows alone, grouped by activity and partner (no layout, no file).
-void BM_LeggiQuoteStampa(benchmark::State& state) {
-  ambiente(500);
-  for (auto _ : state) {
-    auto quote = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
-    benchmark::DoNotOptimize(quote);
-  }
-}
-BENCHMARK(BM_LeggiQuoteStampa)->Unit(benchmark::kMillisecond);
+// The plain SELECT of the same rows and columns from the stored query: the floor of the
+// statements' read below, which runs after it and reports its time against it.
+double secondiSelectRighe = 0;  // per iteration
 
-// Baseline: the plain SELECT of the same rows and columns from the stored query.
 void BM_SelectRighe(benchmark::State& state) {
   ambiente(500);
+  const auto inizio = std::chrono::steady_clock::now();
   for (auto _ : state) {
     db::Statement s = databaseDAO().prepare(
         "SELECT IdAttivita, PartnerCodFiscale, PartnerDenom, CodVoceSpesa, CodSottoVoceSpesa,"
@@ -287,7 +282,23 @@ void BM_SelectRighe(benchmark::State& state) {
     while (s.step()) ++righe;
     benchmark::DoNotOptimize(righe);
   }
+  secondiSelectRighe = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count() /
+                       static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SelectRighe)->Unit(benchmark::kMillisecond);
+
+// The statements' rows alone, grouped by activity and partner (no layout, no file).
+void BM_LeggiQuoteStampa(benchmark::State& state) {
+  ambiente(500);
+  const auto inizio = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    auto quote = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
+    benchmark::DoNotOptimize(quote);
+  }
+  const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count() /
+                         static_cast<double>(state.iterations());
+  if (secondiSelectRighe > 0) state.counters["rapporto"] = secondi / secondiSelectRighe;
+}
+BENCHMARK(BM_LeggiQuoteStampa)->Unit(benchmark::kMillisecond);
 
 }  // namespace

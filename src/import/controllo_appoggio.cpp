@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cif/documenti_cif.h"
@@ -38,7 +40,11 @@ void segnalaErrore(ContestoImport& ctx, const std::string& nome) {
 void SegnalaErroreControllo(ContestoImport& ctx, const std::string& nome) { segnalaErrore(ctx, nome); }
 
 // How the walk writes into the rows of one staging table: an UPDATE of the row id per set
-// of columns, prepared once, each value bound as its column's type stores it.
+// of columns, prepared once, each value bound as its column's type stores it. The values
+// of the rows that pass are put aside and written a block of rows at a time, by one
+// UPDATE over a list of row ids and values: a statement per row costs more than the
+// row's own change. What is put aside is written before any other write, so the rows
+// are written in the order they were visited.
 class ScritturaAppoggio {
  public:
   ScritturaAppoggio(db::Connection& connessione, std::string tabella, const db::Recordset& righe)
@@ -52,7 +58,15 @@ class ScritturaAppoggio {
     }
   }
 
-  int indice(std::string_view nome) const { return righe_.fieldIndex(nome); }
+  // A check asks for the same few fields on every row, by the same names: each name is
+  // looked up (without regard to case) once per walk.
+  int indice(std::string_view nome) {
+    const auto noto = indici_.find(nome);
+    if (noto != indici_.end()) return noto->second;
+    const int indice = righe_.fieldIndex(nome);
+    indici_.emplace(std::string(nome), indice);
+    return indice;
+  }
   Variant valore(int indice) const { return righe_.field(indice); }
 
   // Sets a value kept for the row, to be written with the others.
@@ -64,36 +78,30 @@ class ScritturaAppoggio {
       valori.emplace_back(indice, std::move(valore));
   }
 
-  // The values `riga` keeps, written into its staged row by one UPDATE.
+  // The values `riga` keeps, written into its staged row at once by one UPDATE.
   void scrivi(RigaInControllo& riga) {
-    std::vector<std::pair<int, Variant>>& valori = riga.inSospeso_;
-    if (valori.empty()) return;
-    std::sort(valori.begin(), valori.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string chiave;
-    for (const auto& v : valori) chiave += std::to_string(v.first) + ",";
-    auto preparata = aggiorna_.find(chiave);
-    if (preparata == aggiorna_.end()) {
-      std::string sql = "UPDATE " + db::quoteName(tabella_) + " SET ";
-      for (std::size_t i = 0; i < valori.size(); ++i)
-        sql += (i ? ", " : "") + db::quoteName(righe_.fieldName(valori[i].first)) + " = ?" + std::to_string(i + 1);
-      sql += " WHERE rowid = ?" + std::to_string(valori.size() + 1);
-      preparata = aggiorna_.emplace(chiave, connessione_.prepare(sql)).first;
-    }
-    db::Statement& aggiorna = preparata->second;
-    aggiorna.reset();
-    for (std::size_t i = 0; i < valori.size(); ++i) {
-      const auto& tipo = tipi_[static_cast<std::size_t>(valori[i].first)];
-      if (tipo)
-        aggiorna.bind(static_cast<int>(i + 1), valori[i].second, *tipo);
-      else
-        aggiorna.bind(static_cast<int>(i + 1), valori[i].second);
-    }
-    aggiorna.bind(static_cast<int>(valori.size() + 1), righe_.field(rowid_));
-    while (aggiorna.step()) {
-    }
-    aggiorna.reset();
-    for (auto& v : valori) imposta(riga.scritti_, v.first, std::move(v.second));
-    valori.clear();
+    svuota();
+    if (riga.inSospeso_.empty()) return;
+    Colonne& colonne = colonneDi(riga.inSospeso_);
+    std::vector<Variant> valori;
+    accoda(valori, riga);
+    esegui(colonne.perRiga, colonne, valori, 0);
+    tieni(riga);
+  }
+
+  // The values `riga` keeps, put aside to be written with those of the rows after it.
+  void rimanda(RigaInControllo& riga) {
+    if (riga.inSospeso_.empty()) return;
+    Colonne& colonne = colonneDi(riga.inSospeso_);
+    accoda(colonne.inAttesa, riga);
+    tieni(riga);
+    if (colonne.inAttesa.size() >= colonne.larghezza() * std::max<std::size_t>(colonne.righePerBlocco(), 1))
+      scriviInAttesa(colonne);
+  }
+
+  // Writes what is put aside: before every other write, and before the work is committed.
+  void svuota() {
+    for (auto& [chiave, colonne] : colonne_) scriviInAttesa(colonne);
   }
 
   // The walk moves on: nothing set on the row in hand is kept.
@@ -103,12 +111,118 @@ class ScritturaAppoggio {
   }
 
  private:
+  // A block's UPDATE finds each row's values by walking its list of row ids: a short
+  // block keeps that walk cheap, and its values within the engine's 999 parameters.
+  static constexpr std::size_t kRighePerBlocco = 64;
+  static constexpr std::size_t kParametri = 999;
+
+  // One set of columns written together: the UPDATE of one row and that of a block of
+  // rows, and the row ids and values put aside (the row id first, then a value per column).
+  struct Colonne {
+    std::vector<int> indici;
+    std::optional<db::Statement> perRiga, perBlocco;
+    std::vector<Variant> inAttesa;
+    std::size_t larghezza() const { return indici.size() + 1; }
+    // Fewer than two: every row by its own UPDATE.
+    std::size_t righePerBlocco() const { return std::min(kRighePerBlocco, kParametri / larghezza()); }
+  };
+
+  Colonne& colonneDi(std::vector<std::pair<int, Variant>>& valori) {
+    std::sort(valori.begin(), valori.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string chiave;
+    for (const auto& v : valori) chiave += std::to_string(v.first) + ",";
+    auto trovate = colonne_.find(chiave);
+    if (trovate == colonne_.end()) {
+      trovate = colonne_.emplace(chiave, Colonne{}).first;
+      for (const auto& v : valori) trovate->second.indici.push_back(v.first);
+    }
+    return trovate->second;
+  }
+
+  // The row id, then the values in the order of the columns.
+  void accoda(std::vector<Variant>& destinazione, const RigaInControllo& riga) const {
+    destinazione.push_back(righe_.field(rowid_));
+    for (const auto& v : riga.inSospeso_) destinazione.push_back(v.second);
+  }
+
+  // The values written are the row's own from now on.
+  static void tieni(RigaInControllo& riga) {
+    for (auto& v : riga.inSospeso_) imposta(riga.scritti_, v.first, std::move(v.second));
+    riga.inSospeso_.clear();
+  }
+
+  void scriviInAttesa(Colonne& colonne) {
+    const std::size_t larghezza = colonne.larghezza();
+    const std::size_t righe = colonne.righePerBlocco();
+    std::size_t inizio = 0;
+    if (righe > 1)
+      for (; colonne.inAttesa.size() - inizio >= larghezza * righe; inizio += larghezza * righe)
+        esegui(colonne.perBlocco, colonne, colonne.inAttesa, inizio, righe);
+    for (; inizio < colonne.inAttesa.size(); inizio += larghezza)
+      esegui(colonne.perRiga, colonne, colonne.inAttesa, inizio);
+    colonne.inAttesa.clear();
+  }
+
+  // The UPDATE of `righe` rows whose row ids and values start at valori[inizio].
+  void esegui(std::optional<db::Statement>& preparata, const Colonne& colonne, const std::vector<Variant>& valori,
+              std::size_t inizio, std::size_t righe = 1) {
+    const std::size_t n = colonne.indici.size();
+    if (!preparata) preparata.emplace(connessione_.prepare(sqlAggiorna(colonne, righe)));
+    db::Statement& aggiorna = *preparata;
+    aggiorna.reset();
+    int parametro = 0;
+    for (std::size_t r = 0; r < righe; ++r) {
+      const std::size_t base = inizio + r * (n + 1);
+      aggiorna.bind(++parametro, valori[base]);
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto& tipo = tipi_[static_cast<std::size_t>(colonne.indici[i])];
+        if (tipo)
+          aggiorna.bind(++parametro, valori[base + 1 + i], *tipo);
+        else
+          aggiorna.bind(++parametro, valori[base + 1 + i]);
+      }
+    }
+    while (aggiorna.step()) {
+    }
+    aggiorna.reset();
+  }
+
+  // One row: SET the columns WHERE its row id. A block: each column SET to the value
+  // listed with the row's id, WHERE the row id is one of the block's.
+  std::string sqlAggiorna(const Colonne& colonne, std::size_t righe) const {
+    const std::size_t n = colonne.indici.size();
+    // The parameter of the row id (posto 0) or of a value of the block's riga-th row.
+    const auto numero = [n](std::size_t riga, std::size_t posto) {
+      return "?" + std::to_string(riga * (n + 1) + posto + 1);
+    };
+    std::string sql = "UPDATE " + db::quoteName(tabella_) + " SET ";
+    if (righe == 1) {
+      for (std::size_t i = 0; i < n; ++i)
+        sql += (i ? ", " : "") + db::quoteName(righe_.fieldName(colonne.indici[i])) + " = " + numero(0, i + 1);
+      return sql + " WHERE rowid = " + numero(0, 0);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      sql += (i ? ", " : "") + db::quoteName(righe_.fieldName(colonne.indici[i])) + " = CASE rowid";
+      for (std::size_t r = 0; r < righe; ++r) sql += " WHEN " + numero(r, 0) + " THEN " + numero(r, i + 1);
+      sql += " END";
+    }
+    sql += " WHERE rowid IN (";
+    for (std::size_t r = 0; r < righe; ++r) sql += (r ? ", " : "") + numero(r, 0);
+    return sql + ")";
+  }
+
   db::Connection& connessione_;
   std::string tabella_;
   const db::Recordset& righe_;
   int rowid_;
   std::vector<std::optional<db::JetType>> tipi_;  // per field
-  std::map<std::string, db::Statement> aggiorna_;  // by the fields set
+  std::map<std::string, Colonne> colonne_;        // by the fields set
+  // Field indexes by the names asked, as they were written.
+  struct HashNome {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view nome) const { return std::hash<std::string_view>{}(nome); }
+  };
+  std::unordered_map<std::string, int, HashNome, std::equal_to<>> indici_;
 };
 
 Variant RigaInControllo::field(std::string_view nome) const {
@@ -138,19 +252,24 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
   // prompt, so no write lock is held while the user reads it, and at every end, so the
   // rows marked before a block or a failure stay marked.
   std::optional<db::Transaction> lavoro;
+  std::optional<ScritturaAppoggio> scrittura;
   try {
     lavoro.emplace(connessione);
     righe.open(connessione, sql);
-    ScritturaAppoggio scrittura(connessione, nomeTabella, righe);
-    RigaInControllo riga(righe, scrittura);
+    scrittura.emplace(connessione, nomeTabella, righe);
+    RigaInControllo riga(righe, *scrittura);
     while (!righe.eof()) {
       const std::optional<Scarto> scarto = controllo(riga);
       if (scarto)
         riga.setField("ERRORE", opzioni.silenzioso || scarto->colonna.empty()
                                     ? scarto->messaggio
                                     : scarto->colonna + " - " + scarto->messaggio);
-      // What the check found stays, also on a row it refuses.
-      riga.update();
+      // What the check found stays, also on a row it refuses; a refused row is written at
+      // once, the others with the rows after them.
+      if (scarto)
+        riga.update();
+      else
+        scrittura->rimanda(riga);
       if (scarto && ctx.gFermaSuErrore && !opzioni.silenzioso) {
         const std::string chiave =
             opzioni.chiave ? opzioni.chiave(riga) : ConvertiInTesto(riga.field("ProgrGiustificativo_UT"), "str");
@@ -160,6 +279,7 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
         lavoro.emplace(connessione);
       }
       if (!opzioni.silenzioso && ctx.gMessaggioImport == BloccaImport) {
+        scrittura->svuota();
         righe.close();
         lavoro->commit();
         return false;
@@ -168,10 +288,17 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
       righe.moveNext();
       if (opzioni.progresso) AvanzaOperazione(ctx, opzioni.nome);
     }
+    scrittura->svuota();
     righe.close();
     lavoro->commit();
     return true;
   } catch (...) {
+    // The values the rows before the failure passed with stay, as their marks do.
+    try {
+      if (scrittura) scrittura->svuota();
+    } catch (...) {
+      (void)erroreCorrente();
+    }
     try {
       if (righe.isOpen()) righe.close();
       if (lavoro) lavoro->commit();

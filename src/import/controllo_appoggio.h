@@ -6,9 +6,13 @@
 // to stop at every error; the end of the walk when the user blocks the import there. A
 // rejected row is visited by no later check and is not committed.
 //
-// The rows are read once, as the walk begins; every value written into a row goes by one
-// UPDATE of its row id (a prepared statement per set of columns), not through a
-// recordset: the staging tables have no key, and no other user writes them meanwhile.
+// The rows are read once, as the walk begins; the values are written into the rows by
+// their row id (prepared statements per set of columns), not through a recordset: the
+// staging tables have no key, and no other user writes them meanwhile. A refused row and
+// a row a check saves (update()) are written at once; the values of the rows that pass
+// are written a block of rows at a time, always before the next of those writes, a
+// prompt or the end of the walk, so whatever reads the staging table after update() sees
+// every row visited before.
 //
 // Also the three steps of the CIF documents (records E): the yearly CIF pools brought up to
 // date, then the staged rows through the same document checks as records B.
@@ -41,8 +45,9 @@ class ScritturaAppoggio;
 
 // The walk's current row as a check sees it: its fields by name (without regard to case),
 // the values set on it included. setField keeps a value for the row; update() writes the
-// values kept into the staged row at once (later queries see them); what is still kept
-// when the walk moves on is written with the row's outcome.
+// values kept into the staged row at once (later queries see them, and the rows before);
+// what is still kept when the walk moves on is written with the row's outcome. A check
+// that reads the staging table calls update() first.
 class RigaInControllo {
  public:
   RigaInControllo(const db::Recordset& righe, ScritturaAppoggio& scrittura) : righe_(righe), scrittura_(scrittura) {}

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <string_view>
 
 #include "core/conversioni.h"
 #include "core/resoconti.h"
@@ -57,6 +58,15 @@ Variant valoreAttivita(const std::string& selettore) {
 
 Variant valoreOperatore(const std::string& operatore) { return valoreAttivita(operatore); }
 
+// The dossier's columns of an activity (every share of the activity has the same).
+void aggiungiAttivitaDossier(Filtro& f, const CriteriStampaQuote& c) {
+  f.aggiungi("CodDiret", c.codDiret);
+  f.aggiungi("AnnGest", c.annGest);
+  f.aggiungi("NumPratica", c.numPratica);
+  f.aggiungi("NumDetermina", c.numDetermina);
+  f.aggiungi("DataDetermina", c.dataDetermina);
+}
+
 // The dossier, or the chosen activity, and the paid documents unless every share is wanted.
 Filtro filtroDossier(const CriteriStampaQuote& c) {
   Filtro f;
@@ -65,11 +75,7 @@ Filtro filtroDossier(const CriteriStampaQuote& c) {
     // shares, it walks the print totals once per share, a hundred times slower.
     f.aggiungi("+GrupOpe", c.grupOpe);
     f.aggiungi("+Operatore", valoreOperatore(c.operatore));
-    f.aggiungi("CodDiret", c.codDiret);
-    f.aggiungi("AnnGest", c.annGest);
-    f.aggiungi("NumPratica", c.numPratica);
-    f.aggiungi("NumDetermina", c.numDetermina);
-    f.aggiungi("DataDetermina", c.dataDetermina);
+    aggiungiAttivitaDossier(f, c);
   } else {
     f.aggiungi("IdAttivita", valoreAttivita(c.corsoScelto));
   }
@@ -359,10 +365,17 @@ QuoteGruppi LeggiQuoteStampa(db::Connection& base, const CriteriStampaQuote& cri
   Filtro f = raggruppato ? filtroRaggruppato(criteri) : filtroDossier(criteri);
   if (!raggruppato && criteri.tutteLeAttivita()) {
     // A statement takes every share of its activity and partner (paid only, when so
-    // chosen): the dossier's columns choose the activities, not the shares.
+    // chosen): the dossier's columns choose the activities, not the shares. The columns
+    // of the activity are the same on all its shares, and a share that meets the others
+    // too names its activity itself: the list of the activities (a second pass over the
+    // whole summary) is made only when a share of the dossier's activities is filed
+    // under another operator.
+    const std::string dossier = f.sql.substr(std::string_view(" WHERE ").size());
     Filtro attivita;
-    attivita.sql = " WHERE IdAttivita IN (SELECT IdAttivita FROM QryRiepilogo" + f.sql + ")";
-    attivita.valori = std::move(f.valori);
+    attivita.valori = f.valori;  // the list's, and the share's own (?1...)
+    aggiungiAttivitaDossier(attivita, criteri);
+    attivita.aggiungi("((" + dossier + ") OR IdAttivita IN (SELECT IdAttivita FROM QryRiepilogo" +
+                      f.sql + "))");
     if (!criteri.tutte) attivita.aggiungi("DataQuietanza IS NOT NULL");
     f = std::move(attivita);
   }

@@ -105,5 +105,47 @@ TEST_F(ScritturaControllo, UnGuastoLasciaSoloCioCheEraSalvato) {
                               {"3", "NULL", "null", "NULL", "NULL"}}));
 }
 
+// Many rows: the values of the rows that pass are written a block at a time, yet every row
+// ends with exactly its own, a refused row between them is written at once, a check that
+// saves its row sees every earlier row written, and a failure keeps what the rows before it
+// passed with.
+TEST_F(ScritturaControllo, ValoriDiMolteRigheScrittiComeRigaPerRiga) {
+  constexpr int kRighe = 150;
+  for (const bool guasto : {false, true}) {
+    SCOPED_TRACE(guasto ? "guasto alla riga 145" : "fino in fondo");
+    connessione().execute("DELETE FROM GiustifCorsi_PROVVI");
+    for (int riga = 1; riga <= kRighe; ++riga)
+      mettiInAppoggio("GiustifCorsi_PROVVI", {{"GrupOpe_UT", "C"}, {"Operatore_UT", 777}},
+                      {{"ProgrGiustificativo_UT", std::to_string(riga)}}, riga);
+    std::vector<std::string> visti;
+    const auto controllo = [&](RigaInControllo& riga) -> std::optional<Scarto> {
+      const int numero = static_cast<int>(riga.field("NUM_RIGA").number());
+      if (guasto && numero == 145) (void)riga.field("ColonnaCheNonEsiste");
+      riga.setField("IDAttivita", std::to_string(numero));  // a whole-number text into a Long column
+      riga.setField("ProgrGiustificativo_VD", "V" + std::to_string(numero));
+      if (numero == 100 || numero == 140) {
+        riga.update();
+        visti.push_back(ComeTesto(
+            connessione().scalar("SELECT count(*) FROM GiustifCorsi_PROVVI WHERE IDAttivita IS NOT NULL")));
+      }
+      if (numero % 100 == 7) return Scarto{"IDAttivita", "Rifiutata."};
+      return std::nullopt;
+    };
+    import::OpzioniControllo opzioni;
+    opzioni.nome = "Prova";
+    EXPECT_EQ(cammina(controllo, opzioni), !guasto);
+    EXPECT_EQ(visti, (std::vector<std::string>{"100", "140"}));
+    Righe attese;
+    for (int riga = 1; riga <= kRighe; ++riga) {
+      const std::string n = std::to_string(riga);
+      if (guasto && riga >= 145)
+        attese.push_back({n, "NULL", "null", "NULL", "NULL"});
+      else
+        attese.push_back({n, n, "integer", "V" + n, riga % 100 == 7 ? "IDAttivita - Rifiutata." : "NULL"});
+    }
+    EXPECT_EQ(scritto(), attese);
+  }
+}
+
 }  // namespace
 }  // namespace vordan::testing

@@ -167,6 +167,34 @@ TEST_F(StampaQuoteParte, StatementTakesEveryShareOfItsActivity) {
   }
 }
 
+// Another operator's shares alone do not choose an activity: 504 has only such a share,
+// and 505 (paid only) has its own share unpaid beside another operator's paid one.
+TEST_F(StampaQuoteParte, SharesOfAnotherOperatorAloneChooseNoActivity) {
+  corso(504, "12/2008", "Tornitura");
+  corso(505, "12/2008", "Fresatura");
+  quota("000002", "9999", 505, "a", 1, 60);
+  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 456, 'Ospite')");
+  esegui(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " TipoGiustif, Descrizione, Data, NumFattura, Riferimento, DataQuietanza,"
+      " ImportoTotaleEuro) VALUES ('B', 456, '000009', '9999', 1, 'Lezione ospite',"
+      " '2008-02-01', 'F000009', 'Fornitore', '2008-03-01', 1000)");
+  esegui(
+      "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+      " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES ('B', 456,"
+      " '000009', '9999', 504, 'a', 1, 75), ('B', 456, '000009', '9999', 505, 'a', 2, 80)");
+  const auto statement = [this](bool tutte) {
+    criteri.tutte = tutte;
+    std::vector<std::string> chiavi;
+    for (const auto& [chiave, quote] : reports::LeggiQuoteStampa(connessione(), criteri, false).gruppi)
+      chiavi.push_back(std::to_string(chiave.first) + "/" + chiave.second + ":" +
+                       std::to_string(quote.size()));
+    return chiavi;
+  };
+  EXPECT_THAT(statement(true), ElementsAre("501/:5", "501/PRTNR01:1", "502/:1", "505/:2"));
+  EXPECT_THAT(statement(false), ElementsAre("501/:4", "501/PRTNR01:1", "502/:1"));
+}
+
 TEST_F(StampaQuoteParte, GroupedPrintLeavesTheChartExactlyAsItWas) {
   raggruppaSottoVoci();
   const std::string prima = tabella("SottoVociSpesa");
