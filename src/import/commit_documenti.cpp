@@ -120,7 +120,7 @@ bool nuovoDocumento(db::Connection& c, db::Recordset& nuovi, NumeratoreImport& n
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  const DocumentiPerChiave documenti(connessione);
+  const DocumentiPerChiave documenti(connessione, "ElencoGiustif_PROVVI");
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);

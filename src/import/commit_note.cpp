@@ -18,7 +18,7 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
   std::optional<DocumentiPerChiave> documenti;
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
-    if (!documenti) documenti.emplace(connessione);
+    if (!documenti) documenti.emplace(connessione, "NoteAccredito_PROVVI");
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
     const Variant data = appoggio.field("Data");

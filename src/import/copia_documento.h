@@ -66,9 +66,13 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
 // the reference and type (payslips without a tax code), the description, date, reference
 // or tax code, and type (other documents). The commit writes every document it adds or
 // overwrites back into the copy, so a later row of the same file finds it.
+// Every look-up asks for the tax code, the reference or the description of a staged row of
+// `tabellaAppoggio`, so the copy holds only the documents sharing one of the three with
+// some staged row (a missing value as an empty one): it costs what the file matches rather
+// than what the database holds, and finds what a copy of every document would.
 class DocumentiPerChiave {
  public:
-  explicit DocumentiPerChiave(db::Connection& connessione);
+  DocumentiPerChiave(db::Connection& connessione, const std::string& tabellaAppoggio);
   // The row id of the first stored document meeting `condizione` (over the columns
   // TipoGiustif, NumFattura, Data, Riferimento, Riferimento_CodFisc, Descrizione; ?n for
   // `parametri`), if any.
