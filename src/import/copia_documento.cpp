@@ -172,16 +172,15 @@ db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi) {
   return nuovi;
 }
 
-NumeratoreImport::NumeratoreImport(db::Connection& connessione) {
-  const double massimo =
-      text::CDbl(Variant(LeggiValoreMassimo(connessione, "ProgrGiustificativo", "ElencoGiustif")));
-  // A stored number past the range leaves none to give (and would not fit a long long).
-  ultimo_ = massimo >= 999999 ? 999999 : static_cast<long long>(massimo);
-}
-
 std::optional<std::string> NumeratoreImport::prossimo() {
-  if (ultimo_ >= 999999) return std::nullopt;
-  const std::string cifre = std::to_string(++ultimo_);
+  if (!ultimo_) {
+    const double massimo =
+        text::CDbl(Variant(LeggiValoreMassimo(connessione_, "ProgrGiustificativo", "ElencoGiustif")));
+    // A stored number past the range leaves none to give (and would not fit a long long).
+    ultimo_ = massimo >= 999999 ? 999999 : static_cast<long long>(massimo);
+  }
+  if (*ultimo_ >= 999999) return std::nullopt;
+  const std::string cifre = std::to_string(++*ultimo_);
   return std::string(6 - cifre.size(), '0') + cifre;
 }
 

@@ -95,20 +95,22 @@ void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::
 db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi);
 
 // The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
-// of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the
-// commit starts, plus one for each document, six digits; "000001" for an empty table. The
-// commit is the only writer of the table in its transaction, so reading the highest stored
-// number again before each document would give the same numbers at a cost that grows with
-// the table.
+// of ElencoGiustif (every operator and CIF year, the pool rows included), read once at the
+// commit's first new document, plus one for each document, six digits; "000001" for an
+// empty table. The commit is the only writer of the table in its transaction and changes
+// no stored number before its first new document, so reading the highest stored number
+// again before each document would give the same numbers at a cost that grows with the
+// table, and a commit that adds no document does not read it at all.
 class NumeratoreImport {
  public:
-  explicit NumeratoreImport(db::Connection& connessione);
+  explicit NumeratoreImport(db::Connection& connessione) : connessione_(connessione) {}
   // The next number, taken; none past 999999, which the six-character key cannot hold (the
   // number is then not taken: the commit refuses that row and goes on).
   std::optional<std::string> prossimo();
 
  private:
-  long long ultimo_;
+  db::Connection& connessione_;
+  std::optional<long long> ultimo_;
 };
 
 // The text a new document left without a number (past 999999) gets in its staged row.
