@@ -162,7 +162,7 @@ void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::
     r.quote.rinfresca(*sopra);
   } else {
     r.aggiungi.execute(valori);
-    r.quote.rinfresca(c.lastInsertRowId());
+    r.quote.aggiungi(c.lastInsertRowId());
   }
 }
 

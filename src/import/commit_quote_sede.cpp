@@ -198,7 +198,7 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
           }
         }
       } else if (!trovata) {
-        ricerche.sede.rinfresca(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, std::nullopt));
+        ricerche.sede.aggiungi(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, std::nullopt));
       } else {
         switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPPcifSEDE, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:

@@ -23,11 +23,11 @@ void copia(const db::Recordset& da, db::Recordset& a, const char* colonna) {
 }
 
 // The columns documents and credit notes share, up to the payment.
-void copiaComune(const db::Recordset& p, db::Recordset& g, const Variant& riferimento, double totale,
-                 double rimanente) {
+void copiaComune(const db::Recordset& p, db::Recordset& g, const Variant& numero, const Variant& riferimento,
+                 double totale, double rimanente) {
   g.setField("GrupOpe", p.field("GrupOpe_VD"));
   g.setField("Operatore", p.field("Operatore_VD"));
-  g.setField("ProgrGiustificativo", p.field("ProgrGiustificativo_VD"));
+  g.setField("ProgrGiustificativo", numero);
   for (const char* c : {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "TipoGiustif", "Descrizione",
                         "NumFattura", "Data"})
     copia(p, g, c);
@@ -60,8 +60,8 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio) {
          ConvertiInNumero(appoggio.field("AltriOneriEuro"));
 }
 
-void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                       const std::string& flagCIF, bool progressivoUT) {
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                       double rimanente, const std::string& flagCIF, bool progressivoUT) {
   Variant riferimento = appoggio.field("Riferimento");
   // A payslip without a tax code keeps its reference as it is: the commit finds it again by
   // that reference alone, and a reference changed here would make a second import of the
@@ -72,13 +72,14 @@ void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo,
   if (progressivoUT && !cedolinoDaRiferimento)
     riferimento = ConvertiInTesto(riferimento, "str") + "-" +
                   ConvertiInTesto(appoggio.field("ProgrGiustificativo_UT"), "str");
-  copiaComune(appoggio, definitivo, riferimento, totale, rimanente);
+  copiaComune(appoggio, definitivo, numero, riferimento, totale, rimanente);
   copiaCoda(appoggio, definitivo, flagCIF);
 }
 
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero,
+                      double totale, double rimanente,
                       const std::string& flagCIF) {
-  copiaComune(appoggio, definitivo, appoggio.field("Riferimento"), totale, rimanente);
+  copiaComune(appoggio, definitivo, numero, appoggio.field("Riferimento"), totale, rimanente);
   for (const char* c : {"NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"}) copia(appoggio, definitivo, c);
   copiaCoda(appoggio, definitivo, flagCIF);
 }
@@ -184,6 +185,16 @@ std::optional<std::string> NumeratoreImport::prossimo() {
   return std::string(6 - cifre.size(), '0') + cifre;
 }
 
+std::optional<std::string> NumeratoreImport::assegna(const db::Recordset& appoggio) {
+  std::optional<std::string> numero = prossimo();
+  if (!numero) return numero;
+  if (!scrivi_)
+    scrivi_.emplace(
+        connessione_.prepare("UPDATE " + tabellaAppoggio_ + " SET ProgrGiustificativo_VD = ?1 WHERE rowid = ?2"));
+  scrivi_->execute({*numero, appoggio.field("rowid")});
+  return numero;
+}
+
 void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo) {
   appoggio.setField("ERRORE", motivo);
   appoggio.setField("IMPORTABILE", false);
@@ -209,7 +220,7 @@ void CommitAppoggio(ContestoImport& ctx, db::Connection& connessione, const std:
 
   db::Transaction transazione(connessione);
   SegnaImportabili(connessione, tabellaAppoggio);
-  NumeratoreImport numeri(connessione);
+  NumeratoreImport numeri(connessione, tabellaAppoggio);
   db::Recordset appoggio;
   // The row id finds each staged row again at once when it is saved (no key).
   appoggio.open(connessione, "SELECT rowid, * FROM " + tabellaAppoggio + " WHERE IMPORTABILE ORDER BY NUM_RIGA");

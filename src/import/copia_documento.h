@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/copia_indicizzata.h"
@@ -34,11 +35,13 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio);
 // AnnualitaCif is "9999". When `progressivoUT` (chkProgressivoUT) is ticked the reference
 // gets "-" and the file's number after it, on every type of document but a payslip
 // without a tax code (see the .cpp). Columns not named keep what they hold (the
-// office-check columns of an overwritten row).
-void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                       const std::string& flagCIF, bool progressivoUT);
+// office-check columns of an overwritten row). `numero`: the document's number here (the
+// staged row's ProgrGiustificativo_VD).
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                       double rimanente, const std::string& flagCIF, bool progressivoUT);
 // The same for a credit note, with the invoice it refers to and its reference as it is.
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero,
+                      double totale, double rimanente,
                       const std::string& flagCIF);
 
 enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
@@ -78,6 +81,7 @@ class DocumentiPerChiave {
   // `parametri`), if any.
   std::optional<std::int64_t> primo(const std::string& condizione, const std::vector<Variant>& parametri) const;
   void rinfresca(std::int64_t riga) const { copia_.rinfresca(riga); }
+  void aggiungi(std::int64_t riga) const { copia_.aggiungi(riga); }
 
  private:
   db::Connection& connessione_;
@@ -103,14 +107,21 @@ db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi);
 // table, and a commit that adds no document does not read it at all.
 class NumeratoreImport {
  public:
-  explicit NumeratoreImport(db::Connection& connessione) : connessione_(connessione) {}
+  NumeratoreImport(db::Connection& connessione, std::string tabellaAppoggio)
+      : connessione_(connessione), tabellaAppoggio_(std::move(tabellaAppoggio)) {}
   // The next number, taken; none past 999999, which the six-character key cannot hold (the
   // number is then not taken: the commit refuses that row and goes on).
   std::optional<std::string> prossimo();
+  // The next number, taken and written into the staged row `appoggio` stands on (its
+  // ProgrGiustificativo_VD, found by its row id) by one prepared UPDATE, not through the
+  // recordset, which keeps the row as it read it; none as prossimo() gives none.
+  std::optional<std::string> assegna(const db::Recordset& appoggio);
 
  private:
   db::Connection& connessione_;
+  std::string tabellaAppoggio_;
   std::optional<long long> ultimo_;
+  std::optional<db::Statement> scrivi_;
 };
 
 // The text a new document left without a number (past 999999) gets in its staged row.

@@ -64,14 +64,20 @@ void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<
 std::string CopiaIndicizzata::indice(const std::string& suffisso) const { return db::quoteName(nome_ + "_" + suffisso); }
 
 void CopiaIndicizzata::rinfresca(std::int64_t riga) const {
+  if (!togli_) togli_.emplace(connessione_.prepare("DELETE FROM " + qualificato_ + " WHERE r = ?1"));
+  togli_->execute({Variant(riga)});
+  rimetti(riga);
+}
+
+void CopiaIndicizzata::aggiungi(std::int64_t riga) const { rimetti(riga); }
+
+void CopiaIndicizzata::rimetti(std::int64_t riga) const {
   const bool conCondizione = !condizione_.empty() && rinfresco_ == Rinfresco::SecondoCondizione;
-  if (!togli_) {
-    togli_.emplace(connessione_.prepare("DELETE FROM " + qualificato_ + " WHERE r = ?1"));
+  if (!rimetti_) {
     // The row's number goes after the condition's values.
     const std::string perRiga = "rowid = ?" + std::to_string(conCondizione ? parametri_.size() + 1 : 1);
     rimetti_.emplace(connessione_.prepare(copia_ + " WHERE " + (conCondizione ? condizione_ + " AND " + perRiga : perRiga)));
   }
-  togli_->execute({Variant(riga)});
   std::vector<Variant> valori = conCondizione ? parametri_ : std::vector<Variant>{};
   valori.emplace_back(riga);
   rimetti_->execute(valori);

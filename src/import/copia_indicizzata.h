@@ -52,6 +52,9 @@ class CopiaIndicizzata {
   // has it, or it falls outside the condition unless copied PerRiga), for a walk that writes the table while it
   // looks rows up in the copy: a row it added or changed is found by the later look-ups.
   void rinfresca(std::int64_t riga) const;
+  // A row the table has just been given (a new row id, so not in the copy yet): copied as
+  // rinfresca copies it, without first looking for it in the copy.
+  void aggiungi(std::int64_t riga) const;
 
  private:
   db::Connection& connessione_;
@@ -62,6 +65,7 @@ class CopiaIndicizzata {
   Rinfresco rinfresco_;
   // rinfresca's two statements, prepared at its first call: a walk calls it for every row.
   mutable std::optional<db::Statement> togli_, rimetti_;
+  void rimetti(std::int64_t riga) const;
 };
 
 }  // namespace vordan::import
