@@ -76,9 +76,8 @@ void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo,
   copiaCoda(appoggio, definitivo, flagCIF);
 }
 
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero,
-                      double totale, double rimanente,
-                      const std::string& flagCIF) {
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                      double rimanente, const std::string& flagCIF) {
   copiaComune(appoggio, definitivo, numero, appoggio.field("Riferimento"), totale, rimanente);
   for (const char* c : {"NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"}) copia(appoggio, definitivo, c);
   copiaCoda(appoggio, definitivo, flagCIF);

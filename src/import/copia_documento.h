@@ -40,9 +40,8 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio);
 void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
                        double rimanente, const std::string& flagCIF, bool progressivoUT);
 // The same for a credit note, with the invoice it refers to and its reference as it is.
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero,
-                      double totale, double rimanente,
-                      const std::string& flagCIF);
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                      double rimanente, const std::string& flagCIF);
 
 enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
 // Whether a staged row overwrites the stored row it matched (a document, a cost share or a

@@ -76,7 +76,8 @@ void CopiaIndicizzata::rimetti(std::int64_t riga) const {
   if (!rimetti_) {
     // The row's number goes after the condition's values.
     const std::string perRiga = "rowid = ?" + std::to_string(conCondizione ? parametri_.size() + 1 : 1);
-    rimetti_.emplace(connessione_.prepare(copia_ + " WHERE " + (conCondizione ? condizione_ + " AND " + perRiga : perRiga)));
+    rimetti_.emplace(
+        connessione_.prepare(copia_ + " WHERE " + (conCondizione ? condizione_ + " AND " + perRiga : perRiga)));
   }
   std::vector<Variant> valori = conCondizione ? parametri_ : std::vector<Variant>{};
   valori.emplace_back(riga);
