@@ -14,13 +14,13 @@
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
-#include "platform/text/convert.h"
 #include "platform/db/errors.h"
 #include "platform/db/quote_name.h"
 #include "platform/db/statement.h"
 #include "platform/db/structure.h"
-#include "platform/text/case.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
+#include "platform/text/convert.h"
 #include "platform/text/textfile.h"
 
 namespace vordan::import {
@@ -40,13 +40,9 @@ class RigaNuova {
   void nuova() {
     valori_.clear();
     valori_.resize(colonne_.size());
-    inCorso_ = true;
   }
-  bool inCorso() const { return inCorso_; }
-  void scarta() {
-    inCorso_ = false;
-    valori_.clear();
-  }
+  // The row in hand dropped unsaved.
+  void scarta() { valori_.clear(); }
 
   // 3265 for a column the table lacks.
   void imposta(std::string_view colonna, const Variant& valore) {
@@ -93,7 +89,6 @@ class RigaNuova {
   std::vector<std::optional<Variant>> valori_;
   std::vector<std::size_t> impostate_;  // the columns of the row being saved
   std::unordered_map<std::string, db::Statement> inserimenti_;
-  bool inCorso_ = false;
 };
 
 namespace {
