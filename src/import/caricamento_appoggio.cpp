@@ -1,6 +1,9 @@
 #include "import/caricamento_appoggio.h"
 
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/errore_intercettato.h"
 #include "core/record.h"
@@ -11,18 +14,88 @@
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
-#include "platform/text/convert.h"
-#include "platform/db/recordset.h"
+#include "platform/db/errors.h"
+#include "platform/db/quote_name.h"
+#include "platform/db/statement.h"
+#include "platform/db/structure.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/case.h"
+#include "platform/text/convert.h"
 #include "platform/text/textfile.h"
 
 namespace vordan::import {
 
+// The staging row being loaded, written by one prepared INSERT of the columns it was given
+// (kept per set of columns: a loader's rows take a handful of forms), each value bound as
+// its column's type stores it, an Empty value as Null: what a recordset's addition writes,
+// without reading every row back into memory.
+class RigaNuova {
+ public:
+  RigaNuova(db::Connection& connessione, const std::string& tabella)
+      : connessione_(connessione), tabella_(tabella), colonne_(db::listColumns(connessione, tabella)) {
+    for (std::size_t i = 0; i < colonne_.size(); ++i) indici_.emplace(text::toUpper(colonne_[i].name), i);
+  }
+
+  // A new row, no column set.
+  void nuova() {
+    valori_.clear();
+    valori_.resize(colonne_.size());
+  }
+  // The row in hand dropped unsaved.
+  void scarta() { valori_.clear(); }
+
+  // 3265 for a column the table lacks.
+  void imposta(std::string_view colonna, const Variant& valore) {
+    const auto trovata = indici_.find(text::toUpper(colonna));
+    if (trovata == indici_.end()) throw db::makeError(db::errors::ItemNotFound, std::string(colonna));
+    valori_[trovata->second] = valore.isEmpty() ? Variant(Null{}) : valore;
+  }
+
+  void salva() {
+    // The set of columns given, one mark per column of the table.
+    std::string chiave(valori_.size(), '0');
+    impostate_.clear();
+    for (std::size_t i = 0; i < valori_.size(); ++i) {
+      if (!valori_[i]) continue;
+      impostate_.push_back(i);
+      chiave[i] = '1';
+    }
+    auto inserimento = inserimenti_.find(chiave);
+    if (inserimento == inserimenti_.end()) {
+      std::string nomi, segni;
+      for (std::size_t k = 0; k < impostate_.size(); ++k) {
+        nomi += (k ? ", " : "") + db::quoteName(colonne_[impostate_[k]].name);
+        segni += (k ? ", ?" : "?") + std::to_string(k + 1);
+      }
+      const std::string sql = "INSERT INTO " + db::quoteName(tabella_) +
+                              (impostate_.empty() ? " DEFAULT VALUES" : " (" + nomi + ") VALUES (" + segni + ")");
+      inserimento = inserimenti_.emplace(chiave, connessione_.prepare(sql)).first;
+    }
+    db::Statement& s = inserimento->second;
+    s.reset();
+    for (std::size_t k = 0; k < impostate_.size(); ++k)
+      s.bind(static_cast<int>(k + 1), *valori_[impostate_[k]], colonne_[impostate_[k]].type);
+    while (s.step()) {
+    }
+    s.reset();
+    scarta();
+  }
+
+ private:
+  db::Connection& connessione_;
+  std::string tabella_;
+  std::vector<db::ColumnDef> colonne_;
+  std::unordered_map<std::string, std::size_t> indici_;  // upper-case name
+  std::vector<std::optional<Variant>> valori_;
+  std::vector<std::size_t> impostate_;  // the columns of the row being saved
+  std::unordered_map<std::string, db::Statement> inserimenti_;
+};
+
 namespace {
 
 // Saves the row and counts it.
-void salva(db::Recordset& riga, std::int64_t& salvate) {
-  riga.update();
+void salva(RigaNuova& riga, std::int64_t& salvate) {
+  riga.salva();
   ++salvate;
 }
 
@@ -47,7 +120,7 @@ void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::s
 }
 
 void RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore) {
-  riga_.setField(colonna, valore);
+  riga_.imposta(colonna, valore);
 }
 
 bool RigaAppoggio::adatto(std::string_view colonna, const Variant& valore) {
@@ -60,13 +133,13 @@ bool RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore, int p
     fallisce(posizione, messaggio, chiave);
     return false;
   }
-  riga_.setField(colonna, valore);
+  riga_.imposta(colonna, valore);
   return true;
 }
 
 void RigaAppoggio::fallisce(int posizione, std::string_view messaggio, const std::string& chiave) {
   const std::string testo(messaggio);
-  riga_.setField("ERRORE", std::to_string(posizione + 1) + "- " + testo);
+  riga_.imposta("ERRORE", std::to_string(posizione + 1) + "- " + testo);
   if (ctx_.gFermaSuErrore) MostraErroreRiga(ctx_, std::to_string(numero_), chiave, testo);
 }
 
@@ -77,15 +150,11 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
   std::optional<text::TextReader> file;
   std::optional<db::Transaction> transazione;
   std::optional<db::ColumnRules> regole;
-  db::Recordset riga;
+  std::optional<RigaNuova> riga;
 
   // The row in hand, never saved, is dropped.
   const auto scartaRigaInCorso = [&riga] {
-    try {
-      if (riga.isOpen() && riga.editMode() != db::Recordset::EditMode::None) riga.cancelUpdate();
-    } catch (...) {
-      (void)erroreCorrente();
-    }
+    if (riga) riga->scarta();
   };
 
   // Runs one step of the load. A failure is reported; under "DEBUG", when the loader offers
@@ -115,7 +184,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
         }
         // The rows saved before the failure stay, as the import's log and undo expect.
         try {
-          if (riga.isOpen()) riga.close();
+          riga.reset();
           if (transazione) transazione->commit();
         } catch (...) {
           (void)erroreCorrente();
@@ -137,7 +206,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
         // the rows saved before a block or a failure stay.
         if (!transazione) transazione.emplace(connessione);
         connessione.execute("DELETE FROM " + caricatore.tabella);
-        if (!riga.isOpen()) riga.open(connessione, caricatore.tabella);
+        if (!riga) riga.emplace(connessione, caricatore.tabella);
         if (!regole) regole.emplace(connessione, caricatore.tabella);
         if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = 0;
       },
@@ -164,11 +233,11 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
     const bool elaborata = passo(
         [&] {
           if (testo.empty()) {
-            riga.addNew();
-            riga.setField("NUM_RIGA", numeroRiga);
-            riga.setField("IMPORTABILE", false);
-            riga.setField("ERRORE", "Riga vuota.");
-            salva(riga, salvate);
+            riga->nuova();
+            riga->imposta("NUM_RIGA", numeroRiga);
+            riga->imposta("IMPORTABILE", false);
+            riga->imposta("ERRORE", "Riga vuota.");
+            salva(*riga, salvate);
             return;
           }
           Separa_Campi_Record(ctx, testo);
@@ -177,12 +246,12 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
             return;
           }
           if (caricatore.contatore != nullptr) ++(ctx.*caricatore.contatore);
-          riga.addNew();
-          riga.setField("NUM_RIGA", numeroRiga);
-          riga.setField("IMPORTABILE", false);
-          RigaAppoggio record(ctx, riga, *regole, numeroRiga);
+          riga->nuova();
+          riga->imposta("NUM_RIGA", numeroRiga);
+          riga->imposta("IMPORTABILE", false);
+          RigaAppoggio record(ctx, *riga, *regole, numeroRiga);
           if (caricatore.ScriviRecord) caricatore.ScriviRecord(ctx, record);
-          salva(riga, salvate);
+          salva(*riga, salvate);
         },
         [&] {
           if (caricatore.contatore != nullptr) ctx.*caricatore.contatore = contatorePrima;
@@ -195,7 +264,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
               if (ctx.gMessaggioImport == BloccaImport) {
                 bloccato = true;
                 file.reset();
-                if (riga.isOpen()) riga.close();
+                riga.reset();
                 transazione->commit();
                 return;
               }
@@ -210,7 +279,7 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
   const bool chiuso = passo(
       [&] {
         file.reset();
-        if (riga.isOpen()) riga.close();
+        riga.reset();
         transazione->commit();
       },
       {});

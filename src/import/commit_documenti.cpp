@@ -101,18 +101,16 @@ Ricerca ricercaDocumento(const db::Recordset& p, bool progressivoUT) {
 // commit matches rows, gets the new document.
 bool nuovoDocumento(db::Connection& c, db::Recordset& nuovi, NumeratoreImport& numeri, db::Recordset& appoggio,
                     const std::string& flagCIF, bool progressivoUT, const DocumentiPerChiave* documenti) {
-  const std::optional<std::string> numero = numeri.prossimo();
+  const std::optional<std::string> numero = numeri.assegna(appoggio);
   if (!numero) {
     RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
     return false;
   }
-  appoggio.setField("ProgrGiustificativo_VD", *numero);
-  appoggio.update();
   const double totale = TotaleDocumentoInAppoggio(appoggio);
   db::Recordset& definitivo = ApriPerNuovi(c, nuovi);
   definitivo.addNew();
-  AggiornaDatiGiust(appoggio, definitivo, totale, totale, flagCIF, progressivoUT);
-  if (documenti) documenti->rinfresca(c.lastInsertRowId());
+  AggiornaDatiGiust(appoggio, definitivo, *numero, totale, totale, flagCIF, progressivoUT);
+  if (documenti) documenti->aggiungi(c.lastInsertRowId());
   return true;
 }
 
@@ -120,7 +118,7 @@ bool nuovoDocumento(db::Connection& c, db::Recordset& nuovi, NumeratoreImport& n
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  const DocumentiPerChiave documenti(connessione);
+  const DocumentiPerChiave documenti(connessione, "ElencoGiustif_PROVVI");
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
     const double totale = TotaleDocumentoInAppoggio(appoggio);
@@ -131,7 +129,8 @@ void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connectio
     ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) {
-      AggiornaDatiGiust(appoggio, definitivo, totale, *rimanente, flagCIF, ctx.ProgressivoUT);
+      AggiornaDatiGiust(appoggio, definitivo, appoggio.field("ProgrGiustificativo_VD"), totale, *rimanente, flagCIF,
+                        ctx.ProgressivoUT);
       documenti.rinfresca(*trovato);
     }
     return rimanente.has_value();

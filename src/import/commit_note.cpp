@@ -18,7 +18,7 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
   std::optional<DocumentiPerChiave> documenti;
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
-    if (!documenti) documenti.emplace(connessione);
+    if (!documenti) documenti.emplace(connessione, "NoteAccredito_PROVVI");
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     // A missing date finds a stored document without one.
     const Variant data = appoggio.field("Data");
@@ -28,24 +28,22 @@ void Carica_Dati_su_Definitivo_NNAA(ContestoImport& ctx, db::Connection& conness
                       : std::vector<Variant>{appoggio.field("NumFattura"), appoggio.field("Riferimento_CodFisc"), data});
     if (!trovato) {
       // Past 999999 no number is left: this note is refused on its own, the others go in.
-      const std::optional<std::string> numero = numeri.prossimo();
+      const std::optional<std::string> numero = numeri.assegna(appoggio);
       if (!numero) {
         RifiutaRigaAppoggio(appoggio, MsgNumerazioneEsaurita);
         return false;
       }
-      appoggio.setField("ProgrGiustificativo_VD", *numero);
-      appoggio.update();
       db::Recordset& definitivo = ApriPerNuovi(connessione, nuovi);
       definitivo.addNew();
-      AggiornaDatiNNAA(appoggio, definitivo, totale, totale, tipo);
-      documenti->rinfresca(connessione.lastInsertRowId());
+      AggiornaDatiNNAA(appoggio, definitivo, *numero, totale, totale, tipo);
+      documenti->aggiungi(connessione.lastInsertRowId());
       return true;
     }
     db::Recordset definitivo;
     ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) {
-      AggiornaDatiNNAA(appoggio, definitivo, totale, *rimanente, tipo);
+      AggiornaDatiNNAA(appoggio, definitivo, appoggio.field("ProgrGiustificativo_VD"), totale, *rimanente, tipo);
       documenti->rinfresca(*trovato);
     }
     return rimanente.has_value();

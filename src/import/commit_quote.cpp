@@ -47,6 +47,8 @@ std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
       " WHERE ProgrGiustificativo_VD <> ?1 AND AnnualitaCif <> ?2 AND IMPORTABILE <> 0 ORDER BY NUM_RIGA");
   s.bindAll({"000000", "0000"});
   std::vector<QuotaCorso> righe;
+  righe.reserve(static_cast<std::size_t>(
+      c.scalar("SELECT count(*) FROM GiustifCorsi_PROVVI WHERE IMPORTABILE <> 0").asInteger()));
   while (s.step())
     righe.push_back({s.column(0), s.column(1), s.column(2), s.column(3), s.column(4), s.column(5), s.column(6),
                      s.column(7), s.column(8), s.column(9), s.column(10)});
@@ -54,11 +56,12 @@ std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
 }
 
 // A document's remaining amount for the current operator, its statements prepared once for
-// a walk that recomputes it after every share. `quoteSede`: the table (or its copy) the
-// head-office shares are summed from. The amount is computed at once (a missing document or
-// a Null total fails on the share that asks) and written when the walk moves to another
-// document, or at scrivi(): the shares of a document come one after the other, and only the
-// amount after its last one stays.
+// a walk that writes its shares. `quoteSede`: the table (or its copy) the head-office shares
+// are summed from. The shares of a document come one after the other, and only the amount
+// after its last one stays: aggiorna() is called before each share is written, and the
+// amount of the document in hand is computed and written when the walk moves to another
+// document (before that one's first share is written), or at scrivi(). A missing document
+// or a Null total fails there, and the walk's transaction takes back what it wrote.
 class ImportoParziale {
  public:
   ImportoParziale(db::Connection& c, const std::string& quoteSede)
@@ -73,11 +76,18 @@ class ImportoParziale {
             " WHERE ProgrGiustificativo = ?3 AND GrupOpe = ?4 AND Operatore = ?5")) {}
 
   void aggiorna(const std::string& ProgrGiustificativo) {
-    if (daScrivere_ && daScrivere_->progressivo != ProgrGiustificativo) scrivi();
+    if (daScrivere_ && *daScrivere_ != ProgrGiustificativo) scrivi();
+    daScrivere_ = ProgrGiustificativo;
+  }
+
+  void scrivi() {
+    if (!daScrivere_) return;
+    const std::string progressivo = *daScrivere_;
+    daScrivere_.reset();
     const StatoGlobale& s = stato();
     importi_.reset();
     // The shares are summed for the operator code trimmed, the document found by it as it is.
-    importi_.bindAll({ProgrGiustificativo, s.gGrupOpe, s.gOperatore, std::string(text::trimBlanks(s.gOperatore))});
+    importi_.bindAll({progressivo, s.gGrupOpe, s.gOperatore, std::string(text::trimBlanks(s.gOperatore))});
     if (!importi_.step()) throw db::makeError(db::errors::NoCurrentRecord);
     const Variant somma = importi_.column(0), sede = importi_.column(1), quote = importi_.column(2);
     importi_.reset();
@@ -86,25 +96,13 @@ class ImportoParziale {
     // The operator's shares count to the cent.
     const double quoteOperatore = quote.isNull() || quote.isEmpty() ? 0 : text::RoundHalfAway(quote.number(), 2);
     const double rimanente = totale - ((sede.isNull() ? 0 : sede.number()) + quoteOperatore);
-    daScrivere_ = DaScrivere{ProgrGiustificativo, rimanente};
-  }
-
-  void scrivi() {
-    if (!daScrivere_) return;
-    const StatoGlobale& s = stato();
-    const double rimanente = daScrivere_->rimanente;
-    scrivi_.execute({text::Round(rimanente, 2), text::Round(rimanente * LirePerEuro, 0), daScrivere_->progressivo,
-                     s.gGrupOpe, s.gOperatore});
-    daScrivere_.reset();
+    scrivi_.execute({text::Round(rimanente, 2), text::Round(rimanente * LirePerEuro, 0), progressivo, s.gGrupOpe,
+                     s.gOperatore});
   }
 
  private:
-  struct DaScrivere {
-    std::string progressivo;
-    double rimanente;
-  };
   db::Statement importi_, scrivi_;
-  std::optional<DaScrivere> daScrivere_;
+  std::optional<std::string> daScrivere_;  // the document whose amount is still to write
 };
 
 
@@ -150,9 +148,10 @@ std::optional<std::int64_t> CercaQuota(Ricerche& r, const QuotaCorso& q) {
   return riga;
 }
 
-// Writes the staged share (over the row `sopra`, or as a new row), then its document's
-// remaining amount.
+// Writes the staged share (over the row `sopra`, or as a new row); its document's remaining
+// amount follows once the document's shares are written.
 void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::optional<std::int64_t> sopra) {
+  r.importo.aggiorna(ConvertiInTesto(q.ProgrGiustificativo_VD, "str"));
   std::vector<Variant> valori = {q.GrupOpe_VD,        q.Operatore_VD,   q.ProgrGiustificativo_VD,
                                  q.IDAttivita,        q.CodVoceSpesa,   q.CodSottoVoceSpesa,
                                  q.QuotaParteEuro,    q.QuotaParte,     q.AnnualitaCif,
@@ -163,9 +162,8 @@ void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::
     r.quote.rinfresca(*sopra);
   } else {
     r.aggiungi.execute(valori);
-    r.quote.rinfresca(c.lastInsertRowId());
+    r.quote.aggiungi(c.lastInsertRowId());
   }
-  r.importo.aggiorna(ConvertiInTesto(q.ProgrGiustificativo_VD, "str"));
 }
 
 std::string ChiaveQuota(const QuotaCorso& q) {

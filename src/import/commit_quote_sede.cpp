@@ -174,6 +174,13 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
   try {
     db::Transaction transazione(c);
     const std::vector<QuotaSede> righe = LeggiImportabiliSede(c);
+    // Nothing to write: the copies would be made for no look-up (those of records H hold
+    // every document).
+    if (righe.empty()) {
+      acquisiti = 0;
+      transazione.commit();
+      return;
+    }
     RicercheSede ricerche(c, tipo, NumeriInAppoggio(c, "GiustifSede_PROVVI"));
     ScritturaSede scrittura(c);
     acquisiti = 0;
@@ -191,7 +198,7 @@ void CommitQuoteSede(ContestoImport& ctx, db::Connection& c, Tipo tipo) {
           }
         }
       } else if (!trovata) {
-        ricerche.sede.rinfresca(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, std::nullopt));
+        ricerche.sede.aggiungi(AggiornaDatiQQPPcifSEDE(ctx, scrittura, q, tipo, std::nullopt));
       } else {
         switch (DecidiSovrascrittura(ctx, ModoSovrascritturaQQPPcifSEDE, ChiaveQuota(q))) {
           case EsitoSovrascrittura::Sovrascrivi:

@@ -23,11 +23,11 @@ void copia(const db::Recordset& da, db::Recordset& a, const char* colonna) {
 }
 
 // The columns documents and credit notes share, up to the payment.
-void copiaComune(const db::Recordset& p, db::Recordset& g, const Variant& riferimento, double totale,
-                 double rimanente) {
+void copiaComune(const db::Recordset& p, db::Recordset& g, const Variant& numero, const Variant& riferimento,
+                 double totale, double rimanente) {
   g.setField("GrupOpe", p.field("GrupOpe_VD"));
   g.setField("Operatore", p.field("Operatore_VD"));
-  g.setField("ProgrGiustificativo", p.field("ProgrGiustificativo_VD"));
+  g.setField("ProgrGiustificativo", numero);
   for (const char* c : {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "TipoGiustif", "Descrizione",
                         "NumFattura", "Data"})
     copia(p, g, c);
@@ -60,8 +60,8 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio) {
          ConvertiInNumero(appoggio.field("AltriOneriEuro"));
 }
 
-void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                       const std::string& flagCIF, bool progressivoUT) {
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                       double rimanente, const std::string& flagCIF, bool progressivoUT) {
   Variant riferimento = appoggio.field("Riferimento");
   // A payslip without a tax code keeps its reference as it is: the commit finds it again by
   // that reference alone, and a reference changed here would make a second import of the
@@ -72,13 +72,13 @@ void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo,
   if (progressivoUT && !cedolinoDaRiferimento)
     riferimento = ConvertiInTesto(riferimento, "str") + "-" +
                   ConvertiInTesto(appoggio.field("ProgrGiustificativo_UT"), "str");
-  copiaComune(appoggio, definitivo, riferimento, totale, rimanente);
+  copiaComune(appoggio, definitivo, numero, riferimento, totale, rimanente);
   copiaCoda(appoggio, definitivo, flagCIF);
 }
 
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                      const std::string& flagCIF) {
-  copiaComune(appoggio, definitivo, appoggio.field("Riferimento"), totale, rimanente);
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                      double rimanente, const std::string& flagCIF) {
+  copiaComune(appoggio, definitivo, numero, appoggio.field("Riferimento"), totale, rimanente);
   for (const char* c : {"NumFatturaAcc", "DataFatturaAcc", "CodFiscFatturaAcc"}) copia(appoggio, definitivo, c);
   copiaCoda(appoggio, definitivo, flagCIF);
 }
@@ -113,10 +113,28 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
   return std::nullopt;
 }
 
-DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione)
+namespace {
+
+// The stored documents that share the tax code, the reference or the description with a
+// staged row of `tabellaAppoggio` (one of the program's own tables), compared as the
+// look-ups compare them: without regard to case, a missing value as an empty one.
+std::string CondividonoUnaChiave(const std::string& tabellaAppoggio) {
+  std::string condizione;
+  for (const char* colonna : {"Riferimento_CodFisc", "Riferimento", "Descrizione"}) {
+    const std::string valore = std::string("coalesce(") + colonna + ", '')";
+    condizione += (condizione.empty() ? "" : " OR ") + valore + " COLLATE NOCASE IN (SELECT " + valore + " FROM " +
+                  tabellaAppoggio + ")";
+  }
+  return condizione;
+}
+
+}  // namespace
+
+DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione, const std::string& tabellaAppoggio)
     : connessione_(connessione),
       copia_(connessione, "DocumentiPerChiave", "ElencoGiustif",
-             {"Riferimento_CodFisc", "Data", "NumFattura", "TipoGiustif", "Riferimento", "Descrizione"}, 4) {
+             {"Riferimento_CodFisc", "Data", "NumFattura", "TipoGiustif", "Riferimento", "Descrizione"}, 4,
+             CondividonoUnaChiave(tabellaAppoggio), {}, CopiaIndicizzata::Rinfresco::PerRiga) {
   // Each look-up reads the index that holds its whole key, so the rows it passes over are
   // only those it matches: an index on a part of the key would make every look-up walk all
   // the documents sharing that part (one supplier's invoices of one day, say), and a file
@@ -154,17 +172,26 @@ db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi) {
   return nuovi;
 }
 
-NumeratoreImport::NumeratoreImport(db::Connection& connessione) {
-  const double massimo =
-      text::CDbl(Variant(LeggiValoreMassimo(connessione, "ProgrGiustificativo", "ElencoGiustif")));
-  // A stored number past the range leaves none to give (and would not fit a long long).
-  ultimo_ = massimo >= 999999 ? 999999 : static_cast<long long>(massimo);
+std::optional<std::string> NumeratoreImport::prossimo() {
+  if (!ultimo_) {
+    const double massimo =
+        text::CDbl(Variant(LeggiValoreMassimo(connessione_, "ProgrGiustificativo", "ElencoGiustif")));
+    // A stored number past the range leaves none to give (and would not fit a long long).
+    ultimo_ = massimo >= 999999 ? 999999 : static_cast<long long>(massimo);
+  }
+  if (*ultimo_ >= 999999) return std::nullopt;
+  const std::string cifre = std::to_string(++*ultimo_);
+  return std::string(6 - cifre.size(), '0') + cifre;
 }
 
-std::optional<std::string> NumeratoreImport::prossimo() {
-  if (ultimo_ >= 999999) return std::nullopt;
-  const std::string cifre = std::to_string(++ultimo_);
-  return std::string(6 - cifre.size(), '0') + cifre;
+std::optional<std::string> NumeratoreImport::assegna(const db::Recordset& appoggio) {
+  std::optional<std::string> numero = prossimo();
+  if (!numero) return numero;
+  if (!scrivi_)
+    scrivi_.emplace(
+        connessione_.prepare("UPDATE " + tabellaAppoggio_ + " SET ProgrGiustificativo_VD = ?1 WHERE rowid = ?2"));
+  scrivi_->execute({*numero, appoggio.field("rowid")});
+  return numero;
 }
 
 void RifiutaRigaAppoggio(db::Recordset& appoggio, const std::string& motivo) {
@@ -192,7 +219,7 @@ void CommitAppoggio(ContestoImport& ctx, db::Connection& connessione, const std:
 
   db::Transaction transazione(connessione);
   SegnaImportabili(connessione, tabellaAppoggio);
-  NumeratoreImport numeri(connessione);
+  NumeratoreImport numeri(connessione, tabellaAppoggio);
   db::Recordset appoggio;
   // The row id finds each staged row again at once when it is saved (no key).
   appoggio.open(connessione, "SELECT rowid, * FROM " + tabellaAppoggio + " WHERE IMPORTABILE ORDER BY NUM_RIGA");

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/copia_indicizzata.h"
@@ -34,12 +35,13 @@ double TotaleDocumentoInAppoggio(const db::Recordset& appoggio);
 // AnnualitaCif is "9999". When `progressivoUT` (chkProgressivoUT) is ticked the reference
 // gets "-" and the file's number after it, on every type of document but a payslip
 // without a tax code (see the .cpp). Columns not named keep what they hold (the
-// office-check columns of an overwritten row).
-void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                       const std::string& flagCIF, bool progressivoUT);
+// office-check columns of an overwritten row). `numero`: the document's number here (the
+// staged row's ProgrGiustificativo_VD).
+void AggiornaDatiGiust(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                       double rimanente, const std::string& flagCIF, bool progressivoUT);
 // The same for a credit note, with the invoice it refers to and its reference as it is.
-void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, double totale, double rimanente,
-                      const std::string& flagCIF);
+void AggiornaDatiNNAA(const db::Recordset& appoggio, db::Recordset& definitivo, const Variant& numero, double totale,
+                      double rimanente, const std::string& flagCIF);
 
 enum class EsitoSovrascrittura { Sovrascrivi, Rifiuta, NessunaRisposta };
 // Whether a staged row overwrites the stored row it matched (a document, a cost share or a
@@ -66,14 +68,19 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
 // the reference and type (payslips without a tax code), the description, date, reference
 // or tax code, and type (other documents). The commit writes every document it adds or
 // overwrites back into the copy, so a later row of the same file finds it.
+// Every look-up asks for the tax code, the reference or the description of a staged row of
+// `tabellaAppoggio`, so the copy holds only the documents sharing one of the three with
+// some staged row (a missing value as an empty one): it costs what the file matches rather
+// than what the database holds, and finds what a copy of every document would.
 class DocumentiPerChiave {
  public:
-  explicit DocumentiPerChiave(db::Connection& connessione);
+  DocumentiPerChiave(db::Connection& connessione, const std::string& tabellaAppoggio);
   // The row id of the first stored document meeting `condizione` (over the columns
   // TipoGiustif, NumFattura, Data, Riferimento, Riferimento_CodFisc, Descrizione; ?n for
   // `parametri`), if any.
   std::optional<std::int64_t> primo(const std::string& condizione, const std::vector<Variant>& parametri) const;
   void rinfresca(std::int64_t riga) const { copia_.rinfresca(riga); }
+  void aggiungi(std::int64_t riga) const { copia_.aggiungi(riga); }
 
  private:
   db::Connection& connessione_;
@@ -91,20 +98,29 @@ void ApriDocumento(db::Connection& connessione, db::Recordset& definitivo, std::
 db::Recordset& ApriPerNuovi(db::Connection& connessione, db::Recordset& nuovi);
 
 // The numbers of the new documents of one commit: the highest numeric ProgrGiustificativo
-// of ElencoGiustif (every operator and CIF year, the pool rows included), read once when the
-// commit starts, plus one for each document, six digits; "000001" for an empty table. The
-// commit is the only writer of the table in its transaction, so reading the highest stored
-// number again before each document would give the same numbers at a cost that grows with
-// the table.
+// of ElencoGiustif (every operator and CIF year, the pool rows included), read once at the
+// commit's first new document, plus one for each document, six digits; "000001" for an
+// empty table. The commit is the only writer of the table in its transaction and changes
+// no stored number before its first new document, so reading the highest stored number
+// again before each document would give the same numbers at a cost that grows with the
+// table, and a commit that adds no document does not read it at all.
 class NumeratoreImport {
  public:
-  explicit NumeratoreImport(db::Connection& connessione);
+  NumeratoreImport(db::Connection& connessione, std::string tabellaAppoggio)
+      : connessione_(connessione), tabellaAppoggio_(std::move(tabellaAppoggio)) {}
   // The next number, taken; none past 999999, which the six-character key cannot hold (the
   // number is then not taken: the commit refuses that row and goes on).
   std::optional<std::string> prossimo();
+  // The next number, taken and written into the staged row `appoggio` stands on (its
+  // ProgrGiustificativo_VD, found by its row id) by one prepared UPDATE, not through the
+  // recordset, which keeps the row as it read it; none as prossimo() gives none.
+  std::optional<std::string> assegna(const db::Recordset& appoggio);
 
  private:
-  long long ultimo_;
+  db::Connection& connessione_;
+  std::string tabellaAppoggio_;
+  std::optional<long long> ultimo_;
+  std::optional<db::Statement> scrivi_;
 };
 
 // The text a new document left without a number (past 999999) gets in its staged row.

@@ -34,8 +34,9 @@ std::string dichiarazione(const std::vector<db::ColumnDef>& definizioni, const s
 
 CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                                    const std::vector<std::string>& colonne, std::size_t chiave,
-                                   std::string_view condizione, const std::vector<Variant>& parametri)
-    : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)) {
+                                   std::string_view condizione, const std::vector<Variant>& parametri,
+                                   Rinfresco rinfresco)
+    : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)), rinfresco_(rinfresco) {
   const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
   // The rowid as the copy's own key: a row found by it at once when it is copied again.
   std::string dichiarate = "r INTEGER PRIMARY KEY", elenco, indice;
@@ -63,15 +64,22 @@ void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<
 std::string CopiaIndicizzata::indice(const std::string& suffisso) const { return db::quoteName(nome_ + "_" + suffisso); }
 
 void CopiaIndicizzata::rinfresca(std::int64_t riga) const {
-  if (!togli_) {
-    togli_.emplace(connessione_.prepare("DELETE FROM " + qualificato_ + " WHERE r = ?1"));
-    // The row's number goes after the condition's values.
-    const std::string perRiga = "rowid = ?" + std::to_string(parametri_.size() + 1);
-    rimetti_.emplace(
-        connessione_.prepare(copia_ + " WHERE " + (condizione_.empty() ? perRiga : condizione_ + " AND " + perRiga)));
-  }
+  if (!togli_) togli_.emplace(connessione_.prepare("DELETE FROM " + qualificato_ + " WHERE r = ?1"));
   togli_->execute({Variant(riga)});
-  std::vector<Variant> valori = parametri_;
+  rimetti(riga);
+}
+
+void CopiaIndicizzata::aggiungi(std::int64_t riga) const { rimetti(riga); }
+
+void CopiaIndicizzata::rimetti(std::int64_t riga) const {
+  const bool conCondizione = !condizione_.empty() && rinfresco_ == Rinfresco::SecondoCondizione;
+  if (!rimetti_) {
+    // The row's number goes after the condition's values.
+    const std::string perRiga = "rowid = ?" + std::to_string(conCondizione ? parametri_.size() + 1 : 1);
+    rimetti_.emplace(
+        connessione_.prepare(copia_ + " WHERE " + (conCondizione ? condizione_ + " AND " + perRiga : perRiga)));
+  }
+  std::vector<Variant> valori = conCondizione ? parametri_ : std::vector<Variant>{};
   valori.emplace_back(riga);
   rimetti_->execute(valori);
 }

@@ -24,11 +24,18 @@ namespace vordan::import {
 
 class CopiaIndicizzata {
  public:
+  // How rinfresca treats the condition. A copy whose condition merely narrows the table to
+  // the rows its look-ups could ever find (their own conditions repeat the whole key) may
+  // hold any other row of the table without changing what they find: its rows are copied
+  // again by their row id alone, and a condition that reads other tables is not run
+  // again for every row written.
+  enum class Rinfresco { SecondoCondizione, PerRiga };
+
   // `colonne`: the columns copied, the first `chiave` of them indexed (in that order);
   // `condizione`: an optional WHERE over the table, program text with ?n for `parametri`.
   CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                    const std::vector<std::string>& colonne, std::size_t chiave, std::string_view condizione = {},
-                   const std::vector<Variant>& parametri = {});
+                   const std::vector<Variant>& parametri = {}, Rinfresco rinfresco = Rinfresco::SecondoCondizione);
   ~CopiaIndicizzata();
   CopiaIndicizzata(const CopiaIndicizzata&) = delete;
   CopiaIndicizzata& operator=(const CopiaIndicizzata&) = delete;
@@ -42,9 +49,12 @@ class CopiaIndicizzata {
   std::string indice(const std::string& suffisso) const;
 
   // The table's row `riga` copied again (or dropped from the copy when the table no longer
-  // has it, or it falls outside the condition), for a walk that writes the table while it
+  // has it, or it falls outside the condition unless copied PerRiga), for a walk that writes the table while it
   // looks rows up in the copy: a row it added or changed is found by the later look-ups.
   void rinfresca(std::int64_t riga) const;
+  // A row the table has just been given (a new row id, so not in the copy yet): copied as
+  // rinfresca copies it, without first looking for it in the copy.
+  void aggiungi(std::int64_t riga) const;
 
  private:
   db::Connection& connessione_;
@@ -52,8 +62,10 @@ class CopiaIndicizzata {
   // The copy's statement of the rows, without its WHERE, and its condition with the values.
   std::string copia_, condizione_;
   std::vector<Variant> parametri_;
+  Rinfresco rinfresco_;
   // rinfresca's two statements, prepared at its first call: a walk calls it for every row.
   mutable std::optional<db::Statement> togli_, rimetti_;
+  void rimetti(std::int64_t riga) const;
 };
 
 }  // namespace vordan::import

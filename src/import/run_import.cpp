@@ -38,6 +38,7 @@
 #include "import/riepilogo_import.h"
 #include "import/scarti_import.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/runtime.h"
 
@@ -294,6 +295,11 @@ EsitoImport CorsaOrdinaria::esegui() {
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
   SegnoImportInCorso segno(corsa_.percorsoDB);
+  // The run reads and writes the same documents and shares step after step, on a
+  // connection held alone: pages kept in memory across its transactions are neither
+  // spilled to the file and read back in the middle of a commit nor decrypted again by
+  // the next step. The connection opened by the safety copy is the one widened.
+  const db::WidePageCache cache(c_);
 
   try {
     const bool passati = passoDocumenti() && passoNote() && passoDocumentiCIF() && passoNoteCIF() &&

@@ -242,6 +242,23 @@ TEST_F(CommitDocumenti, ChiaveLogicaPerTipo) {
       {"altro con riferimento senza data", {{"TipoGiustif", 3}, {"Descrizione", "Carta"}, {"Data", null}},
        {{"TipoGiustif", 3}, {"Data", null}}, false, "000041"},
       {"altro tipo diverso", {{"TipoGiustif", 2}}, {{"TipoGiustif", 3}}, false, "000042"},
+      // The keys compared as the engine compares text: without regard to case, a missing
+      // description as an empty one.
+      // Each stored document below shares one column only with the staged row.
+      {"fattura, codice fiscale in altre maiuscole",
+       {{"Riferimento_CodFisc", "rssmra80a01h501u"}, {"Riferimento", "Altri Srl"}},
+       {{"Riferimento_CodFisc", "RSSMRA80A01H501U"}}, false, "000041"},
+      {"cedolino senza codice fiscale, riferimento in altre maiuscole",
+       {{"TipoGiustif", 2}, {"Riferimento_CodFisc", null}, {"Riferimento", "d'amico"}},
+       {{"TipoGiustif", 2}, {"Riferimento_CodFisc", null}, {"Riferimento", "D'AMICO"}}, false, "000041"},
+      {"altro, descrizione in altre maiuscole",
+       {{"TipoGiustif", 3}, {"Descrizione", "CARTA"}, {"Riferimento", "Rossi Srl-000001"},
+        {"Riferimento_CodFisc", "99999999999"}},
+       {{"TipoGiustif", 3}, {"Descrizione", "carta"}}, true, "000041"},
+      {"altro senza descrizione: quella vuota",
+       {{"TipoGiustif", 3}, {"Descrizione", ""}, {"Riferimento", "Rossi Srl-000001"},
+        {"Riferimento_CodFisc", "99999999999"}},
+       {{"TipoGiustif", 3}, {"Descrizione", null}}, true, "000041"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);

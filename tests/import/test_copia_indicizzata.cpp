@@ -36,5 +36,43 @@ TEST_F(CopiaIndicizzataProva, TrovaQuelCheTroverebbeLaTabella) {
   EXPECT_EQ(righe("SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'AttivitaProva%'"), (Righe{{"0"}}));
 }
 
+// A row written meanwhile is copied again by rinfresca (dropped when the table no longer has
+// it or, by default, when it leaves the condition) and a new one by aggiungi; a copy that
+// refreshes PerRiga keeps a row whatever the condition says of it now.
+TEST_F(CopiaIndicizzataProva, RigheScritteDopoLaCopia) {
+  esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, AnnGest, NumPratica)"
+         " VALUES (7, 'A', 12, 'x-1', '2008', '2008', 'P1'), (3, 'A', 12, 'x-2', '2008', '2008', 'P1')");
+  const auto riga = [](int id) { return connessione().scalar("SELECT rowid FROM Corsi WHERE IdAttivita = ?1", {id}); };
+  for (const auto rinfresco : {CopiaIndicizzata::Rinfresco::SecondoCondizione, CopiaIndicizzata::Rinfresco::PerRiga}) {
+    const bool perRiga = rinfresco == CopiaIndicizzata::Rinfresco::PerRiga;
+    SCOPED_TRACE(perRiga ? "PerRiga" : "SecondoCondizione");
+    esegui("UPDATE Corsi SET NumPratica = 'P1', ProgrAttivita = 'x-1' WHERE IdAttivita = 7");
+    esegui("DELETE FROM Corsi WHERE IdAttivita NOT IN (3, 7)");
+    CopiaIndicizzata copia(connessione(), "AttivitaProva", "Corsi", {"ProgrAttivita", "IdAttivita"}, 1,
+                           "NumPratica = ?1", {"P1"}, rinfresco);
+    const auto contenuto = [&] {
+      return righe("SELECT ProgrAttivita, IdAttivita FROM " + copia.nome() + " ORDER BY IdAttivita");
+    };
+    esegui("UPDATE Corsi SET ProgrAttivita = 'x-9' WHERE IdAttivita = 7");
+    copia.rinfresca(riga(7).asInteger());
+    esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, AnnGest, NumPratica)"
+           " VALUES (9, 'A', 12, 'x-3', '2008', '2008', 'P1')");
+    copia.aggiungi(riga(9).asInteger());
+    EXPECT_EQ(contenuto(), (Righe{{"x-2", "3"}, {"x-9", "7"}, {"x-3", "9"}}));
+    // Out of the condition: dropped, or kept by a copy that refreshes PerRiga.
+    esegui("UPDATE Corsi SET NumPratica = 'P2' WHERE IdAttivita = 7");
+    copia.rinfresca(riga(7).asInteger());
+    EXPECT_EQ(contenuto(), perRiga ? (Righe{{"x-2", "3"}, {"x-9", "7"}, {"x-3", "9"}})
+                                   : (Righe{{"x-2", "3"}, {"x-3", "9"}}));
+    // No longer in the table: dropped either way.
+    const std::int64_t tolta = riga(3).asInteger();
+    esegui("DELETE FROM Corsi WHERE IdAttivita = 3");
+    copia.rinfresca(tolta);
+    EXPECT_EQ(contenuto(), perRiga ? (Righe{{"x-9", "7"}, {"x-3", "9"}}) : (Righe{{"x-3", "9"}}));
+    esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, AnnGest, NumPratica)"
+           " VALUES (3, 'A', 12, 'x-2', '2008', '2008', 'P1')");
+  }
+}
+
 }  // namespace
 }  // namespace vordan::testing
