@@ -18,6 +18,7 @@
 #include "core/stato_globale.h"
 #include "database/base_dati_vuota.h"
 #include "platform/db/connection.h"
+#include "platform/db/derived_key.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/settings/computer_name.h"
 #include "server/controllo_trasferimento.h"
@@ -82,6 +83,8 @@ void preparaCartella(const vordan::testing::TempFolder& cartella, int documenti)
 
 // One start to the main frame, closed again.
 bool avvia(const vordan::testing::TempFolder& cartella) {
+  // Each start derives the database's key anew, as a new process would.
+  vordan::db::forgetDerivedKeys();
   vordan::resetStato();
   vordan::impostaCartellaProgramma(cartella.path());
   vordan::forms::ScriptedRunTime rt;
@@ -115,6 +118,7 @@ void BM_PavimentoAvvio(benchmark::State& state) {
   const fs::path percorso = cartella / "Quinterell.mdb";
   popola(percorso, static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    vordan::db::forgetDerivedKeys();
     vordan::db::Connection c;
     c.open(percorso, vordan::PasswordBaseDati);
     benchmark::DoNotOptimize(c.scalar("SELECT count(*) FROM Corsi"));

@@ -13,6 +13,7 @@
 #include "core/connessioni.h"
 #include "maintenance/backup_zip.h"
 #include "platform/db/connection.h"
+#include "platform/db/derived_key.h"
 #include "platform/db/statement.h"
 #include "numero_documento.h"
 
@@ -96,18 +97,23 @@ void BM_Backup_ComandoZip(benchmark::State& state) {
 }
 BENCHMARK(BM_Backup_ComandoZip)->Unit(benchmark::kMillisecond);
 
+// The restore from inside the running program, which has opened the database and so knows
+// its key; `derivaChiave` measures a restore that derives it once more (an archive of
+// another file, or the first open of a run).
 void BM_Recupero(benchmark::State& state) {
   Ambiente& a = ambiente();
   if (!fs::exists(a.archivio)) maintenance::ScriviBackup(a.baseDati, a.archivio.string());
   const maintenance::RichiestaRecupero richiesta{a.archivio, a.baseDati, a.cartella.path(), false};
+  const bool derivaChiave = state.range(0) != 0;
   for (auto _ : state) {
+    if (derivaChiave) db::forgetDerivedKeys();
     if (maintenance::RecuperaBackup(richiesta) != maintenance::EsitoRecupero::Eseguito) {
       state.SkipWithError("the restore failed");
       break;
     }
   }
 }
-BENCHMARK(BM_Recupero)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recupero)->ArgName("derivaChiave")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The baseline of the restore: the file copied back over the database as it is.
 void BM_Recupero_CopiaFile(benchmark::State& state) {

@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libssl-dev
   libkainjow-mustache-dev poppler-utils fonts-dejavu-core
   libcpp-httplib-dev
   libzip-dev zip unzip libxlsxwriter-dev python3-openpyxl

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/db/derived_key.h"
 #include "platform/db/engine_error.h"
 #include "platform/db/failpoint.h"
 #include "platform/db/lock_file.h"
@@ -62,7 +64,10 @@ RowCounts exportInto(const detail::SessionPtr& source, const fs::path& target, c
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) throw makeError(errors::CannotOpen, target.string(), "Impossibile creare il file temporaneo.");
   ::close(fd);
-  Statement(source, "ATTACH DATABASE ?1 AS compatta KEY ?2").execute({target.string(), password});
+  // The new file's key derived here with its salt, once: the check and the reopening that
+  // follow find it instead of deriving it again.
+  const std::optional<std::string> raw = detail::rawKeyForNewFile(password);
+  Statement(source, "ATTACH DATABASE ?1 AS compatta KEY ?2").execute({target.string(), raw ? *raw : password});
   detail::execSql(source->handle(), "PRAGMA compatta.cache_size = -" + std::to_string(WidePageCache::kStructureWork));
   detail::execSql(source->handle(), "BEGIN IMMEDIATE; SELECT sqlcipher_export('compatta'); COMMIT;");
   detail::execSql(source->handle(), "PRAGMA compatta.user_version = " +

@@ -1,7 +1,9 @@
 #include "platform/db/session.h"
 
+#include <optional>
 #include <system_error>
 
+#include "platform/db/derived_key.h"
 #include "platform/db/engine_error.h"
 
 namespace vordan::db::detail {
@@ -40,9 +42,12 @@ void refuseEmptyFile(const std::filesystem::path& path) {
     throw makeError(errors::UnrecognizedFormat, path.string());
 }
 
-sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
-                      bool create) {
-  refuseEmptyFile(path);
+namespace {
+
+// One attempt: the handle opened and keyed with `key`, the key proved by the first read.
+// When `mayMiss`, a key that does not open the file answers nothing (the handle closed);
+// every other failure is thrown.
+sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, bool create, bool mayMiss) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -54,13 +59,17 @@ sqlite3* openDatabase(const std::filesystem::path& path, const std::string& pass
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1)
       throw makeError(errors::CannotOpen, path.string(), "Il file è di sola lettura.");
-    if (!password.empty()) {
-      rc = sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    if (!key.empty()) {
+      rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
       if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
     }
     // The first read proves the key: a wrong one (or a foreign file) fails here, before
     // anything could be written.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB && mayMiss) {
+      sqlite3_close_v2(db);
+      return nullptr;
+    }
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
     execSql(db, "PRAGMA journal_mode=DELETE");
   } catch (...) {
@@ -68,6 +77,21 @@ sqlite3* openDatabase(const std::filesystem::path& path, const std::string& pass
     throw;
   }
   return db;
+}
+
+}  // namespace
+
+sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
+                      bool create) {
+  refuseEmptyFile(path);
+  if (const std::optional<std::string> raw = rawKeyForFile(path, password)) {
+    if (sqlite3* db = openWithKey(path, *raw, create, true)) return db;
+    // The password decides: a wrong one fails here with its own error.
+    sqlite3* db = openWithKey(path, password, create, false);
+    rawKeysRefused();
+    return db;
+  }
+  return openWithKey(path, password, create, false);
 }
 
 void beginTransaction(Session& session) {

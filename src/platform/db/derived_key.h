@@ -1,0 +1,31 @@
+#pragma once
+// The encryption key the engine derives from a password and a file's salt, derived here
+// once per pair and handed to the engine as raw key data. Deriving it is deliberately slow
+// (tens of milliseconds), and one start of the program opens the same file several times:
+// the structure probe, the exclusive checks, the shared connection, a compaction's copy.
+// A raw key that does not open a file is never trusted again: the caller falls back to the
+// password, so a changed engine costs speed, never a database.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vordan::db {
+
+// Forgets every derived key: the next open of each file derives it again.
+void forgetDerivedKeys();
+
+namespace detail {
+
+// The key text ("x'…'") for an existing file keyed with `password`, from the salt in its
+// first bytes; nothing for a file too short to hold one, or once raw keys have failed.
+std::optional<std::string> rawKeyForFile(const std::filesystem::path& path, const std::string& password);
+
+// The key text ("x'…'", key and a fresh salt) for a new file that `password` will open.
+std::optional<std::string> rawKeyForNewFile(const std::string& password);
+
+// A raw key did not open a file that the password then opened: the engine derives keys in
+// another way, so every later open keeps to the password.
+void rawKeysRefused();
+
+}  // namespace detail
+}  // namespace vordan::db
