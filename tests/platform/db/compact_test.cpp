@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "db_fixture.h"
 #include "platform/db/compact.h"
 #include "platform/db/failpoint.h"
@@ -90,6 +93,46 @@ TEST_F(Compaction, ThroughALinkTheLinkAndThePermissionsStay) {
   Connection db;
   db.open(f.file, kPassword);
   EXPECT_EQ(db.scalar("SELECT count(*) FROM Doc").asInteger(), 10);
+}
+
+// The copy is checked as it lies on the disk, opened on its own with the password: a copy
+// damaged or left short after the export never replaces the database.
+TEST_F(Compaction, ACopyDamagedAfterTheExportIsRefused) {
+  const std::string original = readBytes(f.file);
+  const fs::path copy = f.folder / ("~" + f.file.filename().string() + ".compatta");
+  const auto onTheCopy = [&](const std::string& sql) {
+    Connection db;
+    db.open(copy, kPassword, Mode::Exclusive);
+    db.execute(sql);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"a page overwritten",
+       [&] {
+         std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(3 * 1024 + 200);
+         file.write("danneggiato", 11);
+       }},
+      {"rows missing", [&] { onTheCopy("DELETE FROM Doc WHERE Id > 5"); }},
+      {"a table missing", [&] { onTheCopy("DROP TABLE Quota"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setFailHook([&](std::string_view at) {
+      if (at == "compact:exported") c.damage();
+    });
+    EXPECT_NE(errorNumber([&] { compact(f.file, kPassword); }), 0);
+    setFailHook({});
+    EXPECT_TRUE(readBytes(f.file) == original);  // compared whole, not printed
+    EXPECT_FALSE(fs::exists(copy));
+  }
+  compact(f.file, kPassword);  // undamaged, the same file compacts
+  Connection db;
+  db.open(f.file, kPassword);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM Doc").asInteger(), 10);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM Quota").asInteger(), 1);
 }
 
 TEST_F(Compaction, AFileInUseIsNotCompacted) {
