@@ -11,7 +11,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/page_cache.h"
 #include "platform/db/structure.h"
-#include "platform/db/structure_wipe.h"
 
 namespace vordan::database {
 
@@ -63,9 +62,6 @@ void AggiungiPostazioneDB310(db::Connection& connessione) {
 bool AggiornaStrutturaDB310(db::Connection& connessione, const ControlloNoteAccredito& controlloNoteAccredito) {
   {
     const db::WidePageCache cache(connessione);
-    // The compaction below writes a new file with the live rows alone: the rows and tables
-    // this step deletes need not be wiped from the old one first.
-    const db::UnwipedDeletesBeforeCompaction senzaAzzerare(connessione);
     db::Transaction transazione(connessione);
     if (!db::tableExists(connessione, "GiustifSede") && !db::queryExists(connessione, "GiustifSede")) {
       AggiornaTabelleDB260(connessione);

@@ -7,7 +7,6 @@
 #include "platform/db/failpoint.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structure.h"
-#include "platform/db/structure_wipe.h"
 
 namespace vordan::db::testing {
 namespace {
@@ -45,27 +44,6 @@ class Structure : public ::testing::Test {
   DbFixture f;
   std::string before;
 };
-
-// Deleted rows are wiped from the file on every connection, except within work that a
-// compaction follows; the wiping comes back when that work ends, even when it fails.
-TEST_F(Structure, DeletedRowsAreLeftUnwipedOnlyWithinTheScope) {
-  const auto wiping = [&] { return f.db.scalar("PRAGMA secure_delete").asInteger(); };
-  EXPECT_EQ(wiping(), 1);
-  {
-    const UnwipedDeletesBeforeCompaction scope(f.db);
-    EXPECT_EQ(wiping(), 0);
-  }
-  EXPECT_EQ(wiping(), 1);
-  try {
-    const UnwipedDeletesBeforeCompaction scope(f.db);
-    Transaction unit(f.db);
-    f.db.execute("DELETE FROM Corsi");
-    throw DbError(errors::ProviderError, "interrotto");
-  } catch (const DbError&) {
-  }
-  EXPECT_EQ(wiping(), 1);
-  EXPECT_EQ(dump(f.db, "Corsi", {"IdAttivita", "DenCorso", "CodAsse", "AnnGest"}), before);
-}
 
 TEST_F(Structure, TablesAndColumnsReadBackAsDefined) {
   createTable(f.db, {"Tipi",
