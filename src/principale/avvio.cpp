@@ -8,6 +8,7 @@
 
 #include "cif/cif_corsi_esclusi.h"
 #include "cif/documenti_cif.h"
+#include "cif/documento_cif.h"
 #include "cif/scelta_cif.h"
 #include "core/cartella_programma.h"
 #include "core/completamento_ini.h"
@@ -17,6 +18,7 @@
 #include "core/operatore.h"
 #include "maintenance/controlli_avvio.h"
 #include "maintenance/quote_cif_forfait.h"
+#include "maintenance/segno_controlli.h"
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
 #include "principale/selezion.h"
@@ -90,6 +92,7 @@ void scegliPraticaDiLavoro(long numCorsi) {
 void controlliQuoteParte() {
   const std::string tipi = maintenance::ControllaTipiAttivitaQuote(connessione());
   if (!tipi.empty()) {
+    maintenance::AnomaliaControlliAvvio();
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
         "Sono state individuate quote parte assegnate ad attività la cui tipologia non rientra "
@@ -99,6 +102,7 @@ void controlliQuoteParte() {
   }
   const std::string voci = maintenance::ControllaVociSpesaQuote(connessione());
   if (!voci.empty()) {
+    maintenance::AnomaliaControlliAvvio();
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
         "Sono state individuate quote parte assegnate a Voci di Spesa che non rientrano tra "
@@ -122,9 +126,26 @@ void controlliQuoteParte() {
   maintenance::CorreggiMinuscoleSottoVoci(connessione());
 }
 
+// Activities of directives that manage client companies, with a CIF share: the listing
+// judges them on the companies downloaded, and may tell the user that it cannot. A start
+// that met any leaves no clean mark, so that such a notice is never skipped.
+bool formazioneDirettaDaGiudicare() {
+  return !connessione()
+              .scalar(
+                  "SELECT 1 FROM Corsi INNER JOIN Direttiva ON Corsi.CodDiret = Direttiva.CodDiret"
+                  " AND Corsi.AnnGest = Direttiva.AnnGest WHERE Direttiva.GestioneCommittenti = 'S'"
+                  " AND Corsi.CodPercorso <> 3 AND EXISTS (SELECT 1 FROM GiustifCorsi WHERE"
+                  " GiustifCorsi.IdAttivita = Corsi.IdAttivita AND"
+                  " GiustifCorsi.ProgrGiustificativo = ?1 AND GiustifCorsi.QuotaParteEuro > 0) LIMIT 1",
+                  {cif::ProgrDocumentoCIF})
+              .isNull();
+}
+
 void rimuoviQuoteCIFEscluse() {
   const std::string elenco = ElencaCIFCorsiEsclusi();
+  if (formazioneDirettaDaGiudicare()) maintenance::AnomaliaControlliAvvio();
   if (elenco.empty()) return;
+  maintenance::AnomaliaControlliAvvio();
   notizia(
       "E' stato effettuato un controllo sulle quote parte CIF presenti nella base dati.\r\n\r\n"
       "Sono state individuate quote parte CIF su attività che non le prevedono\r\n"
@@ -215,17 +236,25 @@ void Avvio::onLoad() {
   forms::DoEvents();
   LeggiOperatore();
   connessione().execute(std::string("UPDATE Installazione SET Versione=") + versione::Timbro);
-  RicalcolaCIFSede(s.gAnnualitaCIF);
-  CreaGiustificativoForfaitCIF();
+  // The data checks and corrections below are skipped while the mark of a clean start
+  // holds (decided in the structure ladder).
+  const bool controlli = maintenance::ControlliAvvioDaEseguire();
+  if (controlli) {
+    RicalcolaCIFSede(s.gAnnualitaCIF);
+    CreaGiustificativoForfaitCIF();
+  }
   forms::DoEvents();
   LeggiImpostazioni();
   LeggiGruppoVociSpesa();
 
   scegliPraticaDiLavoro(contaAttivita());
-  controlliQuoteParte();
-  rimuoviQuoteCIFEscluse();
-  maintenance::RimuoviQuoteCIFNonCertificate();
-  maintenance::ElencaPraticheDaSbloccare(connessione());
+  if (controlli) {
+    controlliQuoteParte();
+    rimuoviQuoteCIFEscluse();
+    maintenance::RimuoviQuoteCIFNonCertificate();
+    maintenance::ElencaPraticheDaSbloccare(connessione());
+    maintenance::ConcludiControlliAvvio(connessione());
+  }
 
   mostraCornicePrincipale();
   forms::DoEvents();

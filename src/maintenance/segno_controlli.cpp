@@ -1,0 +1,139 @@
+#include "maintenance/segno_controlli.h"
+
+#include <array>
+#include <exception>
+
+#include "core/errore_intercettato.h"
+#include "core/resoconti.h"
+#include "core/stato_globale.h"
+#include "platform/db/connection.h"
+#include "platform/db/quote_name.h"
+#include "platform/text/clock.h"
+#include "platform/text/format.h"
+#include "versione.h"
+
+namespace vordan::maintenance {
+
+namespace {
+
+// Each table gets one trigger per kind of write.
+constexpr std::array<std::string_view, 3> Scritture = {"INSERT", "UPDATE", "DELETE"};
+
+// The decision of the current start.
+struct StatoControlli {
+  bool daEseguire = true;
+  bool anomalia = false;
+};
+
+StatoControlli& statoControlli() {
+  static StatoControlli s;
+  return s;
+}
+
+std::string tabellaSegno() { return db::quoteName(TabellaSegnoControlli); }
+
+std::string nomeTrigger(std::string_view tabella, std::string_view scrittura) {
+  return std::string(TabellaSegnoControlli) + "_" + std::string(tabella) + "_" +
+         std::string(scrittura);
+}
+
+// Once clean, the first row written clears the mark; while it is not clean a write pays
+// only the look at the one row.
+std::string sqlTrigger(std::string_view tabella, std::string_view scrittura) {
+  return "CREATE TRIGGER IF NOT EXISTS " + db::quoteName(nomeTrigger(tabella, scrittura)) +
+         " AFTER " + std::string(scrittura) + " ON " + db::quoteName(tabella) +
+         " WHEN (SELECT Pulito FROM " + tabellaSegno() + ") BEGIN UPDATE " + tabellaSegno() +
+         " SET Pulito = 0; END";
+}
+
+// Every trigger of the mark is there: a table dropped and made again (a restore of the
+// chart, a structure step) loses its own, and the checks must not trust the mark then.
+bool oggettiCompleti(db::Connection& connessione) {
+  if (connessione.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                         {std::string(TabellaSegnoControlli)})
+          .asInteger() == 0)
+    return false;
+  std::vector<Variant> nomi;
+  std::string segnaposti;
+  for (std::string_view tabella : TabelleSegnoControlli())
+    for (std::string_view scrittura : Scritture) {
+      nomi.emplace_back(nomeTrigger(tabella, scrittura));
+      segnaposti += (segnaposti.empty() ? "?" : ", ?") + std::to_string(nomi.size());
+    }
+  const long long presenti =
+      connessione
+          .scalar("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (" +
+                      segnaposti + ")",
+                  nomi)
+          .asInteger();
+  return presenti == static_cast<long long>(nomi.size());
+}
+
+bool segnoPulito(db::Connection& connessione, const std::string& impronta) {
+  const Variant pulito = connessione.scalar("SELECT Pulito FROM " + tabellaSegno() +
+                                                " WHERE Id = 1 AND Impronta = ?1",
+                                            {impronta});
+  return !pulito.isNull() && pulito.asInteger() != 0;
+}
+
+void scriviSegno(db::Connection& connessione) {
+  db::Transaction transazione(connessione);
+  connessione.execute("CREATE TABLE IF NOT EXISTS " + tabellaSegno() +
+                      " (Id INTEGER PRIMARY KEY CHECK (Id = 1), Pulito INTEGER NOT NULL,"
+                      " Impronta TEXT NOT NULL)");
+  for (std::string_view tabella : TabelleSegnoControlli())
+    for (std::string_view scrittura : Scritture)
+      connessione.execute(sqlTrigger(tabella, scrittura));
+  connessione.execute("INSERT OR REPLACE INTO " + tabellaSegno() +
+                          " (Id, Pulito, Impronta) VALUES (1, 1, ?1)",
+                      {ImprontaControlliAvvio()});
+  transazione.commit();
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& TabelleSegnoControlli() {
+  static const std::vector<std::string_view> tabelle = {
+      "Corsi",      "GiustifCorsi",     "ElencoGiustif", "GiustifSede",
+      "Direttiva",  "VociSpesaDirettiva", "VociSpesa",   "SottoVociSpesa",
+      "Operatore",  "ConvenzioneSceltaCIFAnnualita", "AziendeCorsi", "ScaricoAziendeCorsi"};
+  return tabelle;
+}
+
+std::string ImprontaControlliAvvio() {
+  const StatoGlobale& s = stato();
+  return std::string("versione=") + versione::Timbro + ";annualitaCIF=" + s.gAnnualitaCIF +
+         ";debug=" + (ModalitaDebug() ? "1" : "0") + ";cartella=" + s.gCartellaProgramma +
+         ";anno=" + text::Format(text::Today(), "yyyy");
+}
+
+void DecidiControlliAvvio(db::Connection& connessione) {
+  StatoControlli& s = statoControlli();
+  s.anomalia = false;
+  s.daEseguire = true;
+  try {
+    s.daEseguire = !(oggettiCompleti(connessione) &&
+                     segnoPulito(connessione, ImprontaControlliAvvio()));
+  } catch (const std::exception&) {
+    erroreCorrente();
+    s.daEseguire = true;  // a mark that cannot be read is no mark
+  }
+}
+
+bool ControlliAvvioDaEseguire() { return statoControlli().daEseguire; }
+
+void AnomaliaControlliAvvio() { statoControlli().anomalia = true; }
+
+void ConcludiControlliAvvio(db::Connection& connessione) {
+  const StatoControlli& s = statoControlli();
+  if (!s.daEseguire || s.anomalia) return;
+  if (connessione.mode() != db::Mode::Exclusive) return;
+  try {
+    scriviSegno(connessione);
+  } catch (const std::exception&) {
+    erroreCorrente();
+    // Without the mark the next start runs the checks, as it would anyway.
+  }
+}
+
+}  // namespace vordan::maintenance
