@@ -23,7 +23,13 @@ constexpr std::array<std::string_view, 3> Scritture = {"INSERT", "UPDATE", "DELE
 struct StatoControlli {
   bool daEseguire = true;
   bool anomalia = false;
+  std::string pratica;  // the dossier whose locks the mark keeps, "" when none
+  BlocchiPratica blocchi;
 };
+
+constexpr int BloccoRevisore = 1;
+constexpr int BloccoConsuntivo = 2;
+constexpr int BloccoR1 = 4;
 
 StatoControlli& statoControlli() {
   static StatoControlli s;
@@ -69,24 +75,44 @@ bool oggettiCompleti(db::Connection& connessione) {
   return presenti == static_cast<long long>(nomi.size());
 }
 
-bool segnoPulito(db::Connection& connessione, const std::string& impronta) {
-  const Variant pulito = connessione.scalar("SELECT Pulito FROM " + tabellaSegno() +
-                                                " WHERE Id = 1 AND Impronta = ?1",
-                                            {impronta});
-  return !pulito.isNull() && pulito.asInteger() != 0;
+// Reads the mark into `s` and answers whether it is clean under these inputs.
+bool leggiSegno(db::Connection& connessione, const std::string& impronta, StatoControlli& s) {
+  auto riga = connessione.prepare("SELECT Pulito, Pratica, Blocchi FROM " + tabellaSegno() +
+                                  " WHERE Id = 1 AND Impronta = ?1");
+  riga.bindAll({impronta});
+  if (!riga.step()) return false;
+  const Variant pulito = riga.column(0);
+  if (pulito.isNull() || pulito.asInteger() == 0) return false;
+  const Variant pratica = riga.column(1);
+  const Variant blocchi = riga.column(2);
+  if (pratica.isString() && blocchi.isInteger()) {
+    s.pratica = pratica.asString();
+    const long long b = blocchi.asInteger();
+    s.blocchi = {(b & BloccoRevisore) != 0, (b & BloccoConsuntivo) != 0, (b & BloccoR1) != 0};
+  }
+  return true;
 }
 
 void scriviSegno(db::Connection& connessione) {
   db::Transaction transazione(connessione);
   connessione.execute("CREATE TABLE IF NOT EXISTS " + tabellaSegno() +
                       " (Id INTEGER PRIMARY KEY CHECK (Id = 1), Pulito INTEGER NOT NULL,"
-                      " Impronta TEXT NOT NULL)");
+                      " Impronta TEXT NOT NULL, Pratica TEXT, Blocchi INTEGER)");
   for (std::string_view tabella : TabelleSegnoControlli())
     for (std::string_view scrittura : Scritture)
       connessione.execute(sqlTrigger(tabella, scrittura));
+  // Read in this transaction, after every correction of the start.
+  const std::string& pratica = stato().gNumPratica;
+  Variant colonnaPratica, colonnaBlocchi;
+  if (!pratica.empty()) {
+    const BlocchiPratica b = LeggiBlocchiPratica(pratica);
+    colonnaPratica = pratica;
+    colonnaBlocchi = (b.revisore ? BloccoRevisore : 0) | (b.consuntivo ? BloccoConsuntivo : 0) |
+                     (b.r1 ? BloccoR1 : 0);
+  }
   connessione.execute("INSERT OR REPLACE INTO " + tabellaSegno() +
-                          " (Id, Pulito, Impronta) VALUES (1, 1, ?1)",
-                      {ImprontaControlliAvvio()});
+                          " (Id, Pulito, Impronta, Pratica, Blocchi) VALUES (1, 1, ?1, ?2, ?3)",
+                      {ImprontaControlliAvvio(), colonnaPratica, colonnaBlocchi});
   transazione.commit();
 }
 
@@ -109,11 +135,10 @@ std::string ImprontaControlliAvvio() {
 
 void DecidiControlliAvvio(db::Connection& connessione) {
   StatoControlli& s = statoControlli();
-  s.anomalia = false;
-  s.daEseguire = true;
+  s = {};
   try {
     s.daEseguire = !(oggettiCompleti(connessione) &&
-                     segnoPulito(connessione, ImprontaControlliAvvio()));
+                     leggiSegno(connessione, ImprontaControlliAvvio(), s));
   } catch (const std::exception&) {
     erroreCorrente();
     s.daEseguire = true;  // a mark that cannot be read is no mark
@@ -121,6 +146,12 @@ void DecidiControlliAvvio(db::Connection& connessione) {
 }
 
 bool ControlliAvvioDaEseguire() { return statoControlli().daEseguire; }
+
+std::optional<BlocchiPratica> BlocchiPraticaSegnati(const std::string& numPratica) {
+  const StatoControlli& s = statoControlli();
+  if (s.daEseguire || s.pratica.empty() || s.pratica != numPratica) return std::nullopt;
+  return s.blocchi;
+}
 
 void AnomaliaControlliAvvio() { statoControlli().anomalia = true; }
 

@@ -11,9 +11,12 @@
 // The mark's objects are no part of the structure: a database without them runs every
 // check, and only a start that holds the database exclusively creates them (after a run
 // that found nothing); a shared start never writes them.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/fatti_pratica.h"
 
 namespace vordan::db {
 class Connection;
@@ -38,9 +41,13 @@ bool ControlliAvvioDaEseguire();
 // A check that ran found something (reported, asked, or corrected only in part): this
 // start leaves no clean mark, so the next one runs the checks again.
 void AnomaliaControlliAvvio();
+// The working dossier's locks as the clean start that set the mark read them, when this
+// start skips the checks and works on that same dossier: no share or activity has been
+// written since. Nothing otherwise, and the locks are read from the shares.
+std::optional<BlocchiPratica> BlocchiPraticaSegnati(const std::string& numPratica);
 // After the last skippable check: a start that ran them all, found nothing and holds the
 // database exclusively creates the mark's objects when missing and sets the mark clean,
-// in one transaction. Nothing otherwise.
+// in one transaction, with the working dossier's locks. Nothing otherwise.
 void ConcludiControlliAvvio(db::Connection& connessione);
 
 }  // namespace vordan::maintenance

@@ -76,9 +76,12 @@ void notizia(const std::string& testo, const char* titolo) {
 void scegliPraticaDiLavoro(long numCorsi) {
   StatoGlobale& s = stato();
   if (!s.gNumPratica.empty()) {
-    s.gRevisoreRichiesto = PraticaConRevisore(s.gNumPratica);
-    s.gConsuntivoStampato = PraticaConConsuntivoStampato(s.gNumPratica);
-    s.gR1Stampato = PraticaConR1Stampato(s.gNumPratica);
+    // Kept by the mark of a clean start on this dossier, or read in one pass.
+    const auto segnati = maintenance::BlocchiPraticaSegnati(s.gNumPratica);
+    const BlocchiPratica blocchi = segnati ? *segnati : LeggiBlocchiPratica(s.gNumPratica);
+    s.gRevisoreRichiesto = blocchi.revisore;
+    s.gConsuntivoStampato = blocchi.consuntivo;
+    s.gR1Stampato = blocchi.r1;
     s.gSceltaForfaitPratica = LeggiSceltaForfaitPratica(s.gNumPratica, s.gCodDiret, s.gAnnGest);
     AvvisaBlocchiPratica();
   } else if (numCorsi > 0) {
@@ -129,15 +132,19 @@ void controlliQuoteParte() {
 // Activities of directives that manage client companies, with a CIF share: the listing
 // judges them on the companies downloaded, and may tell the user that it cannot. A start
 // that met any leaves no clean mark, so that such a notice is never skipped.
+// The activities are few and are looked at first; the shares, many and without an index on
+// the activity, are read in one pass only when there is such an activity.
 bool formazioneDirettaDaGiudicare() {
-  return !connessione()
-              .scalar(
-                  "SELECT 1 FROM Corsi INNER JOIN Direttiva ON Corsi.CodDiret = Direttiva.CodDiret"
-                  " AND Corsi.AnnGest = Direttiva.AnnGest WHERE Direttiva.GestioneCommittenti = 'S'"
-                  " AND Corsi.CodPercorso <> 3 AND EXISTS (SELECT 1 FROM GiustifCorsi WHERE"
-                  " GiustifCorsi.IdAttivita = Corsi.IdAttivita AND"
-                  " GiustifCorsi.ProgrGiustificativo = ?1 AND GiustifCorsi.QuotaParteEuro > 0) LIMIT 1",
-                  {cif::ProgrDocumentoCIF})
+  constexpr const char* Attivita =
+      "SELECT Corsi.IdAttivita FROM Corsi INNER JOIN Direttiva ON Corsi.CodDiret ="
+      " Direttiva.CodDiret AND Corsi.AnnGest = Direttiva.AnnGest WHERE"
+      " Direttiva.GestioneCommittenti = 'S' AND Corsi.CodPercorso <> 3";
+  db::Connection& c = connessione();
+  if (c.scalar(std::string(Attivita) + " LIMIT 1").isNull()) return false;
+  return !c.scalar(std::string("SELECT 1 FROM GiustifCorsi WHERE ProgrGiustificativo = ?1 AND"
+                               " QuotaParteEuro > 0 AND IdAttivita IN (") +
+                       Attivita + ") LIMIT 1",
+                   {cif::ProgrDocumentoCIF})
               .isNull();
 }
 
