@@ -7,8 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "maintenance/segno_controlli.h"
+#include "platform/db/connection.h"
+#include "platform/db/structure.h"
 #include "programma_con_base_dati.h"
 
 namespace vordan::testing {
@@ -74,6 +77,14 @@ TEST_F(AvvioSegno, ACleanStartLeavesTheMarkAndTheNextSkipsTheChecks) {
   EXPECT_EQ(oggettiSegno(),
             1 + 3 * static_cast<long long>(maintenance::TabelleSegnoControlli().size()));
   EXPECT_TRUE(segnoPulito());
+  {
+    // An internal table: no list of the database's tables shows it.
+    db::Connection c;
+    c.open(percorsoBaseDati(), PasswordBaseDati);
+    EXPECT_FALSE(db::tableExists(c, maintenance::TabellaSegnoControlli));
+    const auto tabelle = db::listTables(c);
+    EXPECT_EQ(std::count(tabelle.begin(), tabelle.end(), std::string(maintenance::TabellaSegnoControlli)), 0);
+  }
 
   // An anomaly slipped under a mark set clean again by hand: only a skip can miss it.
   quotaFuoriPiano();
@@ -167,6 +178,41 @@ TEST_F(AvvioSegno, AMissingTriggerRunsTheChecksAndIsMadeAgain) {
   avviaPulito();
   EXPECT_EQ(oggettiSegno(), oggetti);
   EXPECT_TRUE(segnoPulito());
+}
+
+// The working dossier's locks: kept by the mark on a skipping start, read again once a
+// share is written.
+TEST_F(AvvioSegno, TheDossierLocksAreTheSameWhetherReadOrKept) {
+  scriviINI("GrupOpe=A\r\nOperatore=123\r\nCodDiret=5\r\nAnnGest=2008\r\nNumPratica=P5\r\n");
+  esegui("UPDATE Corsi SET NumDetermina = 'D12', DataDetermina = '01/02/2008'");
+  esegui("UPDATE GiustifCorsi SET ConsuntivoStampato = 'S'");
+  const auto notizie = [&] {
+    std::vector<std::string> titoli;
+    for (const auto& m : rt.messages)
+      if (m.title == "Dati Consuntivo già Stampati." || m.title == "Revisore già richiesto.")
+        titoli.push_back(m.text);
+    return titoli;
+  };
+  const std::vector<std::string> consuntivo = {
+      "Per la pratica P5 è già avvenuta la stampa del Consuntivo.\r\nNon sarà possibile "
+      "modificare la situazione delle quote parte e dei giustificativi collegati alla pratica."};
+  avviaPulito();
+  EXPECT_EQ(notizie(), consuntivo);
+  ASSERT_TRUE(segnoPulito());
+  avviaPulito();  // skipping: the locks come from the mark
+  EXPECT_EQ(notizie(), consuntivo);
+  EXPECT_TRUE(stato().gRevisoreRichiesto);
+  EXPECT_TRUE(stato().gConsuntivoStampato);
+  EXPECT_FALSE(stato().gR1Stampato);
+
+  esegui("UPDATE GiustifCorsi SET TXconR1 = -1");
+  avviaPulito();
+  EXPECT_EQ(notizie(), std::vector<std::string>{
+                           "Per la pratica P5 è già avvenuta la stampa del Modello R1.\r\nNon "
+                           "sarà possibile modificare la situazione delle quote parte e dei "
+                           "giustificativi collegati alla pratica."});
+  avviaPulito();
+  EXPECT_TRUE(stato().gR1Stampato);
 }
 
 TEST_F(AvvioSegno, AClientWithoutTheMarkRunsTheChecksAndWritesNoMark) {
