@@ -1,6 +1,7 @@
 #include "maintenance/segno_controlli.h"
 
 #include <array>
+#include <utility>
 #include <exception>
 
 #include "core/errore_intercettato.h"
@@ -146,6 +147,36 @@ void DecidiControlliAvvio(db::Connection& connessione) {
 }
 
 bool ControlliAvvioDaEseguire() { return statoControlli().daEseguire; }
+
+void RiconfermaControlliAvvio(db::Connection& connessione) {
+  StatoControlli& s = statoControlli();
+  if (s.daEseguire) return;
+  bool pulito = false;
+  try {
+    const Variant valore =
+        connessione.scalar("SELECT Pulito FROM " + tabellaSegno() + " WHERE Id = 1");
+    pulito = !valore.isNull() && valore.asInteger() != 0;
+  } catch (const std::exception&) {
+    erroreCorrente();
+  }
+  if (pulito) return;
+  s.daEseguire = true;
+  s.anomalia = true;  // the earlier checks were skipped: this run is not a whole one
+  s.pratica.clear();
+}
+
+void SenzaSegnoSeScrive(const std::function<void()>& passo) {
+  // The rows this connection has written since it opened; a connection opened again
+  // counts as a write.
+  const auto modifiche = []() -> std::pair<const db::Connection*, long long> {
+    const auto& c = stato().gConnessione;
+    if (!c || !c->isOpen()) return {nullptr, -1};
+    return {c.get(), c->scalar("SELECT total_changes()").asInteger()};
+  };
+  const auto prima = modifiche();
+  passo();
+  if (modifiche() != prima) AnomaliaControlliAvvio();
+}
 
 std::optional<BlocchiPratica> BlocchiPraticaSegnati(const std::string& numPratica) {
   const StatoControlli& s = statoControlli();

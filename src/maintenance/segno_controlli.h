@@ -11,6 +11,7 @@
 // The mark's objects are no part of the structure: a database without them runs every
 // check, and only a start that holds the database exclusively creates them (after a run
 // that found nothing); a shared start never writes them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ std::string ImprontaControlliAvvio();
 void DecidiControlliAvvio(db::Connection& connessione);
 // Whether this start runs the skippable checks (true before any decision).
 bool ControlliAvvioDaEseguire();
+// A start that skips the checks looks at the mark again before its later checks: a part
+// of the start that wrote since the decision (a download, an update of the operators)
+// cleared it, and the later checks then run, though no clean mark is left this time.
+void RiconfermaControlliAvvio(db::Connection& connessione);
+// Runs `passo`, a part of the start that is no check: when it writes anything through
+// the daily connection (or opens it again), the checks that ran before it did not see
+// those rows, and this start leaves no clean mark.
+void SenzaSegnoSeScrive(const std::function<void()>& passo);
 // A check that ran found something (reported, asked, or corrected only in part): this
 // start leaves no clean mark, so the next one runs the checks again.
 void AnomaliaControlliAvvio();

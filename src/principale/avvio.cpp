@@ -85,10 +85,11 @@ void scegliPraticaDiLavoro(long numCorsi) {
     s.gSceltaForfaitPratica = LeggiSceltaForfaitPratica(s.gNumPratica, s.gCodDiret, s.gAnnGest);
     AvvisaBlocchiPratica();
   } else if (numCorsi > 0) {
-    MostraSelezion();
+    // A selection or a download may write: the checks that ran before did not see it.
+    maintenance::SenzaSegnoSeScrive(MostraSelezion);
   } else {
     forms::MsgBox("E' necessario procedere con lo scarico di una pratica");
-    dossiers::MostraTipoScaricoPratica();
+    maintenance::SenzaSegnoSeScrive(dossiers::MostraTipoScaricoPratica);
   }
 }
 
@@ -239,14 +240,14 @@ void Avvio::onLoad() {
   std::filesystem::current_path(s.gCartellaProgramma);
 
   ApriAggiornaDB(*this);
-  server::InstallaAggiorna(connessione(), avanzamento());
+  maintenance::SenzaSegnoSeScrive([&] { server::InstallaAggiorna(connessione(), avanzamento()); });
   forms::DoEvents();
   LeggiOperatore();
   connessione().execute(std::string("UPDATE Installazione SET Versione=") + versione::Timbro);
   // The data checks and corrections below are skipped while the mark of a clean start
-  // holds (decided in the structure ladder).
-  const bool controlli = maintenance::ControlliAvvioDaEseguire();
-  if (controlli) {
+  // holds (decided in the structure ladder) and nothing of this start has cleared it.
+  maintenance::RiconfermaControlliAvvio(connessione());
+  if (maintenance::ControlliAvvioDaEseguire()) {
     RicalcolaCIFSede(s.gAnnualitaCIF);
     CreaGiustificativoForfaitCIF();
   }
@@ -255,7 +256,8 @@ void Avvio::onLoad() {
   LeggiGruppoVociSpesa();
 
   scegliPraticaDiLavoro(contaAttivita());
-  if (controlli) {
+  maintenance::RiconfermaControlliAvvio(connessione());
+  if (maintenance::ControlliAvvioDaEseguire()) {
     controlliQuoteParte();
     rimuoviQuoteCIFEscluse();
     maintenance::RimuoviQuoteCIFNonCertificate();

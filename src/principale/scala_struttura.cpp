@@ -93,6 +93,8 @@ struct Riga {
 void eseguiRiga(const Riga& riga, const PassiStruttura::Passo& passo,
                 const std::function<void()>& primaDelPasso = {}) {
   if (!superaRuolo(riga.ruolo)) fermaPerStruttura(riga.versioneStop);
+  // A step after the start-up checks changed data they had already looked at.
+  maintenance::AnomaliaControlliAvvio();
   if (primaDelPasso) primaDelPasso();
   passaAStruttura();
   if (riga.prima) forms::MsgBox(riga.prima);
