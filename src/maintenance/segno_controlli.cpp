@@ -53,8 +53,21 @@ std::string sqlTrigger(std::string_view tabella, std::string_view scrittura) {
          " SET Pulito = 0; END";
 }
 
-// Every trigger of the mark is there: a table dropped and made again (a restore of the
-// chart, a structure step) loses its own, and the checks must not trust the mark then.
+// The tables of the list that the database holds: some come only with a download.
+std::vector<std::string> tabellePresenti(db::Connection& connessione) {
+  std::vector<std::string> presenti;
+  for (std::string_view tabella : TabelleSegnoControlli())
+    if (!connessione
+             .scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1",
+                     {std::string(tabella)})
+             .isNull())
+      presenti.emplace_back(tabella);
+  return presenti;
+}
+
+// Every trigger of the mark is there, on every table of the list the database holds: a
+// table dropped and made again (a restore of the chart, a structure step), or one that a
+// download creates, has none, and the checks must not trust the mark then.
 bool oggettiCompleti(db::Connection& connessione) {
   if (connessione.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1",
                          {std::string(TabellaSegnoControlli)})
@@ -62,7 +75,7 @@ bool oggettiCompleti(db::Connection& connessione) {
     return false;
   std::vector<Variant> nomi;
   std::string segnaposti;
-  for (std::string_view tabella : TabelleSegnoControlli())
+  for (const std::string& tabella : tabellePresenti(connessione))
     for (std::string_view scrittura : Scritture) {
       nomi.emplace_back(nomeTrigger(tabella, scrittura));
       segnaposti += (segnaposti.empty() ? "?" : ", ?") + std::to_string(nomi.size());
@@ -99,7 +112,7 @@ void scriviSegno(db::Connection& connessione) {
   connessione.execute("CREATE TABLE IF NOT EXISTS " + tabellaSegno() +
                       " (Id INTEGER PRIMARY KEY CHECK (Id = 1), Pulito INTEGER NOT NULL,"
                       " Impronta TEXT NOT NULL, Pratica TEXT, Blocchi INTEGER)");
-  for (std::string_view tabella : TabelleSegnoControlli())
+  for (const std::string& tabella : tabellePresenti(connessione))
     for (std::string_view scrittura : Scritture)
       connessione.execute(sqlTrigger(tabella, scrittura));
   // Read in this transaction, after every correction of the start.
@@ -123,7 +136,10 @@ const std::vector<std::string_view>& TabelleSegnoControlli() {
   static const std::vector<std::string_view> tabelle = {
       "Corsi",      "GiustifCorsi",     "ElencoGiustif", "GiustifSede",
       "Direttiva",  "VociSpesaDirettiva", "VociSpesa",   "SottoVociSpesa",
-      "Operatore",  "ConvenzioneSceltaCIFAnnualita", "AziendeCorsi", "ScaricoAziendeCorsi"};
+      "Operatore",  "ConvenzioneSceltaCIFAnnualita", "AziendeCorsi", "ScaricoAziendeCorsi",
+      // The partner report: the partners, those to check, and what the shares' summary
+      // joins besides the tables above.
+      "CorsiPartner", "CorsiPartnerDaControllare", "SommaVociCorsi", "TipoGiustif", "ModPag"};
   return tabelle;
 }
 

@@ -28,7 +28,8 @@ namespace vordan::maintenance {
 // The internal table of the mark.
 inline constexpr std::string_view TabellaSegnoControlli = "_ControlliAvvio";
 
-// The tables whose rows the skippable checks read: each carries the triggers.
+// The tables whose rows the skippable checks read: each that the database holds carries
+// the triggers.
 const std::vector<std::string_view>& TabelleSegnoControlli();
 
 // What the checks read outside the database, as one text.

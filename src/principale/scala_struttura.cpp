@@ -369,8 +369,8 @@ void ripristinaSottoVoci() {
   tornaAConnessione();
 }
 
-// The data checks are skipped while the mark of a clean start holds; the partner report,
-// the date format and the session flags are this start's own and always run.
+// The data checks are skipped while the mark of a clean start holds; the date format and
+// the session flags are this start's own and always run.
 void controlliAvvio() {
   StatoGlobale& s = stato();
   const bool controlli = maintenance::ControlliAvvioDaEseguire();
@@ -380,7 +380,7 @@ void controlliAvvio() {
     maintenance::ControllaPianoDeiConti2005(connessione());
     maintenance::ControllaSedeOrganismoAnomali(connessione());
   }
-  AvvisaPartnerNonSelezionabili("");
+  if (controlli && AvvisaPartnerNonSelezionabili("")) maintenance::AnomaliaControlliAvvio();
   s.gControlloCIFSessione = false;
   verificaFormatoData();
   if (controlli) {

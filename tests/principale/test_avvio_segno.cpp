@@ -74,8 +74,13 @@ class AvvioSegno : public ProgrammaConBaseDati {
 
 TEST_F(AvvioSegno, ACleanStartLeavesTheMarkAndTheNextSkipsTheChecks) {
   avviaPulito();
-  EXPECT_EQ(oggettiSegno(),
-            1 + 3 * static_cast<long long>(maintenance::TabelleSegnoControlli().size()));
+  // The table, and three triggers on each listed table the database holds.
+  long long tabelle = 0;
+  for (std::string_view t : maintenance::TabelleSegnoControlli())
+    tabelle += conta("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
+                     std::string(t) + "'");
+  EXPECT_GE(tabelle, 12);
+  EXPECT_EQ(oggettiSegno(), 1 + 3 * tabelle);
   EXPECT_TRUE(segnoPulito());
   {
     // An internal table: no list of the database's tables shows it.
@@ -213,6 +218,28 @@ TEST_F(AvvioSegno, TheDossierLocksAreTheSameWhetherReadOrKept) {
                            "giustificativi collegati alla pratica."});
   avviaPulito();
   EXPECT_TRUE(stato().gR1Stampato);
+}
+
+// A partner table that a download creates after the mark: the mark is not trusted until
+// the table has its triggers; with them, the partner report's own rewriting of documents
+// without a partner does not clear the mark at every start.
+TEST_F(AvvioSegno, ATableADownloadCreatesGetsItsTriggersAtTheNextCleanStart) {
+  esegui("UPDATE ElencoGiustif SET PartnerCodFiscale = ''");
+  avviaPulito();
+  esegui("CREATE TABLE CorsiPartnerDaControllare AS SELECT * FROM CorsiPartner WHERE 0");
+  esegui("UPDATE _ControlliAvvio SET Pulito = 1");  // as if created under the mark
+  quotaFuoriPiano();
+  esegui("UPDATE _ControlliAvvio SET Pulito = 1");
+  avviaPulito();
+  EXPECT_TRUE(titoloMostrato(TitoloVoci));
+  esegui("DELETE FROM GiustifCorsi WHERE CodVoceSpesa = 'z'");
+  avviaPulito();
+  EXPECT_EQ(conta("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND"
+                  " tbl_name = 'CorsiPartnerDaControllare' AND name LIKE '\\_ControlliAvvio%' ESCAPE '\\'"),
+            3);
+  EXPECT_TRUE(segnoPulito());
+  avviaPulito();
+  EXPECT_TRUE(segnoPulito());
 }
 
 TEST_F(AvvioSegno, AClientWithoutTheMarkRunsTheChecksAndWritesNoMark) {
