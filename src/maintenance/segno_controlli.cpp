@@ -143,10 +143,11 @@ const std::vector<std::string_view>& TabelleSegnoControlli() {
   return tabelle;
 }
 
+// The program folder is no input: the checks write there only what they found, and a
+// found anomaly leaves no clean mark; so the workstations of one database share the mark.
 std::string ImprontaControlliAvvio() {
-  const StatoGlobale& s = stato();
-  return std::string("versione=") + versione::Timbro + ";annualitaCIF=" + s.gAnnualitaCIF +
-         ";debug=" + (ModalitaDebug() ? "1" : "0") + ";cartella=" + s.gCartellaProgramma +
+  return std::string("versione=") + versione::Timbro + ";annualitaCIF=" + stato().gAnnualitaCIF +
+         ";debug=" + (ModalitaDebug() ? "1" : "0") +
          ";anno=" + text::Format(text::Today(), "yyyy");
 }
 

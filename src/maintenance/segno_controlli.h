@@ -5,8 +5,8 @@
 // those checks read clear it at the first row written, by whatever writer (this program,
 // an import, another workstation, a tool of the engine), and a restored file carries its
 // own. The row also records what the checks read outside the database (the program's
-// version, the CIF year of the settings, the debug mode, the program folder, the year):
-// any change of those makes the checks run again.
+// version, the CIF year of the settings, the debug mode, the year): any change of those
+// makes the checks run again.
 //
 // The mark's objects are no part of the structure: a database without them runs every
 // check, and only a start that holds the database exclusively creates them (after a run

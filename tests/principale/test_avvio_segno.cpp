@@ -242,6 +242,17 @@ TEST_F(AvvioSegno, ATableADownloadCreatesGetsItsTriggersAtTheNextCleanStart) {
   EXPECT_TRUE(segnoPulito());
 }
 
+// The SERVER's clean mark serves every workstation of the database.
+TEST_F(AvvioSegno, AClientSkipsTheChecksUnderTheServersCleanMark) {
+  avviaPulito();
+  quotaFuoriPiano();
+  esegui("UPDATE _ControlliAvvio SET Pulito = 1");
+  ruoloClient();
+  avviaPulito();
+  EXPECT_FALSE(titoloMostrato(TitoloVoci));
+  EXPECT_TRUE(segnoPulito());
+}
+
 TEST_F(AvvioSegno, AClientWithoutTheMarkRunsTheChecksAndWritesNoMark) {
   ruoloClient();
   quotaFuoriPiano();
