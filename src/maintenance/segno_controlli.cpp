@@ -1,8 +1,8 @@
 #include "maintenance/segno_controlli.h"
 
 #include <array>
-#include <utility>
 #include <exception>
+#include <utility>
 
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
