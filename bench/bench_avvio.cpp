@@ -3,7 +3,12 @@
 // 200,000 cost shares; against its floor in the same run: the encrypted database opened
 // with its key, one read, and a bare main window shown with its events processed.
 // The version check's reply is a stand-in that answers at once: the network's time is not
-// the start-up's own.
+// the start-up's own. The first start after the data were written runs the data checks
+// and leaves the mark of a clean start; the starts measured skip them while it holds.
+// BM_QuoteScritte measures what the mark's triggers cost a writer: 20,000 cost shares
+// inserted in one transaction on a database without the mark's objects (the floor), with
+// them and the mark already cleared (what every writer but the first pays), and with the
+// mark clean (the first row clears it).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -130,5 +135,48 @@ void BM_PavimentoAvvio(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PavimentoAvvio)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+constexpr int DocumentiScritti = 5000;
+
+// 0: no mark objects; 1: the objects, the mark cleared; 2: the objects, the mark clean.
+void BM_QuoteScritte(benchmark::State& state) {
+  vordan::testing::TempFolder cartella;
+  const fs::path percorso = cartella / "Quinterell.mdb";
+  if (state.range(0) == 0) {
+    popola(percorso, DocumentiScritti);
+  } else {
+    preparaCartella(cartella, DocumentiScritti);
+    if (!avvia(cartella)) state.SkipWithError("the road did not reach the frame");
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      vordan::db::Connection c;
+      c.open(percorso, vordan::PasswordBaseDati, vordan::db::Mode::Exclusive);
+      if (state.range(0) > 0)
+        c.execute("UPDATE _ControlliAvvio SET Pulito = ?1", {state.range(0) == 2 ? 1 : 0});
+      auto quota = c.prepare(
+          "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, "
+          "CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif, QuotaParteEuro) "
+          "VALUES ('A', 123, ?1, ?2, 'b', ?3, '9999', 100)");
+      state.ResumeTiming();
+      {
+        vordan::db::Transaction t(c);
+        for (int d = 1; d <= DocumentiScritti; ++d) {
+          char numero[16];
+          std::snprintf(numero, sizeof numero, "%06d", d);
+          for (int q = 0; q < QuotePerDocumento; ++q)
+            quota.execute({std::string(numero), 1 + (d + q) % Attivita, 10 + q});
+        }
+        state.PauseTiming();
+      }  // rolled back: every iteration writes the same rows
+    }
+    state.ResumeTiming();
+  }
+  state.counters["per_quota_us"] = benchmark::Counter(
+      static_cast<double>(DocumentiScritti * QuotePerDocumento),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_QuoteScritte)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -163,8 +163,7 @@ bool EsisteScaricoAziende(const std::string& numPratica, const std::string& annG
 }
 
 bool PraticaConRevisore(const std::string& numPratica) {
-  return quotaDellaPratica("RevisoreRichiesto = 'S'", numPratica) ||
-         PraticaConConsuntivoStampato(numPratica);
+  return quotaDellaPratica("(RevisoreRichiesto = 'S' OR ConsuntivoStampato = 'S')", numPratica);
 }
 
 bool PraticaConConsuntivoStampato(const std::string& numPratica) {
@@ -173,6 +172,22 @@ bool PraticaConConsuntivoStampato(const std::string& numPratica) {
 
 bool PraticaConR1Stampato(const std::string& numPratica) {
   return quotaDellaPratica("TXconR1 <> 0", numPratica);
+}
+
+BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica) {
+  // A comparison with Null is no lock, as in the questions above (max skips Null).
+  auto righe = connessione().prepare(
+      "SELECT max(RevisoreRichiesto = 'S' OR ConsuntivoStampato = 'S'),"
+      " max(ConsuntivoStampato = 'S'), max(TXconR1 <> 0) FROM GiustifCorsi"
+      " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)");
+  righe.bindAll({numPratica});
+  BlocchiPratica blocchi;
+  if (!righe.step()) return blocchi;
+  const auto vero = [](const Variant& v) { return !v.isNull() && v.asInteger() != 0; };
+  blocchi.revisore = vero(righe.column(0));
+  blocchi.consuntivo = vero(righe.column(1));
+  blocchi.r1 = vero(righe.column(2));
+  return blocchi;
 }
 
 }  // namespace vordan

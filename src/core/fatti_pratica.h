@@ -48,4 +48,15 @@ bool PraticaConRevisore(const std::string& numPratica);
 bool PraticaConConsuntivoStampato(const std::string& numPratica);
 bool PraticaConR1Stampato(const std::string& numPratica);
 
+// The three locks at once, as the three questions above answer them, in one reading of
+// the shares (the shares have no index on the activity: each question alone reads them
+// all when its lock is not there).
+struct BlocchiPratica {
+  bool revisore = false;
+  bool consuntivo = false;
+  bool r1 = false;
+  bool operator==(const BlocchiPratica&) const = default;
+};
+BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica);
+
 }  // namespace vordan

@@ -9,6 +9,7 @@
 #include "core/modifica_schema.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/structure.h"
@@ -27,6 +28,7 @@ double numero(const Variant& valore) { return valore.isNull() ? 0 : ConvertiInNu
 // so far stands.
 void segnalaErroreLettura() {
   const ErroreIntercettato errore = erroreCorrente();
+  AnomaliaControlliAvvio();
   forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione);
 }
 
@@ -154,6 +156,7 @@ void ControllaPianoDeiConti2005(db::Connection& connessione) {
       transazione.commit();
       return;
     }
+    AnomaliaControlliAvvio();
     forms::MsgBox(
         "Attenzione: nella base dati di Vordan sono state inserite quote parte su voci di spesa "
         "ora non piu' previste.\r\n"
@@ -165,6 +168,7 @@ void ControllaPianoDeiConti2005(db::Connection& connessione) {
         forms::Buttons::OK, forms::Icon::Information, "Aggiornamento Piano dei Conti.");
   } catch (const std::exception&) {
     erroreCorrente();  // checked again at the next start
+    AnomaliaControlliAvvio();
   }
 }
 
@@ -175,6 +179,7 @@ void CorreggiMinuscoleSottoVoci(db::Connection& connessione) {
     transazione.commit();
   } catch (const std::exception&) {
     erroreCorrente();  // corrected at a later start
+    AnomaliaControlliAvvio();
   }
 }
 
@@ -218,6 +223,7 @@ void CorreggiFlagCIF_4_2013(db::Connection& connessione) {
     transazione.commit();
   } catch (const std::exception&) {
     erroreCorrente();
+    AnomaliaControlliAvvio();
     MsgDebug("");
   }
 }

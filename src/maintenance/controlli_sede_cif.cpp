@@ -8,6 +8,7 @@
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
@@ -64,6 +65,7 @@ std::string spostaSuQ31(db::Connection& connessione, const std::vector<QuotaDaSp
 
 void ControllaQuoteSedeZero(db::Connection& connessione) {
   if (!esistonoQuoteSedeZero(connessione)) return;
+  AnomaliaControlliAvvio();
   const auto risposta = forms::MsgBox(
       "E' stata rilevata la presenza di almeno una quota parte a livello di sede organismo con "
       "importo pari a zero.\r\n"
@@ -104,6 +106,7 @@ void ControllaSedeOrganismoAnomali(db::Connection& connessione) {
     quote.push_back({lettura.column(0), riga});
   }
   if (righe.empty()) return;  // no list is left behind
+  AnomaliaControlliAvvio();
 
   const Date adesso = text::Now();
   const std::string nome = text::Format(adesso, "dd-mm-yyyy") + "_" +
@@ -185,6 +188,7 @@ void CorreggiVoceQuoteCIF(db::Connection& connessione) {
     transazione.commit();
   } catch (const std::exception&) {
     erroreCorrente();
+    AnomaliaControlliAvvio();
     MsgDebug("");
   }
 }

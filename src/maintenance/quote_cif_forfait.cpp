@@ -6,6 +6,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/convert.h"
@@ -131,6 +132,7 @@ std::string ElencoPraticheDaSbloccareTesto(db::Connection& connessione) {
 void RimuoviQuoteCIFNonCertificate() {
   CompletaFlagBloccoQuote(connessione());
   if (ElencoQuoteCIFForfaitDaRimuovere(connessione()).empty()) return;
+  AnomaliaControlliAvvio();
 
   // The exclusive reopening proves that no other workstation is connected; the copy needs
   // the file free, and the deletion is made holding it exclusively again, so that no other
@@ -152,6 +154,7 @@ void RimuoviQuoteCIFNonCertificate() {
 void ElencaPraticheDaSbloccare(db::Connection& connessione) {
   const std::string righe = ElencoPraticheDaSbloccareTesto(connessione);
   if (righe.empty()) return;
+  AnomaliaControlliAvvio();
   forms::MsgBox(
       "E' stato effettuato un controllo sulle quote parte CIF a FORFAIT presenti nella base "
       "dati.\r\n\r\n"

@@ -8,6 +8,7 @@
 
 #include "cif/cif_corsi_esclusi.h"
 #include "cif/documenti_cif.h"
+#include "cif/documento_cif.h"
 #include "cif/scelta_cif.h"
 #include "core/cartella_programma.h"
 #include "core/completamento_ini.h"
@@ -17,6 +18,7 @@
 #include "core/operatore.h"
 #include "maintenance/controlli_avvio.h"
 #include "maintenance/quote_cif_forfait.h"
+#include "maintenance/segno_controlli.h"
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
 #include "principale/selezion.h"
@@ -74,22 +76,27 @@ void notizia(const std::string& testo, const char* titolo) {
 void scegliPraticaDiLavoro(long numCorsi) {
   StatoGlobale& s = stato();
   if (!s.gNumPratica.empty()) {
-    s.gRevisoreRichiesto = PraticaConRevisore(s.gNumPratica);
-    s.gConsuntivoStampato = PraticaConConsuntivoStampato(s.gNumPratica);
-    s.gR1Stampato = PraticaConR1Stampato(s.gNumPratica);
+    // Kept by the mark of a clean start on this dossier, or read in one pass.
+    const auto segnati = maintenance::BlocchiPraticaSegnati(s.gNumPratica);
+    const BlocchiPratica blocchi = segnati ? *segnati : LeggiBlocchiPratica(s.gNumPratica);
+    s.gRevisoreRichiesto = blocchi.revisore;
+    s.gConsuntivoStampato = blocchi.consuntivo;
+    s.gR1Stampato = blocchi.r1;
     s.gSceltaForfaitPratica = LeggiSceltaForfaitPratica(s.gNumPratica, s.gCodDiret, s.gAnnGest);
     AvvisaBlocchiPratica();
   } else if (numCorsi > 0) {
-    MostraSelezion();
+    // A selection or a download may write: the checks that ran before did not see it.
+    maintenance::SenzaSegnoSeScrive(MostraSelezion);
   } else {
     forms::MsgBox("E' necessario procedere con lo scarico di una pratica");
-    dossiers::MostraTipoScaricoPratica();
+    maintenance::SenzaSegnoSeScrive(dossiers::MostraTipoScaricoPratica);
   }
 }
 
 void controlliQuoteParte() {
   const std::string tipi = maintenance::ControllaTipiAttivitaQuote(connessione());
   if (!tipi.empty()) {
+    maintenance::AnomaliaControlliAvvio();
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
         "Sono state individuate quote parte assegnate ad attività la cui tipologia non rientra "
@@ -99,6 +106,7 @@ void controlliQuoteParte() {
   }
   const std::string voci = maintenance::ControllaVociSpesaQuote(connessione());
   if (!voci.empty()) {
+    maintenance::AnomaliaControlliAvvio();
     notizia(
         "E' stato effettuato un controllo sulle quote parte presenti nella base dati.\r\n"
         "Sono state individuate quote parte assegnate a Voci di Spesa che non rientrano tra "
@@ -122,9 +130,30 @@ void controlliQuoteParte() {
   maintenance::CorreggiMinuscoleSottoVoci(connessione());
 }
 
+// Activities of directives that manage client companies, with a CIF share: the listing
+// judges them on the companies downloaded, and may tell the user that it cannot. A start
+// that met any leaves no clean mark, so that such a notice is never skipped.
+// The activities are few and are looked at first; the shares, many and without an index on
+// the activity, are read in one pass only when there is such an activity.
+bool formazioneDirettaDaGiudicare() {
+  constexpr const char* Attivita =
+      "SELECT Corsi.IdAttivita FROM Corsi INNER JOIN Direttiva ON Corsi.CodDiret ="
+      " Direttiva.CodDiret AND Corsi.AnnGest = Direttiva.AnnGest WHERE"
+      " Direttiva.GestioneCommittenti = 'S' AND Corsi.CodPercorso <> 3";
+  db::Connection& c = connessione();
+  if (c.scalar(std::string(Attivita) + " LIMIT 1").isNull()) return false;
+  return !c.scalar(std::string("SELECT 1 FROM GiustifCorsi WHERE ProgrGiustificativo = ?1 AND"
+                               " QuotaParteEuro > 0 AND IdAttivita IN (") +
+                       Attivita + ") LIMIT 1",
+                   {cif::ProgrDocumentoCIF})
+              .isNull();
+}
+
 void rimuoviQuoteCIFEscluse() {
   const std::string elenco = ElencaCIFCorsiEsclusi();
+  if (formazioneDirettaDaGiudicare()) maintenance::AnomaliaControlliAvvio();
   if (elenco.empty()) return;
+  maintenance::AnomaliaControlliAvvio();
   notizia(
       "E' stato effettuato un controllo sulle quote parte CIF presenti nella base dati.\r\n\r\n"
       "Sono state individuate quote parte CIF su attività che non le prevedono\r\n"
@@ -211,21 +240,30 @@ void Avvio::onLoad() {
   std::filesystem::current_path(s.gCartellaProgramma);
 
   ApriAggiornaDB(*this);
-  server::InstallaAggiorna(connessione(), avanzamento());
+  maintenance::SenzaSegnoSeScrive([&] { server::InstallaAggiorna(connessione(), avanzamento()); });
   forms::DoEvents();
   LeggiOperatore();
   connessione().execute(std::string("UPDATE Installazione SET Versione=") + versione::Timbro);
-  RicalcolaCIFSede(s.gAnnualitaCIF);
-  CreaGiustificativoForfaitCIF();
+  // The data checks and corrections below are skipped while the mark of a clean start
+  // holds (decided in the structure ladder) and nothing of this start has cleared it.
+  maintenance::RiconfermaControlliAvvio(connessione());
+  if (maintenance::ControlliAvvioDaEseguire()) {
+    RicalcolaCIFSede(s.gAnnualitaCIF);
+    CreaGiustificativoForfaitCIF();
+  }
   forms::DoEvents();
   LeggiImpostazioni();
   LeggiGruppoVociSpesa();
 
   scegliPraticaDiLavoro(contaAttivita());
-  controlliQuoteParte();
-  rimuoviQuoteCIFEscluse();
-  maintenance::RimuoviQuoteCIFNonCertificate();
-  maintenance::ElencaPraticheDaSbloccare(connessione());
+  maintenance::RiconfermaControlliAvvio(connessione());
+  if (maintenance::ControlliAvvioDaEseguire()) {
+    controlliQuoteParte();
+    rimuoviQuoteCIFEscluse();
+    maintenance::RimuoviQuoteCIFNonCertificate();
+    maintenance::ElencaPraticheDaSbloccare(connessione());
+    maintenance::ConcludiControlliAvvio(connessione());
+  }
 
   mostraCornicePrincipale();
   forms::DoEvents();

@@ -6,11 +6,11 @@
 
 namespace vordan {
 
-void AvvisaPartnerNonSelezionabili(const std::string& numPratica) {
+bool AvvisaPartnerNonSelezionabili(const std::string& numPratica) {
   const StatoGlobale& s = stato();
   const std::string elenco =
       dossiers::ScriviVariazioniPartner(connessione(), s.gCartellaProgramma, numPratica);
-  if (elenco.empty()) return;
+  if (elenco.empty()) return false;
   forms::MsgBox(
       "E' stata effettuata una verifica relativa ai dati dei Partner presenti.\r\n"
       "Risultano ancora presenti giustificativi associati a Partner non più selezionabili.\r\n"
@@ -19,6 +19,7 @@ void AvvisaPartnerNonSelezionabili(const std::string& numPratica) {
       "di dati da TM5800).\r\n\r\n" +
           elenco,
       forms::Buttons::OK, forms::Icon::Information, "Controllo Partner utilizzati.");
+  return true;
 }
 
 }  // namespace vordan

@@ -6,7 +6,7 @@
 namespace vordan {
 
 // Writes the partner report of `numPratica` ("" for every dossier) and, when it lists
-// documents, tells the user to correct them.
-void AvvisaPartnerNonSelezionabili(const std::string& numPratica);
+// documents, tells the user to correct them; answers whether it did.
+bool AvvisaPartnerNonSelezionabili(const std::string& numPratica);
 
 }  // namespace vordan

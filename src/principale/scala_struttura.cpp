@@ -19,6 +19,7 @@
 #include "maintenance/controlli_avvio.h"
 #include "maintenance/controlli_sede_cif.h"
 #include "maintenance/note_accredito.h"
+#include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
 #include "platform/forms/hourglass.h"
@@ -92,6 +93,8 @@ struct Riga {
 void eseguiRiga(const Riga& riga, const PassiStruttura::Passo& passo,
                 const std::function<void()>& primaDelPasso = {}) {
   if (!superaRuolo(riga.ruolo)) fermaPerStruttura(riga.versioneStop);
+  // A step after the start-up checks changed data they had already looked at.
+  maintenance::AnomaliaControlliAvvio();
   if (primaDelPasso) primaDelPasso();
   passaAStruttura();
   if (riga.prima) forms::MsgBox(riga.prima);
@@ -347,6 +350,7 @@ void verificaFormatoData() {
 // its saved copy, never from a copy that is missing or empty.
 void ripristinaSottoVoci() {
   if (!maintenance::ControllaAssocVoceSpesa(connessione())) return;
+  maintenance::AnomaliaControlliAvvio();
   if (!maintenance::CopiaSottoVociDisponibile(connessione())) {
     maintenance::AvvisaCopiaSottoVociNonDisponibile();
     return;
@@ -365,17 +369,24 @@ void ripristinaSottoVoci() {
   tornaAConnessione();
 }
 
+// The data checks are skipped while the mark of a clean start holds; the date format and
+// the session flags are this start's own and always run.
 void controlliAvvio() {
   StatoGlobale& s = stato();
+  const bool controlli = maintenance::ControlliAvvioDaEseguire();
   s.gVersioneControllata = false;
-  maintenance::ControllaQuoteSedeZero(connessione());
-  maintenance::ControllaPianoDeiConti2005(connessione());
-  maintenance::ControllaSedeOrganismoAnomali(connessione());
-  AvvisaPartnerNonSelezionabili("");
+  if (controlli) {
+    maintenance::ControllaQuoteSedeZero(connessione());
+    maintenance::ControllaPianoDeiConti2005(connessione());
+    maintenance::ControllaSedeOrganismoAnomali(connessione());
+  }
+  if (controlli && AvvisaPartnerNonSelezionabili("")) maintenance::AnomaliaControlliAvvio();
   s.gControlloCIFSessione = false;
   verificaFormatoData();
-  ripristinaSottoVoci();
-  maintenance::CorreggiPartnerDenomNull(connessione());
+  if (controlli) {
+    ripristinaSottoVoci();
+    maintenance::CorreggiPartnerDenomNull(connessione());
+  }
 }
 
 void controllaCoerenzaQuoteCIF() {
@@ -485,12 +496,14 @@ void ScalaStruttura(database::AvanzamentoCaricamento& avanzamento, const PassiSt
   controllaTabellaDirettive();
   gradino332(passi);
   gradino334(passi);
+  maintenance::DecidiControlliAvvio(connessione());
   controlliAvvio();
   // The CIF shares are checked against a choice table that was there before this start.
-  if (!gradino351(passi)) controllaCoerenzaQuoteCIF();
+  if (!gradino351(passi) && maintenance::ControlliAvvioDaEseguire()) controllaCoerenzaQuoteCIF();
   controllaFlagForfait();
   gradiniDa353(passi);
   controllaDatiCorsi();
+  if (!maintenance::ControlliAvvioDaEseguire()) return;
   maintenance::CorreggiVoceQuoteCIF(connessione());
   maintenance::CorreggiFlagCIF_4_2013(connessione());
 }

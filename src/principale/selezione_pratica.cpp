@@ -70,17 +70,6 @@ std::string motivoRifiutoRipristino(const SceltaPratica& scelta) {
   return "";
 }
 
-struct BlocchiPratica {
-  bool revisore = false;
-  bool consuntivo = false;
-  bool r1 = false;
-};
-
-BlocchiPratica leggiBlocchi(const std::string& numPratica) {
-  return {PraticaConRevisore(numPratica), PraticaConConsuntivoStampato(numPratica),
-          PraticaConR1Stampato(numPratica)};
-}
-
 // Writes the selection into [Impostazioni]. When a key cannot be written the keys already
 // written get their earlier values back, the user is told, and the answer is false.
 bool scriviSelezione(const SceltaPratica& scelta) {
@@ -238,7 +227,7 @@ bool ApplicaSelezione(const SceltaPratica& scelta, const std::function<void()>& 
     if (!praticaSelezionabile(scelta)) return false;
     // Read before anything is written, so that a failure cannot leave the new working
     // dossier with the previous dossier's locks.
-    const BlocchiPratica blocchi = leggiBlocchi(scelta.numPratica);
+    const BlocchiPratica blocchi = LeggiBlocchiPratica(scelta.numPratica);
     if (!scriviSelezione(scelta)) return false;
 
     LeggiImpostazioni();  // ends the program when the selection does not fit after all

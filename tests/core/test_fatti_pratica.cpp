@@ -174,12 +174,23 @@ TEST_F(FattiPratica, LocksOfADossier) {
     EXPECT_EQ(PraticaConRevisore(pratica), c.conRevisore);
     EXPECT_EQ(PraticaConConsuntivoStampato(pratica), c.conConsuntivo);
     EXPECT_EQ(PraticaConR1Stampato(pratica), c.conR1);
+    // The one-pass reading answers as the three questions do.
+    EXPECT_EQ(LeggiBlocchiPratica(pratica),
+              (BlocchiPratica{c.conRevisore, c.conConsuntivo, c.conR1}));
   }
   // Shares of other dossiers never lock this one.
   attivita(999, "P0");
   EXPECT_FALSE(PraticaConRevisore("P0"));
   EXPECT_FALSE(PraticaConConsuntivoStampato("P0"));
   EXPECT_FALSE(PraticaConR1Stampato("P0"));
+  EXPECT_EQ(LeggiBlocchiPratica("P0"), BlocchiPratica{});
+  EXPECT_EQ(LeggiBlocchiPratica("P-none"), BlocchiPratica{});
+  // Two shares of one dossier, each with its own lock: both locks hold.
+  attivita(7, "P50");
+  quota(7, true, "N", "N");
+  attivita(8, "P50");
+  quota(8, false, "N", "S");
+  EXPECT_EQ(LeggiBlocchiPratica("P50"), (BlocchiPratica{true, false, true}));
 }
 
 TEST_F(FattiPratica, PartnersOfDocumentsAndActivities) {

@@ -7,6 +7,7 @@ namespace vordan::db::detail {
 
 bool isInternalTable(std::string_view name) {
   return iequals(name, kRelationsTable) || iequals(name, kQueriesTable) ||
+         iequals(name, kStartupChecksTable) ||
          iequals(name.substr(0, 7), "sqlite_");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The layer's own tables inside the database, hidden from the table list: the relations
-// (one row per pair of fields) and the names and texts of the stored queries.
+// The internal tables inside the database, hidden from the table list: the layer's own
+// relations (one row per pair of fields) and names and texts of the stored queries, and
+// the mark of the start-up checks (maintenance/segno_controlli).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace vordan::db::detail {
 
 inline constexpr std::string_view kRelationsTable = "_Relazioni";
 inline constexpr std::string_view kQueriesTable = "_Query";
+inline constexpr std::string_view kStartupChecksTable = "_ControlliAvvio";
 
 bool isInternalTable(std::string_view name);
 void ensureMetadata(Session& session);
