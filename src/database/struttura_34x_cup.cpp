@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/errore_intercettato.h"
@@ -77,7 +78,10 @@ const std::vector<const char*> kQueryGiustificativi = {"QryTipoGiustificativi", 
 constexpr const char* kQueryCorsi = "QryCorsiComp";
 
 // The columns of each run of one table in one change of it, the runs in the list's order.
-void aggiungiColonne(db::Connection& connessione, const std::vector<ColonnaPasso>& colonne) {
+// The names of the columns added.
+std::vector<std::string> aggiungiColonne(db::Connection& connessione,
+                                         const std::vector<ColonnaPasso>& colonne) {
+  std::vector<std::string> aggiunte;
   for (auto inizio = colonne.begin(); inizio != colonne.end();) {
     std::vector<passi::ColonnaCorrente> nuove;
     auto c = inizio;
@@ -86,9 +90,17 @@ void aggiungiColonne(db::Connection& connessione, const std::vector<ColonnaPasso
       if (c->valore) valore = Variant(std::string(c->valore));
       nuove.push_back({c->colonna, passi::RigheEsistenti::TestoPredefinito, valore});
     }
-    passi::aggiungiColonneCorrenti(connessione, inizio->tabella, nuove);
+    for (std::string& nome : passi::aggiungiColonneCorrenti(connessione, inizio->tabella, nuove))
+      aggiunte.push_back(std::move(nome));
     inizio = c;
   }
+  return aggiunte;
+}
+
+bool tra(const std::vector<std::string>& nomi, std::string_view nome) {
+  for (const std::string& n : nomi)
+    if (n == nome) return true;
+  return false;
 }
 
 // A stored query the step writes: made again when the database has lost it, so the forms
@@ -143,6 +155,19 @@ void segnoTabella(std::vector<SegnoStruttura>& segni, PassoStruttura passo, cons
   segni.push_back({passo, SegnoStruttura::Oggetto::Tabella, tabella, {}, {}, {}, {}});
 }
 
+// The null fill of the partner step. A column the step has just added already holds its
+// value in every row (the documents' empty partner texts, the shares' 'N'), so its table is
+// not read again: each pass would read every row of the table for nothing.
+void aggiornaValoriNull345(db::Connection& connessione, const std::vector<std::string>& aggiunte) {
+  if (!tra(aggiunte, "PartnerCodFiscale"))
+    connessione.execute(
+        "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = '' "
+        "WHERE PartnerCodFiscale IS NULL");
+  if (!tra(aggiunte, "QPdelegata"))
+    connessione.execute(
+        "UPDATE GiustifCorsi SET QPdelegata = 'N' WHERE QPdelegata IS NULL OR QPdelegata = ''");
+}
+
 }  // namespace
 
 std::vector<SegnoStruttura> segniStruttura34xCUP() {
@@ -165,11 +190,7 @@ std::vector<SegnoStruttura> segniStruttura34xCUP() {
 }
 
 void AggiornaValoriNull345(db::Connection& connessione) {
-  connessione.execute(
-      "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = '' "
-      "WHERE PartnerCodFiscale IS NULL");
-  connessione.execute(
-      "UPDATE GiustifCorsi SET QPdelegata = 'N' WHERE QPdelegata IS NULL OR QPdelegata = ''");
+  aggiornaValoriNull345(connessione, {});
 }
 
 void CreaTabellaGiustifCorsiAssoc(db::Connection& connessione) {
@@ -217,13 +238,13 @@ bool AggiornaStrutturaPartnerDelega(db::Connection& connessione) {
       connessione,
       [&] {
         CreaTabellaGiustifCorsiAssoc(connessione);
-        aggiungiColonne(connessione, kColonnePartnerPrima);
+        const std::vector<std::string> aggiunte = aggiungiColonne(connessione, kColonnePartnerPrima);
         CreaTabellaCorsiPartner(connessione);
         CreaTabellaCorsiVociDelega(connessione);
         aggiungiColonne(connessione, kColonnePartnerDopo);
         for (const char* nome : kQueryGiustificativi)
           scriviQuery(connessione, nome, PassoStruttura::PartnerDelega);
-        AggiornaValoriNull345(connessione);
+        aggiornaValoriNull345(connessione, aggiunte);
       },
       trappolaTabella("Direttiva"));
 }
