@@ -1,6 +1,7 @@
 #include "import/controlli_quote.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,13 @@ bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
 
 }  // namespace
 
+std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione) {
+  return std::make_unique<CopiaIndicizzata>(
+      connessione, "DocumentiDelFile", "ElencoGiustif",
+      std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3,
+      CondividonoUnValore(kQuote, {"ProgrGiustificativo_UT"}));
+}
+
 std::string ChiaveQuotaImport(const RigaInControllo& riga) {
   return ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) + " - " +
          ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " + ComeTesto(riga.field("IDAttivita")) + " - " +
@@ -37,13 +45,12 @@ std::string ChiaveQuotaImport(const RigaInControllo& riga) {
 
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
   static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP1";
-  std::optional<CopiaIndicizzata> documenti;
+  std::unique_ptr<CopiaIndicizzata> documenti;
   std::optional<db::Statement> documento, attivitaAltrui, attivitaProprie;
   try {
   // The document as an import committed it: the key it had in its file, looked up in an
   // indexed copy (the table has no index on it).
-  documenti.emplace(connessione, "DocumentiDelFile", "ElencoGiustif",
-                    std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT"}, 3);
+  documenti = DocumentiDelFile(connessione);
   documento = connessione.prepare("SELECT 1 FROM " + documenti->nome() +
                                   " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
                                   " AND ProgrGiustificativo_UT = ?3 LIMIT 1");

@@ -6,6 +6,7 @@
 // and its codes and amount are checked against what is still available. Each walks the
 // rows still unrejected (controllo_appoggio.h); false when the user blocked the import,
 // or after an unexpected failure.
+#include <memory>
 #include <string>
 
 namespace vordan::db {
@@ -16,6 +17,7 @@ namespace vordan::import {
 
 struct ContestoImport;
 class RigaInControllo;
+class CopiaIndicizzata;
 
 // The number of the CIF pool pseudo-document: its shares follow rules of their own.
 inline constexpr const char* DocumentoPoolCIF = "000000";
@@ -23,6 +25,14 @@ inline constexpr const char* DocumentoPoolCIF = "000000";
 // The key of a staged share shown in the prompt: file group, operator and document, the
 // activity id, item and sub-item, joined by " - " (a Null value adds nothing).
 std::string ChiaveQuotaImport(const RigaInControllo& riga);
+
+// The documents as imports committed them, for the look-up of a staged share's document by
+// the key its file gave it (GrupOpe_UT, Operatore_UT, ProgrGiustificativo_UT, indexed in
+// that order; ProgrGiustificativo copied too): a copy of ElencoGiustif, which has no index
+// on that key. It holds only the documents whose file number is that of some staged share
+// (without regard to case, as the look-ups compare it), so it costs what the file names
+// rather than what the database holds.
+std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione);
 
 // Shares of a document not committed under the file's key: "ProgrGiust_UT - Giustificativo
 // non presente."; shares of an operator without activities in Corsi: "IDAttivita - Quota

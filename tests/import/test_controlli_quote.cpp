@@ -154,6 +154,32 @@ TEST_F(ControlliQuote, RiferimentiBloccaImport) {
   EXPECT_EQ(errori(), (Righe{{"1", kDocumento}, {"2", "NULL"}}));
 }
 
+// Both checks find a share's document by the number its file gave it whatever the case, an
+// empty number as a number, and no document for a share without one, among documents of
+// every kind of number; a document no share names changes nothing.
+TEST_F(ControlliQuote, DocumentoPerNumeroDelFile) {
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, GrupOpe_UT,"
+         " Operatore_UT, ProgrGiustificativo_UT, TipoGiustif, ImportoTotaleEuro, ImportoParzialeEuro)"
+         " VALUES ('C', 777, '000020', '9999', 'C', 777, 'AB0001', 1, 100, 100),"
+         " ('C', 777, '000021', '9999', 'C', 777, '', 1, 100, 100),"
+         " ('C', 777, '000022', '9999', 'C', 777, NULL, 1, 100, 100),"
+         " ('C', 777, '000023', '9999', 'C', 777, 'Ab0002', 1, 100, 100)");
+  metti({{1, {{"ProgrGiustificativo_UT", "ab0001"}}},
+         {2, {{"ProgrGiustificativo_UT", ""}}},
+         {3, {{"ProgrGiustificativo_UT", Variant()}}},
+         {4, {}},
+         {5, {{"ProgrGiustificativo_UT", "AB0002"}}},
+         {6, {{"ProgrGiustificativo_UT", "ab0009"}}}});
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione()));
+  EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione()));
+  EXPECT_EQ(legami(), (Righe{{"1", "5", "000020", "NULL"},
+                             {"2", "5", "000021", "NULL"},
+                             {"3", "NULL", "NULL", kDocumento},
+                             {"4", "5", "000010", "NULL"},
+                             {"5", "5", "000023", "NULL"},
+                             {"6", "NULL", "NULL", kDocumento}}));
+}
+
 // --- Ordinary shares --------------------------------------------------------------------
 
 TEST_F(ControlliQuote, QuoteOrdinarie) {
