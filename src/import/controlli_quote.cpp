@@ -43,15 +43,48 @@ std::string ChiaveQuotaImport(const RigaInControllo& riga) {
          ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
 }
 
+namespace {
+
+constexpr const char* kNomeRiferimenti = "Controlla_Dati_In_Appoggio_QQPP1";
+
+// The copy of the documents, or nothing after a failure reported under `nome`.
+std::unique_ptr<CopiaIndicizzata> copiaDocumenti(ContestoImport& ctx, db::Connection& connessione, const char* nome) {
+  try {
+    return DocumentiDelFile(connessione);
+  } catch (...) {
+    SegnalaErroreControllo(ctx, nome);
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
-  static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP1";
-  std::unique_ptr<CopiaIndicizzata> documenti;
+  const auto documenti = copiaDocumenti(ctx, connessione, kNomeRiferimenti);
+  return documenti && Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione) {
+  const auto documenti = copiaDocumenti(ctx, connessione, "Controlla_Dati_In_Appoggio_QQPP2");
+  return documenti && Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP1e2(ContestoImport& ctx, db::Connection& connessione,
+                                        const std::function<void()>& traIDue) {
+  const auto documenti = copiaDocumenti(ctx, connessione, kNomeRiferimenti);
+  if (!documenti || !Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione, *documenti)) return false;
+  if (traIDue) traIDue();
+  return Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti) {
+  static constexpr const char* kNome = kNomeRiferimenti;
   std::optional<db::Statement> documento, attivitaAltrui, attivitaProprie;
   try {
   // The document as an import committed it: the key it had in its file, looked up in an
   // indexed copy (the table has no index on it).
-  documenti = DocumentiDelFile(connessione);
-  documento = connessione.prepare("SELECT 1 FROM " + documenti->nome() +
+  documento = connessione.prepare("SELECT 1 FROM " + documenti.nome() +
                                   " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
                                   " AND ProgrGiustificativo_UT = ?3 LIMIT 1");
   // Any activity of another operator: of a directive shared by several operators, its

@@ -6,6 +6,7 @@
 // and its codes and amount are checked against what is still available. Each walks the
 // rows still unrejected (controllo_appoggio.h); false when the user blocked the import,
 // or after an unexpected failure.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione);
 // non presente."; shares of an operator without activities in Corsi: "IDAttivita - Quota
 // parte su corso non presente.". Shares of the CIF pool are not looked at.
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione);
+// The same with the copy of the documents made by the caller (DocumentiDelFile).
+bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti);
 
 // Ordinary shares: not negative, codes of the file's directive and year, activity and
 // document found (their ids written into the row), amount within the document's
@@ -46,5 +50,14 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
 // annuality, amount within the pool of that year (recomputed first). Then every activity
 // that may not carry CIF has all its staged CIF pool shares refused.
 bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione);
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti);
+
+// Both checks one after the other, as the import runs them, `traIDue` (when set) run
+// between them; false as soon as one is. The copy of the documents is made once for both:
+// the first check writes only the staged rows, so the second would copy the same
+// documents again. A failure to make it is reported under the first check's name.
+bool Controlla_Dati_In_Appoggio_QQPP1e2(ContestoImport& ctx, db::Connection& connessione,
+                                        const std::function<void()>& traIDue = {});
 
 }  // namespace vordan::import

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,8 +95,8 @@ bool annualitaCredibile(const std::string& annualita) {
 // The prepared lookups of the check, each run with its own values.
 class Letture {
  public:
-  Letture(db::Connection& c, const std::string& pratica)
-      : documenti_(DocumentiDelFile(c)),
+  Letture(db::Connection& c, const std::string& pratica, const CopiaIndicizzata& documenti)
+      : documenti_(documenti),
         attivita_(c, pratica),
         codici_(c.prepare(
             "SELECT 1 FROM (VociSpesa INNER JOIN VociSpesaDirettiva"
@@ -107,7 +106,7 @@ class Letture {
             " AND VociSpesa.CodVoceSpesa = ?3 AND SottoVociSpesa.CodSottoVoceSpesa = ?4 LIMIT 1")),
         // The documents by the key their file gave them, looked up in an indexed copy (the
         // table has no index on that key).
-        documento_(c.prepare("SELECT ProgrGiustificativo FROM " + documenti_->nome() +
+        documento_(c.prepare("SELECT ProgrGiustificativo FROM " + documenti_.nome() +
                              " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
                              " AND ProgrGiustificativo_UT = ?3 ORDER BY r LIMIT 1")),
         // A share of this installation's own document: its operator leads the key, so the
@@ -164,7 +163,7 @@ class Letture {
     return primaRiga<0>(s, valori...).has_value();
   }
 
-  std::unique_ptr<CopiaIndicizzata> documenti_;
+  const CopiaIndicizzata& documenti_;
   AttivitaDellaPratica attivita_;
   db::Statement codici_, documento_, quotaEsistente_, rimanente_;
   db::Statement voceCIFPropria_, voceCIFStaged_, quotaCIFEsistente_, pool_;
@@ -187,7 +186,8 @@ Esistente esistente(const std::optional<std::array<Variant, 2>>& riga) {
 
 class ControlloQuote {
  public:
-  ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
+  ControlloQuote(ContestoImport& ctx, db::Connection& c, const CopiaIndicizzata& documenti)
+      : ctx_(ctx), letture_(c, ctx.NumPraticaFile, documenti) {}
 
   std::optional<Scarto> operator()(RigaInControllo& riga) {
     return ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
@@ -342,10 +342,11 @@ bool attivitaSenzaCIF(ContestoImport& ctx, db::Connection& connessione) {
 
 }  // namespace
 
-bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione) {
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti) {
   std::optional<ControlloQuote> controllo;
   try {
-    controllo.emplace(ctx, connessione);
+    controllo.emplace(ctx, connessione, documenti);
   } catch (...) {
     SegnalaErroreControllo(ctx, kNomeDisponibilita);
     return false;
