@@ -30,6 +30,20 @@ bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
 
 }  // namespace
 
+OpzioniControllo OpzioniQuote(const char* nome, bool tutte) {
+  OpzioniControllo opzioni;
+  opzioni.nome = nome;
+  opzioni.chiave = ChiaveQuotaImport;
+  // The key and the references, then what the second check ties and measures.
+  opzioni.colonne = {"GrupOpe_UT",  "Operatore_UT", "ProgrGiustificativo_UT", "GrupOpe_Att",    "Operatore_Att",
+                     "GrupOpe_VD",  "Operatore_VD", "IDAttivita",             "CodVoceSpesa",   "CodSottoVoceSpesa"};
+  if (tutte)
+    for (const char* colonna : {"ProgrAttivita", "AnnoInizio", "ProgrAccorp", "AnnGest", "QuotaParteEuro",
+                                "ProgrGiustificativo_VD", "AnnualitaCif"})
+      opzioni.colonne.emplace_back(colonna);
+  return opzioni;
+}
+
 std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione) {
   return std::make_unique<CopiaIndicizzata>(
       connessione, "DocumentiDelFile", "ElencoGiustif",
@@ -139,10 +153,7 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
     return std::nullopt;
   };
 
-  OpzioniControllo opzioni;
-  opzioni.nome = kNome;
-  opzioni.chiave = ChiaveQuotaImport;
-  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, opzioni);
+  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, OpzioniQuote(kNome, false));
 }
 
 }  // namespace vordan::import

@@ -19,6 +19,7 @@ namespace vordan::import {
 struct ContestoImport;
 class RigaInControllo;
 class CopiaIndicizzata;
+struct OpzioniControllo;
 
 // The number of the CIF pool pseudo-document: its shares follow rules of their own.
 inline constexpr const char* DocumentoPoolCIF = "000000";
@@ -26,6 +27,10 @@ inline constexpr const char* DocumentoPoolCIF = "000000";
 // The key of a staged share shown in the prompt: file group, operator and document, the
 // activity id, item and sub-item, joined by " - " (a Null value adds nothing).
 std::string ChiaveQuotaImport(const RigaInControllo& riga);
+
+// The walk of the share checks named `nome`: the prompt shows ChiaveQuotaImport, and
+// only the columns `tutte` name are read (with `tutte` false, those the first check reads).
+OpzioniControllo OpzioniQuote(const char* nome, bool tutte);
 
 // The documents as imports committed them, for the look-up of a staged share's document by
 // the key its file gave it (GrupOpe_UT, Operatore_UT, ProgrGiustificativo_UT, indexed in

@@ -351,11 +351,9 @@ bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& conne
     SegnalaErroreControllo(ctx, kNomeDisponibilita);
     return false;
   }
-  OpzioniControllo opzioni;
-  opzioni.nome = kNomeDisponibilita;
-  opzioni.chiave = ChiaveQuotaImport;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI",
-                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); }, opzioni))
+                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); },
+                              OpzioniQuote(kNomeDisponibilita, true)))
     return false;
   try {
     return attivitaSenzaCIF(ctx, connessione);
