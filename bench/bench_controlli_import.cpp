@@ -202,8 +202,7 @@ void BM_ControlliQuote(benchmark::State& state) {
     import::ContestoImport ctx = contesto();
     state.ResumeTiming();
     const auto inizio = std::chrono::steady_clock::now();
-    const bool esito = import::Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione()) &&
-                       import::Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione());
+    const bool esito = import::Controlla_Dati_In_Appoggio_QQPP1e2(ctx, connessione());
     secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     if (!esito) {
       state.SkipWithError("a check failed");

@@ -1,6 +1,7 @@
 #include "import/controlli_quote.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,22 +30,75 @@ bool trova(db::Statement& lettura, const std::vector<Variant>& valori) {
 
 }  // namespace
 
+OpzioniControllo OpzioniQuote(const char* nome, bool tutte) {
+  OpzioniControllo opzioni;
+  opzioni.nome = nome;
+  opzioni.chiave = ChiaveQuotaImport;
+  // The key and the references, then what the second check ties and measures.
+  opzioni.colonne = {"GrupOpe_UT",  "Operatore_UT", "ProgrGiustificativo_UT", "GrupOpe_Att",    "Operatore_Att",
+                     "GrupOpe_VD",  "Operatore_VD", "IDAttivita",             "CodVoceSpesa",   "CodSottoVoceSpesa"};
+  if (tutte)
+    for (const char* colonna : {"ProgrAttivita", "AnnoInizio", "ProgrAccorp", "AnnGest", "QuotaParteEuro",
+                                "ProgrGiustificativo_VD", "AnnualitaCif"})
+      opzioni.colonne.emplace_back(colonna);
+  return opzioni;
+}
+
+std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione) {
+  return std::make_unique<CopiaIndicizzata>(
+      connessione, "DocumentiDelFile", "ElencoGiustif",
+      std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3,
+      CondividonoUnValore(kQuote, {"ProgrGiustificativo_UT"}));
+}
+
 std::string ChiaveQuotaImport(const RigaInControllo& riga) {
   return ComeTesto(riga.field("GrupOpe_UT")) + " - " + ComeTesto(riga.field("Operatore_UT")) + " - " +
          ComeTesto(riga.field("ProgrGiustificativo_UT")) + " - " + ComeTesto(riga.field("IDAttivita")) + " - " +
          ComeTesto(riga.field("CodVoceSpesa")) + " - " + ComeTesto(riga.field("CodSottoVoceSpesa"));
 }
 
+namespace {
+
+constexpr const char* kNomeRiferimenti = "Controlla_Dati_In_Appoggio_QQPP1";
+
+// The copy of the documents, or nothing after a failure reported under `nome`.
+std::unique_ptr<CopiaIndicizzata> copiaDocumenti(ContestoImport& ctx, db::Connection& connessione, const char* nome) {
+  try {
+    return DocumentiDelFile(connessione);
+  } catch (...) {
+    SegnalaErroreControllo(ctx, nome);
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione) {
-  static constexpr const char* kNome = "Controlla_Dati_In_Appoggio_QQPP1";
-  std::optional<CopiaIndicizzata> documenti;
+  const auto documenti = copiaDocumenti(ctx, connessione, kNomeRiferimenti);
+  return documenti && Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione) {
+  const auto documenti = copiaDocumenti(ctx, connessione, "Controlla_Dati_In_Appoggio_QQPP2");
+  return documenti && Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP1e2(ContestoImport& ctx, db::Connection& connessione,
+                                        const std::function<void()>& traIDue) {
+  const auto documenti = copiaDocumenti(ctx, connessione, kNomeRiferimenti);
+  if (!documenti || !Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione, *documenti)) return false;
+  if (traIDue) traIDue();
+  return Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione, *documenti);
+}
+
+bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti) {
+  static constexpr const char* kNome = kNomeRiferimenti;
   std::optional<db::Statement> documento, attivitaAltrui, attivitaProprie;
   try {
   // The document as an import committed it: the key it had in its file, looked up in an
   // indexed copy (the table has no index on it).
-  documenti.emplace(connessione, "DocumentiDelFile", "ElencoGiustif",
-                    std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT"}, 3);
-  documento = connessione.prepare("SELECT 1 FROM " + documenti->nome() +
+  documento = connessione.prepare("SELECT 1 FROM " + documenti.nome() +
                                   " WHERE GrupOpe_UT = ?1 AND Operatore_UT = ?2"
                                   " AND ProgrGiustificativo_UT = ?3 LIMIT 1");
   // Any activity of another operator: of a directive shared by several operators, its
@@ -99,10 +153,7 @@ bool Controlla_Dati_In_Appoggio_QQPP1(ContestoImport& ctx, db::Connection& conne
     return std::nullopt;
   };
 
-  OpzioniControllo opzioni;
-  opzioni.nome = kNome;
-  opzioni.chiave = ChiaveQuotaImport;
-  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, opzioni);
+  return ControllaRigheAppoggio(ctx, connessione, kQuote, controllo, OpzioniQuote(kNome, false));
 }
 
 }  // namespace vordan::import

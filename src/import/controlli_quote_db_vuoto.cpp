@@ -44,8 +44,10 @@ std::int64_t cercaAttivita(const ContestoImport& ctx, AttivitaDellaPratica& atti
   const Variant id = attivita.cerca(
       riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), progrAttivita,
       riga.field("ProgrAccorp"), riga.field("AnnGest"),
-      NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
-                       riga.field("Operatore_Att"), riga.field("ProgrAttivita"), multiop, multiop),
+      [&riga, multiop] {
+        return NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
+                                riga.field("Operatore_Att"), riga.field("ProgrAttivita"), multiop, multiop);
+      },
       multiop);
   if (!id.isNull()) return static_cast<std::int64_t>(id.number());
   nonTrovato("Corsi: GrupOpe='" + ComeTesto(riga.field("GrupOpe_VD")) + "' Operatore=" +

@@ -1,6 +1,7 @@
 // The main check of the staged cost shares: each share tied to its activity and document,
 // its codes and its amount checked against what is still available, then the CIF pool
 // shares of the activities that may not carry CIF refused.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -94,9 +95,8 @@ bool annualitaCredibile(const std::string& annualita) {
 // The prepared lookups of the check, each run with its own values.
 class Letture {
  public:
-  Letture(db::Connection& c, const std::string& pratica)
-      : documenti_(c, "DocumentiDelFile", "ElencoGiustif",
-                   {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3),
+  Letture(db::Connection& c, const std::string& pratica, const CopiaIndicizzata& documenti)
+      : documenti_(documenti),
         attivita_(c, pratica),
         codici_(c.prepare(
             "SELECT 1 FROM (VociSpesa INNER JOIN VociSpesaDirettiva"
@@ -142,19 +142,28 @@ class Letture {
             "SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = ?1"
             " AND AnnualitaCif = ?2 LIMIT 1")) {}
 
-  // The first row's columns, or nothing when the lookup finds no row.
-  static std::optional<std::vector<Variant>> primaRiga(db::Statement& s, const std::vector<Variant>& valori) {
-    s.bindAll(valori);
-    std::optional<std::vector<Variant>> riga;
+  // The first `N` columns of the first row `s` finds with `valori` bound from ?1 on, or
+  // nothing when it finds no row. The values are bound one by one and the row kept in
+  // place: a look-up runs several times for every staged share.
+  template <std::size_t N, typename... Valori>
+  static std::optional<std::array<Variant, N>> primaRiga(db::Statement& s, const Valori&... valori) {
+    int indice = 0;
+    (s.bind(++indice, Variant(valori)), ...);
+    std::optional<std::array<Variant, N>> riga;
     if (s.step()) {
       riga.emplace();
-      for (int i = 0; i < s.columnCount(); ++i) riga->push_back(s.column(i));
+      for (std::size_t i = 0; i < N; ++i) (*riga)[i] = s.column(static_cast<int>(i));
     }
     s.reset();
     return riga;
   }
+  // Whether `s` finds a row with `valori`.
+  template <typename... Valori>
+  static bool trova(db::Statement& s, const Valori&... valori) {
+    return primaRiga<0>(s, valori...).has_value();
+  }
 
-  CopiaIndicizzata documenti_;
+  const CopiaIndicizzata& documenti_;
   AttivitaDellaPratica attivita_;
   db::Statement codici_, documento_, quotaEsistente_, rimanente_;
   db::Statement voceCIFPropria_, voceCIFStaged_, quotaCIFEsistente_, pool_;
@@ -167,7 +176,7 @@ struct Esistente {
   std::int64_t riconosciuto = 0;
 };
 
-Esistente esistente(const std::optional<std::vector<Variant>>& riga) {
+Esistente esistente(const std::optional<std::array<Variant, 2>>& riga) {
   Esistente e;
   if (!riga) return e;
   e.quota = centesimi((*riga)[0]);
@@ -177,7 +186,8 @@ Esistente esistente(const std::optional<std::vector<Variant>>& riga) {
 
 class ControlloQuote {
  public:
-  ControlloQuote(ContestoImport& ctx, db::Connection& c) : ctx_(ctx), letture_(c, ctx.NumPraticaFile) {}
+  ControlloQuote(ContestoImport& ctx, db::Connection& c, const CopiaIndicizzata& documenti)
+      : ctx_(ctx), letture_(c, ctx.NumPraticaFile, documenti) {}
 
   std::optional<Scarto> operator()(RigaInControllo& riga) {
     return ComeTesto(riga.field("ProgrGiustificativo_UT")) == DocumentoPoolCIF ? quotaPoolCIF(riga)
@@ -197,8 +207,11 @@ class ControlloQuote {
     const Variant id = letture_.attivita_.cerca(
         riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("AnnoInizio"), numero,
         riga.field("ProgrAccorp"), riga.field("AnnGest"),
-        NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
-                         riga.field("Operatore_Att"), riga.field("ProgrAttivita"), composto, ctx_.DirettivaMultiOpFile),
+        [&] {
+          return NumeroDellaQuota(riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), riga.field("GrupOpe_Att"),
+                                  riga.field("Operatore_Att"), riga.field("ProgrAttivita"), composto,
+                                  ctx_.DirettivaMultiOpFile);
+        },
         ctx_.DirettivaMultiOpFile);
     if (id.isNull()) return std::nullopt;
     riga.setField("IDAttivita", id);
@@ -213,21 +226,20 @@ class ControlloQuote {
     const auto id = attivita(riga, false);
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
 
-    const auto documento = Letture::primaRiga(
-        letture_.documento_,
-        {riga.field("GrupOpe_UT"), riga.field("Operatore_UT"), riga.field("ProgrGiustificativo_UT")});
+    const auto documento = Letture::primaRiga<1>(letture_.documento_, riga.field("GrupOpe_UT"),
+                                                 riga.field("Operatore_UT"), riga.field("ProgrGiustificativo_UT"));
     if (!documento) return Scarto{"", "Quota parte su giustificativo non presente"};
     const Variant numero = (*documento)[0];
     // Written with the row's outcome, together with its activity.
     riga.setField("ProgrGiustificativo_VD", numero);
 
-    const Esistente e = esistente(Letture::primaRiga(
-        letture_.quotaEsistente_, {numero, *id, riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
-                                   riga.field("GrupOpe_VD"), riga.field("Operatore_VD")}));
+    const Esistente e = esistente(Letture::primaRiga<2>(letture_.quotaEsistente_, numero, *id,
+                                                        riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
+                                                        riga.field("GrupOpe_VD"), riga.field("Operatore_VD")));
     // The remaining amount is that of this installation's document: one committed under
     // the file's key for another operator is no document of ours to share out.
-    const auto residuo = Letture::primaRiga(letture_.rimanente_,
-                                            {riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), numero});
+    const auto residuo =
+        Letture::primaRiga<1>(letture_.rimanente_, riga.field("GrupOpe_VD"), riga.field("Operatore_VD"), numero);
     if (!residuo) return Scarto{"", "Quota parte su giustificativo non presente"};
     const std::optional<std::int64_t> rimanente = centesimi((*residuo)[0]);
 
@@ -250,22 +262,22 @@ class ControlloQuote {
     riga.update();
     if (!id) return Scarto{"", "Quota parte su corso non presente"};
     // The CIF item may also come from another staged share of the activity.
-    if (!Letture::primaRiga(letture_.voceCIFPropria_, {*id, riga.field("CodVoceSpesa")}) &&
-        !Letture::primaRiga(letture_.voceCIFStaged_, {*id}))
+    if (!Letture::trova(letture_.voceCIFPropria_, *id, riga.field("CodVoceSpesa")) &&
+        !Letture::trova(letture_.voceCIFStaged_, *id))
       return Scarto{"", "Codici spesa errati per CIF."};
     const std::string annualita = senzaSpazi(ComeTesto(riga.field("AnnualitaCif")));
     if (!annualitaCredibile(annualita)) return Scarto{"", "Annualità CIF non credibile."};
 
-    const Esistente e = esistente(Letture::primaRiga(
-        letture_.quotaCIFEsistente_, {DocumentoPoolCIF, *id, riga.field("CodVoceSpesa"),
-                                      riga.field("CodSottoVoceSpesa"), riga.field("AnnualitaCif")}));
+    const Esistente e = esistente(Letture::primaRiga<2>(letture_.quotaCIFEsistente_, DocumentoPoolCIF, *id,
+                                                        riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
+                                                        riga.field("AnnualitaCif")));
     const bool forfait = annualita == kAnnualitaForfait;
     if (forfait)
       CreaGiustificativoForfaitCIF();
     else
       RicalcolaCIFSede(annualita);
     // A year without a pool (no document in the database at all) has nothing to share.
-    const auto pool = Letture::primaRiga(letture_.pool_, {DocumentoPoolCIF, riga.field("AnnualitaCif")});
+    const auto pool = Letture::primaRiga<1>(letture_.pool_, DocumentoPoolCIF, riga.field("AnnualitaCif"));
     const std::optional<std::int64_t> disponibile = pool ? centesimi((*pool)[0]) : std::optional<std::int64_t>(0);
 
     const std::int64_t importo = quota(riga);
@@ -287,9 +299,8 @@ class ControlloQuote {
         tipo(voce) + ComeTesto(voce) + '\x1f' + tipo(sottoVoce) + ComeTesto(sottoVoce);
     const auto noto = codici_.find(chiave);
     if (noto != codici_.end()) return noto->second;
-    const bool validi = Letture::primaRiga(letture_.codici_, {ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile),
-                                                              voce, sottoVoce})
-                            .has_value();
+    const bool validi =
+        Letture::trova(letture_.codici_, ctx_.CodDiretFile, std::to_string(ctx_.AnnGestFile), voce, sottoVoce);
     codici_.emplace(chiave, validi);
     return validi;
   }
@@ -331,19 +342,18 @@ bool attivitaSenzaCIF(ContestoImport& ctx, db::Connection& connessione) {
 
 }  // namespace
 
-bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione) {
+bool Controlla_Dati_In_Appoggio_QQPP2(ContestoImport& ctx, db::Connection& connessione,
+                                      const CopiaIndicizzata& documenti) {
   std::optional<ControlloQuote> controllo;
   try {
-    controllo.emplace(ctx, connessione);
+    controllo.emplace(ctx, connessione, documenti);
   } catch (...) {
     SegnalaErroreControllo(ctx, kNomeDisponibilita);
     return false;
   }
-  OpzioniControllo opzioni;
-  opzioni.nome = kNomeDisponibilita;
-  opzioni.chiave = ChiaveQuotaImport;
   if (!ControllaRigheAppoggio(ctx, connessione, "GiustifCorsi_PROVVI",
-                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); }, opzioni))
+                              [&controllo](RigaInControllo& riga) { return (*controllo)(riga); },
+                              OpzioniQuote(kNomeDisponibilita, true)))
     return false;
   try {
     return attivitaSenzaCIF(ctx, connessione);

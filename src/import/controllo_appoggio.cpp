@@ -244,7 +244,12 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
   const std::string nomeTabella(tabella);
   // The row id finds each row again at once when it is written (the staging tables have
   // no key).
-  std::string sql = "SELECT rowid, * FROM " + nomeTabella + " WHERE ERRORE IS NULL";
+  std::string elenco = "*";
+  if (!opzioni.colonne.empty()) {
+    elenco = "NUM_RIGA, ERRORE";
+    for (const std::string& colonna : opzioni.colonne) elenco += ", " + db::quoteName(colonna);
+  }
+  std::string sql = "SELECT rowid, " + elenco + " FROM " + nomeTabella + " WHERE ERRORE IS NULL";
   if (!opzioni.condizione.empty()) sql += " AND (" + opzioni.condizione + ")";
   sql += " ORDER BY NUM_RIGA";
   db::Recordset righe;

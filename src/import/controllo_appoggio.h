@@ -6,7 +6,7 @@
 // to stop at every error; the end of the walk when the user blocks the import there. A
 // rejected row is visited by no later check and is not committed.
 //
-// The rows are read once, as the walk begins; the values are written into the rows by
+// The rows are read once, as the walk begins (every column, or those the check names); the values are written into the rows by
 // their row id (prepared statements per set of columns), not through a recordset: the
 // staging tables have no key, and no other user writes them meanwhile. A refused row and
 // a row a check saves (update()) are written at once; the values of the rows that pass
@@ -80,6 +80,10 @@ struct OpzioniControllo {
   bool progresso = true;
   // The row key the prompt shows; unset, the row's ProgrGiustificativo_UT.
   std::function<std::string(const RigaInControllo&)> chiave;
+  // The columns the check and the key read or set, when not every column: the walk then
+  // reads, sorts and keeps only those (NUM_RIGA and ERRORE always, not to be listed). A
+  // field not read is not there to ask for.
+  std::vector<std::string> colonne;
   // True: ERRORE gets the message alone, without the column in front, and the user is
   // neither asked nor able to block the walk (refusals that are not the user's to answer).
   bool silenzioso = false;

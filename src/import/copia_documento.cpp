@@ -113,28 +113,11 @@ std::optional<double> RimanenteSeSovrascritto(ContestoImport& ctx, db::Connectio
   return std::nullopt;
 }
 
-namespace {
-
-// The stored documents that share the tax code, the reference or the description with a
-// staged row of `tabellaAppoggio` (one of the program's own tables), compared as the
-// look-ups compare them: without regard to case, a missing value as an empty one.
-std::string CondividonoUnaChiave(const std::string& tabellaAppoggio) {
-  std::string condizione;
-  for (const char* colonna : {"Riferimento_CodFisc", "Riferimento", "Descrizione"}) {
-    const std::string valore = std::string("coalesce(") + colonna + ", '')";
-    condizione += (condizione.empty() ? "" : " OR ") + valore + " COLLATE NOCASE IN (SELECT " + valore + " FROM " +
-                  tabellaAppoggio + ")";
-  }
-  return condizione;
-}
-
-}  // namespace
-
 DocumentiPerChiave::DocumentiPerChiave(db::Connection& connessione, const std::string& tabellaAppoggio)
     : connessione_(connessione),
       copia_(connessione, "DocumentiPerChiave", "ElencoGiustif",
              {"Riferimento_CodFisc", "Data", "NumFattura", "TipoGiustif", "Riferimento", "Descrizione"}, 4,
-             CondividonoUnaChiave(tabellaAppoggio), {}, CopiaIndicizzata::Rinfresco::PerRiga) {
+             CondividonoUnValore(tabellaAppoggio, {"Riferimento_CodFisc", "Riferimento", "Descrizione"}), {}, CopiaIndicizzata::Rinfresco::PerRiga) {
   // Each look-up reads the index that holds its whole key, so the rows it passes over are
   // only those it matches: an index on a part of the key would make every look-up walk all
   // the documents sharing that part (one supplier's invoices of one day, say), and a file

@@ -32,6 +32,16 @@ std::string dichiarazione(const std::vector<db::ColumnDef>& definizioni, const s
 
 }  // namespace
 
+std::string CondividonoUnValore(const std::string& tabellaAppoggio, const std::vector<std::string>& colonne) {
+  std::string condizione;
+  for (const std::string& colonna : colonne) {
+    const std::string valore = "coalesce(" + db::quoteName(colonna) + ", '')";
+    condizione += (condizione.empty() ? "" : " OR ") + valore + " COLLATE NOCASE IN (SELECT " + valore + " FROM " +
+                  db::quoteName(tabellaAppoggio) + ")";
+  }
+  return condizione;
+}
+
 CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                                    const std::vector<std::string>& colonne, std::size_t chiave,
                                    std::string_view condizione, const std::vector<Variant>& parametri,

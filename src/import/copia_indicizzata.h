@@ -22,6 +22,14 @@ class Connection;
 
 namespace vordan::import {
 
+// The condition that narrows a copy of stored rows to those sharing, in one of `colonne`,
+// a value with some row of `tabellaAppoggio` (one of the program's own tables), compared as
+// the copies' look-ups compare them: without regard to case, a missing value as an empty
+// one. A copy whose every look-up asks for one of those columns' values of a staged row
+// then costs what the file matches rather than what the database holds, and finds what a
+// copy of the whole table would.
+std::string CondividonoUnValore(const std::string& tabellaAppoggio, const std::vector<std::string>& colonne);
+
 class CopiaIndicizzata {
  public:
   // How rinfresca treats the condition. A copy whose condition merely narrows the table to

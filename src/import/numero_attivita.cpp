@@ -128,25 +128,33 @@ AttivitaDellaPratica::AttivitaDellaPratica(db::Connection& connessione, const st
 
 AttivitaDellaPratica::~AttivitaDellaPratica() = default;
 
-Variant AttivitaDellaPratica::cerca(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio,
-                                    const std::string& progr, const Variant& accorp, const Variant& annGest,
-                                    const std::optional<NumeroAttivita>& numero, bool multiop) {
-  const auto primo = [](db::Statement& s, const std::vector<Variant>& valori) {
-    s.bindAll(valori);
-    const Variant id = s.step() ? s.column(0) : Variant(Null{});
-    s.reset();
-    return id;
-  };
-  std::vector<Variant> valori = {gruppo, operatore, annoInizio, accorp, annGest};
-  std::vector<Variant> perTesto = valori;
-  perTesto.emplace_back(progr);
-  Variant id = primo(*perTesto_, perTesto);
-  // What the text finds stays first: a file of other origins may carry the text itself.
-  if (id.isNull() && numero) {
-    for (Variant& v : ValoriNumero(*numero, multiop)) valori.push_back(std::move(v));
-    id = primo(*perNumero_, valori);
-  }
+namespace {
+
+// IdAttivita of the first row `s` finds with the values bound from ?1 on, or Null; bound
+// one by one, as a look-up runs for every staged share.
+template <typename... Valori>
+Variant primoId(db::Statement& s, const Valori&... valori) {
+  int indice = 0;
+  (s.bind(++indice, Variant(valori)), ...);
+  const Variant id = s.step() ? s.column(0) : Variant(Null{});
+  s.reset();
   return id;
+}
+
+}  // namespace
+
+Variant AttivitaDellaPratica::perTesto(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio,
+                                       const std::string& progr, const Variant& accorp, const Variant& annGest) {
+  return primoId(*perTesto_, gruppo, operatore, annoInizio, accorp, annGest, progr);
+}
+
+Variant AttivitaDellaPratica::perNumero(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio,
+                                        const Variant& accorp, const Variant& annGest, const NumeroAttivita& numero,
+                                        bool multiop) {
+  // The numbers after the key (?6 on); the rare case, so their list may be made.
+  int indice = 5;
+  for (const Variant& v : ValoriNumero(numero, multiop)) perNumero_->bind(++indice, v);
+  return primoId(*perNumero_, gruppo, operatore, annoInizio, accorp, annGest);
 }
 
 }  // namespace vordan::import

@@ -71,12 +71,24 @@ class AttivitaDellaPratica {
 
   // IdAttivita of the first activity of the operator (`gruppo`, `operatore`) with that
   // start year, grouping and year whose ProgrAttivita is `progr`, or else whose numbers are
-  // `numero` in the form `multiop`; Null when none is.
+  // those `numero()` gives in the form `multiop`; Null when none is. The numbers are taken
+  // apart only when the text finds nothing, as it seldom does not.
+  template <typename Numero>
   Variant cerca(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio, const std::string& progr,
-                const Variant& accorp, const Variant& annGest, const std::optional<NumeroAttivita>& numero,
-                bool multiop);
+                const Variant& accorp, const Variant& annGest, const Numero& numero, bool multiop) {
+    Variant id = perTesto(gruppo, operatore, annoInizio, progr, accorp, annGest);
+    // What the text finds stays first: a file of other origins may carry the text itself.
+    if (!id.isNull()) return id;
+    const std::optional<NumeroAttivita> numeri = numero();
+    return numeri ? perNumero(gruppo, operatore, annoInizio, accorp, annGest, *numeri, multiop) : id;
+  }
 
  private:
+  Variant perTesto(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio, const std::string& progr,
+                   const Variant& accorp, const Variant& annGest);
+  Variant perNumero(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio, const Variant& accorp,
+                    const Variant& annGest, const NumeroAttivita& numero, bool multiop);
+
   std::unique_ptr<CopiaIndicizzata> copia_;
   std::unique_ptr<db::Statement> perTesto_, perNumero_;
 };

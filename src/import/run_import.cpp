@@ -206,7 +206,10 @@ bool CorsaOrdinaria::passoQuote() {
     SvuotaAppoggio(c_, kAppoggioQuote);
     return false;
   }
-  if (!controlli({Controlla_Dati_In_Appoggio_QQPP1, Controlla_Dati_In_Appoggio_QQPP2})) return riepilogo();
+  if (!controlli({[](ContestoImport& x, db::Connection& k) {
+        return Controlla_Dati_In_Appoggio_QQPP1e2(x, k, [] { forms::DoEvents(); });
+      }}))
+    return riepilogo();
   // The CIF and delegation checks mark rows the user has already seen: they go to the log.
   if (!controlli({Controlla_Dati_In_Appoggio_QQPP3, Controlla_Dati_In_Appoggio_QQPP4,
                   Controlla_Dati_In_Appoggio_QQPP5, Controlla_Dati_In_Appoggio_QQPP6})) {

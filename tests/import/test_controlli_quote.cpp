@@ -154,6 +154,55 @@ TEST_F(ControlliQuote, RiferimentiBloccaImport) {
   EXPECT_EQ(errori(), (Righe{{"1", kDocumento}, {"2", "NULL"}}));
 }
 
+// Both checks find a share's document by the number its file gave it whatever the case, an
+// empty number as a number, and no document for a share without one, among documents of
+// every kind of number; a document no share names changes nothing. The same whether each
+// check makes its own copy of the documents or the import's pair of them shares one.
+TEST_F(ControlliQuote, DocumentoPerNumeroDelFile) {
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, GrupOpe_UT,"
+         " Operatore_UT, ProgrGiustificativo_UT, TipoGiustif, ImportoTotaleEuro, ImportoParzialeEuro)"
+         " VALUES ('C', 777, '000020', '9999', 'C', 777, 'AB0001', 1, 100, 100),"
+         " ('C', 777, '000021', '9999', 'C', 777, '', 1, 100, 100),"
+         " ('C', 777, '000022', '9999', 'C', 777, NULL, 1, 100, 100),"
+         " ('C', 777, '000023', '9999', 'C', 777, 'Ab0002', 1, 100, 100)");
+  const Righe attese = {{"1", "5", "000020", "NULL"}, {"2", "5", "000021", "NULL"}, {"3", "NULL", "NULL", kDocumento},
+                        {"4", "5", "000010", "NULL"}, {"5", "5", "000023", "NULL"}, {"6", "NULL", "NULL", kDocumento}};
+  for (const bool insieme : {false, true}) {
+    SCOPED_TRACE(insieme ? "one copy for both" : "a copy each");
+    esegui("DELETE FROM GiustifCorsi_PROVVI");
+    metti({{1, {{"ProgrGiustificativo_UT", "ab0001"}}},
+           {2, {{"ProgrGiustificativo_UT", ""}}},
+           {3, {{"ProgrGiustificativo_UT", Variant()}}},
+           {4, {}},
+           {5, {{"ProgrGiustificativo_UT", "AB0002"}}},
+           {6, {{"ProgrGiustificativo_UT", "ab0009"}}}});
+    int traIDue = 0;
+    if (insieme) {
+      EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP1e2(ctx, connessione(), [&] {
+        ++traIDue;
+        // The first check has marked its rows before the second begins.
+        EXPECT_EQ(righe("SELECT count(*) FROM GiustifCorsi_PROVVI WHERE ERRORE IS NOT NULL"), (Righe{{"2"}}));
+      }));
+      EXPECT_EQ(traIDue, 1);
+    } else {
+      EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP1(ctx, connessione()));
+      EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione()));
+    }
+    EXPECT_EQ(legami(), attese);
+  }
+}
+
+// Blocked at the first check's prompt, the pair ends there: the second check does not run.
+TEST_F(ControlliQuote, CoppiaBloccataAlPrimo) {
+  metti({{1, {{"ProgrGiustificativo_UT", "000099"}}}, {2, {}}});
+  std::vector<std::string> prompt;
+  rispondi(prompt, [](ContestoImport& c) { c.gMessaggioImport = import::BloccaImport; });
+  bool traIDue = false;
+  EXPECT_FALSE(import::Controlla_Dati_In_Appoggio_QQPP1e2(ctx, connessione(), [&] { traIDue = true; }));
+  EXPECT_FALSE(traIDue);
+  EXPECT_EQ(legami(), (Righe{{"1", "NULL", "NULL", kDocumento}, {"2", "NULL", "NULL", "NULL"}}));
+}
+
 // --- Ordinary shares --------------------------------------------------------------------
 
 TEST_F(ControlliQuote, QuoteOrdinarie) {
