@@ -41,6 +41,16 @@ class StampaQuoteParte : public ConPraticaDiProva {
   }
   std::string testo(const std::string& nome) const { return testoPdf(pdf.path() / nome, true); }
 
+  // A paid document of operator B/456, whose shares the tests file on this dossier's activities.
+  void documentoDiAltroOperatore() {
+    esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 456, 'Ospite')");
+    esegui(
+        "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+        " TipoGiustif, Descrizione, Data, NumFattura, Riferimento, DataQuietanza,"
+        " ImportoTotaleEuro) VALUES ('B', 456, '000009', '9999', 1, 'Lezione ospite',"
+        " '2008-02-01', 'F000009', 'Fornitore', '2008-03-01', 1000)");
+  }
+
   std::vector<std::string> messaggi() const {
     std::vector<std::string> t;
     for (const auto& m : rt.messages) t.push_back(m.text);
@@ -143,12 +153,7 @@ TEST_F(StampaQuoteParte, CriteriaChooseTheStatements) {
 // A share of activity 501 filed under another operator: the preview (the dossier's
 // columns) leaves it out, the statement of its activity and partner takes it.
 TEST_F(StampaQuoteParte, StatementTakesEveryShareOfItsActivity) {
-  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 456, 'Ospite')");
-  esegui(
-      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
-      " TipoGiustif, Descrizione, Data, NumFattura, Riferimento, DataQuietanza,"
-      " ImportoTotaleEuro) VALUES ('B', 456, '000009', '9999', 1, 'Lezione ospite',"
-      " '2008-02-01', 'F000009', 'Fornitore', '2008-03-01', 1000)");
+  documentoDiAltroOperatore();
   esegui(
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
       " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES ('B', 456,"
@@ -173,12 +178,7 @@ TEST_F(StampaQuoteParte, SharesOfAnotherOperatorAloneChooseNoActivity) {
   corso(504, "12/2008", "Tornitura");
   corso(505, "12/2008", "Fresatura");
   quota("000002", "9999", 505, "a", 1, 60);
-  esegui("INSERT INTO Operatore (GrupOpe, Operatore, Denominazione) VALUES ('B', 456, 'Ospite')");
-  esegui(
-      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
-      " TipoGiustif, Descrizione, Data, NumFattura, Riferimento, DataQuietanza,"
-      " ImportoTotaleEuro) VALUES ('B', 456, '000009', '9999', 1, 'Lezione ospite',"
-      " '2008-02-01', 'F000009', 'Fornitore', '2008-03-01', 1000)");
+  documentoDiAltroOperatore();
   esegui(
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
       " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES ('B', 456,"
