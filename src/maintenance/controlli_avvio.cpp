@@ -143,12 +143,20 @@ std::string ControllaVociSpesaQuote(db::Connection& connessione) {
 
 void ControllaPianoDeiConti2005(db::Connection& connessione) {
   try {
-    const Variant quote = connessione.scalar(
-        "SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
-        " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
-        " WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"
-        " AND GiustifCorsi.CodVoceSpesa IN ('a', 'b', 'c', 'd', 'e')");
-    if (numero(quote) == 0) {
+    // The shares have no index on the activity: they are read only when the directive-year
+    // has activities, which the few activities answer at once.
+    const bool quote =
+        !connessione
+             .scalar("SELECT 1 FROM Corsi WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"
+                     " LIMIT 1")
+             .isNull() &&
+        !connessione
+             .scalar("SELECT 1 FROM GiustifCorsi WHERE GiustifCorsi.CodVoceSpesa IN"
+                     " ('a', 'b', 'c', 'd', 'e') AND GiustifCorsi.IdAttivita IN (SELECT"
+                     " Corsi.IdAttivita FROM Corsi WHERE Corsi.CodDiret = 46 AND"
+                     " Corsi.AnnGest = '2005') LIMIT 1")
+             .isNull();
+    if (!quote) {
       db::Transaction transazione(connessione);
       connessione.execute(
           "DELETE FROM VociSpesaDirettiva WHERE CodDocumento = 46 AND AnnoGestione = '2005'"
@@ -175,7 +183,10 @@ void ControllaPianoDeiConti2005(db::Connection& connessione) {
 void CorreggiMinuscoleSottoVoci(db::Connection& connessione) {
   try {
     db::Transaction transazione(connessione);
-    connessione.execute("UPDATE SottoVociSpesa SET CodVoceSpesa = lower(CodVoceSpesa)");
+    // Only the rows that change are written (the column compares without regard to case).
+    connessione.execute(
+        "UPDATE SottoVociSpesa SET CodVoceSpesa = lower(CodVoceSpesa)"
+        " WHERE CodVoceSpesa <> lower(CodVoceSpesa) COLLATE BINARY");
     transazione.commit();
   } catch (const std::exception&) {
     erroreCorrente();  // corrected at a later start
