@@ -5,6 +5,7 @@
 // The version check's reply is a stand-in that answers at once: the network's time is not
 // the start-up's own. The first start after the data were written runs the data checks
 // and leaves the mark of a clean start; the starts measured skip them while it holds.
+// BM_AvvioSenzaSegno measures the start that runs them: the mark cleared before each one.
 // BM_QuoteScritte measures what the mark's triggers cost a writer: 20,000 cost shares
 // inserted in one transaction on a database without the mark's objects (the floor), with
 // them and the mark already cleared (what every writer but the first pays), and with the
@@ -115,6 +116,26 @@ void BM_AvvioFinoAllaCornice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AvvioFinoAllaCornice)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first start after a working day: the mark cleared (as any write clears it) outside
+// the timing, so every start runs the data checks and leaves the mark clean again.
+void BM_AvvioSenzaSegno(benchmark::State& state) {
+  vordan::testing::TempFolder cartella;
+  preparaCartella(cartella, static_cast<int>(state.range(0)));
+  // The first start completes the data once (the shares' lock flags) and creates the mark.
+  if (!avvia(cartella)) state.SkipWithError("the road did not reach the frame");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      vordan::db::Connection c;
+      c.open(cartella / "Quinterell.mdb", vordan::PasswordBaseDati, vordan::db::Mode::Exclusive);
+      c.execute("UPDATE _ControlliAvvio SET Pulito = 0");
+    }
+    state.ResumeTiming();
+    if (!avvia(cartella)) state.SkipWithError("the road did not reach the frame");
+  }
+}
+BENCHMARK(BM_AvvioSenzaSegno)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor: the encrypted database opened with its key, one read, a bare main window shown
 // with its events processed.

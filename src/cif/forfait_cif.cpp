@@ -19,16 +19,18 @@ void CreaGiustificativoForfaitCIF() {
       "UPDATE ElencoGiustif SET DataQuietanza = ?3"
       " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 AND DataQuietanza IS NULL",
       {chiave[0], chiave[1], oggi});
-  const double esistenti = c.scalar(
-      "SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2",
-      chiave).number();
+  const bool esistenti = !c.scalar(
+      "SELECT 1 FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 LIMIT 1",
+      chiave).isNull();
   // Every existing flat-rate document is completed, however many operators own one; a
   // new one is added only when there is none, so a second operator's row never makes
-  // the start-up add a duplicate of the current operator's.
-  if (esistenti > 0)
+  // the start-up add a duplicate of the current operator's. A row already complete is
+  // not written again.
+  if (esistenti)
     c.execute(
         "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = ''"
-        " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2",
+        " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2"
+        " AND (PartnerCodFiscale IS NOT '' OR PartnerDenom IS NOT '')",
         chiave);
   else
     cif::aggiungiDocumentoCIF(c, cif::AnnualitaForfait,

@@ -105,7 +105,7 @@ void RicalcolaCIFSede(const std::string& AnnualitaCIF) {
   // shares as they stood, even with other workstations saving meanwhile.
   db::Transaction transazione(c);
   // An empty document table gets no pool row.
-  if (c.scalar("SELECT count(*) FROM ElencoGiustif").number() <= 0) return;
+  if (c.scalar("SELECT 1 FROM ElencoGiustif LIMIT 1").isNull()) return;
 
   const QuoteSede sede = leggiQuoteSede(c, AnnualitaCIF);
   const double totale = text::Round(cif::importoFinito(sede.positive - sede.noteCredito), 2);

@@ -1,6 +1,8 @@
 #include "maintenance/controlli_avvio.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/caratteri_utf8.h"
@@ -32,6 +34,40 @@ void segnalaErroreLettura() {
   forms::MsgBox(std::to_string(errore.numero) + " - " + errore.descrizione);
 }
 
+// Text folded as the columns compare it (without regard to case, ASCII letters only).
+std::string senzaMaiuscole(std::string testo) {
+  for (char& c : testo)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return testo;
+}
+
+// The values of `colonnaControllata` on each dossier's shares (all its directives and
+// years), by dossier number folded; read in one pass of the shares for all dossiers, since
+// the shares have no index on the activity. A share without a value is never outside a list.
+using ValoriPratiche = std::map<std::string, std::set<std::string>>;
+
+ValoriPratiche leggiValoriPratiche(db::Connection& connessione, const char* colonnaControllata) {
+  auto lettura = connessione.prepare(
+      std::string("SELECT Corsi.NumPratica, ") + colonnaControllata +
+      " FROM Corsi INNER JOIN GiustifCorsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
+      " WHERE " + colonnaControllata + " IS NOT NULL GROUP BY Corsi.NumPratica, " +
+      colonnaControllata);
+  ValoriPratiche valori;
+  while (lettura.step())
+    valori[senzaMaiuscole(ConvertiInTesto(lettura.column(0), "str"))].insert(
+        senzaMaiuscole(ConvertiInTesto(lettura.column(1), "str")));
+  return valori;
+}
+
+bool valoreFuoriElenco(const std::set<std::string>& valoriPratica,
+                       const std::vector<std::string>& ammessi) {
+  std::set<std::string> elenco;
+  for (const std::string& valore : ammessi) elenco.insert(senzaMaiuscole(valore));
+  for (const std::string& valore : valoriPratica)
+    if (!elenco.count(valore)) return true;
+  return false;
+}
+
 // " N1, N2": the dossiers (each once, in the order read) with a share whose
 // `colonnaControllata` lies outside the values `ammessi` gives for the dossier's directive
 // and year. A dossier whose directive admits nothing is not judged.
@@ -47,6 +83,7 @@ std::string elencoPratiche(db::Connection& connessione, const std::string& condi
       " ORDER BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica");
   std::string elenco;
   std::set<std::string> elencate;  // a dossier number met under two directives: listed once
+  std::optional<ValoriPratiche> valoriPratiche;  // read at the first dossier judged
   while (pratiche.step()) {
     const std::string numPratica = ConvertiInTesto(pratiche.column(2), "str");
     // The allowed values are read for every directive and year met, also for a dossier
@@ -54,19 +91,10 @@ std::string elencoPratiche(db::Connection& connessione, const std::string& condi
     const std::vector<std::string> valori = ammessi(static_cast<int>(numero(pratiche.column(0))),
                                                     ConvertiInTesto(pratiche.column(1), "str"));
     if (valori.empty() || elencate.count(numPratica)) continue;
-    std::string sql =
-        std::string("SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
-                    " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
-                    " WHERE Corsi.NumPratica = ?1 AND ") +
-        colonnaControllata + " NOT IN (";
-    std::vector<Variant> parametri{pratiche.column(2)};
-    for (const std::string& valore : valori) {
-      sql += parametri.size() == 1 ? "?" : ", ?";
-      sql += std::to_string(parametri.size() + 1);
-      parametri.emplace_back(valore);
-    }
-    sql += ")";
-    if (numero(connessione.scalar(sql, parametri)) == 0) continue;
+    if (!valoriPratiche) valoriPratiche = leggiValoriPratiche(connessione, colonnaControllata);
+    const auto valoriPratica = valoriPratiche->find(senzaMaiuscole(numPratica));
+    if (valoriPratica == valoriPratiche->end() || !valoreFuoriElenco(valoriPratica->second, valori))
+      continue;
     elenco += ", " + numPratica;
     elencate.insert(numPratica);
   }
@@ -143,12 +171,20 @@ std::string ControllaVociSpesaQuote(db::Connection& connessione) {
 
 void ControllaPianoDeiConti2005(db::Connection& connessione) {
   try {
-    const Variant quote = connessione.scalar(
-        "SELECT count(*) FROM Corsi INNER JOIN GiustifCorsi"
-        " ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
-        " WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"
-        " AND GiustifCorsi.CodVoceSpesa IN ('a', 'b', 'c', 'd', 'e')");
-    if (numero(quote) == 0) {
+    // The shares have no index on the activity: they are read only when the directive-year
+    // has activities, which the few activities answer at once.
+    const bool quote =
+        !connessione
+             .scalar("SELECT 1 FROM Corsi WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"
+                     " LIMIT 1")
+             .isNull() &&
+        !connessione
+             .scalar("SELECT 1 FROM GiustifCorsi WHERE GiustifCorsi.CodVoceSpesa IN"
+                     " ('a', 'b', 'c', 'd', 'e') AND GiustifCorsi.IdAttivita IN (SELECT"
+                     " Corsi.IdAttivita FROM Corsi WHERE Corsi.CodDiret = 46 AND"
+                     " Corsi.AnnGest = '2005') LIMIT 1")
+             .isNull();
+    if (!quote) {
       db::Transaction transazione(connessione);
       connessione.execute(
           "DELETE FROM VociSpesaDirettiva WHERE CodDocumento = 46 AND AnnoGestione = '2005'"
@@ -175,7 +211,10 @@ void ControllaPianoDeiConti2005(db::Connection& connessione) {
 void CorreggiMinuscoleSottoVoci(db::Connection& connessione) {
   try {
     db::Transaction transazione(connessione);
-    connessione.execute("UPDATE SottoVociSpesa SET CodVoceSpesa = lower(CodVoceSpesa)");
+    // Only the rows that change are written (the column compares without regard to case).
+    connessione.execute(
+        "UPDATE SottoVociSpesa SET CodVoceSpesa = lower(CodVoceSpesa)"
+        " WHERE CodVoceSpesa <> lower(CodVoceSpesa) COLLATE BINARY");
     transazione.commit();
   } catch (const std::exception&) {
     erroreCorrente();  // corrected at a later start

@@ -1,5 +1,8 @@
 #include "maintenance/quote_cif_forfait.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/connessioni.h"
 #include "core/conversioni.h"
 #include "core/copie_sicurezza.h"
@@ -18,12 +21,22 @@ namespace {
 using forms::Buttons;
 using forms::Icon;
 
-// Flat-rate CIF shares on uncertified activities with TipoPOR 4 (the shares table is
-// GiustifCorsi, the activity table Corsi).
-constexpr const char* QuoteForfaitNonCertificate =
+// Uncertified activities with TipoPOR 4 (the activity table is Corsi).
+constexpr std::string_view AttivitaNonCertificate =
+    " FROM Corsi WHERE (Corsi.Certificato633 IS NULL OR Corsi.Certificato633 <> 'S')"
+    " AND Corsi.TipoPOR = 4";
+// Flat-rate CIF shares on those activities (the shares table is GiustifCorsi).
+const std::string QuoteForfaitNonCertificate =
     " GiustifCorsi.ProgrGiustificativo = '000000' AND GiustifCorsi.AnnualitaCif = '0000'"
-    " AND GiustifCorsi.IdAttivita IN (SELECT Corsi.IdAttivita FROM Corsi"
-    " WHERE (Corsi.Certificato633 IS NULL OR Corsi.Certificato633 <> 'S') AND Corsi.TipoPOR = 4)";
+    " AND GiustifCorsi.IdAttivita IN (SELECT Corsi.IdAttivita" +
+    std::string(AttivitaNonCertificate) + ")";
+
+// The shares have no index on the activity: without such an activity, which the few
+// activities answer at once, no share can be one of those and the shares are not read.
+bool esistonoAttivitaNonCertificate(db::Connection& connessione) {
+  return !connessione.scalar("SELECT 1" + std::string(AttivitaNonCertificate) + " LIMIT 1")
+              .isNull();
+}
 // ... whose final statement is not printed.
 constexpr const char* ConsuntivoNonStampato =
     " AND (GiustifCorsi.ConsuntivoStampato IS NULL OR GiustifCorsi.ConsuntivoStampato <> 'S')";
@@ -77,17 +90,21 @@ void riapriNormale() {
 }  // namespace
 
 void CompletaFlagBloccoQuote(db::Connection& connessione) {
+  // Both flags in one reading of the shares; only the rows missing one are written.
   db::Transaction transazione(connessione);
   connessione.execute(
-      "UPDATE GiustifCorsi SET ConsuntivoStampato = 'N'"
-      " WHERE ConsuntivoStampato IS NULL OR ConsuntivoStampato = ''");
-  connessione.execute(
-      "UPDATE GiustifCorsi SET RevisoreRichiesto = 'N'"
-      " WHERE RevisoreRichiesto IS NULL OR RevisoreRichiesto = ''");
+      "UPDATE GiustifCorsi SET"
+      " ConsuntivoStampato = CASE WHEN ConsuntivoStampato IS NULL OR ConsuntivoStampato = ''"
+      " THEN 'N' ELSE ConsuntivoStampato END,"
+      " RevisoreRichiesto = CASE WHEN RevisoreRichiesto IS NULL OR RevisoreRichiesto = ''"
+      " THEN 'N' ELSE RevisoreRichiesto END"
+      " WHERE ConsuntivoStampato IS NULL OR ConsuntivoStampato = ''"
+      " OR RevisoreRichiesto IS NULL OR RevisoreRichiesto = ''");
   transazione.commit();
 }
 
 std::string ElencoQuoteCIFForfaitDaRimuovere(db::Connection& connessione) {
+  if (!esistonoAttivitaNonCertificate(connessione)) return {};
   auto lettura = connessione.prepare(
       std::string("SELECT Corsi.NumPratica, Corsi.IdAttivita, GiustifCorsi.QuotaParteEuro"
                   " FROM GiustifCorsi INNER JOIN Corsi ON GiustifCorsi.IdAttivita = Corsi.IdAttivita"
@@ -112,6 +129,7 @@ void EliminaQuoteCIFForfaitNonCertificate(db::Connection& connessione) {
 }
 
 std::string ElencoPraticheDaSbloccareTesto(db::Connection& connessione) {
+  if (!esistonoAttivitaNonCertificate(connessione)) return {};
   auto lettura = connessione.prepare(
       std::string("SELECT Corsi.NumPratica, Corsi.CodDiret, Corsi.AnnGest"
                   " FROM GiustifCorsi INNER JOIN Corsi ON GiustifCorsi.IdAttivita = Corsi.IdAttivita"

@@ -68,6 +68,61 @@ TEST_F(ControlliAvvio, ActivityTypesListEachAnomalousDossierOnce) {
             (std::vector<std::string>{"C", "P"}));
 }
 
+// A dossier is judged on the shares of all its activities, whatever their directive, year
+// or operator, its number and the values compared without regard to case; shares without a
+// value and activities without shares count for nothing.
+TEST_F(ControlliAvvio, DossiersAreJudgedOnAllTheirShares) {
+  direttiva(5, "2008", std::string("CP"));
+  direttiva(8, "2009", std::string("C"));
+  const struct {
+    long id;
+    const char* pratica;
+    int codDiret;
+    const char* anno;
+    Variant tipo;
+    const char* operatore;  // of its share, "" for none
+  } casi[] = {
+      {1, "Pa", 5, "2008", std::string("p"), "A"},   // admitted, in other case
+      {2, "Pb", 5, "2008", std::string("C"), "A"},   // admitted under 5-2008 ...
+      {3, "Pb", 8, "2009", std::string("P"), "A"},   // ... not under 8-2009: listed there
+      {4, "Pc", 5, "2008", std::string("C"), "A"},   // one dossier in two cases: judged on
+      {5, "pc", 8, "2009", std::string("X"), "A"},   // both, listed as each is written
+      {6, "Pd", 5, "2008", Variant(Null{}), "A"},    // no type: never outside the list
+      {7, "Pe", 5, "2008", std::string("C"), "A"},
+      {8, "Pe", 5, "2008", std::string("Z"), "B"},   // another operator's share counts
+      {9, "Pf", 5, "2008", std::string("C"), "A"},
+      {10, "Pf", 5, "2008", std::string("Z"), ""},   // no share: not judged
+  };
+  documento("000001", "9999");
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+         " TipoGiustif) VALUES ('B', 456, '000001', '9999', 1)");
+  for (const auto& c : casi) {
+    esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, NumPratica, CodDiret, AnnGest,"
+           " TipoAttivita) VALUES (?1, 'A', 123, ?2, ?3, ?4, ?5)",
+           {c.id, std::string(c.pratica), c.codDiret, std::string(c.anno), c.tipo});
+    if (*c.operatore)
+      esegui("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+             " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES"
+             " (?1, ?2, '000001', '9999', ?3, 'a', 1, 10)",
+             {std::string(c.operatore), *c.operatore == 'A' ? 123 : 456, c.id});
+  }
+  EXPECT_EQ(m::ControllaTipiAttivitaQuote(connessione()), " Pc, Pe, Pb, pc");
+
+  // The items: a dossier listed for a year after 2006 on a share of an earlier year, though
+  // its own year admits that item.
+  esegui("INSERT INTO VociSpesaDirettiva (CodDocumento, AnnoGestione, CodVoceSpesa,"
+         " CostoIndirettoFunzionamento) VALUES (5, '2008', 'a', 'N'), (5, '2005', 'z', 'N')");
+  attivita(20, "Q1", 5, "2008");
+  attivita(21, "Q1", 5, "2005");
+  attivita(22, "Q2", 5, "2005");
+  quota({.idAttivita = 20, .voce = "A"});
+  quota({.idAttivita = 21, .voce = "z"});
+  quota({.idAttivita = 22, .voce = "y"});  // 2005 alone is never judged
+  esegui("DELETE FROM GiustifCorsi WHERE IdAttivita < 20");
+  EXPECT_EQ(m::ControllaVociSpesaQuote(connessione()), " Q1");
+  EXPECT_TRUE(rt.messages.empty());
+}
+
 TEST_F(ControlliAvvio, ExpenseItemsJudgeOnlyYearsAfter2006AndNothingUnderDebug) {
   esegui("INSERT INTO VociSpesaDirettiva (CodDocumento, AnnoGestione, CodVoceSpesa,"
          " CostoIndirettoFunzionamento) VALUES (5, '2008', 'a', 'N'), (5, '2008', 'b', 'N'),"
