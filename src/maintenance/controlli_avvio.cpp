@@ -76,8 +76,10 @@ using ValoriAmmessi = std::function<std::vector<std::string>(int, const std::str
 std::string elencoPratiche(db::Connection& connessione, const std::string& condizionePratiche,
                            const ValoriAmmessi& ammessi, const char* colonnaControllata) {
   auto pratiche = connessione.prepare(
+      // The dossiers with shares: the activities of the shares gathered in one read of
+      // them (they have no index on the activity), not one search of them per activity.
       "SELECT Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica FROM Corsi"
-      " INNER JOIN GiustifCorsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita" +
+      " WHERE Corsi.IdAttivita IN (SELECT GiustifCorsi.IdAttivita FROM GiustifCorsi)" +
       condizionePratiche +
       " GROUP BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica"
       " ORDER BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica");
@@ -162,7 +164,7 @@ std::string ControllaTipiAttivitaQuote(db::Connection& connessione) {
 std::string ControllaVociSpesaQuote(db::Connection& connessione) {
   if (ModalitaDebug()) return "";
   return elencoPratiche(
-      connessione, " WHERE Corsi.AnnGest > '2006'",
+      connessione, " AND Corsi.AnnGest > '2006'",
       [&](int codDiret, const std::string& annGest) {
         return LeggiVociSpesaDirettiva(connessione, codDiret, annGest);
       },

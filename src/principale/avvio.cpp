@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "cif/cif_corsi_esclusi.h"
 #include "cif/documenti_cif.h"
@@ -31,6 +32,7 @@
 #include "core/stato_globale.h"
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/variant.h"
 #include "versione.h"
@@ -247,7 +249,11 @@ void Avvio::onLoad() {
   // The data checks and corrections below are skipped while the mark of a clean start
   // holds (decided in the structure ladder) and nothing of this start has cleared it.
   maintenance::RiconfermaControlliAvvio(connessione());
+  // The checks read the cost shares several times: a wide cache keeps them decrypted
+  // between one read and the next.
+  std::optional<db::WidePageCache> cache;
   if (maintenance::ControlliAvvioDaEseguire()) {
+    cache.emplace(connessione());
     RicalcolaCIFSede(s.gAnnualitaCIF);
     CreaGiustificativoForfaitCIF();
   }
@@ -258,12 +264,15 @@ void Avvio::onLoad() {
   scegliPraticaDiLavoro(contaAttivita());
   maintenance::RiconfermaControlliAvvio(connessione());
   if (maintenance::ControlliAvvioDaEseguire()) {
+    cache.reset();  // a selection or a download may have opened the connection again
+    cache.emplace(connessione());
     controlliQuoteParte();
     rimuoviQuoteCIFEscluse();
     maintenance::RimuoviQuoteCIFNonCertificate();
     maintenance::ElencaPraticheDaSbloccare(connessione());
     maintenance::ConcludiControlliAvvio(connessione());
   }
+  cache.reset();
 
   mostraCornicePrincipale();
   forms::DoEvents();

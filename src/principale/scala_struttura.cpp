@@ -1,6 +1,7 @@
 #include "principale/scala_struttura.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/cartella_programma.h"
@@ -21,6 +22,7 @@
 #include "maintenance/note_accredito.h"
 #include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/structure.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -497,6 +499,10 @@ void ScalaStruttura(database::AvanzamentoCaricamento& avanzamento, const PassiSt
   gradino332(passi);
   gradino334(passi);
   maintenance::DecidiControlliAvvio(connessione());
+  // The checks read the cost shares several times: a wide cache keeps them decrypted
+  // between one read and the next.
+  std::optional<db::WidePageCache> cache;
+  if (maintenance::ControlliAvvioDaEseguire()) cache.emplace(connessione());
   controlliAvvio();
   // The CIF shares are checked against a choice table that was there before this start.
   if (!gradino351(passi) && maintenance::ControlliAvvioDaEseguire()) controllaCoerenzaQuoteCIF();
