@@ -111,7 +111,8 @@ AttivitaDellaPratica::AttivitaDellaPratica(db::Connection& connessione, const st
           connessione, "AttivitaDellaPratica", "Corsi",
           std::vector<std::string>{"GrupOpe", "Operatore", "AnnoInizio", "ProgrAttivita", "ProgrAccorp", "AnnGest",
                                    "IdAttivita"},
-          6, "NumPratica = ?1", std::vector<Variant>{Variant(pratica)})) {
+          6, "NumPratica = ?1", std::vector<Variant>{Variant(pratica)},
+          CopiaIndicizzata::Rinfresco::SecondoCondizione, CopiaIndicizzata::Indice::Coprente)) {
   AggiungiNumeriAttivita(connessione, *copia_);
   const std::string chiave = "SELECT IdAttivita FROM " + copia_->nome() +
                              " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3 AND ProgrAccorp = ?4"
