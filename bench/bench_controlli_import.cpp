@@ -3,7 +3,9 @@
 // 50,000 documents of one operator, for N = 50,000 and 100,000; against the floor under
 // them: one SELECT joining the same staged rows to their activity and document. The checks
 // write into the staged rows, so the rows are staged again before every iteration, outside
-// the timing.
+// the timing. Each size runs twice: with the connection's default page cache, and under
+// the wide page cache the import holds for its whole run (the second argument 1), the
+// floor under the same cache as the checks it is compared with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base_dati_prova.h"
@@ -19,6 +22,7 @@
 #include "import/contesto_import.h"
 #include "import/controlli_quote.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 #include "numero_documento.h"
@@ -151,7 +155,14 @@ import::ContestoImport contesto() {
   return ctx;
 }
 
-std::map<int, double> secondiPerRigaBase;  // by number of shares; the baseline runs first
+// By number of shares and cache (0 default, 1 wide); the baseline runs first.
+std::map<std::pair<int, int>, double> secondiPerRigaBase;
+
+// The cache of the run: the wide one of the import, or the connection's own.
+std::unique_ptr<db::WidePageCache> cacheDellaCorsa(const benchmark::State& state) {
+  if (state.range(1) == 0) return nullptr;
+  return std::make_unique<db::WidePageCache>(connessione());
+}
 
 // The floor: every staged row read with its activity and document, as the checks must find
 // them; the engine is free to index the lookups for the one statement.
@@ -159,6 +170,7 @@ void BM_ControlliQuote_Base(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Ambiente& a = ambiente();
   a.metti(n);
+  const auto cache = cacheDellaCorsa(state);
   db::Connection& c = connessione();
   double secondi = 0;
   long righe = 0;
@@ -186,15 +198,18 @@ void BM_ControlliQuote_Base(benchmark::State& state) {
     state.SkipWithError("the join did not find every share's activity and document");
     return;
   }
-  secondiPerRigaBase[n] = secondi / (static_cast<double>(state.iterations()) * n);
+  secondiPerRigaBase[{n, static_cast<int>(state.range(1))}] = secondi / (static_cast<double>(state.iterations()) * n);
   state.counters["righe_al_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ControlliQuote_Base)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlliQuote_Base)
+    ->ArgsProduct({{10000, 50000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Both checks, one after the other, as the import runs them.
 void BM_ControlliQuote(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Ambiente& a = ambiente();
+  const auto cache = cacheDellaCorsa(state);
   double secondi = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -220,9 +235,12 @@ void BM_ControlliQuote(benchmark::State& state) {
     return;
   }
   state.counters["righe_al_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
-  if (secondiPerRigaBase[n] > 0)
-    state.counters["rapporto"] = secondi / (static_cast<double>(state.iterations()) * n) / secondiPerRigaBase[n];
+  const double base = secondiPerRigaBase[{n, static_cast<int>(state.range(1))}];
+  if (base > 0) state.counters["rapporto"] = secondi / (static_cast<double>(state.iterations()) * n) / base;
 }
-BENCHMARK(BM_ControlliQuote)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ControlliQuote)
+    ->ArgsProduct({{10000, 50000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -48,7 +48,9 @@ std::unique_ptr<CopiaIndicizzata> DocumentiDelFile(db::Connection& connessione) 
   return std::make_unique<CopiaIndicizzata>(
       connessione, "DocumentiDelFile", "ElencoGiustif",
       std::vector<std::string>{"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "ProgrGiustificativo"}, 3,
-      CondividonoUnValore(kQuote, {"ProgrGiustificativo_UT"}));
+      CondividonoUnValore(kQuote, {"ProgrGiustificativo_UT"}), std::vector<Variant>{},
+      CopiaIndicizzata::Rinfresco::SecondoCondizione,
+      CopiaIndicizzata::Indice::Coprente);
 }
 
 std::string ChiaveQuotaImport(const RigaInControllo& riga) {

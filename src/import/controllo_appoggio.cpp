@@ -35,6 +35,25 @@ void segnalaErrore(ContestoImport& ctx, const std::string& nome) {
   ctx.ErroreImprevisto = true;
 }
 
+// Whether the rows, read in the order they lie (by row id), are in file order already:
+// every NUM_RIGA a number above the one before. A number missing or repeated, or a text,
+// could sort otherwise, and then the rows are read again sorted. The loaders stage the rows
+// in file order, so the walk rarely pays to sort every column it reads of every row. The
+// recordset is left on its first row.
+bool inOrdineDiFile(db::Recordset& righe) {
+  const int numero = righe.fieldIndex("NUM_RIGA");
+  std::optional<double> prima;
+  for (; !righe.eof(); righe.moveNext()) {
+    const Variant valore = righe.field(numero);
+    // Numbers compare as the engine compares them; a whole number too large for a double
+    // to tell from the next one reads as a repeat, so it is sorted.
+    if (!(valore.isInteger() || valore.isDouble()) || (prima && valore.number() <= *prima)) return false;
+    prima = valore.number();
+  }
+  if (righe.recordCount() > 0) righe.moveFirst();
+  return true;
+}
+
 }  // namespace
 
 void SegnalaErroreControllo(ContestoImport& ctx, const std::string& nome) { segnalaErrore(ctx, nome); }
@@ -251,7 +270,6 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
   }
   std::string sql = "SELECT rowid, " + elenco + " FROM " + nomeTabella + " WHERE ERRORE IS NULL";
   if (!opzioni.condizione.empty()) sql += " AND (" + opzioni.condizione + ")";
-  sql += " ORDER BY NUM_RIGA";
   db::Recordset righe;
   // The markings are written in one transaction for speed; it is committed before every
   // prompt, so no write lock is held while the user reads it, and at every end, so the
@@ -260,7 +278,11 @@ bool ControllaRigheAppoggio(ContestoImport& ctx, db::Connection& connessione, st
   std::optional<ScritturaAppoggio> scrittura;
   try {
     lavoro.emplace(connessione);
-    righe.open(connessione, sql);
+    righe.open(connessione, sql + " ORDER BY rowid");
+    if (!inOrdineDiFile(righe)) {
+      righe.close();
+      righe.open(connessione, sql + " ORDER BY NUM_RIGA");
+    }
     scrittura.emplace(connessione, nomeTabella, righe);
     RigaInControllo riga(righe, *scrittura);
     while (!righe.eof()) {

@@ -6,7 +6,8 @@
 // to stop at every error; the end of the walk when the user blocks the import there. A
 // rejected row is visited by no later check and is not committed.
 //
-// The rows are read once, as the walk begins (every column, or those the check names); the values are written into the rows by
+// The rows are read once, as the walk begins (every column, or those the check names), in
+// the order they lie when that is already file order, else sorted; the values are written into the rows by
 // their row id (prepared statements per set of columns), not through a recordset: the
 // staging tables have no key, and no other user writes them meanwhile. A refused row and
 // a row a check saves (update()) are written at once; the values of the rows that pass

@@ -45,15 +45,18 @@ std::string CondividonoUnValore(const std::string& tabellaAppoggio, const std::v
 CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                                    const std::vector<std::string>& colonne, std::size_t chiave,
                                    std::string_view condizione, const std::vector<Variant>& parametri,
-                                   Rinfresco rinfresco)
+                                   Rinfresco rinfresco, Indice comeIndice)
     : connessione_(connessione), nome_(nome), qualificato_("temp." + db::quoteName(nome)), rinfresco_(rinfresco) {
   const std::vector<db::ColumnDef> definizioni = db::listColumns(connessione, tabella);
   // The rowid as the copy's own key: a row found by it at once when it is copied again.
-  std::string dichiarate = "r INTEGER PRIMARY KEY", elenco, indice;
+  std::string dichiarate = "r INTEGER PRIMARY KEY", elenco, indice, coperte;
   for (std::size_t i = 0; i < colonne.size(); ++i) {
     dichiarate += ", " + dichiarazione(definizioni, colonne[i]);
     elenco += ", " + db::quoteName(colonne[i]);
-    if (i < chiave) indice += (indice.empty() ? "" : ", ") + db::quoteName(colonne[i]);
+    if (i < chiave)
+      indice += (indice.empty() ? "" : ", ") + db::quoteName(colonne[i]);
+    else if (comeIndice == Indice::Coprente)
+      coperte += ", " + db::quoteName(colonne[i]);
   }
   connessione.execute("DROP TABLE IF EXISTS " + qualificato_);
   connessione.execute("CREATE TEMP TABLE " + db::quoteName(nome) + " (" + dichiarate + ")");
@@ -62,7 +65,7 @@ CopiaIndicizzata::CopiaIndicizzata(db::Connection& connessione, std::string nome
   parametri_ = parametri;
   connessione.execute(condizione_.empty() ? copia_ : copia_ + " WHERE " + condizione_, parametri);
   connessione.execute("CREATE INDEX temp." + db::quoteName(nome + "_chiave") + " ON " + db::quoteName(nome) + " (" +
-                      indice + ", r)");
+                      indice + ", r" + coperte + ")");
 }
 
 void CopiaIndicizzata::indicizza(const std::string& suffisso, const std::vector<std::string>& colonne) const {

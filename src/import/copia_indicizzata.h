@@ -38,12 +38,17 @@ class CopiaIndicizzata {
   // again by their row id alone, and a condition that reads other tables is not run
   // again for every row written.
   enum class Rinfresco { SecondoCondizione, PerRiga };
+  // What the key's index holds: the key and the rowid, or after them every other column
+  // copied too, so a look-up by the key that reads them reads that index alone rather
+  // than the index and then the copy (a copy asked for one value per staged row).
+  enum class Indice { Chiave, Coprente };
 
   // `colonne`: the columns copied, the first `chiave` of them indexed (in that order);
   // `condizione`: an optional WHERE over the table, program text with ?n for `parametri`.
   CopiaIndicizzata(db::Connection& connessione, std::string nome, std::string_view tabella,
                    const std::vector<std::string>& colonne, std::size_t chiave, std::string_view condizione = {},
-                   const std::vector<Variant>& parametri = {}, Rinfresco rinfresco = Rinfresco::SecondoCondizione);
+                   const std::vector<Variant>& parametri = {}, Rinfresco rinfresco = Rinfresco::SecondoCondizione,
+                   Indice indice = Indice::Chiave);
   ~CopiaIndicizzata();
   CopiaIndicizzata(const CopiaIndicizzata&) = delete;
   CopiaIndicizzata& operator=(const CopiaIndicizzata&) = delete;

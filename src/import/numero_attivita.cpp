@@ -111,22 +111,30 @@ AttivitaDellaPratica::AttivitaDellaPratica(db::Connection& connessione, const st
           connessione, "AttivitaDellaPratica", "Corsi",
           std::vector<std::string>{"GrupOpe", "Operatore", "AnnoInizio", "ProgrAttivita", "ProgrAccorp", "AnnGest",
                                    "IdAttivita"},
-          6, "NumPratica = ?1", std::vector<Variant>{Variant(pratica)})) {
-  AggiungiNumeriAttivita(connessione, *copia_);
+          6, "NumPratica = ?1", std::vector<Variant>{Variant(pratica)},
+          CopiaIndicizzata::Rinfresco::SecondoCondizione, CopiaIndicizzata::Indice::Coprente)),
+      connessione_(connessione) {
   const std::string chiave = "SELECT IdAttivita FROM " + copia_->nome() +
                              " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3 AND ProgrAccorp = ?4"
                              " AND AnnGest = ?5 AND ";
   perTesto_ = std::make_unique<db::Statement>(connessione.prepare(chiave + "ProgrAttivita = ?6 ORDER BY r LIMIT 1"));
+}
+
+AttivitaDellaPratica::~AttivitaDellaPratica() = default;
+
+void AttivitaDellaPratica::numera() {
+  // The copy is this object's alone and never changes after it is made, so the numbers
+  // taken apart at the first look-up that needs them are those it would have had from
+  // the start.
+  AggiungiNumeriAttivita(connessione_, *copia_);
   // By the number index, then the first by row number among the few it finds: left to
   // itself the engine takes the key index by operator and year alone, and walks all of the
   // operator's activities for every share.
-  perNumero_ = std::make_unique<db::Statement>(connessione.prepare(
+  perNumero_ = std::make_unique<db::Statement>(connessione_.prepare(
       "SELECT IdAttivita FROM " + copia_->nome() + " INDEXED BY " + copia_->indice("numero") +
       " WHERE GrupOpe = ?1 AND Operatore = ?2 AND AnnoInizio = ?3 AND ProgrAccorp = ?4 AND AnnGest = ?5 AND " +
       CondizioneNumero(6) + " ORDER BY +r LIMIT 1"));
 }
-
-AttivitaDellaPratica::~AttivitaDellaPratica() = default;
 
 namespace {
 
@@ -151,6 +159,7 @@ Variant AttivitaDellaPratica::perTesto(const Variant& gruppo, const Variant& ope
 Variant AttivitaDellaPratica::perNumero(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio,
                                         const Variant& accorp, const Variant& annGest, const NumeroAttivita& numero,
                                         bool multiop) {
+  if (!perNumero_) numera();
   // The numbers after the key (?6 on); the rare case, so their list may be made.
   int indice = 5;
   for (const Variant& v : ValoriNumero(numero, multiop)) perNumero_->bind(++indice, v);

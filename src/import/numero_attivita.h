@@ -89,7 +89,13 @@ class AttivitaDellaPratica {
   Variant perNumero(const Variant& gruppo, const Variant& operatore, const Variant& annoInizio, const Variant& accorp,
                     const Variant& annGest, const NumeroAttivita& numero, bool multiop);
 
+  // The activities' numbers added to the copy and their look-up prepared: at the first
+  // share whose text finds no activity, so a file whose every share names its activity
+  // as the dossier writes it pays nothing for them.
+  void numera();
+
   std::unique_ptr<CopiaIndicizzata> copia_;
+  db::Connection& connessione_;
   std::unique_ptr<db::Statement> perTesto_, perNumero_;
 };
 
