@@ -20,6 +20,7 @@
 #include "server/controllo_trasferimento.h"
 #include "server/controllo_versione.h"
 #include "server/morna.h"
+#include "servizio_versione_corrente.h"
 #include "temp_folder.h"
 
 namespace vordan::testing {
@@ -27,33 +28,21 @@ namespace {
 
 // The administration's services as one control: each request recorded, the reply chosen
 // by the service the request names.
-class ServiziRegistrati final : public transfer::TransferControl {
+class ServiziRegistrati final : public RispostaImmediata {
  public:
   explicit ServiziRegistrati(std::vector<std::string>& richieste) : richieste_(richieste) {}
 
-  void execute(const std::string& url, const std::string&, const std::string& body,
-               const std::string&) override {
+ protected:
+  std::string risposta(const std::string& url, const std::string& body) override {
     const std::string richiesta = url + " " + body;
     richieste_.push_back(richiesta);
-    if (richiesta.find("leggisceltacifconvenzioni") != std::string::npos)
-      risposta_ = "#5#,#2006#,#P1#,#F#\r\n";
-    else if (richiesta.find("leggiflagsceltacif") != std::string::npos)
-      risposta_ = "S\r\n";
-    else
-      risposta_ = "0.0.0#" + TestoVersioneProgramma() + "#N#\r\n";
-    if (cambio_) cambio_(transfer::ResponseCompleted);
+    if (richiesta.find("leggisceltacifconvenzioni") != std::string::npos) return "#5#,#2006#,#P1#,#F#\r\n";
+    if (richiesta.find("leggiflagsceltacif") != std::string::npos) return "S\r\n";
+    return versioneCorrente();
   }
-  bool stillExecuting() const override { return false; }
-  long responseCode() const override { return 0; }
-  std::string responseInfo() const override { return ""; }
-  std::string getChunk(std::size_t) override { return std::exchange(risposta_, ""); }
-  void setStateChanged(std::function<void(int)> cambio) override { cambio_ = std::move(cambio); }
-  void setRequestTimeout(long) override {}
 
  private:
   std::vector<std::string>& richieste_;
-  std::string risposta_;
-  std::function<void(int)> cambio_;
 };
 
 // The identity page of a signed-in operator.

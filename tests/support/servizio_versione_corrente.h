@@ -12,11 +12,12 @@
 
 namespace vordan::testing {
 
-class ServizioVersioneCorrente final : public transfer::TransferControl {
+// A transfer that answers at once, with the text `risposta` gives for the request.
+class RispostaImmediata : public transfer::TransferControl {
  public:
-  void execute(const std::string&, const std::string&, const std::string&,
+  void execute(const std::string& url, const std::string&, const std::string& body,
                const std::string&) override {
-    risposta_ = "0.0.0#" + TestoVersioneProgramma() + "#N#\r\n";
+    risposta_ = risposta(url, body);
     if (cambio_) cambio_(transfer::ResponseCompleted);
   }
   bool stillExecuting() const override { return false; }
@@ -26,9 +27,19 @@ class ServizioVersioneCorrente final : public transfer::TransferControl {
   void setStateChanged(std::function<void(int)> cambio) override { cambio_ = std::move(cambio); }
   void setRequestTimeout(long) override {}
 
+ protected:
+  virtual std::string risposta(const std::string& url, const std::string& body) = 0;
+  // The version service's reply: this version is the latest, with no notice.
+  static std::string versioneCorrente() { return "0.0.0#" + TestoVersioneProgramma() + "#N#\r\n"; }
+
  private:
   std::string risposta_;
   std::function<void(int)> cambio_;
+};
+
+class ServizioVersioneCorrente final : public RispostaImmediata {
+ protected:
+  std::string risposta(const std::string&, const std::string&) override { return versioneCorrente(); }
 };
 
 }  // namespace vordan::testing
