@@ -2,8 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "core/errore_intercettato.h"
 #include "core/record.h"
@@ -14,88 +12,18 @@
 #include "import/testo_import.h"
 #include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
-#include "platform/db/quote_name.h"
-#include "platform/db/statement.h"
-#include "platform/db/structure.h"
+#include "platform/db/row_inserter.h"
 #include "platform/forms/runtime.h"
-#include "platform/text/case.h"
 #include "platform/text/convert.h"
 #include "platform/text/textfile.h"
 
 namespace vordan::import {
 
-// The staging row being loaded, written by one prepared INSERT of the columns it was given
-// (kept per set of columns: a loader's rows take a handful of forms), each value bound as
-// its column's type stores it, an Empty value as Null: what a recordset's addition writes,
-// without reading every row back into memory.
-class RigaNuova {
- public:
-  RigaNuova(db::Connection& connessione, const std::string& tabella)
-      : connessione_(connessione), tabella_(tabella), colonne_(db::listColumns(connessione, tabella)) {
-    for (std::size_t i = 0; i < colonne_.size(); ++i) indici_.emplace(text::toUpper(colonne_[i].name), i);
-  }
-
-  // A new row, no column set.
-  void nuova() {
-    valori_.clear();
-    valori_.resize(colonne_.size());
-  }
-  // The row in hand dropped unsaved.
-  void scarta() { valori_.clear(); }
-
-  // 3265 for a column the table lacks.
-  void imposta(std::string_view colonna, const Variant& valore) {
-    const auto trovata = indici_.find(text::toUpper(colonna));
-    if (trovata == indici_.end()) throw db::makeError(db::errors::ItemNotFound, std::string(colonna));
-    valori_[trovata->second] = valore.isEmpty() ? Variant(Null{}) : valore;
-  }
-
-  void salva() {
-    // The set of columns given, one mark per column of the table.
-    std::string chiave(valori_.size(), '0');
-    impostate_.clear();
-    for (std::size_t i = 0; i < valori_.size(); ++i) {
-      if (!valori_[i]) continue;
-      impostate_.push_back(i);
-      chiave[i] = '1';
-    }
-    auto inserimento = inserimenti_.find(chiave);
-    if (inserimento == inserimenti_.end()) {
-      std::string nomi, segni;
-      for (std::size_t k = 0; k < impostate_.size(); ++k) {
-        nomi += (k ? ", " : "") + db::quoteName(colonne_[impostate_[k]].name);
-        segni += (k ? ", ?" : "?") + std::to_string(k + 1);
-      }
-      const std::string sql = "INSERT INTO " + db::quoteName(tabella_) +
-                              (impostate_.empty() ? " DEFAULT VALUES" : " (" + nomi + ") VALUES (" + segni + ")");
-      inserimento = inserimenti_.emplace(chiave, connessione_.prepare(sql)).first;
-    }
-    db::Statement& s = inserimento->second;
-    s.reset();
-    for (std::size_t k = 0; k < impostate_.size(); ++k)
-      s.bind(static_cast<int>(k + 1), *valori_[impostate_[k]], colonne_[impostate_[k]].type);
-    while (s.step()) {
-    }
-    s.reset();
-    scarta();
-  }
-
- private:
-  db::Connection& connessione_;
-  std::string tabella_;
-  std::vector<db::ColumnDef> colonne_;
-  std::unordered_map<std::string, std::size_t> indici_;  // upper-case name
-  std::vector<std::optional<Variant>> valori_;
-  std::vector<std::size_t> impostate_;  // the columns of the row being saved
-  std::unordered_map<std::string, db::Statement> inserimenti_;
-};
-
 namespace {
 
 // Saves the row and counts it.
-void salva(RigaNuova& riga, std::int64_t& salvate) {
-  riga.salva();
+void salva(db::RowInserter& riga, std::int64_t& salvate) {
+  riga.insert();
   ++salvate;
 }
 
@@ -120,7 +48,7 @@ void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::s
 }
 
 void RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore) {
-  riga_.imposta(colonna, valore);
+  riga_.set(colonna, valore);
 }
 
 bool RigaAppoggio::adatto(std::string_view colonna, const Variant& valore) {
@@ -133,13 +61,13 @@ bool RigaAppoggio::scrivi(std::string_view colonna, const Variant& valore, int p
     fallisce(posizione, messaggio, chiave);
     return false;
   }
-  riga_.imposta(colonna, valore);
+  riga_.set(colonna, valore);
   return true;
 }
 
 void RigaAppoggio::fallisce(int posizione, std::string_view messaggio, const std::string& chiave) {
   const std::string testo(messaggio);
-  riga_.imposta("ERRORE", std::to_string(posizione + 1) + "- " + testo);
+  riga_.set("ERRORE", std::to_string(posizione + 1) + "- " + testo);
   if (ctx_.gFermaSuErrore) MostraErroreRiga(ctx_, std::to_string(numero_), chiave, testo);
 }
 
@@ -150,11 +78,11 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
   std::optional<text::TextReader> file;
   std::optional<db::Transaction> transazione;
   std::optional<db::ColumnRules> regole;
-  std::optional<RigaNuova> riga;
+  std::optional<db::RowInserter> riga;
 
   // The row in hand, never saved, is dropped.
   const auto scartaRigaInCorso = [&riga] {
-    if (riga) riga->scarta();
+    if (riga) riga->discard();
   };
 
   // Runs one step of the load. A failure is reported; under "DEBUG", when the loader offers
@@ -233,10 +161,10 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
     const bool elaborata = passo(
         [&] {
           if (testo.empty()) {
-            riga->nuova();
-            riga->imposta("NUM_RIGA", numeroRiga);
-            riga->imposta("IMPORTABILE", false);
-            riga->imposta("ERRORE", "Riga vuota.");
+            riga->addNew();
+            riga->set("NUM_RIGA", numeroRiga);
+            riga->set("IMPORTABILE", false);
+            riga->set("ERRORE", "Riga vuota.");
             salva(*riga, salvate);
             return;
           }
@@ -246,9 +174,9 @@ bool CaricaInAppoggio(ContestoImport& ctx, db::Connection& connessione, const Ca
             return;
           }
           if (caricatore.contatore != nullptr) ++(ctx.*caricatore.contatore);
-          riga->nuova();
-          riga->imposta("NUM_RIGA", numeroRiga);
-          riga->imposta("IMPORTABILE", false);
+          riga->addNew();
+          riga->set("NUM_RIGA", numeroRiga);
+          riga->set("IMPORTABILE", false);
           RigaAppoggio record(ctx, *riga, *regole, numeroRiga);
           if (caricatore.ScriviRecord) caricatore.ScriviRecord(ctx, record);
           salva(*riga, salvate);

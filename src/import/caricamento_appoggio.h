@@ -17,12 +17,12 @@
 namespace vordan::db {
 class ColumnRules;
 class Connection;
+class RowInserter;
 }  // namespace vordan::db
 
 namespace vordan::import {
 
 struct ContestoImport;
-class RigaNuova;
 
 // Fills ctx.CampiRecordImport from one record line: every slot emptied, then field k in
 // slot k. A line of more than 51 fields raises error 9.
@@ -40,7 +40,7 @@ void MostraErroreRiga(ContestoImport& ctx, const std::string& riga, const std::s
 // The staging row of the record being loaded.
 class RigaAppoggio {
  public:
-  RigaAppoggio(ContestoImport& ctx, RigaNuova& riga, db::ColumnRules& regole, std::int64_t numero)
+  RigaAppoggio(ContestoImport& ctx, db::RowInserter& riga, db::ColumnRules& regole, std::int64_t numero)
       : ctx_(ctx), riga_(riga), regole_(regole), numero_(numero) {}
 
   std::int64_t numeroRiga() const { return numero_; }
@@ -60,7 +60,7 @@ class RigaAppoggio {
 
  private:
   ContestoImport& ctx_;
-  RigaNuova& riga_;
+  db::RowInserter& riga_;
   db::ColumnRules& regole_;
   std::int64_t numero_;
 };
