@@ -1,6 +1,7 @@
 #include "maintenance/pulizia_avvio.h"
 
 #include "maintenance/backup_zip.h"
+#include "platform/db/compact.h"
 #include "platform/text/atomic_replace.h"
 
 namespace vordan::maintenance {
@@ -39,6 +40,7 @@ void PulisciFileAbbandonati(const fs::path& cartellaProgramma, const fs::path& b
   if (!cartellaBaseDati.empty()) text::removeAbandonedTemporariesIn(cartellaBaseDati);
   std::error_code ec;
   fs::remove_all(cartellaProgramma / CartellaEstrazione, ec);
+  db::removeAbandonedCompaction(baseDati);
   if (baseDatiEsclusiva) {
     // Beside the path the engine was given, and beside the file it leads to.
     rimuoviSuperGiornali(baseDati);

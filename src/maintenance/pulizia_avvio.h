@@ -1,15 +1,17 @@
 #pragma once
 // What interrupted work leaves behind, dealt with at start-up: the temporary files of
-// writers killed half-way, the extraction folder of a restore cut off, and the database a
-// restore replaced, kept until a start has opened the restored one.
+// writers killed half-way, the extraction folder of a restore cut off, a compaction's copy
+// never put in place, and the database a restore replaced, kept until a start has opened
+// the restored one.
 #include <filesystem>
 #include <string>
 
 namespace vordan::maintenance {
 
 // Removes from the program folder and the database's folder the temporary files that no
-// writer holds any more, and the restore's extraction folder. Called with the database
-// open: a restore holds it exclusively, so none is running then. With the database held
+// writer holds any more, the restore's extraction folder and the copy of a compaction
+// killed before its rename. Called with the database open: a restore or a compaction
+// holds it exclusively, so none is running then. With the database held
 // exclusively (`baseDatiEsclusiva`) it also removes the super-journals beside it, which a
 // transaction over two files (the compaction's) leaves when it is killed: the opening has
 // already played back the database's own journal, and no other connection can be writing.

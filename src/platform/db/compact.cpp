@@ -102,6 +102,10 @@ void verify(const fs::path& copy, const std::string& password, const RowCounts& 
 
 }  // namespace
 
+void removeAbandonedCompaction(const fs::path& database) {
+  removeTemporary(temporaryPath(text::linkTarget(database)));
+}
+
 void compact(const fs::path& database, const std::string& password) {
   if (!fs::is_regular_file(database)) throw makeError(errors::FileNotFound, database.string());
   detail::LockFile lock;

@@ -12,4 +12,9 @@ namespace vordan::db {
 
 void compact(const std::filesystem::path& database, const std::string& password);
 
+// Removes the copy (and its journal) that a compaction killed before its rename left beside
+// `database`. Call it only while holding the database open: a compaction holds the file
+// alone from start to end, so none is running then, and the copy is nobody's.
+void removeAbandonedCompaction(const std::filesystem::path& database);
+
 }  // namespace vordan::db
