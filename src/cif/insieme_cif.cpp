@@ -96,7 +96,9 @@ std::optional<Variant> rimanenteRegistrato(db::Connection& c, const std::string&
 
 }  // namespace
 
-void RicalcolaCIFSede(const std::string& AnnualitaCIF) {
+void RicalcolaCIFSede(const std::string& AnnualitaCIF) { RicalcolaCIFSede(AnnualitaCIF, true); }
+
+void RicalcolaCIFSede(const std::string& AnnualitaCIF, bool quoteCIFAnnualita) {
   // The flat-rate year has no pool; nor has "no year" (the setting not yet written),
   // which would otherwise leave a pool document of no year among the documents.
   if (AnnualitaCIF == cif::AnnualitaForfait || AnnualitaCIF.empty()) return;
@@ -109,8 +111,8 @@ void RicalcolaCIFSede(const std::string& AnnualitaCIF) {
 
   const QuoteSede sede = leggiQuoteSede(c, AnnualitaCIF);
   const double totale = text::Round(cif::importoFinito(sede.positive - sede.noteCredito), 2);
-  const double rimanente = text::Round(
-      cif::importoFinito(totale - leggiQuoteCIFAnnualita(c, AnnualitaCIF)), 2);
+  const double quoteCIF = quoteCIFAnnualita ? leggiQuoteCIFAnnualita(c, AnnualitaCIF) : 0.0;
+  const double rimanente = text::Round(cif::importoFinito(totale - quoteCIF), 2);
 
   if (const auto riga = rigaInsieme(c, AnnualitaCIF))
     aggiornaInsieme(c, *riga, sede.ultimaQuietanza, totale, rimanente);

@@ -8,6 +8,7 @@
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/riepilogo_quote.h"
 #include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -181,6 +182,9 @@ std::string ControllaAnomalieQuoteCIF() {
 
 void CorreggiVoceQuoteCIF(db::Connection& connessione) {
   try {
+    // The shares are written only when one is on another item, which the checks' summary
+    // answers without reading them.
+    if (!QuoteCIFFuoriVoce(connessione)) return;
     db::Transaction transazione(connessione);
     connessione.execute(
         "UPDATE GiustifCorsi SET CodVoceSpesa = 'q', CodSottoVoceSpesa = 31"
