@@ -1,6 +1,7 @@
 // The yearly CIF pool: rewritten from the sums every time, never adjusted by differences,
 // so any recomputation repairs a stale row.
 #include <optional>
+#include <vector>
 
 #include "cif/documenti_cif.h"
 #include "cif/documento_cif.h"
@@ -65,12 +66,9 @@ double leggiQuoteCIFAnnualita(db::Connection& c, const std::string& annualita) {
 
 // The first pool row of the year, of any operator.
 std::optional<long long> rigaInsieme(db::Connection& c, const std::string& annualita) {
-  const Variant id = c.scalar(
-      "SELECT rowid FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2"
-      " ORDER BY rowid LIMIT 1",
-      {cif::ProgrDocumentoCIF, annualita});
-  if (id.isNull()) return std::nullopt;
-  return id.asInteger();
+  const std::vector<long long> righe = cif::righeDocumentoCIF(c, annualita);
+  if (righe.empty()) return std::nullopt;
+  return righe.front();
 }
 
 // An existing pool row keeps its operator, type and description.
