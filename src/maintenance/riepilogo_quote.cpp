@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cif/documento_cif.h"
+#include "cif/quote_cif.h"
 #include "core/errore_intercettato.h"
 #include "platform/db/connection.h"
 
@@ -116,6 +117,17 @@ bool QuoteCIFFuoriVoce(db::Connection& connessione) {
 
 bool QuoteCIFAnnualita(db::Connection& connessione) {
   return esisteNelRiepilogo(connessione, "CIFAnnualita");
+}
+
+bool QuoteCIFPratica(db::Connection& connessione, const std::string& numPratica, bool forfait) {
+  if (!riepilogoPronto(connessione))
+    return forfait ? EsisteCIFForfaitPratica(numPratica) : EsisteCIFAnnualitaPratica(numPratica);
+  return connessione
+             .scalar(std::string("SELECT count(*) FROM temp.") + Riepilogo +
+                         " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)"
+                         " AND " + (forfait ? "CIFForfait" : "CIFAnnualita"),
+                     {numPratica})
+             .number() > 0;
 }
 
 void ScartaRiepilogoQuote(db::Connection& connessione) { scartaRiepilogo(connessione); }

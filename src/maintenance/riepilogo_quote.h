@@ -37,6 +37,11 @@ bool QuoteCIFFuoriVoce(db::Connection& connessione);
 // A CIF share of a year (document "000000", year other than the flat-rate "0000").
 bool QuoteCIFAnnualita(db::Connection& connessione);
 
+// Whether the dossier `numPratica` has CIF shares of a year (`forfait` false) or flat-rate
+// ones, as the CIF share probes answer it; asked of the summary, or of those probes when it
+// cannot be made.
+bool QuoteCIFPratica(db::Connection& connessione, const std::string& numPratica, bool forfait);
+
 // The end of the checks: the summary and its triggers are dropped.
 void ScartaRiepilogoQuote(db::Connection& connessione);
 

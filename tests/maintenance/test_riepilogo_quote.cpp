@@ -4,6 +4,7 @@
 // own anomalies.
 #include <gtest/gtest.h>
 
+#include "cif/quote_cif.h"
 #include "core/connessioni.h"
 #include "core/fatti_pratica.h"
 #include "maintenance/controlli_avvio.h"
@@ -54,6 +55,9 @@ class RiepilogoQuote : public ControlliProva {
       SCOPED_TRACE(pratica);
       EXPECT_EQ(LeggiBlocchiPratica(pratica, m::TabellaQuoteControlli(connessione())),
                 LeggiBlocchiPratica(pratica));
+      EXPECT_EQ(m::QuoteCIFPratica(connessione(), pratica, false),
+                EsisteCIFAnnualitaPratica(pratica));
+      EXPECT_EQ(m::QuoteCIFPratica(connessione(), pratica, true), EsisteCIFForfaitPratica(pratica));
     }
   }
 };
