@@ -18,6 +18,10 @@ namespace vordan {
 // row for gGrupOpe/gOperatore when the year has none. Does nothing for "0000", for an
 // empty year and on an empty document table. Overflow of a sum raises run-time error 6.
 void RicalcolaCIFSede(const std::string& AnnualitaCIF);
+// The same, for a caller that knows whether the database holds any CIF share of a year
+// (document "000000", year other than "0000"): when it holds none, the cost shares, many
+// and without an index to find those, are not read for the year's sum, which is zero.
+void RicalcolaCIFSede(const std::string& AnnualitaCIF, bool quoteCIFAnnualita);
 
 // The remaining amount (euro) of the pool of gAnnualitaCIF as stored. A year without a
 // pool row is recomputed first, and the answer is then the new row's amount (0 when the

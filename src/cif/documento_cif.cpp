@@ -1,5 +1,6 @@
 #include "cif/documento_cif.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/conversioni.h"
@@ -40,6 +41,43 @@ void aggiungiDocumentoCIF(db::Connection& connessione, const std::string& annual
       {stato().gGrupOpe, operatoreCorrente(), ProgrDocumentoCIF, descrizione, annualita,
        dataQuietanza, totaleEuro, lireDaEuro(totaleEuro), parzialeEuro,
        lireDaEuro(parzialeEuro)});
+}
+
+std::vector<long long> righeDocumentoCIF(db::Connection& connessione,
+                                         const std::string& annualita) {
+  // The operators in the key's order: the first, then the next one of the same group, else
+  // the first of the next group; each a seek in the key.
+  auto primo = connessione.prepare(
+      "SELECT GrupOpe, Operatore FROM ElencoGiustif ORDER BY GrupOpe, Operatore LIMIT 1");
+  auto stessoGruppo = connessione.prepare(
+      "SELECT GrupOpe, Operatore FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore > ?2"
+      " ORDER BY GrupOpe, Operatore LIMIT 1");
+  auto gruppoDopo = connessione.prepare(
+      "SELECT GrupOpe, Operatore FROM ElencoGiustif WHERE GrupOpe > ?1"
+      " ORDER BY GrupOpe, Operatore LIMIT 1");
+  auto documento = connessione.prepare(
+      "SELECT rowid FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
+      " AND ProgrGiustificativo = ?3 AND AnnualitaCif = ?4");
+  std::vector<long long> righe;
+  Variant gruppo, operatore;
+  const auto leggi = [&](db::Statement& lettura, const std::vector<Variant>& parametri) {
+    lettura.reset();
+    lettura.bindAll(parametri);
+    if (!lettura.step()) return false;
+    gruppo = lettura.column(0);
+    operatore = lettura.column(1);
+    return true;
+  };
+  bool trovato = leggi(primo, {});
+  while (trovato) {
+    documento.reset();
+    documento.bindAll({gruppo, operatore, ProgrDocumentoCIF, annualita});
+    while (documento.step()) righe.push_back(documento.column(0).asInteger());
+    const Variant gruppoCorrente = gruppo;
+    trovato = leggi(stessoGruppo, {gruppo, operatore}) || leggi(gruppoDopo, {gruppoCorrente});
+  }
+  std::sort(righe.begin(), righe.end());
+  return righe;
 }
 
 }  // namespace vordan::cif

@@ -3,6 +3,7 @@
 // lire conversion and the creation of a row for the current operator. Internal to the
 // CIF sources.
 #include <string>
+#include <vector>
 
 #include "platform/text/variant.h"
 
@@ -30,6 +31,12 @@ double importoFinito(double valore);
 void aggiungiDocumentoCIF(db::Connection& connessione, const std::string& annualita,
                           const std::string& descrizione, const Variant& dataQuietanza,
                           double totaleEuro, double parzialeEuro);
+
+// The rows (rowid, ascending) of the documents `ProgrDocumentoCIF` / `annualita`, whoever
+// their operator. The documents are many, and their key begins with the operator: the
+// rows are found through the key, one look-up for each operator the documents hold, not by
+// reading every document.
+std::vector<long long> righeDocumentoCIF(db::Connection& connessione, const std::string& annualita);
 
 }  // namespace cif
 }  // namespace vordan

@@ -12,27 +12,23 @@ namespace vordan {
 
 void CreaGiustificativoForfaitCIF() {
   db::Connection& c = connessione();
-  const std::vector<Variant> chiave{cif::ProgrDocumentoCIF, cif::AnnualitaForfait};
   const Date oggi = text::Today();
   db::Transaction transazione(c);
-  c.execute(
-      "UPDATE ElencoGiustif SET DataQuietanza = ?3"
-      " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 AND DataQuietanza IS NULL",
-      {chiave[0], chiave[1], oggi});
-  const bool esistenti = !c.scalar(
-      "SELECT 1 FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 LIMIT 1",
-      chiave).isNull();
   // Every existing flat-rate document is completed, however many operators own one; a
   // new one is added only when there is none, so a second operator's row never makes
   // the start-up add a duplicate of the current operator's. A row already complete is
   // not written again.
-  if (esistenti)
+  const std::vector<long long> righe = cif::righeDocumentoCIF(c, cif::AnnualitaForfait);
+  for (const long long riga : righe) {
+    c.execute("UPDATE ElencoGiustif SET DataQuietanza = ?2 WHERE rowid = ?1"
+              " AND DataQuietanza IS NULL",
+              {riga, oggi});
     c.execute(
-        "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = ''"
-        " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2"
+        "UPDATE ElencoGiustif SET PartnerCodFiscale = '', PartnerDenom = '' WHERE rowid = ?1"
         " AND (PartnerCodFiscale IS NOT '' OR PartnerDenom IS NOT '')",
-        chiave);
-  else
+        {riga});
+  }
+  if (righe.empty())
     cif::aggiungiDocumentoCIF(c, cif::AnnualitaForfait,
                               "Costi Indiretti di Funzionamento a Forfait", oggi, 0.0, 0.0);
   transazione.commit();

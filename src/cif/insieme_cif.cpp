@@ -1,6 +1,7 @@
 // The yearly CIF pool: rewritten from the sums every time, never adjusted by differences,
 // so any recomputation repairs a stale row.
 #include <optional>
+#include <vector>
 
 #include "cif/documenti_cif.h"
 #include "cif/documento_cif.h"
@@ -65,12 +66,9 @@ double leggiQuoteCIFAnnualita(db::Connection& c, const std::string& annualita) {
 
 // The first pool row of the year, of any operator.
 std::optional<long long> rigaInsieme(db::Connection& c, const std::string& annualita) {
-  const Variant id = c.scalar(
-      "SELECT rowid FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2"
-      " ORDER BY rowid LIMIT 1",
-      {cif::ProgrDocumentoCIF, annualita});
-  if (id.isNull()) return std::nullopt;
-  return id.asInteger();
+  const std::vector<long long> righe = cif::righeDocumentoCIF(c, annualita);
+  if (righe.empty()) return std::nullopt;
+  return righe.front();
 }
 
 // An existing pool row keeps its operator, type and description.
@@ -96,7 +94,9 @@ std::optional<Variant> rimanenteRegistrato(db::Connection& c, const std::string&
 
 }  // namespace
 
-void RicalcolaCIFSede(const std::string& AnnualitaCIF) {
+void RicalcolaCIFSede(const std::string& AnnualitaCIF) { RicalcolaCIFSede(AnnualitaCIF, true); }
+
+void RicalcolaCIFSede(const std::string& AnnualitaCIF, bool quoteCIFAnnualita) {
   // The flat-rate year has no pool; nor has "no year" (the setting not yet written),
   // which would otherwise leave a pool document of no year among the documents.
   if (AnnualitaCIF == cif::AnnualitaForfait || AnnualitaCIF.empty()) return;
@@ -109,8 +109,8 @@ void RicalcolaCIFSede(const std::string& AnnualitaCIF) {
 
   const QuoteSede sede = leggiQuoteSede(c, AnnualitaCIF);
   const double totale = text::Round(cif::importoFinito(sede.positive - sede.noteCredito), 2);
-  const double rimanente = text::Round(
-      cif::importoFinito(totale - leggiQuoteCIFAnnualita(c, AnnualitaCIF)), 2);
+  const double quoteCIF = quoteCIFAnnualita ? leggiQuoteCIFAnnualita(c, AnnualitaCIF) : 0.0;
+  const double rimanente = text::Round(cif::importoFinito(totale - quoteCIF), 2);
 
   if (const auto riga = rigaInsieme(c, AnnualitaCIF))
     aggiornaInsieme(c, *riga, sede.ultimaQuietanza, totale, rimanente);

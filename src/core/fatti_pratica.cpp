@@ -175,10 +175,14 @@ bool PraticaConR1Stampato(const std::string& numPratica) {
 }
 
 BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica) {
+  return LeggiBlocchiPratica(numPratica, "GiustifCorsi");
+}
+
+BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica, const std::string& tabellaQuote) {
   // A comparison with Null is no lock, as in the questions above (max skips Null).
   auto righe = connessione().prepare(
       "SELECT max(RevisoreRichiesto = 'S' OR ConsuntivoStampato = 'S'),"
-      " max(ConsuntivoStampato = 'S'), max(TXconR1 <> 0) FROM GiustifCorsi"
+      " max(ConsuntivoStampato = 'S'), max(TXconR1 <> 0) FROM " + tabellaQuote +
       " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)");
   righe.bindAll({numPratica});
   BlocchiPratica blocchi;

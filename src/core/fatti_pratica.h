@@ -58,5 +58,9 @@ struct BlocchiPratica {
   bool operator==(const BlocchiPratica&) const = default;
 };
 BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica);
+// The same, from `tabellaQuote`: the shares or a table with their columns RevisoreRichiesto,
+// ConsuntivoStampato, TXconR1 and IdAttivita that gives the same answers (the start-up
+// checks' summary of the shares).
+BlocchiPratica LeggiBlocchiPratica(const std::string& numPratica, const std::string& tabellaQuote);
 
 }  // namespace vordan

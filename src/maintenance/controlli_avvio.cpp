@@ -11,6 +11,7 @@
 #include "core/modifica_schema.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/riepilogo_quote.h"
 #include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -42,14 +43,16 @@ std::string senzaMaiuscole(std::string testo) {
 }
 
 // The values of `colonnaControllata` on each dossier's shares (all its directives and
-// years), by dossier number folded; read in one pass of the shares for all dossiers, since
-// the shares have no index on the activity. A share without a value is never outside a list.
+// years), by dossier number folded; read from the checks' summary of the shares (one row
+// per activity and item), since the shares have no index on the activity. A share without
+// a value is never outside a list.
 using ValoriPratiche = std::map<std::string, std::set<std::string>>;
 
 ValoriPratiche leggiValoriPratiche(db::Connection& connessione, const char* colonnaControllata) {
   auto lettura = connessione.prepare(
-      std::string("SELECT Corsi.NumPratica, ") + colonnaControllata +
-      " FROM Corsi INNER JOIN GiustifCorsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
+      std::string("SELECT Corsi.NumPratica, ") + colonnaControllata + " FROM Corsi INNER JOIN " +
+      TabellaQuoteControlli(connessione) +
+      " AS GiustifCorsi ON Corsi.IdAttivita = GiustifCorsi.IdAttivita"
       " WHERE " + colonnaControllata + " IS NOT NULL GROUP BY Corsi.NumPratica, " +
       colonnaControllata);
   ValoriPratiche valori;
@@ -76,11 +79,11 @@ using ValoriAmmessi = std::function<std::vector<std::string>(int, const std::str
 std::string elencoPratiche(db::Connection& connessione, const std::string& condizionePratiche,
                            const ValoriAmmessi& ammessi, const char* colonnaControllata) {
   auto pratiche = connessione.prepare(
-      // The dossiers with shares: the activities of the shares gathered in one read of
-      // them (they have no index on the activity), not one search of them per activity.
+      // The dossiers with shares: the activities of the checks' summary of the shares
+      // (they have no index on the activity), not one search of them per activity.
       "SELECT Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica FROM Corsi"
-      " WHERE Corsi.IdAttivita IN (SELECT GiustifCorsi.IdAttivita FROM GiustifCorsi)" +
-      condizionePratiche +
+      " WHERE Corsi.IdAttivita IN (SELECT GiustifCorsi.IdAttivita FROM " +
+      TabellaQuoteControlli(connessione) + " AS GiustifCorsi)" + condizionePratiche +
       " GROUP BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica"
       " ORDER BY Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica");
   std::string elenco;

@@ -8,6 +8,7 @@
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/riepilogo_quote.h"
 #include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -163,14 +164,17 @@ std::string ControllaAnomalieQuoteCIF() {
     const std::string numPratica = ConvertiInTesto(lettura.column(0), "str");
     const Variant forfait = lettura.column(1);
     // Both probes run for every row, whatever the mode, a row without one included: a
-    // probe that fails stops the start as any other read does.
-    const bool annualita = EsisteCIFAnnualitaPratica(numPratica);
-    const bool forfettarie = EsisteCIFForfaitPratica(numPratica);
+    // probe that fails stops the start as any other read does. They ask the checks'
+    // summary of the shares, read once for all the dossiers.
+    const bool annualita = QuoteCIFPratica(connessione(), numPratica, false);
+    const bool forfettarie = QuoteCIFPratica(connessione(), numPratica, true);
     if (forfait.isNull()) continue;  // no mode chosen: nothing to contradict
     const std::string scelta = ConvertiInTesto(forfait, "str");
     if ((scelta == "S" && annualita) || (scelta == "N" && forfettarie))
       righe += "pratica " + numPratica + " Forfait CIF = " + scelta + "\r\n";
   }
+  // The structure steps that may follow find no object of the summary on the shares.
+  ScartaRiepilogoQuote(connessione());
   if (righe.empty()) return righe;
   text::writeAllText(std::filesystem::path(stato().gCartellaProgramma) / FileAnomalieQuoteCIF,
                      "Per le seguenti pratiche esistono quota parte CIF gestite in modalità "
@@ -181,6 +185,9 @@ std::string ControllaAnomalieQuoteCIF() {
 
 void CorreggiVoceQuoteCIF(db::Connection& connessione) {
   try {
+    // The shares are written only when one is on another item, which the checks' summary
+    // answers without reading them.
+    if (!QuoteCIFFuoriVoce(connessione)) return;
     db::Transaction transazione(connessione);
     connessione.execute(
         "UPDATE GiustifCorsi SET CodVoceSpesa = 'q', CodSottoVoceSpesa = 31"

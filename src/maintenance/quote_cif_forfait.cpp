@@ -9,6 +9,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/riepilogo_quote.h"
 #include "maintenance/segno_controlli.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
@@ -98,8 +99,7 @@ void CompletaFlagBloccoQuote(db::Connection& connessione) {
       " THEN 'N' ELSE ConsuntivoStampato END,"
       " RevisoreRichiesto = CASE WHEN RevisoreRichiesto IS NULL OR RevisoreRichiesto = ''"
       " THEN 'N' ELSE RevisoreRichiesto END"
-      " WHERE ConsuntivoStampato IS NULL OR ConsuntivoStampato = ''"
-      " OR RevisoreRichiesto IS NULL OR RevisoreRichiesto = ''");
+      " WHERE " + std::string(CondizioneFlagBloccoMancanti));
   transazione.commit();
 }
 
@@ -148,7 +148,8 @@ std::string ElencoPraticheDaSbloccareTesto(db::Connection& connessione) {
 }
 
 void RimuoviQuoteCIFNonCertificate() {
-  CompletaFlagBloccoQuote(connessione());
+  // Written only when a share misses a flag, which the checks' summary answers at once.
+  if (QuoteConFlagBloccoMancanti(connessione())) CompletaFlagBloccoQuote(connessione());
   if (ElencoQuoteCIFForfaitDaRimuovere(connessione()).empty()) return;
   AnomaliaControlliAvvio();
 

@@ -7,6 +7,7 @@
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "maintenance/riepilogo_quote.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
 #include "platform/text/clock.h"
@@ -119,7 +120,7 @@ void scriviSegno(db::Connection& connessione) {
   const std::string& pratica = stato().gNumPratica;
   Variant colonnaPratica, colonnaBlocchi;
   if (!pratica.empty()) {
-    const BlocchiPratica b = LeggiBlocchiPratica(pratica);
+    const BlocchiPratica b = LeggiBlocchiPratica(pratica, TabellaQuoteControlli(connessione));
     colonnaPratica = pratica;
     colonnaBlocchi = (b.revisore ? BloccoRevisore : 0) | (b.consuntivo ? BloccoConsuntivo : 0) |
                      (b.r1 ? BloccoR1 : 0);

@@ -19,6 +19,7 @@
 #include "core/operatore.h"
 #include "maintenance/controlli_avvio.h"
 #include "maintenance/quote_cif_forfait.h"
+#include "maintenance/riepilogo_quote.h"
 #include "maintenance/segno_controlli.h"
 #include "principale/apri_aggiorna_db.h"
 #include "principale/mdi_main.h"
@@ -78,9 +79,14 @@ void notizia(const std::string& testo, const char* titolo) {
 void scegliPraticaDiLavoro(long numCorsi) {
   StatoGlobale& s = stato();
   if (!s.gNumPratica.empty()) {
-    // Kept by the mark of a clean start on this dossier, or read in one pass.
+    // Kept by the mark of a clean start on this dossier, or read from the checks' summary
+    // of the shares when they run, or in one pass of the shares.
     const auto segnati = maintenance::BlocchiPraticaSegnati(s.gNumPratica);
-    const BlocchiPratica blocchi = segnati ? *segnati : LeggiBlocchiPratica(s.gNumPratica);
+    const BlocchiPratica blocchi =
+        segnati ? *segnati
+        : maintenance::ControlliAvvioDaEseguire()
+            ? LeggiBlocchiPratica(s.gNumPratica, maintenance::TabellaQuoteControlli(connessione()))
+            : LeggiBlocchiPratica(s.gNumPratica);
     s.gRevisoreRichiesto = blocchi.revisore;
     s.gConsuntivoStampato = blocchi.consuntivo;
     s.gR1Stampato = blocchi.r1;
@@ -254,7 +260,7 @@ void Avvio::onLoad() {
   std::optional<db::WidePageCache> cache;
   if (maintenance::ControlliAvvioDaEseguire()) {
     cache.emplace(connessione());
-    RicalcolaCIFSede(s.gAnnualitaCIF);
+    RicalcolaCIFSede(s.gAnnualitaCIF, maintenance::QuoteCIFAnnualita(connessione()));
     CreaGiustificativoForfaitCIF();
   }
   forms::DoEvents();
@@ -271,6 +277,7 @@ void Avvio::onLoad() {
     maintenance::RimuoviQuoteCIFNonCertificate();
     maintenance::ElencaPraticheDaSbloccare(connessione());
     maintenance::ConcludiControlliAvvio(connessione());
+    maintenance::ScartaRiepilogoQuote(connessione());
   }
   cache.reset();
 

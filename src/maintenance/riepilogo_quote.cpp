@@ -1,0 +1,135 @@
+#include "maintenance/riepilogo_quote.h"
+
+#include <array>
+#include <exception>
+#include <string_view>
+
+#include "cif/documento_cif.h"
+#include "cif/quote_cif.h"
+#include "core/errore_intercettato.h"
+#include "platform/db/connection.h"
+
+namespace vordan::maintenance {
+
+namespace {
+
+constexpr const char* Riepilogo = "RiepilogoQuoteAvvio";
+constexpr const char* Valido = "RiepilogoQuoteAvvioValido";
+constexpr std::array<std::string_view, 3> ScrittureQuote = {"INSERT", "UPDATE", "DELETE"};
+// The summary's own tables and triggers: all of them, or it no longer holds.
+constexpr long long Oggetti = 2 + static_cast<long long>(ScrittureQuote.size());
+
+std::string triggerRiepilogo(std::string_view scrittura) {
+  return std::string(Riepilogo) + "_" + std::string(scrittura);
+}
+
+Variant versioneDati(db::Connection& connessione) {
+  return connessione.scalar("PRAGMA data_version");
+}
+
+bool riepilogoValido(db::Connection& connessione) {
+  const Variant oggetti = connessione.scalar(
+      "SELECT count(*) FROM sqlite_temp_master WHERE name = ?1 OR name = ?2 OR"
+      " (type = 'trigger' AND tbl_name = 'GiustifCorsi' AND name GLOB ?3)",
+      {std::string(Riepilogo), std::string(Valido), std::string(Riepilogo) + "_*"});
+  if (oggetti.asInteger() != Oggetti) return false;
+  const Variant versione =
+      connessione.scalar(std::string("SELECT DataVersion FROM temp.") + Valido);
+  return !versione.isNull() && versione.asInteger() == versioneDati(connessione).asInteger();
+}
+
+void scartaRiepilogo(db::Connection& connessione) {
+  for (std::string_view scrittura : ScrittureQuote)
+    connessione.execute("DROP TRIGGER IF EXISTS temp." + triggerRiepilogo(scrittura));
+  connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Valido);
+  connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Riepilogo);
+}
+
+// One read of the shares. The flags are judged on the shares' own columns (their
+// collation included); the distinct combinations are few, so grouping them sorts a
+// handful of rows, not every share.
+void leggiRiepilogo(db::Connection& connessione) {
+  scartaRiepilogo(connessione);
+  const Variant versione = versioneDati(connessione);
+  connessione.execute(std::string("CREATE TEMP TABLE ") + Riepilogo +
+                      " (IdAttivita INTEGER, CodVoceSpesa TEXT COLLATE NOCASE,"
+                      " RevisoreRichiesto TEXT COLLATE NOCASE,"
+                      " ConsuntivoStampato TEXT COLLATE NOCASE, TXconR1 INTEGER,"
+                      " FlagMancanti INTEGER, CIFAnnualita INTEGER, CIFForfait INTEGER)");
+  connessione.execute(
+      std::string("INSERT INTO temp.") + Riepilogo +
+          " SELECT IdAttivita, CodVoceSpesa, CASE WHEN max(r) THEN 'S' END,"
+          " CASE WHEN max(c) THEN 'S' END, max(t), max(m), max(a), max(f) FROM"
+          " (SELECT DISTINCT IdAttivita, CodVoceSpesa, RevisoreRichiesto = 'S' AS r,"
+          " ConsuntivoStampato = 'S' AS c, TXconR1 <> 0 AS t, (" +
+          CondizioneFlagBloccoMancanti +
+          ") AS m, ProgrGiustificativo = ?1 AND AnnualitaCif <> ?2 AS a,"
+          " ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 AS f FROM main.GiustifCorsi)"
+          " GROUP BY IdAttivita, CodVoceSpesa",
+      {cif::ProgrDocumentoCIF, cif::AnnualitaForfait});
+  connessione.execute(std::string("CREATE TEMP TABLE ") + Valido + " (DataVersion INTEGER)");
+  connessione.execute(std::string("INSERT INTO temp.") + Valido + " VALUES (?1)", {versione});
+  for (std::string_view scrittura : ScrittureQuote)
+    connessione.execute("CREATE TEMP TRIGGER " + triggerRiepilogo(scrittura) + " AFTER " +
+                        std::string(scrittura) + " ON main.GiustifCorsi BEGIN DELETE FROM " +
+                        Valido + "; END");
+}
+
+// The summary, read when it does not hold; false when it cannot be made.
+bool riepilogoPronto(db::Connection& connessione) {
+  try {
+    if (!riepilogoValido(connessione)) leggiRiepilogo(connessione);
+    return true;
+  } catch (const std::exception&) {
+    erroreCorrente();  // the checks read the shares themselves
+    try {
+      scartaRiepilogo(connessione);
+    } catch (const std::exception&) {
+      erroreCorrente();
+    }
+    return false;
+  }
+}
+
+bool esisteNelRiepilogo(db::Connection& connessione, std::string_view condizione) {
+  if (!riepilogoPronto(connessione)) return true;
+  return !connessione
+              .scalar(std::string("SELECT 1 FROM temp.") + Riepilogo + " WHERE " +
+                      std::string(condizione) + " LIMIT 1")
+              .isNull();
+}
+
+}  // namespace
+
+std::string TabellaQuoteControlli(db::Connection& connessione) {
+  return riepilogoPronto(connessione) ? std::string("temp.") + Riepilogo
+                                      : std::string("GiustifCorsi");
+}
+
+bool QuoteConFlagBloccoMancanti(db::Connection& connessione) {
+  return esisteNelRiepilogo(connessione, "FlagMancanti");
+}
+
+bool QuoteCIFFuoriVoce(db::Connection& connessione) {
+  return esisteNelRiepilogo(connessione,
+                "(CIFAnnualita OR CIFForfait) AND CodVoceSpesa <> 'q' AND CodVoceSpesa <> 'e'");
+}
+
+bool QuoteCIFAnnualita(db::Connection& connessione) {
+  return esisteNelRiepilogo(connessione, "CIFAnnualita");
+}
+
+bool QuoteCIFPratica(db::Connection& connessione, const std::string& numPratica, bool forfait) {
+  if (!riepilogoPronto(connessione))
+    return forfait ? EsisteCIFForfaitPratica(numPratica) : EsisteCIFAnnualitaPratica(numPratica);
+  return connessione
+             .scalar(std::string("SELECT count(*) FROM temp.") + Riepilogo +
+                         " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)"
+                         " AND " + (forfait ? "CIFForfait" : "CIFAnnualita"),
+                     {numPratica})
+             .number() > 0;
+}
+
+void ScartaRiepilogoQuote(db::Connection& connessione) { scartaRiepilogo(connessione); }
+
+}  // namespace vordan::maintenance
