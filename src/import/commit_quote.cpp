@@ -34,9 +34,10 @@ constexpr const char* CopiaQuote =
     " QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI";
 
 // The staged shares the walk takes: the CIF pool's shares and the flat-rate ones are not
-// its own. Parameters ?1 and ?2: "000000" and "0000".
+// its own. Its parameters are ParametriImportabili().
 constexpr const char* SoloImportabili =
     " WHERE ProgrGiustificativo_VD <> ?1 AND AnnualitaCif <> ?2 AND IMPORTABILE <> 0";
+std::vector<Variant> ParametriImportabili() { return {"000000", "0000"}; }
 
 // SQLite's primary result code of a row its table's rules refuse.
 constexpr int VincoloViolato = 19;
@@ -51,7 +52,7 @@ std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
       std::string("SELECT NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa,"
                   " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI") +
       SoloImportabili + " ORDER BY NUM_RIGA");
-  s.bindAll({"000000", "0000"});
+  s.bindAll(ParametriImportabili());
   std::vector<QuotaCorso> righe;
   righe.reserve(static_cast<std::size_t>(
       c.scalar("SELECT count(*) FROM GiustifCorsi_PROVVI WHERE IMPORTABILE <> 0").asInteger()));
@@ -180,16 +181,16 @@ void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::
 // the staging table as in the copy, so these statements find what the walk's look-ups
 // would; a staged share with a missing key value counts as twinned, to stay on the safe side.
 bool QualcunaHaUnaGemella(db::Connection& c, const Ricerche& r) {
-  const std::vector<Variant> parametri = {"000000", "0000"};
-  const std::string staged = std::string(" FROM GiustifCorsi_PROVVI p") + SoloImportabili;
-  if (!c.scalar("SELECT 1" + staged +
+  const std::vector<Variant> parametri = ParametriImportabili();
+  const std::string scelte = std::string(" FROM GiustifCorsi_PROVVI p") + SoloImportabili;
+  if (!c.scalar("SELECT 1" + scelte +
                     " GROUP BY ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif"
                     " HAVING count(*) > 1 OR ProgrGiustificativo_VD IS NULL OR IDAttivita IS NULL"
                     " OR CodVoceSpesa IS NULL OR CodSottoVoceSpesa IS NULL OR AnnualitaCif IS NULL LIMIT 1",
                 parametri)
            .isNull())
     return true;
-  return !c.scalar("SELECT 1" + staged + " AND EXISTS (SELECT 1 FROM " + r.quote.nome() +
+  return !c.scalar("SELECT 1" + scelte + " AND EXISTS (SELECT 1 FROM " + r.quote.nome() +
                        " q WHERE q.ProgrGiustificativo = p.ProgrGiustificativo_VD AND q.IdAttivita = p.IDAttivita"
                        " AND q.CodVoceSpesa = p.CodVoceSpesa AND q.CodSottoVoceSpesa = p.CodSottoVoceSpesa"
                        " AND q.AnnualitaCif = p.AnnualitaCif) LIMIT 1",
@@ -206,7 +207,7 @@ bool QualcunaHaUnaGemella(db::Connection& c, const Ricerche& r) {
 // engine itself (a full disk) ends the commit at once.
 std::optional<std::int64_t> AggiungiTutte(db::Connection& c, Ricerche& r) {
   if (QualcunaHaUnaGemella(c, r)) return std::nullopt;
-  const std::vector<Variant> parametri = {"000000", "0000"};
+  const std::vector<Variant> parametri = ParametriImportabili();
   try {
     db::Transaction prova(c);
     const long long aggiunte = c.execute(std::string(CopiaQuote) + SoloImportabili + " ORDER BY NUM_RIGA", parametri);
