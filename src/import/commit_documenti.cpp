@@ -118,20 +118,23 @@ bool nuovoDocumento(db::Connection& c, db::Recordset& nuovi, NumeratoreImport& n
 
 void Carica_Dati_su_Definitivo_Giustificativi(ContestoImport& ctx, db::Connection& connessione,
                                               const std::string& flagCIF) {
-  const DocumentiPerChiave documenti(connessione, "ElencoGiustif_PROVVI");
+  // Made at the first staged document: a step with none (the CIF documents of most files)
+  // does not read the whole table for a copy it would never look in.
+  std::optional<DocumentiPerChiave> documenti;
   db::Recordset nuovi;
   const auto copia = [&](db::Recordset& appoggio, NumeratoreImport& numeri) {
+    if (!documenti) documenti.emplace(connessione, "ElencoGiustif_PROVVI");
     const double totale = TotaleDocumentoInAppoggio(appoggio);
     const Ricerca ricerca = ricercaDocumento(appoggio, ctx.ProgressivoUT);
-    const std::optional<std::int64_t> trovato = documenti.primo(ricerca.sql, ricerca.parametri);
-    if (!trovato) return nuovoDocumento(connessione, nuovi, numeri, appoggio, flagCIF, ctx.ProgressivoUT, &documenti);
+    const std::optional<std::int64_t> trovato = documenti->primo(ricerca.sql, ricerca.parametri);
+    if (!trovato) return nuovoDocumento(connessione, nuovi, numeri, appoggio, flagCIF, ctx.ProgressivoUT, &*documenti);
     db::Recordset definitivo;
     ApriDocumento(connessione, definitivo, *trovato);
     const auto rimanente = RimanenteSeSovrascritto(ctx, connessione, appoggio, definitivo, totale);
     if (rimanente) {
       AggiornaDatiGiust(appoggio, definitivo, appoggio.field("ProgrGiustificativo_VD"), totale, *rimanente, flagCIF,
                         ctx.ProgressivoUT);
-      documenti.rinfresca(*trovato);
+      documenti->rinfresca(*trovato);
     }
     return rimanente.has_value();
   };

@@ -33,19 +33,26 @@ constexpr const char* CopiaQuote =
     " SELECT GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,"
     " QuotaParte, QuotaParteEuro, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI";
 
+// The staged shares the walk takes: the CIF pool's shares and the flat-rate ones are not
+// its own. Its parameters are ParametriImportabili().
+constexpr const char* SoloImportabili =
+    " WHERE ProgrGiustificativo_VD <> ?1 AND AnnualitaCif <> ?2 AND IMPORTABILE <> 0";
+std::vector<Variant> ParametriImportabili() { return {"000000", "0000"}; }
+
+// SQLite's primary result code of a row its table's rules refuse.
+constexpr int VincoloViolato = 19;
+
 struct QuotaCorso {
   Variant NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa,
       QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata;
 };
 
 std::vector<QuotaCorso> LeggiImportabili(db::Connection& c) {
-  SegnaImportabili(c, "GiustifCorsi_PROVVI");
-  // The CIF pool's shares and the flat-rate ones are not this walk's.
   db::Statement s = c.prepare(
-      "SELECT NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa,"
-      " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI"
-      " WHERE ProgrGiustificativo_VD <> ?1 AND AnnualitaCif <> ?2 AND IMPORTABILE <> 0 ORDER BY NUM_RIGA");
-  s.bindAll({"000000", "0000"});
+      std::string("SELECT NUM_RIGA, GrupOpe_VD, Operatore_VD, ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa,"
+                  " CodSottoVoceSpesa, QuotaParteEuro, QuotaParte, AnnualitaCif, QPdelegata FROM GiustifCorsi_PROVVI") +
+      SoloImportabili + " ORDER BY NUM_RIGA");
+  s.bindAll(ParametriImportabili());
   std::vector<QuotaCorso> righe;
   righe.reserve(static_cast<std::size_t>(
       c.scalar("SELECT count(*) FROM GiustifCorsi_PROVVI WHERE IMPORTABILE <> 0").asInteger()));
@@ -79,6 +86,9 @@ class ImportoParziale {
     if (daScrivere_ && *daScrivere_ != ProgrGiustificativo) scrivi();
     daScrivere_ = ProgrGiustificativo;
   }
+
+  // The document in hand given up unwritten (its shares were taken back).
+  void dimentica() { daScrivere_.reset(); }
 
   void scrivi() {
     if (!daScrivere_) return;
@@ -166,6 +176,58 @@ void AggiornaDatiQQPP(db::Connection& c, Ricerche& r, const QuotaCorso& q, std::
   }
 }
 
+// Whether some share the walk takes has a twin by the walk's key: a stored share (in the
+// copy) or another staged one. The key's columns have the same types and text comparison in
+// the staging table as in the copy, so these statements find what the walk's look-ups
+// would; a staged share with a missing key value counts as twinned, to stay on the safe side.
+bool QualcunaHaUnaGemella(db::Connection& c, const Ricerche& r) {
+  const std::vector<Variant> parametri = ParametriImportabili();
+  const std::string scelte = std::string(" FROM GiustifCorsi_PROVVI p") + SoloImportabili;
+  if (!c.scalar("SELECT 1" + scelte +
+                    " GROUP BY ProgrGiustificativo_VD, IDAttivita, CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif"
+                    " HAVING count(*) > 1 OR ProgrGiustificativo_VD IS NULL OR IDAttivita IS NULL"
+                    " OR CodVoceSpesa IS NULL OR CodSottoVoceSpesa IS NULL OR AnnualitaCif IS NULL LIMIT 1",
+                parametri)
+           .isNull())
+    return true;
+  return !c.scalar("SELECT 1" + scelte + " AND EXISTS (SELECT 1 FROM " + r.quote.nome() +
+                       " q WHERE q.ProgrGiustificativo = p.ProgrGiustificativo_VD AND q.IdAttivita = p.IDAttivita"
+                       " AND q.CodVoceSpesa = p.CodVoceSpesa AND q.CodSottoVoceSpesa = p.CodSottoVoceSpesa"
+                       " AND q.AnnualitaCif = p.AnnualitaCif) LIMIT 1",
+                   parametri)
+              .isNull();
+}
+
+// The walk where no share it takes has a twin: each one is added, none asked about, so they
+// go in by one statement in file order (the same row ids the walk gives them), and the
+// remaining amounts follow document by document as the walk writes them. The number of
+// shares added; none when a twin sends them through the walk, or when a row is refused on
+// the way (a document missing, say): everything done here is then taken back, and the walk
+// meets the same refusal at its own row and reports it as it always has. A failure of the
+// engine itself (a full disk) ends the commit at once.
+std::optional<std::int64_t> AggiungiTutte(db::Connection& c, Ricerche& r) {
+  if (QualcunaHaUnaGemella(c, r)) return std::nullopt;
+  const std::vector<Variant> parametri = ParametriImportabili();
+  try {
+    db::Transaction prova(c);
+    const long long aggiunte = c.execute(std::string(CopiaQuote) + SoloImportabili + " ORDER BY NUM_RIGA", parametri);
+    db::Statement documenti =
+        c.prepare(std::string("SELECT ProgrGiustificativo_VD FROM GiustifCorsi_PROVVI") + SoloImportabili +
+                  " ORDER BY NUM_RIGA");
+    documenti.bindAll(parametri);
+    while (documenti.step()) r.importo.aggiorna(ConvertiInTesto(documenti.column(0), "str"));
+    r.importo.scrivi();
+    prova.commit();
+    return aggiunte;
+  } catch (const db::DbError& e) {
+    if (e.engineCode() != 0 && (e.engineCode() & 0xff) != VincoloViolato) throw;
+  } catch (const RuntimeError&) {
+    // A Null total: the walk raises it at its row.
+  }
+  r.importo.dimentica();
+  return std::nullopt;
+}
+
 std::string ChiaveQuota(const QuotaCorso& q) {
   const StatoGlobale& s = stato();
   return s.gGrupOpe + " - " + s.gOperatore + " - " + ConvertiInTesto(q.ProgrGiustificativo_VD, "str") + " - " +
@@ -186,9 +248,16 @@ void Carica_Dati_su_Definitivo_QQPP(ContestoImport& ctx, db::Connection& conness
   const double operazioniPrima = ctx.NumOperazione;
   try {
     db::Transaction transazione(connessione);
-    const std::vector<QuotaCorso> righe = LeggiImportabili(connessione);
+    SegnaImportabili(connessione, "GiustifCorsi_PROVVI");
     Ricerche ricerche(connessione, NumeriInAppoggio(connessione, "GiustifCorsi_PROVVI"));
     ctx.NumQQPPAcquisiti = 0;
+    if (const std::optional<std::int64_t> aggiunte = AggiungiTutte(connessione, ricerche)) {
+      ctx.NumQQPPAcquisiti = *aggiunte;
+      for (std::int64_t i = 0; i < *aggiunte; ++i) AvanzaOperazione(ctx, "Carica_Dati_su_Definitivo_QQPP");
+      transazione.commit();
+      return;
+    }
+    const std::vector<QuotaCorso> righe = LeggiImportabili(connessione);
     for (const QuotaCorso& q : righe) {
       const std::optional<std::int64_t> trovata = CercaQuota(ricerche, q);
       if (!trovata) {

@@ -10,6 +10,7 @@
 #include "import/commit_quote_sede.h"
 #include "import/contesto_import.h"
 #include "import/opzioni_import.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::testing {
 namespace {
@@ -392,6 +393,66 @@ TEST_F(CommitQuoteParte, UnErroreLasciaTuttoComEra) {
   EXPECT_EQ(corsiInAppoggio(), primaAppoggio);
   EXPECT_EQ(ctx.NumQQPPAcquisiti, 0);
   EXPECT_EQ(ctx.NumOperazione, 0);
+}
+
+// Shares that meet no stored share and no other staged one: each is added under a row id in
+// file order, documents alternating in the file get the amount after their last share, and
+// the counters and the progress move once per share. Staged shares whose key differs only
+// in case are the same share: the later one goes over the earlier.
+TEST_F(CommitQuoteParte, QuoteNuoveInOrdineDiFile) {
+  documento("000001", 100);
+  documento("000002", 150);
+  corsoInAppoggio(1, "000002", 11, 30);
+  corsoInAppoggio(2, "000001", 11, 20);
+  corsoInAppoggio(3, "000002", 12, 40);
+  corsoInAppoggio(4, "000000", 11, 9, "2008");
+  corsoInAppoggio(5, "000001", 15, 9, "9999", "Errore");
+  std::vector<std::string> passi;
+  ctx.Ridisegna = [&passi](const ContestoImport& x) { passi.push_back(x.PassoCorrente); };
+
+  import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, IdAttivita, QuotaParteEuro, QuotaParte, QPdelegata FROM GiustifCorsi"
+                  " ORDER BY CodGiustificativo"),
+            (Righe{{"000002", "11", "30", "60", "S"}, {"000001", "11", "20", "40", "S"}, {"000002", "12", "40", "80", "S"}}));
+  // 80 euro are 154901.6 lire.
+  EXPECT_EQ(rimanenti(), (Righe{{"C", "000001", "80", "154902"}, {"C", "000002", "80", "154902"}}));
+  EXPECT_EQ(ctx.NumQQPPAcquisiti, 3);
+  EXPECT_EQ(ctx.NumOperazione, 3);
+  EXPECT_EQ(passi, std::vector<std::string>(3, "Carica_Dati_su_Definitivo_QQPP"));
+
+  esegui("DELETE FROM GiustifCorsi");
+  esegui("DELETE FROM GiustifCorsi_PROVVI");
+  corsoInAppoggio(1, "000001", 11, 30);
+  corsoInAppoggio(2, "000001", 11, 25);
+  esegui("UPDATE GiustifCorsi_PROVVI SET CodVoceSpesa = 'e' WHERE NUM_RIGA = 2");
+  import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+  EXPECT_EQ(righe("SELECT CodVoceSpesa, QuotaParteEuro FROM GiustifCorsi"), (Righe{{"e", "25"}}));
+  EXPECT_EQ(ctx.NumQQPPAcquisiti, 2);
+}
+
+// A document without a total followed in the file by a share of a document that does not
+// exist: the commit fails on the first of the two, as the walk meets them, and leaves
+// everything as it was.
+TEST_F(CommitQuoteParte, LErroreEQuelloDellaPrimaRigaCheFallisce) {
+  documento("000001", 100);
+  esegui("UPDATE ElencoGiustif SET ImponibileTotEuro = NULL");
+  corsoInAppoggio(1, "000001", 11, 30);
+  corsoInAppoggio(2, "000009", 11, 20);
+  const Righe prima = rimanenti(), primaAppoggio = corsiInAppoggio();
+  long numero = 0;
+  try {
+    import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+  } catch (const RuntimeError& e) {
+    numero = e.number();
+  }
+  EXPECT_EQ(numero, 94);  // invalid use of Null, not the missing document's 3201
+  EXPECT_EQ(corsi(), Righe{});
+  EXPECT_EQ(rimanenti(), prima);
+  EXPECT_EQ(corsiInAppoggio(), primaAppoggio);
+  EXPECT_EQ(ctx.NumQQPPAcquisiti, 0);
+  EXPECT_EQ(ctx.NumOperazione, 0);
+  EXPECT_EQ(connessione().transactionDepth(), 0);
 }
 
 TEST_F(CommitQuoteParte, CopiaDelDbVuoto) {
