@@ -1,17 +1,24 @@
 // Adding expense documents through the recordset (addNew / setField / update, the road
-// the forms take) against raw prepared inserts, 100,000 rows in one transaction each;
-// and the memory a 100,000-row snapshot of the same table takes.
+// the forms take), and through the row inserter with every field's rules judged before it
+// is set (the road of the import's staging loaders, whole numbers handed over as the
+// file's text), against raw prepared inserts, 100,000 rows in one transaction each (the
+// ratio to the raw road of the same run as "rapporto"); and the memory a 100,000-row
+// snapshot of the same table takes.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <cstdlib>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/db/column_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/row_inserter.h"
 #include "platform/db/structure.h"
 
 namespace {
@@ -104,19 +111,51 @@ void insertThroughRecordset(Connection& db, int rows) {
   unit.commit();
 }
 
+// The loaders' road: each value judged by its column's rules, then set by name; whole
+// numbers come as the text the file gives.
+void insertChecked(Connection& db, int rows) {
+  const TableDef table = elencoGiustif();
+  Transaction unit(db);
+  ColumnRules rules(db, "ElencoGiustif");
+  RowInserter row(db, "ElencoGiustif");
+  for (int i = 0; i < rows; ++i) {
+    std::vector<Variant> values = document(i);
+    for (Variant& value : values)
+      if (value.isInteger()) value = Variant(std::to_string(value.asInteger()));
+    row.addNew();
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      const std::string& name = table.columns[c].name;
+      if (!rules.accepts(name, values[c])) std::abort();  // every value fits
+      row.set(name, values[c]);
+    }
+    row.insert();
+  }
+  unit.commit();
+}
+
+double rawSecondsPerRow = 0;  // the raw road runs first
+
 template <void (*Insert)(Connection&, int)>
 void BM_Insert(benchmark::State& state) {
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
       TempDatabase temp;
       state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
       Insert(temp.db, kRows);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  const double perRow = seconds / (static_cast<double>(state.iterations()) * kRows);
+  if (Insert == insertRaw)
+    rawSecondsPerRow = perRow;
+  else if (rawSecondsPerRow > 0)
+    state.counters["rapporto"] = perRow / rawSecondsPerRow;
 }
 
 void BM_SnapshotOf100000Rows(benchmark::State& state) {
@@ -138,4 +177,5 @@ void BM_SnapshotOf100000Rows(benchmark::State& state) {
 
 BENCHMARK(BM_Insert<insertRaw>)->Name("BM_RawPreparedInsert")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Insert<insertThroughRecordset>)->Name("BM_RecordsetAddNew")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Insert<insertChecked>)->Name("BM_RowInserterWithRules")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SnapshotOf100000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);

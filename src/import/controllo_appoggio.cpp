@@ -148,6 +148,12 @@ class ScritturaAppoggio {
 
   Colonne& colonneDi(std::vector<std::pair<int, Variant>>& valori) {
     std::sort(valori.begin(), valori.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The rows of a walk mostly set the same columns: the set of the row before is found
+    // again without composing its key.
+    if (ultime_ && ultime_->indici.size() == valori.size() &&
+        std::equal(valori.begin(), valori.end(), ultime_->indici.begin(),
+                   [](const auto& v, int indice) { return v.first == indice; }))
+      return *ultime_;
     std::string chiave;
     for (const auto& v : valori) chiave += std::to_string(v.first) + ",";
     auto trovate = colonne_.find(chiave);
@@ -155,7 +161,8 @@ class ScritturaAppoggio {
       trovate = colonne_.emplace(chiave, Colonne{}).first;
       for (const auto& v : valori) trovate->second.indici.push_back(v.first);
     }
-    return trovate->second;
+    ultime_ = &trovate->second;
+    return *ultime_;
   }
 
   // The row id, then the values in the order of the columns.
@@ -236,6 +243,7 @@ class ScritturaAppoggio {
   int rowid_;
   std::vector<std::optional<db::JetType>> tipi_;  // per field
   std::map<std::string, Colonne> colonne_;        // by the fields set
+  Colonne* ultime_ = nullptr;                     // the set of the last row written
   // Field indexes by the names asked, as they were written.
   struct HashNome {
     using is_transparent = void;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/db/definitions.h"
+#include "platform/db/sql_names.h"
 #include "platform/db/statement.h"
 #include "platform/text/variant.h"
 
@@ -36,7 +37,8 @@ class ColumnRules {
 
   Connection& connection_;
   std::string table_;
-  std::unordered_map<std::string, Rule> rules_;  // lower-case column name
+  // By column name; looked up as the caller spells it, without a copy.
+  std::unordered_map<std::string, Rule, detail::NoCaseHash, detail::NoCaseEqual> rules_;
 };
 
 }  // namespace vordan::db

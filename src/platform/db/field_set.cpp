@@ -28,11 +28,10 @@ void FieldSet::clear() {
 }
 
 int FieldSet::indexOf(std::string_view name) const {
-  std::string key = lowerAscii(name);
-  if (const auto hit = cache_.find(key); hit != cache_.end()) return hit->second;
+  if (const auto hit = cache_.find(name); hit != cache_.end()) return hit->second;
   const auto found = resolve(name);
   if (!found) throw makeError(errors::ItemNotFound, std::string(name));
-  cache_.emplace(std::move(key), *found);
+  cache_.emplace(std::string(name), *found);
   return *found;
 }
 

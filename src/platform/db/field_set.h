@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/definitions.h"
+#include "platform/db/sql_names.h"
 #include "platform/db/sqlite.h"
 
 namespace vordan::db::detail {
@@ -35,7 +36,7 @@ class FieldSet {
   std::optional<int> resolve(std::string_view name) const;
 
   std::vector<FieldInfo> fields_;
-  mutable std::unordered_map<std::string, int> cache_;  // lower-case name -> index
+  mutable std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> cache_;  // name -> index
 };
 
 }  // namespace vordan::db::detail

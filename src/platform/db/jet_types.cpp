@@ -79,10 +79,10 @@ std::optional<DeclaredType> jetTypeOf(std::string_view declared, bool rowidAlias
     std::from_chars(inside.data(), inside.data() + inside.size(), size);
     name = detail::trimmed(name.substr(0, open));
   }
-  const std::string upper = detail::upperAscii(name);
+  // Compared without a copy: every statement's columns come through here.
   for (const Synonym& s : kSynonyms) {
-    if (upper != s.name) continue;
-    if (s.type == JetType::Long && upper == "INTEGER" && rowidAlias)
+    if (!detail::iequals(name, s.name)) continue;
+    if (s.type == JetType::Long && detail::iequals(name, "INTEGER") && rowidAlias)
       return DeclaredType{JetType::Counter, 0};
     if (s.type == JetType::Text) return DeclaredType{JetType::Text, size > 0 ? size : kDefaultTextSize};
     return DeclaredType{s.type, 0};

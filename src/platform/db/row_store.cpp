@@ -8,7 +8,8 @@ namespace vordan::db::detail {
 
 namespace {
 
-// Blocks grow from 4 KiB to 1 MiB, so a recordset of a few rows stays small.
+// Blocks grow from 4 KiB to 1 MiB, so a recordset of a few rows stays small. A block is
+// not cleared first: every byte of it is written before it is read.
 constexpr std::size_t kFirstBlockSize = 4 << 10;
 constexpr std::size_t kBlockSize = 1 << 20;
 
@@ -142,13 +143,13 @@ RowStore::Ref RowStore::store(std::string_view header, std::string_view body) {
   Ref ref;
   if (size > kBlockSize) {
     // An outsized row gets a block of its own; the ordinary block keeps filling.
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     ref = {static_cast<std::uint32_t>(blocks_.size() - 1), 0};
   } else {
     if (!hasCurrent_ || used_ + size > capacity_) {
       capacity_ = hasCurrent_ ? std::min(capacity_ * 2, kBlockSize) : kFirstBlockSize;
       while (capacity_ < size) capacity_ *= 2;
-      blocks_.push_back(std::make_unique<char[]>(capacity_));
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
       current_ = blocks_.size() - 1;
       hasCurrent_ = true;
       used_ = 0;

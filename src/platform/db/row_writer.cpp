@@ -52,17 +52,15 @@ RowWriter::RowWriter(SessionPtr session, const std::string& table, const FieldSe
 }
 
 std::vector<std::pair<int, const Variant*>> RowWriter::changes(const Pending& pending) const {
-  std::vector<std::pair<int, const Variant*>> out;
+  // One slot per column, the last field showing it winning; read out in column order.
+  byColumn_.assign(columns_.size(), nullptr);
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const int column = columnOfField_[i];
-    if (!pending[i] || column < 0) continue;
-    const auto same = std::find_if(out.begin(), out.end(), [&](const auto& c) { return c.first == column; });
-    if (same != out.end())
-      same->second = &*pending[i];
-    else
-      out.emplace_back(column, &*pending[i]);
+    if (pending[i] && column >= 0) byColumn_[static_cast<std::size_t>(column)] = &*pending[i];
   }
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<int, const Variant*>> out;
+  for (std::size_t c = 0; c < byColumn_.size(); ++c)
+    if (byColumn_[c]) out.emplace_back(static_cast<int>(c), byColumn_[c]);
   return out;
 }
 
@@ -80,23 +78,33 @@ void RowWriter::bindChanges(Statement& statement, const std::vector<std::pair<in
 
 std::int64_t RowWriter::insert(const Pending& pending) {
   const auto set = changes(pending);
-  const std::string key = keyOf(set);
-  auto cached = inserts_.find(key);
-  if (cached == inserts_.end()) {
-    std::string sql = "INSERT INTO " + quoteIdent(table_);
-    if (set.empty()) {
-      sql += " DEFAULT VALUES";
-    } else {
-      std::string names, values;
-      for (std::size_t i = 0; i < set.size(); ++i) {
-        names += (i ? ", " : "") + quoteIdent(columns_[static_cast<std::size_t>(set[i].first)]);
-        values += (i ? ", ?" : "?") + std::to_string(i + 1);
+  // Rows added one after the other mostly set the same fields: the statement of the last
+  // set is found again without composing its key.
+  const bool sameAsLast = lastInsert_ && set.size() == lastInsertColumns_.size() &&
+                          std::equal(set.begin(), set.end(), lastInsertColumns_.begin(),
+                                     [](const auto& change, int column) { return change.first == column; });
+  if (!sameAsLast) {
+    const std::string key = keyOf(set);
+    auto cached = inserts_.find(key);
+    if (cached == inserts_.end()) {
+      std::string sql = "INSERT INTO " + quoteIdent(table_);
+      if (set.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        std::string names, values;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+          names += (i ? ", " : "") + quoteIdent(columns_[static_cast<std::size_t>(set[i].first)]);
+          values += (i ? ", ?" : "?") + std::to_string(i + 1);
+        }
+        sql += " (" + names + ") VALUES (" + values + ")";
       }
-      sql += " (" + names + ") VALUES (" + values + ")";
+      cached = inserts_.emplace(key, Statement(session_, sql)).first;
     }
-    cached = inserts_.emplace(key, Statement(session_, sql)).first;
+    lastInsert_ = &cached->second;
+    lastInsertColumns_.clear();
+    for (const auto& change : set) lastInsertColumns_.push_back(change.first);
   }
-  Statement& statement = cached->second;
+  Statement& statement = *lastInsert_;
   statement.reset();
   bindChanges(statement, set);
   while (statement.step()) {

@@ -51,7 +51,10 @@ class RowWriter {
   std::vector<int> fieldOfColumn_;       // the first field showing each column
   std::vector<bool> inPrimaryKey_;       // per column
   std::vector<std::optional<JetType>> columnType_;  // per column, from its declared type
-  std::unordered_map<std::string, Statement> inserts_, updates_;
+  std::unordered_map<std::string, Statement> inserts_, updates_;  // nodes: pointers stay valid
+  Statement* lastInsert_ = nullptr;        // the INSERT of the last set of columns added
+  std::vector<int> lastInsertColumns_;     // that set
+  mutable std::vector<const Variant*> byColumn_;  // changes(): scratch, one slot per column
   std::optional<Statement> locate_, readBack_, delete_;
 };
 

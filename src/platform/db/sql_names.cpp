@@ -45,6 +45,12 @@ std::string upperAscii(std::string_view text) {
   return out;
 }
 
+std::size_t NoCaseHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lowerChar(c))) * 1099511628211ULL;
+  return hash;
+}
+
 std::string_view trimmed(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);

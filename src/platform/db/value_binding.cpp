@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -47,10 +48,20 @@ std::optional<Variant> numberInText(std::string_view text) {
   std::int64_t whole = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
   if (error == std::errc() && end == digits.data() + digits.size()) return Variant(whole);
-  const std::string copy(text);
+  // strtod reads up to a terminating zero: a short text is copied onto the stack.
+  char onStack[64];
+  std::string onHeap;
+  const char* terminated = onStack;
+  if (text.size() < sizeof onStack) {
+    std::memcpy(onStack, text.data(), text.size());
+    onStack[text.size()] = '\0';
+  } else {
+    onHeap.assign(text);
+    terminated = onHeap.c_str();
+  }
   char* stop = nullptr;
-  const double value = text::strtodC(copy.c_str(), &stop);
-  if (stop != copy.c_str() + copy.size()) return std::nullopt;
+  const double value = text::strtodC(terminated, &stop);
+  if (stop != terminated + text.size()) return std::nullopt;
   return Variant(value);
 }
 
@@ -74,44 +85,48 @@ std::optional<std::int64_t> wholeDouble(double value) {
 constexpr double kFirstSerial = -657434;
 constexpr double kLastSerial = 2958465.99999;
 
-void bindWhole(sqlite3_stmt* stmt, int index, const Variant& value) {
-  const auto number = numberIn(value);
-  if (!number) return bindVariant(stmt, index, value);
-  if (number->isDouble())
-    if (const auto whole = wholeDouble(number->asDouble()))
-      return checkBind(sqlite3_bind_int64(stmt, index, *whole), index);
-  bindVariant(stmt, index, *number);
+std::optional<Variant> wholeFor(const Variant& value) {
+  auto number = numberIn(value);
+  if (number && number->isDouble())
+    if (const auto whole = wholeDouble(number->asDouble())) return Variant(*whole);
+  return number;
 }
 
-void bindFloating(sqlite3_stmt* stmt, int index, const Variant& value) {
+std::optional<Variant> floatingFor(const Variant& value) {
   const auto number = numberIn(value);
-  if (!number) return bindVariant(stmt, index, value);
-  checkBind(sqlite3_bind_double(stmt, index, number->number()), index);
+  if (!number) return std::nullopt;
+  return Variant(number->number());
 }
 
-void bindDate(sqlite3_stmt* stmt, int index, const Variant& value) {
+std::optional<Variant> dateFor(const Variant& value) {
   if (value.isNumber()) {
     const double serial = value.number();
-    if (serial >= kFirstSerial && serial <= kLastSerial) return bindVariant(stmt, index, Variant(Date{serial}));
+    if (serial >= kFirstSerial && serial <= kLastSerial) return Variant(Date{serial});
   }
-  bindVariant(stmt, index, value);
+  return std::nullopt;
 }
 
 }  // namespace
 
-void bindForColumn(sqlite3_stmt* stmt, int index, const Variant& value, std::optional<JetType> column) {
-  if (!column || value.isNull() || value.isEmpty()) return bindVariant(stmt, index, value);
-  switch (*column) {
+std::optional<Variant> convertedForColumn(const Variant& value, JetType column) {
+  if (value.isNull() || value.isEmpty()) return std::nullopt;
+  switch (column) {
     case JetType::Boolean: case JetType::Byte: case JetType::Integer: case JetType::Long:
     case JetType::Counter:
-      return bindWhole(stmt, index, value);
+      return wholeFor(value);
     case JetType::Currency: case JetType::Single: case JetType::Double:
-      return bindFloating(stmt, index, value);
+      return floatingFor(value);
     case JetType::DateTime:
-      return bindDate(stmt, index, value);
+      return dateFor(value);
     default:
-      return bindVariant(stmt, index, value);
+      return std::nullopt;
   }
+}
+
+void bindForColumn(sqlite3_stmt* stmt, int index, const Variant& value, std::optional<JetType> column) {
+  if (column)
+    if (const auto converted = convertedForColumn(value, *column)) return bindVariant(stmt, index, *converted);
+  bindVariant(stmt, index, value);
 }
 
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {

@@ -29,6 +29,9 @@ void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
 // as SQLite reads it ("." decimals). A value that does not convert binds as it is and
 // the column's rules refuse it. Text, Memo and Binary columns bind as bindVariant.
 void bindForColumn(sqlite3_stmt* stmt, int index, const Variant& value, std::optional<JetType> column);
+// The value bindForColumn binds in place of `value` when it converts it (a number into a
+// numeric column, a Date into a date column); none when it binds `value` as it is.
+std::optional<Variant> convertedForColumn(const Variant& value, JetType column);
 void bindRaw(sqlite3_stmt* stmt, int index, const RawValue& value);
 RawValue rawColumn(sqlite3_stmt* stmt, int column);
 
