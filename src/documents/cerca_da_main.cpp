@@ -37,6 +37,7 @@
 #include "reports/esiti_controlli.h"
 #include "reports/esiti_esportazione.h"
 #include "server/controllo_trasferimento.h"
+#include "server/invia_e_attendi.h"
 
 namespace vordan::documents {
 
@@ -229,7 +230,12 @@ void CercaDaMain::costruisci() {
   connect(Cmd_Modifica, &QPushButton::clicked, this, [this] { modifica(); });
   connect(Cmd_Cancella, &QPushButton::clicked, this, [this] { cancella(); });
   connect(cmdAiuto, &QPushButton::clicked, this, [] { MostraAiuto(kArgomentoAiuto); });
-  connect(cmdEsci2, &QPushButton::clicked, this, [this] { unload(); });
+  // While the outcomes' download waits, the exit gives the request up: the download ends
+  // as a failed one, and the window stays for its end.
+  connect(cmdEsci2, &QPushButton::clicked, this, [this] {
+    if (Inet_ && AnnullaRichiestaInCorso(*Inet_)) return;
+    unload();
+  });
 }
 
 void CercaDaMain::onLoad() {
@@ -283,7 +289,11 @@ void CercaDaMain::onActivate() {
 }
 
 void CercaDaMain::onUnload(bool& cancel) {
-  (void)cancel;
+  if (scaricoInCorso_) {
+    if (Inet_) AnnullaRichiestaInCorso(*Inet_);
+    cancel = true;
+    return;
+  }
   // Closing a list never read (no document type to show) is the developer's note.
   if (!listaLetta_)
     MsgDebug("Da gestire, ora la griglia andrebbe caricata con i giustificativi (NON-AMMESSI) "
@@ -563,6 +573,12 @@ bool CercaDaMain::accessoEsclusivo() {
 }
 
 void CercaDaMain::scaricaAmmissibili() {
+  if (scaricoInCorso_) return;
+  scaricoInCorso_ = true;
+  struct FineScarico {
+    bool& inCorso;
+    ~FineScarico() { inCorso = false; }
+  } fine{scaricoInCorso_};
   try {
     // The register shows the dossier's non-admissible documents before any guard, as if the
     // user had chosen that view; a failure of that reload ends the command like any other.

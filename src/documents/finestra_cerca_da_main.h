@@ -85,6 +85,9 @@ class CercaDaMain : public FormConAiuto {
   CriteriRegistro criteri_;  // of the rows shown, with their filter or search
   std::string campoRicerca_;
   bool primaAttivazione_ = false;
+  // The outcomes' download runs, waiting on the message loop: one at a time, and the
+  // window does not close under it.
+  bool scaricoInCorso_ = false;
   RichiestaFatture canale_;
   std::unique_ptr<ModelloRegistro> modello_;
 
