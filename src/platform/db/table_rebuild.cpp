@@ -76,6 +76,17 @@ std::vector<std::string> otherTriggers(const SessionPtr& session, const std::str
   return sql;
 }
 
+// The table's own indexes, as the engine names them.
+std::vector<std::string> storedIndexes(const SessionPtr& session, const std::string& table) {
+  std::vector<std::string> names;
+  Statement list(session,
+                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE"
+                 " AND sql IS NOT NULL");
+  list.bindAll({table});
+  while (list.step()) names.push_back(list.column(0).asString());
+  return names;
+}
+
 }  // namespace
 
 RebuildPlan unchangedPlan(const TableDef& table) {
@@ -90,6 +101,10 @@ void rebuildTable(const SessionPtr& session, const RebuildPlan& plan) {
   const std::string temporary = "_rebuild_" + name;
   Transaction transaction(session);
   sqlite3* db = session->handle();
+  // The old indexes go before the copy: the pages they give up (wiped, as every freed
+  // page) take the new rows, rather than the file growing by them and their zeros being
+  // written as well. The copy reads the old table by row number, without them.
+  for (const std::string& index : storedIndexes(session, name)) execSql(db, "DROP INDEX " + quoteIdent(index));
   execSql(db, createTableSql(temporary, plan.target));
   copyRows(session, plan, name, temporary);
   failpoint("rebuild:copied");

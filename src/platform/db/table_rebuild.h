@@ -1,10 +1,10 @@
 #pragma once
 // Rebuilding a table into a new structure, for the changes SQLite cannot make in place.
-// Inside one transaction (a savepoint when one is open): create the new table under a
-// temporary name, copy every row (keeping row numbers, so the order of a plain read
-// stays), carry the counter's sequence over, drop the old table, give the new one its
-// name, then make its indexes, the triggers of its relations and its other triggers
-// again. Any failure rolls everything back.
+// Inside one transaction (a savepoint when one is open): drop the old table's indexes,
+// create the new table under a temporary name, copy every row (keeping row numbers, so
+// the order of a plain read stays), carry the counter's sequence over, drop the old
+// table, give the new one its name, then make its indexes, the triggers of its relations
+// and its other triggers again. Any failure rolls everything back.
 #include <optional>
 #include <string>
 #include <utility>
