@@ -53,6 +53,18 @@ ferma_schermo() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
 
+# The desktop settings a user's session gives every Qt program, when DESKTOP_UTENTE names a
+# KDE settings file (kdeglobals: colour scheme, system font): copied into the program's
+# configuration folder, where Qt's own KDE desktop support reads it. Without it the
+# programs run on the plain default desktop.
+#   desktop_dell_utente CONFIG_DIR
+desktop_dell_utente() {
+  [ -n "${DESKTOP_UTENTE:-}" ] || return 0
+  mkdir -p "$1"
+  cp "$DESKTOP_UTENTE" "$1/kdeglobals"
+  export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
+}
+
 # Starts the stand-in services, the virtual display and Vordan on the demo folder (its
 # per-user settings and its log, vordan.log, kept in the folder); everything stops when the
 # calling script ends. VORDAN_PID names the program.
@@ -66,6 +78,7 @@ avvia_vordan_su_schermo() {
   trap ferma_vordan_su_schermo EXIT
   avvia_standin "$build_dir" "$demo/Vordan.INI"
   avvia_schermo
+  desktop_dell_utente "$demo/config"
   XDG_CONFIG_HOME="$demo/config" "$build_dir/src/app/vordan/vordan" --cartella "$demo" \
     >"$VORDAN_LOG" 2>&1 &
   VORDAN_PID=$!

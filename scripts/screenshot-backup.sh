@@ -46,6 +46,7 @@ avvia_schermo
 apri_finestra() {
   USCITA="$(mktemp)"
   VORDAN_LOG="$USCITA"
+  desktop_dell_utente "$DEMO/config"
   XDG_CONFIG_HOME="$DEMO/config" "$BUILD_DIR/tests/maintenance/backup_schermo" "$DEMO" >"$USCITA" 2>&1 &
   VORDAN_PID=$!
   attendi_finestra '^Salvataggio/Recupero Dati$'

@@ -2,6 +2,7 @@
 // of help and exit, and the document the picker hands back.
 #include "cif/rendicon_cif_sede.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -389,7 +390,7 @@ void RendiconCIFsede::onLoad() {
   StatoGlobale& s = stato();
   Fr_Riepilogo->hide();
   for (QLineEdit* b : {txt_importo, txt_QuotaRimanente, txt_Tot})
-    b->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    forms::setFixedBackground(b, QColor(0xE0, 0xE0, 0xE0));
   Panel_Attesa->show();
   forms::DoEvents();
   PulsantiAbilitati();

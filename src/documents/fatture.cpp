@@ -8,7 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
+#include <QColor>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -183,9 +183,7 @@ void Fatture::costruisci() {
     auto* segnoLire = forms::newLabel(this, std::string("lblLire") + std::to_string(i), "L.");
     euro->setAlignment(Qt::AlignRight);
     lire->setAlignment(Qt::AlignRight);
-    QPalette tavolozza = lire->palette();
-    tavolozza.setColor(QPalette::Base, grigio);
-    lire->setPalette(tavolozza);
+    forms::setFixedBackground(lire, grigio);
     lire->setEnabled(false);
     lire->hide();
     segnoLire->hide();

@@ -113,9 +113,7 @@ void Main::creaControlli() {
   // of it, so the mouse over an empty spot is over the background itself.
   imgSfondo_ = newControl<QFrame>(this, "imgSfondo");
   imgSfondo_->setAutoFillBackground(true);
-  QPalette sfondo = imgSfondo_->palette();
-  sfondo.setColor(QPalette::Window, QColor(0xEE, 0xF2, 0xF8));
-  imgSfondo_->setPalette(sfondo);
+  forms::setFixedBackground(imgSfondo_, QColor(0xEE, 0xF2, 0xF8));
   imgSfondo_->setMouseTracking(true);
   imgSfondo_->installEventFilter(this);
   auto* corpo = new QVBoxLayout(imgSfondo_);

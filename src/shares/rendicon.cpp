@@ -2,6 +2,7 @@
 #include "shares/intestazione_pratica.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -328,7 +329,7 @@ void Rendicon::onLoad() {
   CodQuotaCorrente = 0;
   Fr_Riepilogo->hide();
   for (QLineEdit* b : {txt_importo, txt_QuotaRimanente, txt_Tot})
-    b->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+    forms::setFixedBackground(b, QColor(0xE0, 0xE0, 0xE0));
   Panel_Attesa->show();
   forms::DoEvents();
   rset_Quote.chiudi();

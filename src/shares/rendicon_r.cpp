@@ -34,12 +34,6 @@ std::string codiceVoce(const QComboBox* lista) {
   return std::string(text::trimBlanks(forms::fromQt(lista->currentText().left(2))));
 }
 
-void coloraSfondo(QLineEdit* box, const QColor& colore) {
-  QPalette p = box->palette();
-  p.setColor(QPalette::Base, colore);
-  box->setPalette(p);
-}
-
 }  // namespace
 
 std::string RendiconR::lblProgrGiustificativo() const { return forms::fromQt(lblProgrGiustificativo_->text()); }
@@ -69,9 +63,9 @@ void RendiconR::onLoad() {
   const QColor finestra = palette().color(QPalette::Base);
   const bool lire = s.gValuta == "LIRE";
   if (lire || s.gValuta == "EURO") {
-    for (QLineEdit* b : {txt_importo, txt_QuotaRimanente, txt_Tot}) coloraSfondo(b, lire ? finestra : grigio);
+    for (QLineEdit* b : {txt_importo, txt_QuotaRimanente, txt_Tot}) forms::setFixedBackground(b, lire ? finestra : grigio);
     for (QLineEdit* b : {txt_importoEuro, txt_QuotaRimanenteEuro, txt_TotEuro})
-      coloraSfondo(b, lire ? grigio : finestra);
+      forms::setFixedBackground(b, lire ? grigio : finestra);
   }
   Panel_Attesa->show();
   forms::DoEvents();

@@ -103,9 +103,12 @@ void IndMail::riempiIndirizzo() {
   Txt_EMail->selectAll();
 }
 
+// Lit, the caption takes the colour of a link (blue on a standard desktop); plain, the
+// window's own text colour (black there): both read on a dark desktop too.
 void IndMail::coloraConferma(bool sopra) {
   QPalette colori = lblConferma->palette();
-  colori.setColor(QPalette::WindowText, sopra ? Qt::blue : Qt::black);
+  colori.setColor(QPalette::WindowText,
+                  palette().color(sopra ? QPalette::Link : QPalette::WindowText));
   lblConferma->setPalette(colori);
 }
 

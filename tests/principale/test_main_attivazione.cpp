@@ -19,6 +19,7 @@
 #include "platform/forms/runtime.h"
 #include "principale/main_finestra.h"
 #include "principale/mdi_main.h"
+#include "desktop_scuro.h"
 #include "mondo_main.h"
 #include "platform/text/clock.h"
 
@@ -265,6 +266,21 @@ TEST_F(AttivazioneMain, HoveringACaptionTakesTheLookOfTheUsersOptions) {
     EXPECT_EQ(aspetto(*principale.control<QLabel>("xlblEsci")), o.altre);
     EXPECT_EQ(principale.control<QLabel>("lblNow")->palette().color(QPalette::WindowText),
               principale.palette().color(QPalette::WindowText));
+  }
+}
+
+// The window's background is a fixed light blue-grey: on a dark desktop the clock and the
+// texts beside the commands stay dark on it, not the desktop's light text.
+TEST_F(AttivazioneMain, TheBackgroundsTextsReadOnADarkDesktop) {
+  const DarkDesktop desktop;
+  prepara(Postazione{});
+  Main principale;
+  rt.showModeless(principale);
+  principale.Timer_Timer();
+  for (const char* nome : {"lblNow", "lblCalendario", "Label1", "Label3", "Label17"}) {
+    auto* testo = principale.control<QLabel>(nome);
+    ASSERT_FALSE(testo->text().isEmpty()) << nome;
+    EXPECT_GE(drawnContrast(testo), 128) << nome;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "casella_calcolata.h"
 #include "comandi_form.h"
 #include "dati_rendicon.h"
+#include "desktop_scuro.h"
 #include "shares/rendicon_form.h"
 #include "shares/rendicon_r_form.h"
 
@@ -197,6 +198,22 @@ TEST_F(AspettoRendicon, DocumentFormNamesEveryShareBoxAndHoldsTheSummary) {
 TEST_F(AspettoRendicon, ComputedAmountsOfBothFormsTakeNoTyping) {
   provaImportiCalcolati<Rendicon>();
   provaImportiCalcolati<RendiconR>();
+}
+
+// The lire amounts are greyed out (the dossier keeps euro): on a dark desktop the grey
+// boxes still show their amounts in dark text, not the desktop's light one.
+TEST_F(AspettoRendicon, GreyAmountBoxesStayReadableOnADarkDesktop) {
+  const DarkDesktop desktop;
+  const auto leggibili = [](forms::Form& f) {
+    prova::clicca(f, "Cmd_Visualiz");
+    for (const char* nome : {"txt_QuotaRimanente", "txt_Tot", "txt_TotEuro"}) {
+      auto* box = f.control<QLineEdit>(nome);
+      ASSERT_FALSE(box->text().isEmpty()) << nome;
+      EXPECT_GE(drawnContrast(box), 128) << nome;
+    }
+  };
+  apri<Rendicon>([&](Rendicon& r) { leggibili(r); });
+  apri<RendiconR>([&](RendiconR& f) { leggibili(f); });
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // diary row), its version check, the e-mail window and the diary window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +21,7 @@
 #include "../tools/standin/server_in_prova.h"
 #include "comandi_form.h"
 #include "core/cfileini.h"
+#include "desktop_scuro.h"
 #include "export_prova.h"
 #include "platform/text/clock.h"
 #include "server/stato_richiesta.h"
@@ -365,6 +368,28 @@ TEST_F(Invio, ClosingTheEmailWindowWithoutAValidAddressAsks) {
   rt.onModal([](forms::Form& f) { prova::clicca(f, "Cmd_X"); });
   MostraIndMail();
   EXPECT_TRUE(rt.messages.empty());
+}
+
+// The confirm caption lights up under the pointer and goes back to the window's text
+// colour: on a dark desktop it reads both ways (black and pure blue vanish there).
+TEST_F(Invio, TheEmailWindowsConfirmCaptionReadsOnADarkDesktop) {
+  const DarkDesktop desktop;
+  rt.onModal([](forms::Form& f) {
+    auto* caption = f.control<QLabel>("lblConferma");
+    const auto puntatoreSu = [&](const char* nome) {
+      QEvent entra(QEvent::Enter);
+      QCoreApplication::sendEvent(f.findChild<QWidget*>(nome), &entra);
+      return caption->palette().color(QPalette::WindowText);
+    };
+    const QColor acceso = puntatoreSu("Img_Conferma");
+    EXPECT_GE(drawnContrast(caption), 64) << "lit";
+    const QColor spento = puntatoreSu("Label1");
+    EXPECT_GE(drawnContrast(caption), 128) << "plain";
+    EXPECT_NE(acceso, spento);
+    prova::clicca(f, "Cmd_X");
+  });
+  stato().gEMailValida = true;
+  MostraIndMail();
 }
 
 // --- The diary.

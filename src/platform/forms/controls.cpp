@@ -1,6 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMap>
+#include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -160,6 +162,21 @@ QLineEdit* newTextBox(QWidget* parent, std::string_view name) {
 void makeComputedBox(QLineEdit* box) {
   box->setReadOnly(true);
   box->setFocusPolicy(Qt::ClickFocus);
+}
+
+QColor readableTextOn(const QColor& background) {
+  return qGray(background.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void setFixedBackground(QWidget* control, const QColor& colour) {
+  QPalette colours = control->palette();
+  colours.setColor(control->backgroundRole(), colour);
+  const QColor text = readableTextOn(colour);
+  colours.setColor(control->foregroundRole(), text);
+  // A disabled control's text greyed towards the background, still apart from it.
+  colours.setColor(QPalette::Disabled, control->foregroundRole(),
+                   qGray(text.rgb()) == 0 ? QColor(80, 80, 80) : QColor(190, 190, 190));
+  control->setPalette(colours);
 }
 
 QComboBox* newComboBox(QWidget* parent, std::string_view name) {

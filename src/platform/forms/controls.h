@@ -8,6 +8,7 @@
 #include <string_view>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -53,6 +54,13 @@ QLineEdit* newTextBox(QWidget* parent, std::string_view name);
 // not from the Tab key. A click moves the focus there, so what is typed next reaches the
 // box (which changes nothing) and never the box that had the focus before.
 void makeComputedBox(QLineEdit* box);
+// Paints a control's background (the field of a box, the surface of a panel) in a fixed
+// colour, and its text, and that of the labels on it, black or white, whichever reads on
+// it: a background fixed in code must not keep the desktop's own text colour (light text
+// on a dark desktop) over it.
+void setFixedBackground(QWidget* control, const QColor& colour);
+// Black or white, whichever reads on `background`.
+QColor readableTextOn(const QColor& background);
 // A drop-down list as wide as its longest entry.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in

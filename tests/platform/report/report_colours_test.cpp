@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "desktop_scuro.h"
 #include "parole_pdf.h"
 #include "percorsi_stampa.h"
 #include "temp_folder.h"
@@ -19,6 +20,7 @@
 namespace vordan::report {
 namespace {
 
+using testing::DarkDesktop;
 using testing::ParolaPdf;
 using testing::parolePdf;
 using testing::printPdf;
@@ -60,26 +62,6 @@ int darkest(const GreyPage& page, const ParolaPdf& word, int dpi) {
       least = std::min(least, page.at(x, y));
   return least;
 }
-
-// A dark desktop theme for as long as it lives: light text on dark windows.
-class DarkDesktop {
- public:
-  DarkDesktop() {
-    QPalette dark = desktop_;
-    for (const QPalette::ColorRole role :
-         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::BrightText})
-      dark.setColor(role, Qt::white);
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-      dark.setColor(role, QColor(30, 30, 30));
-    QApplication::setPalette(dark);
-  }
-  ~DarkDesktop() { QApplication::setPalette(desktop_); }
-  DarkDesktop(const DarkDesktop&) = delete;
-  DarkDesktop& operator=(const DarkDesktop&) = delete;
-
- private:
-  const QPalette desktop_ = QApplication::palette();
-};
 
 TEST(ReportColours, TextIsDarkOnTheWhitePageUnderADarkDesktop) {
   const DarkDesktop theme;
