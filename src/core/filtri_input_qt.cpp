@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 
@@ -42,10 +48,26 @@ class FiltroTastiBox : public QObject {
 
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
-    if (oggetto != &box_ || evento->type() != QEvent::KeyPress) return false;
-    const auto* tasto = static_cast<QKeyEvent*>(evento);
-    if (tasto->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    const QString battuto = tasto->text();
+    if (oggetto != &box_) return false;
+    switch (evento->type()) {
+      case QEvent::KeyPress:
+        return tasto(*static_cast<QKeyEvent*>(evento));
+      case QEvent::ContextMenu:
+        menu(*static_cast<QContextMenuEvent*>(evento));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool tasto(const QKeyEvent& tasto) {
+    if (tasto.matches(QKeySequence::Paste)) {
+      if (!box_.isReadOnly()) incolla();
+      return true;
+    }
+    if (tasto.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString battuto = tasto.text();
     if (battuto.isEmpty()) return false;
 
     QString inserito;
@@ -64,7 +86,43 @@ class FiltroTastiBox : public QObject {
     return true;
   }
 
- private:
+  // A pasted text loses what no key could put into the box (a "#" in a
+  // description would split the record line it is written into); what remains stays as
+  // it came, so a pasted amount keeps its thousands dots. A refused character is told of
+  // once per text, not once per occurrence.
+  QString ripulito(const QString& testo) {
+    QString pulito;
+    QMap<int, bool> ammesso;
+    for (const char32_t carattere : testo.toUcs4()) {
+      if (carattereDiControllo(carattere)) continue;  // a line break has no place in a box
+      const int codice = codiceAnsi(carattere);
+      auto giudizio = ammesso.find(codice);
+      if (giudizio == ammesso.end()) giudizio = ammesso.insert(codice, filtro_(codice) != 0);
+      if (*giudizio) pulito += QString::fromUcs4(&carattere, 1);
+    }
+    return pulito;
+  }
+
+  void incolla() {
+    const QString pulito = ripulito(QGuiApplication::clipboard()->text());
+    if (!pulito.isEmpty() || box_.hasSelectedText()) box_.insert(pulito);
+  }
+
+  // The box's own menu, its paste going through the filter like the keys.
+  void menu(const QContextMenuEvent& evento) {
+    QMenu* menu = box_.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* azione : menu->actions()) {
+      // Named since Qt 6.5; before, known by the caption the line edit gives it.
+      if (azione->objectName() != QLatin1String("edit-paste") &&
+          !azione->text().startsWith(QLineEdit::tr("&Paste")))
+        continue;
+      QObject::disconnect(azione, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(azione, &QAction::triggered, this, [this] { incolla(); });
+    }
+    menu->popup(evento.globalPos());
+  }
+
   QLineEdit& box_;
   FiltroTasto filtro_;
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,35 @@ TEST_F(FiltriInput, ABoundBoxGetsOnlyWhatTheFilterLetsThrough) {
   EXPECT_EQ(codice.text(), QString::fromUtf8("RSÀł"));
   ASSERT_EQ(rt.messages.size(), 2u);
   EXPECT_EQ(rt.messages[1].text, NonAmmesso);
+}
+
+// The paths that paste a whole text into a box at once: the paste keys and the box's menu.
+// Each loses what the filter refuses, with one notice however often it occurs.
+TEST_F(FiltriInput, APastedTextLosesWhatTheFilterRefuses) {
+  QLineEdit descrizione;
+  applicaFiltroTasto(descrizione, FiltraTastoDescrittivo);
+  QGuiApplication::clipboard()->setText(QStringLiteral("Corso #1\n#2"));
+  QKeyEvent ctrlV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(&descrizione, &ctrlV);
+  EXPECT_EQ(descrizione.text().toStdString(), "Corso 12");
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, NonAmmesso);
+
+  QLineEdit numero;
+  applicaFiltroTasto(numero, FiltraTastoNumerico);
+  QGuiApplication::clipboard()->setText(QStringLiteral("12a3"));
+  QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+  QCoreApplication::sendEvent(&numero, &clic);
+  auto* menu = numero.findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  QAction* incolla = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(QLineEdit::tr("&Paste"))) incolla = a;
+  ASSERT_NE(incolla, nullptr);
+  incolla->trigger();
+  menu->close();
+  EXPECT_EQ(numero.text().toStdString(), "123");
+  EXPECT_EQ(rt.messages.size(), 2u);
 }
 
 struct CasoImporto {

@@ -1,7 +1,9 @@
 // The document editor: the type and payment rules as a table, and the window opened as its
 // two openers open it (the picker's hand-off, the register's request), driven as the user
 // drives it.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -238,6 +240,35 @@ TEST_F(FattureProva, TypingInTheTotalChangesNoAmount) {
     box(f, "txtAltriOneriEuro")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
     EXPECT_NE(f.focusWidget(), w(f, "txt_importoEuro"));
+    f.hide();
+  });
+}
+
+// A "#" never reaches a description or a number, typed or pasted: the record lines the
+// document is later written into have no escape for it.
+TEST_F(FattureProva, APasteLosesWhatNoKeyCouldType) {
+  apriDaCerca(true, kFattura, "", [this](Fatture& f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const struct {
+      const char* box;
+      const char* incollato;
+      const char* atteso;
+    } casi[] = {
+        {"Txt_descr", "Corso #1 #2", "Corso 1 2"},
+        {"txtNumFattura", "F#12", "F12"},
+        {"txtRiferimento_CodFisc", "RSS#", "RSS"},
+    };
+    for (const auto& caso : casi) {
+      rt.clearRecord();
+      QApplication::clipboard()->setText(QString::fromUtf8(caso.incollato));
+      QTest::mouseClick(box(f, caso.box), Qt::LeftButton);
+      QTest::keyClick(f.focusWidget(), Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(testoBox(f, caso.box), caso.atteso) << caso.box;
+      ASSERT_EQ(rt.messages.size(), 1u) << caso.box << ": one notice for the whole paste";
+      EXPECT_EQ(rt.messages[0].text, "Carattere non ammesso.");
+    }
     f.hide();
   });
 }
