@@ -1,5 +1,6 @@
 #include "dossiers/richiesta_pratiche.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/stato_globale.h"
@@ -125,6 +126,20 @@ std::string TogliPrefissoLunghezza(std::string_view risposta) {
   const auto cancelletto = risposta.find('#');
   if (cancelletto == std::string_view::npos) return std::string(risposta);
   return std::string(risposta.substr(cancelletto + 1));
+}
+
+bool RispostaScaricoIntera(std::string_view risposta) {
+  const auto cancelletto = risposta.find('#');
+  if (cancelletto == 0 || cancelletto == std::string_view::npos || cancelletto > 18) return false;
+  unsigned long long annunciata = 0;
+  for (const char c : risposta.substr(0, cancelletto)) {
+    if (c < '0' || c > '9') return false;
+    annunciata = annunciata * 10 + static_cast<unsigned>(c - '0');
+  }
+  // The reply is held as UTF-8; the length counts the characters the server sent.
+  const auto caratteri = static_cast<unsigned long long>(std::count_if(
+      risposta.begin(), risposta.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return caratteri >= annunciata;
 }
 
 EsitoRisposta ClassificaRispostaLista(const StatoRichiesta& richiesta) {

@@ -64,6 +64,12 @@ std::string NumeroPraticaDaRiga(std::string_view riga);
 // goes; a reply without "#" stays whole.
 std::string TogliPrefissoLunghezza(std::string_view risposta);
 
+// A download reply that came whole: it begins with its announced length (digits, then
+// "#") and holds at least that many characters. An empty reply, one without its length or
+// one shorter than it says (cut on its way, or framed short of its body) brings no dossier:
+// split, it would load part of one, or nothing, as if it were loaded.
+bool RispostaScaricoIntera(std::string_view risposta);
+
 // A list reply: "ERRORE" anywhere, or "<h"/"<H", is not good.
 EsitoRisposta ClassificaRispostaLista(const StatoRichiesta& richiesta);
 // A dossier reply: for the own dossiers "ERRORE:" (a bare "ERRORE" passes); for another lead
