@@ -111,3 +111,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vordan::percorsi
+
+namespace vordan::percorsi {
+namespace {
+
+// The first start with the version service or the operator's data spoilt: the start-up
+// says so in its own words and no empty server error; the version check's failure lets the
+// start go on.
+class AvvioDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+
+TEST_P(AvvioDifettoso, TheVersionCheckFailsInWordsAndTheStartGoesOn) {
+  difettoso->guasta("versione.jsp", GetParam().difetto);
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  EXPECT_GE(difettoso->richieste("versione.jsp"), 1);
+  EXPECT_TRUE(mostrato("Si è verificato un errore durante la verifica della Versione utilizzata."))
+      << ::testing::PrintToString(notizie());
+  for (const std::string& m : notizie()) {
+    const auto vuoto = m.find("Errore restituito dal Server");
+    EXPECT_TRUE(vuoto == std::string::npos || m.find_first_not_of(" :\r\n", vuoto + 28) != std::string::npos) << m;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, AvvioDifettoso,
+    ::testing::Values(
+        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 400}},
+        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
+        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A reply that still holds both versions, cut after them or followed by tens of megabytes,
+// gives its verdict, and the start goes on.
+class VersioneLeggibile : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+
+TEST_P(VersioneLeggibile, TheVersionCheckReadsWhatCame) {
+  difettoso->guasta("versione.jsp", GetParam().difetto);
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  EXPECT_TRUE(mostrato("La presente versione dell'applicativo ( 3.6.5 )")) << ::testing::PrintToString(notizie());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, VersioneLeggibile,
+    ::testing::Values(
+        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace vordan::percorsi
