@@ -129,17 +129,19 @@ std::string TogliPrefissoLunghezza(std::string_view risposta) {
 }
 
 bool RispostaScaricoIntera(std::string_view risposta) {
+  // Every record of a dossier carries "#": a reply without one brings nothing to load.
   const auto cancelletto = risposta.find('#');
-  if (cancelletto == 0 || cancelletto == std::string_view::npos || cancelletto > 18) return false;
+  if (cancelletto == std::string_view::npos) return false;
+  const std::string_view prefisso = risposta.substr(0, cancelletto);
+  const bool numero = !prefisso.empty() && prefisso.size() <= 18 &&
+                      std::all_of(prefisso.begin(), prefisso.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // Text that is no number before the first "#" is cut as it always was.
+  if (!numero) return true;
   unsigned long long annunciata = 0;
-  for (const char c : risposta.substr(0, cancelletto)) {
-    if (c < '0' || c > '9') return false;
-    annunciata = annunciata * 10 + static_cast<unsigned>(c - '0');
-  }
-  // The reply is held as UTF-8; the length counts the characters the server sent.
-  const auto caratteri = static_cast<unsigned long long>(std::count_if(
-      risposta.begin(), risposta.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  return caratteri >= annunciata;
+  for (const char c : prefisso) annunciata = annunciata * 10 + static_cast<unsigned>(c - '0');
+  // Bytes, not characters: a reply turned into UTF-8 never holds fewer bytes than the
+  // characters the server counted, so only a reply cut short fails.
+  return risposta.size() >= annunciata;
 }
 
 EsitoRisposta ClassificaRispostaLista(const StatoRichiesta& richiesta) {

@@ -64,10 +64,10 @@ std::string NumeroPraticaDaRiga(std::string_view riga);
 // goes; a reply without "#" stays whole.
 std::string TogliPrefissoLunghezza(std::string_view risposta);
 
-// A download reply that came whole: it begins with its announced length (digits, then
-// "#") and holds at least that many characters. An empty reply, one without its length or
-// one shorter than it says (cut on its way, or framed short of its body) brings no dossier:
-// split, it would load part of one, or nothing, as if it were loaded.
+// A download reply that came whole: it holds a "#" (an empty reply, or a page of text,
+// holds no record), and when it begins with its announced length (digits, then "#") it
+// holds at least that many bytes. Split, a reply cut on its way (or framed short of its
+// body) would load part of a dossier, and one without records nothing, as if loaded.
 bool RispostaScaricoIntera(std::string_view risposta);
 
 // A list reply: "ERRORE" anywhere, or "<h"/"<H", is not good.
