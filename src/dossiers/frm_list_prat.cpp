@@ -366,7 +366,9 @@ bool FinestraListaPratiche::caricaPratica(const std::string& numPratica) {
 
   const EsitoRisposta esito = ClassificaRispostaScarico(richiesta_, modulo_);
   clessidra.off();
-  if (esito == EsitoRisposta::Riuscita) {
+  if (esito == EsitoRisposta::Riuscita && !RispostaScaricoIntera(richiesta_.risposta)) {
+    MessaggioConnessioneFallita();
+  } else if (esito == EsitoRisposta::Riuscita) {
     const InterfacciaScarico finestra{
         [this](const std::string& testo) { mostraStato(testo); },
         [this](const PraticaCommittenti& pratica) {

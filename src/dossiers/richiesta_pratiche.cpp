@@ -1,5 +1,6 @@
 #include "dossiers/richiesta_pratiche.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/stato_globale.h"
@@ -125,6 +126,22 @@ std::string TogliPrefissoLunghezza(std::string_view risposta) {
   const auto cancelletto = risposta.find('#');
   if (cancelletto == std::string_view::npos) return std::string(risposta);
   return std::string(risposta.substr(cancelletto + 1));
+}
+
+bool RispostaScaricoIntera(std::string_view risposta) {
+  // Every record of a dossier carries "#": a reply without one brings nothing to load.
+  const auto cancelletto = risposta.find('#');
+  if (cancelletto == std::string_view::npos) return false;
+  const std::string_view prefisso = risposta.substr(0, cancelletto);
+  const bool numero = !prefisso.empty() && prefisso.size() <= 18 &&
+                      std::all_of(prefisso.begin(), prefisso.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // Text that is no number before the first "#" is cut as it always was.
+  if (!numero) return true;
+  unsigned long long annunciata = 0;
+  for (const char c : prefisso) annunciata = annunciata * 10 + static_cast<unsigned>(c - '0');
+  // Bytes, not characters: a reply turned into UTF-8 never holds fewer bytes than the
+  // characters the server counted, so only a reply cut short fails.
+  return risposta.size() >= annunciata;
 }
 
 EsitoRisposta ClassificaRispostaLista(const StatoRichiesta& richiesta) {

@@ -64,6 +64,12 @@ std::string NumeroPraticaDaRiga(std::string_view riga);
 // goes; a reply without "#" stays whole.
 std::string TogliPrefissoLunghezza(std::string_view risposta);
 
+// A download reply that came whole: it holds a "#" (an empty reply, or a page of text,
+// holds no record), and when it begins with its announced length (digits, then "#") it
+// holds at least that many bytes. Split, a reply cut on its way (or framed short of its
+// body) would load part of a dossier, and one without records nothing, as if loaded.
+bool RispostaScaricoIntera(std::string_view risposta);
+
 // A list reply: "ERRORE" anywhere, or "<h"/"<H", is not good.
 EsitoRisposta ClassificaRispostaLista(const StatoRichiesta& richiesta);
 // A dossier reply: for the own dossiers "ERRORE:" (a bare "ERRORE" passes); for another lead

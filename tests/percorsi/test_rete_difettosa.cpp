@@ -1,0 +1,162 @@
+// The user's roads against an administration that drips, breaks off, frames its replies
+// wrongly or answers with the wrong payload: each failed request is told in the program's
+// own words, leaves nothing stored half-way and the window usable, and the next attempt,
+// the administration mended, goes through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "comandi_form.h"
+#include "percorso.h"
+#include "server_difettoso.h"
+
+namespace vordan::percorsi {
+namespace {
+
+class ReteDifettosa : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    difettoso.emplace(server->indirizzo());
+    // Every address at the faulty administration; limits of a few seconds, so that a
+    // dripping reply ends well inside the test's time.
+    const fs::path ini = demo() / "Vordan.INI";
+    std::string testo = testing::readBytes(ini);
+    testo = std::regex_replace(testo, std::regex(server->indirizzo()), difettoso->indirizzo());
+    testo = std::regex_replace(testo, std::regex("\\[CONNESSIONE\\]"),
+                               "[CONNESSIONE]\r\nTempoLimiteRichiesta=3\r\nTempoMassimoRichiesta=4");
+    testing::writeBytes(ini, testo);
+  }
+  void TearDown() override {
+    difettoso.reset();
+    Percorso::TearDown();
+  }
+
+  // The messages shown hold no empty server error, and none of `successo`.
+  void nessunSuccessoNeMessaggioVuoto(const std::string& successo) {
+    const std::vector<std::string> messaggi = notizie();
+    EXPECT_FALSE(messaggi.empty());
+    for (const std::string& m : messaggi) {
+      EXPECT_EQ(m.find(successo), std::string::npos) << m;
+      const auto vuoto = m.find("Errore restituito dal Server");
+      EXPECT_TRUE(vuoto == std::string::npos || m.find_first_not_of(" :\r\n", vuoto + 28) != std::string::npos) << m;
+    }
+  }
+
+  // What the dossier download leaves of `p` and of the reference tables.
+  std::string lasciato(const PraticaDemo& p) {
+    std::string s = valore("SELECT count(*) FROM Corsi WHERE NumPratica = '" + p.numPratica + "'");
+    for (const char* tabella : {"Asse", "Misura", "Azione", "Comuni", "Direttiva", "ModPag", "TipoGiustif",
+                                "VociSpesa", "SottoVociSpesa", "VociSpesaDirettiva"})
+      s += std::string(" ") + tabella + "=" + valore(std::string("SELECT count(*) FROM ") + tabella);
+    return s;
+  }
+
+  std::optional<ServerDifettoso> difettoso;
+};
+
+struct CasoScarico {
+  const char* nome;
+  Difetto difetto;
+};
+
+void PrintTo(const CasoScarico& c, std::ostream* os) { *os << c.nome; }
+
+class ScaricoDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+
+// The own dossier's download, its reply spoilt: the dossier is not taken as loaded, the
+// reference tables that come with it stay as they were, and the download again, the
+// administration mended, loads it whole.
+TEST_P(ScaricoDifettoso, LeavesNothingHalfLoadedAndTheNextDownloadWorks) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  const PraticaDemo p = praticheDemo().front();
+  const std::string prima = lasciato(p);
+  difettoso->guasta("datipratiche.jsp", GetParam().difetto);
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  EXPECT_EQ(difettoso->richieste("datipratiche.jsp"), 1);
+  nessunSuccessoNeMessaggioVuoto("Pratica acquisita correttamente.");
+  EXPECT_EQ(lasciato(p), prima) << ::testing::PrintToString(notizie());
+
+  difettoso->ripara();
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  EXPECT_TRUE(mostrato("Pratica acquisita correttamente.")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(valore("SELECT count(*) FROM Corsi WHERE NumPratica = '" + p.numPratica + "'"),
+            std::to_string(recordFixture(p, "datipratiche.txt", "corsi.txt").size()));
+}
+
+std::string meta(const std::string& s) { return s.substr(0, s.size() / 2); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, ScaricoDifettoso,
+    ::testing::Values(
+        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 20}},
+        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        CasoScarico{"LunghezzaOltreIlCorpo", {.tipo = Difetto::LunghezzaLunga}},
+        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
+        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
+        CasoScarico{"Stato500ConPagina",
+                    {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}},
+        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
+        CasoScarico{"Stato302", {.tipo = Difetto::Stato, .stato = 302}},
+        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
+        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace vordan::percorsi
+
+namespace vordan::percorsi {
+namespace {
+
+// The first start with the version service or the operator's data spoilt: the start-up
+// says so in its own words and no empty server error; the version check's failure lets the
+// start go on.
+class AvvioDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+
+TEST_P(AvvioDifettoso, TheVersionCheckFailsInWordsAndTheStartGoesOn) {
+  difettoso->guasta("versione.jsp", GetParam().difetto);
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  EXPECT_GE(difettoso->richieste("versione.jsp"), 1);
+  EXPECT_TRUE(mostrato("Si è verificato un errore durante la verifica della Versione utilizzata."))
+      << ::testing::PrintToString(notizie());
+  for (const std::string& m : notizie()) {
+    const auto vuoto = m.find("Errore restituito dal Server");
+    EXPECT_TRUE(vuoto == std::string::npos || m.find_first_not_of(" :\r\n", vuoto + 28) != std::string::npos) << m;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, AvvioDifettoso,
+    ::testing::Values(
+        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 400}},
+        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
+        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A reply that still holds both versions, cut after them or followed by tens of megabytes,
+// gives its verdict, and the start goes on.
+class VersioneLeggibile : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+
+TEST_P(VersioneLeggibile, TheVersionCheckReadsWhatCame) {
+  difettoso->guasta("versione.jsp", GetParam().difetto);
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  EXPECT_TRUE(mostrato("La presente versione dell'applicativo ( 3.6.5 )")) << ::testing::PrintToString(notizie());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, VersioneLeggibile,
+    ::testing::Values(
+        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace vordan::percorsi
