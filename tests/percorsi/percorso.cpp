@@ -247,6 +247,12 @@ void Percorso::primoAvvioConPratiche() {
   for (const PraticaDemo& p : praticheDemo()) ASSERT_NO_FATAL_FAILURE(scarica(p));
 }
 
+void Percorso::primoAvvioConPraticaScelta(const PraticaDemo& pratica) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  ASSERT_NO_FATAL_FAILURE(scarica(pratica));
+  ASSERT_NO_FATAL_FAILURE(scegli(pratica));
+}
+
 void Percorso::scegli(const PraticaDemo& pratica) {
   inFinestra("Selezion", [pratica](forms::Form& f) {
     auto scegliVoce = [&f](const char* nome, auto uguale) {

@@ -78,6 +78,8 @@ class Percorso : public testing::ProgrammaDiProva {
   void primoAvvioConPratiche();
   // The choice of the working dossier through the main window's choice window.
   void scegli(const PraticaDemo& pratica);
+  // The first start, the download of `pratica` and its choice as the working dossier.
+  void primoAvvioConPraticaScelta(const PraticaDemo& pratica);
   // The end of the run through the main window's exit (its Unload), the windows gone.
   void esci();
   // Another run of the program on the same folder, as a new process starts it: the exit,

@@ -25,10 +25,8 @@ class AnnullamentiRegistro : public Percorso {
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
     const PraticaDemo pratica = praticheDemo().front();
-    ASSERT_NO_FATAL_FAILURE(scarica(pratica));
-    ASSERT_NO_FATAL_FAILURE(scegli(pratica));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(pratica));
     ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
     ini = demo() / "Vordan.INI";
     impostazioni = testing::readBytes(ini);

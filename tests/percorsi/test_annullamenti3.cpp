@@ -25,10 +25,8 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
     const PraticaDemo p = praticheDemo().front();
-    ASSERT_NO_FATAL_FAILURE(scarica(p));
-    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     file = esporta(*this, demo() / "uscita");
     ASSERT_TRUE(fs::exists(file));

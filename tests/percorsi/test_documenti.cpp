@@ -20,10 +20,8 @@ class Documenti : public Percorso {
   // The first run, the download of the first own dossier and its choice.
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
     pratica = praticheDemo().front();
-    ASSERT_NO_FATAL_FAILURE(scarica(pratica));
-    ASSERT_NO_FATAL_FAILURE(scegli(pratica));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(pratica));
     rt.clearRecord();
   }
   // Opens the register from the main window; `azione` is the user's part in it.

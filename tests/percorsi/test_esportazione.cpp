@@ -81,10 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, Esportazione, ::testing::ValuesIn(praticheDemo())
 class ImportOrdinario : public Percorso, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
-  ASSERT_NO_FATAL_FAILURE(primoAvvio());
   const PraticaDemo p = praticheDemo().front();
-  ASSERT_NO_FATAL_FAILURE(scarica(p));
-  ASSERT_NO_FATAL_FAILURE(scegli(p));
+  ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
   ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
   const Righe documenti = documentiEsportati(*this);
   const Righe quote = quoteEsportate(*this);

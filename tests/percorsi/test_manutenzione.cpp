@@ -22,10 +22,8 @@ class Manutenzione : public Percorso {
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
     pratica = praticheDemo().front();
-    ASSERT_NO_FATAL_FAILURE(scarica(pratica));
-    ASSERT_NO_FATAL_FAILURE(scegli(pratica));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(pratica));
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     rt.clearRecord();
   }

@@ -20,10 +20,8 @@ class QuoteParte : public Percorso {
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
     const PraticaDemo p = praticheDemo().front();
-    ASSERT_NO_FATAL_FAILURE(scarica(p));
-    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
     inFinestra("CercaDaMain", [this](forms::Form& registro) {
       for (const DocumentoDigitato& d : documentiDemo())
         ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
