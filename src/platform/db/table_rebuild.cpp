@@ -65,26 +65,29 @@ void carrySequence(const SessionPtr& session, const RebuildPlan& plan, const std
       .execute({to});
 }
 
+// The first column of every row `sql` gives for the table bound to ?1.
+std::vector<std::string> listedFor(const SessionPtr& session, const char* sql, const std::string& table) {
+  std::vector<std::string> found;
+  Statement list(session, sql);
+  list.bindAll({table});
+  while (list.step()) found.push_back(list.column(0).asString());
+  return found;
+}
+
 // The table's triggers other than those of relations, to make again after the rename.
 std::vector<std::string> otherTriggers(const SessionPtr& session, const std::string& table) {
-  std::vector<std::string> sql;
-  Statement list(session,
-                 "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"
-                 " AND name NOT LIKE 'rel:%'");
-  list.bindAll({table});
-  while (list.step()) sql.push_back(list.column(0).asString());
-  return sql;
+  return listedFor(session,
+                   "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"
+                   " AND name NOT LIKE 'rel:%'",
+                   table);
 }
 
 // The table's own indexes, as the engine names them.
 std::vector<std::string> storedIndexes(const SessionPtr& session, const std::string& table) {
-  std::vector<std::string> names;
-  Statement list(session,
-                 "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE"
-                 " AND sql IS NOT NULL");
-  list.bindAll({table});
-  while (list.step()) names.push_back(list.column(0).asString());
-  return names;
+  return listedFor(session,
+                   "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE"
+                   " AND sql IS NOT NULL",
+                   table);
 }
 
 }  // namespace
