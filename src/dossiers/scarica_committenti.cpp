@@ -6,6 +6,7 @@
 
 #include "core/stato_globale.h"
 #include "dossiers/pratica_predefinita.h"
+#include "dossiers/richiesta_pratiche.h"
 #include "dossiers/sequenza_scarico.h"
 #include "platform/forms/runtime.h"
 #include "platform/transfer/transfer_errors.h"
@@ -30,12 +31,6 @@ std::string indirizzoCommittenti() {
   s.gServizioURL =
       IndirizzoServerProva(LeggiIndirizzoServizio("scaricoTEST", "DATICOMMITTENTItest"), lettera);
   return s.gServizioURL;
-}
-
-// The reply without its announced length: everything up to its first "#" goes.
-std::string senzaLunghezza(const std::string& risposta) {
-  const auto cancelletto = risposta.find('#');
-  return cancelletto == std::string::npos ? risposta : risposta.substr(cancelletto + 1);
 }
 
 void mostraStato(AvanzamentoCommittenti* avanzamento, std::string_view testo) {
@@ -91,7 +86,12 @@ bool ScaricaDatiCommittenti(db::Connection& connessione, GestoreTrasferimento& g
     segnalaRichiestaFallita(richiesta, esito);
     return false;
   }
-  scomponiRisposta(senzaLunghezza(richiesta.risposta), cartella, avanzamento);
+  // A reply short of its announced length would load part of the companies as if all.
+  if (!RispostaScaricoIntera(richiesta.risposta)) {
+    MessaggioConnessioneFallita();
+    return false;
+  }
+  scomponiRisposta(TogliPrefissoLunghezza(richiesta.risposta), cartella, avanzamento);
   const bool caricati = CaricaCommittentiScaricati(connessione, cartella, pratica, avanzamento);
   SalvaImpostazioni(connessione);
   forms::runTime().setHourglass(false);

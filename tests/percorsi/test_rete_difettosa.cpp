@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "comandi_form.h"
 #include "percorso.h"
+#include "principale/main_comandi.h"
 #include "server_difettoso.h"
 
 namespace vordan::percorsi {
@@ -91,6 +93,13 @@ TEST_P(ScaricoDifettoso, LeavesNothingHalfLoadedAndTheNextDownloadWorks) {
 }
 
 std::string meta(const std::string& s) { return s.substr(0, s.size() / 2); }
+// The first record line lost on the way, every other byte there.
+std::string senzaPrimoRecord(const std::string& s) {
+  const auto riga = s.find("\r\n#");
+  return riga == std::string::npos ? s : s.substr(0, riga) + s.substr(s.find("\r\n", riga + 2));
+}
+// Cut after the last whole line of the first half: every record that came is well formed.
+std::string metaARighe(const std::string& s) { return s.substr(0, s.rfind("\r\n", s.size() / 2) + 2); }
 
 INSTANTIATE_TEST_SUITE_P(
     Guasti, ScaricoDifettoso,
@@ -106,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoScarico{"Stato302", {.tipo = Difetto::Stato, .stato = 302}},
         CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
         CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}},
+        CasoScarico{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}},
         CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
@@ -141,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
-// A reply that still holds both versions, cut after them or followed by tens of megabytes,
-// gives its verdict, and the start goes on.
+// A reply that still holds both versions, cut after them, followed by tens of megabytes or
+// dripping to its end just inside the time allowed, gives its verdict, and the start goes on.
 class VersioneLeggibile : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
 
 TEST_P(VersioneLeggibile, TheVersionCheckReadsWhatCame) {
@@ -155,7 +166,115 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, VersioneLeggibile,
     ::testing::Values(
         CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        // Some 125 bytes with their head, 22 ms apart: under 3 of the 4 seconds allowed.
+        CasoScarico{"GocciolaSottoIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 22}},
         CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace vordan::percorsi
+
+namespace vordan::percorsi {
+namespace {
+
+const PraticaDemo& praticaConCommittenti() {
+  static const PraticaDemo pratica = [] {
+    for (const PraticaDemo& p : praticheDemo())
+      if (!recordFixture(p, "daticommittenti.txt", "AziendeCorsi.txt").empty()) return p;
+    throw std::logic_error("no demo dossier with client companies");
+  }();
+  return pratica;
+}
+
+// The client companies that come with a dossier, their reply spoilt: the dossier says they
+// are missing, none is stored nor marked as downloaded, and the download again, the
+// administration mended, brings them all.
+class CommittentiDifettosi : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
+ protected:
+  std::string aziende(const PraticaDemo& p) {
+    return valore("SELECT count(*) FROM AziendeCorsi WHERE NumPratica = '" + p.numPratica + "'") + "/" +
+           valore("SELECT count(*) FROM ScaricoAziendeCorsi WHERE NumPratica = '" + p.numPratica + "'");
+  }
+};
+
+TEST_P(CommittentiDifettosi, StoresNoneAndTheNextDownloadBringsThemAll) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  const PraticaDemo& p = praticaConCommittenti();
+  difettoso->guasta("daticommittenti.jsp", GetParam().difetto);
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  EXPECT_EQ(difettoso->richieste("daticommittenti.jsp"), 1);
+  nessunSuccessoNeMessaggioVuoto("Pratica acquisita correttamente.");
+  EXPECT_TRUE(mostrato("Si è verificato un errore durante lo scarico dei dati relativi alla Formazione Diretta."))
+      << ::testing::PrintToString(notizie());
+  EXPECT_EQ(aziende(p), "0/0");
+
+  difettoso->ripara();
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  EXPECT_TRUE(mostrato("Pratica acquisita correttamente.")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(aziende(p), std::to_string(recordFixture(p, "daticommittenti.txt", "AziendeCorsi.txt").size()) + "/1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, CommittentiDifettosi,
+    ::testing::Values(
+        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 40}},
+        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
+        CasoScarico{"Stato500ConPagina",
+                    {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}},
+        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
+        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
+        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}},
+        CasoScarico{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}},
+        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The refresh of the course data, its reply spoilt: no success is told, the codes already
+// there stay, and the refresh again, the administration mended, fills every activity.
+class AggiornamentoDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
+ protected:
+  void aggiorna() {
+    rispondi("Procedere con l'aggiornamento?", forms::Answer::Yes);
+    inFinestra("TipoScaricoPratica", [](forms::Form& f) { prova::clicca(f, "CmdCompletaDatiCorso"); });
+    inFinestra("FrmListPratAggiorna", [](forms::Form& f) { prova::clicca(f, "CmdScar"); });
+    comandi::cmdRilascio();
+  }
+  Righe codici() { return righe("SELECT IdAttivita, CodPercorso, TipoRapporto FROM Corsi ORDER BY 1"); }
+};
+
+TEST_P(AggiornamentoDifettoso, ToldAsNotDoneLeavesTheCodesAndTheNextRefreshWorks) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  const PraticaDemo p = praticheDemo().front();
+  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  const Righe prima = codici();
+  difettoso->guasta("aggiornadaticorsi.jsp", GetParam().difetto);
+  rt.clearRecord();
+  aggiorna();
+  EXPECT_EQ(difettoso->richieste("aggiornadaticorsi.jsp"), 1);
+  nessunSuccessoNeMessaggioVuoto("L'aggiornamento è stato effettuato");
+  EXPECT_EQ(codici(), prima);
+
+  difettoso->ripara();
+  rt.clearRecord();
+  aggiorna();
+  EXPECT_TRUE(mostrato("L'aggiornamento è stato effettuato per tutte le attività che lo richiedevano."))
+      << ::testing::PrintToString(notizie());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guasti, AggiornamentoDifettoso,
+    ::testing::Values(
+        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 20}},
+        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
+        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
+        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
+        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
+        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
