@@ -25,6 +25,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "core/una_alla_volta.h"
 #include "documents/fatture.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "documents/servizi_registro.h"
@@ -573,12 +574,8 @@ bool CercaDaMain::accessoEsclusivo() {
 }
 
 void CercaDaMain::scaricaAmmissibili() {
-  if (scaricoInCorso_) return;
-  scaricoInCorso_ = true;
-  struct FineScarico {
-    bool& inCorso;
-    ~FineScarico() { inCorso = false; }
-  } fine{scaricoInCorso_};
+  const UnaAllaVolta turno(scaricoInCorso_);
+  if (!turno.presa()) return;
   try {
     // The register shows the dossier's non-admissible documents before any guard, as if the
     // user had chosen that view; a failure of that reload ends the command like any other.

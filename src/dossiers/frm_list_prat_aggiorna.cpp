@@ -18,6 +18,7 @@
 #include "core/form_con_aiuto.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "core/una_alla_volta.h"
 #include "dossiers/aggiorna_dati_corsi.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
@@ -171,12 +172,8 @@ void FrmListPratAggiorna::mostraAttesa(bool attesa) {
 }
 
 void FrmListPratAggiorna::CmdScar_Click() {
-  if (inCorso_) return;
-  inCorso_ = true;
-  struct FineRefresh {
-    bool& inCorso;
-    ~FineRefresh() { inCorso = false; }
-  } fine{inCorso_};
+  const UnaAllaVolta turno(inCorso_);
+  if (!turno.presa()) return;
   forms::ScopedHourglass clessidra;
   richiesta_.risposta.clear();
   mostraAttesa(true);

@@ -11,6 +11,7 @@
 #include "core/errore_intercettato.h"
 #include "core/fatti_pratica.h"
 #include "core/opzioni_evidenziazione.h"
+#include "core/una_alla_volta.h"
 #include "principale/main_collegamenti.h"
 #include "principale/main_finestra.h"
 #include "dossiers/frm_list_prat.h"
@@ -82,12 +83,8 @@ void Main::onActivate() {
   // A window that the activation itself opens (the download of an outdated dossier)
   // activates this window again when it closes: that return is part of the activation
   // under way, which goes on from where it was, not a new one that would open it again.
-  if (attivazioneInCorso_) return;
-  attivazioneInCorso_ = true;
-  struct FineAttivazione {
-    bool& inCorso;
-    ~FineAttivazione() { inCorso = false; }
-  } fine{attivazioneInCorso_};
+  const UnaAllaVolta turno(attivazioneInCorso_);
+  if (!turno.presa()) return;
 
   forms::DoEvents();
   if (PrimaAttivazione) {

@@ -12,6 +12,7 @@
 #include "core/form_con_aiuto.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "core/una_alla_volta.h"
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -225,12 +226,8 @@ void FrmnReg::registraNumero(long numero) {
 }
 
 void FrmnReg::CmdnReg_Click() {
-  if (inCorso_) return;
-  inCorso_ = true;
-  struct FineRichiesta {
-    bool& inCorso;
-    ~FineRichiesta() { inCorso = false; }
-  } fine{inCorso_};
+  const UnaAllaVolta turno(inCorso_);
+  if (!turno.presa()) return;
   forms::ScopedHourglass clessidra;
 
   // A failed connection is offered again until it succeeds or the user gives up.

@@ -6,18 +6,15 @@
 #include <string>
 
 #include "core/errore_intercettato.h"
+#include "core/una_alla_volta.h"
 #include "platform/forms/runtime.h"
 
 namespace vordan::transmission {
 
 void EseguiUnaVoltaAllaVolta(bool& inCorso, QWidget& pannelloAttesa,
                              const std::function<void()>& comando) {
-  if (inCorso) return;
-  inCorso = true;
-  struct Fine {
-    bool& inCorso;
-    ~Fine() { inCorso = false; }
-  } fine{inCorso};
+  const UnaAllaVolta turno(inCorso);
+  if (!turno.presa()) return;
   try {
     comando();
   } catch (const std::exception&) {
