@@ -23,6 +23,7 @@
 #include "core/importi_quota.h"
 #include "core/stato_cerca.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
@@ -272,7 +273,7 @@ void RendiconCIFsede::costruisciRiepilogo() {
   auto* comandi = new QHBoxLayout;
   cmdFiltro = forms::newButton(Fr_Riepilogo, "cmdFiltro", "Imposta filtro");
   cmdStampa = forms::newButton(Fr_Riepilogo, "cmdStampa", "");
-  cmdStampa->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  cmdStampa->setIcon(forms::standardIconFor(cmdStampa, QStyle::SP_FileDialogDetailedView));
   xlblStampa = forms::newLabel(Fr_Riepilogo, "xlblStampa", "Stampa Quote Parte CIF Sede/Organismo");
   xlblStampa->setBuddy(cmdStampa);
   cmd_ritorna = forms::newButton(Fr_Riepilogo, "cmd_ritorna", "Ritorna");
@@ -325,7 +326,7 @@ void RendiconCIFsede::costruisciComandi() {
     *c.campo = forms::newButton(this, c.nome, "");
     (*c.campo)->setText(didascaliaComando(c.testo));
     (*c.campo)->setAutoDefault(false);
-    (*c.campo)->setIcon(style()->standardIcon(c.icona));
+    (*c.campo)->setIcon(forms::standardIconFor(*c.campo, c.icona));
     riga->addWidget(*c.campo);
     if (c.azione != nullptr)
       connect(*c.campo, &QPushButton::clicked, this, [this, a = c.azione] { (this->*a)(); });
@@ -445,7 +446,7 @@ void RendiconCIFsede::NascondiEtichette() {
 void RendiconCIFsede::PulsantiAbilitati() {
   cmdAiuto->setEnabled(true);
   cmdEsci->setEnabled(true);
-  cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  cmdEsci->setIcon(forms::standardIconFor(cmdEsci, QStyle::SP_DialogCloseButton));
 }
 
 void RendiconCIFsede::cmdEsci_Click() {

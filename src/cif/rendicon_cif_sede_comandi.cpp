@@ -19,6 +19,7 @@
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -58,7 +59,7 @@ void RendiconCIFsede::AbilitaNavigazione() {
   cmd_Annulla->setEnabled(false);
   cmbAnnualitaCIF->setEnabled(true);
   cmdEsci->setEnabled(true);
-  cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  cmdEsci->setIcon(forms::standardIconFor(cmdEsci, QStyle::SP_DialogCloseButton));
 }
 
 // The commands while a share is entered (`inserimento`) or changed.
@@ -68,7 +69,7 @@ void RendiconCIFsede::statoModifica(bool inserimento) {
   cmd_salva->setEnabled(true);
   cmd_Annulla->setEnabled(true);
   cmdEsci->setEnabled(false);
-  cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  cmdEsci->setIcon(forms::standardIconFor(cmdEsci, QStyle::SP_DialogCancelButton));
   cmbAnnualitaCIF->setEnabled(inserimento);
   if (inserimento) Picture3->setEnabled(true);
 }

@@ -16,6 +16,7 @@
 #include "core/impostazioni_installazione.h"
 #include "core/prima_installazione.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
@@ -32,7 +33,7 @@ using forms::toQt;
 QPushButton* pulsante(QWidget* padre, const char* nome, const char* testo,
                       QStyle::StandardPixmap immagine) {
   QPushButton* bottone = forms::newButton(padre, nome, testo);
-  bottone->setIcon(padre->style()->standardIcon(immagine));
+  bottone->setIcon(forms::standardIconFor(bottone, immagine));
   return bottone;
 }
 

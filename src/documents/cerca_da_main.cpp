@@ -1,6 +1,7 @@
 #include "documents/cerca_da_main.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -388,7 +389,12 @@ std::optional<ChiaveDocumento> CercaDaMain::selezione() const {
 }
 
 void CercaDaMain::cliccaVista(bool tipoVincolato) {
-  cmb_fattura_->setStyleSheet(tipoVincolato ? QString() : QStringLiteral("QComboBox { background: black; }"));
+  // Black in the views of documents not admitted, its entry written white on it: the
+  // desktop's own text colour (black on a light desktop) vanished there.
+  const QColor nero(Qt::black);
+  cmb_fattura_->setStyleSheet(tipoVincolato ? QString()
+                                            : QStringLiteral("QComboBox { background: %1; color: %2; }")
+                                                  .arg(nero.name(), forms::readableTextOn(nero).name()));
   CaricaGrigliaGiustificativi();
 }
 

@@ -1,5 +1,6 @@
 #include "dossiers/frm_list_prat.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -220,8 +221,10 @@ QWidget* FinestraListaPratiche::comandoConForma(QPushButton* comando, QFrame* fo
   auto* griglia = new QGridLayout(cella);
   griglia->setContentsMargins(0, 0, 0, 0);
   forma->setParent(cella);
+  // Dark red, lighter where the window is dark.
+  const QColor colore = forms::highlightOn(QColor(0xC0, 0, 0), palette().color(QPalette::Window));
   forma->setStyleSheet(
-      QStringLiteral("QFrame#%1 { border: 2px solid #c00000; }").arg(forma->objectName()));
+      QStringLiteral("QFrame#%1 { border: 2px solid %2; }").arg(forma->objectName(), colore.name()));
   griglia->addWidget(forma, 0, 0);
   griglia->addWidget(comando, 0, 0, Qt::AlignCenter);
   cella->setMinimumSize(comando->sizeHint() + QSize(10, 10));

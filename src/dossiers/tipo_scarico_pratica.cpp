@@ -19,6 +19,7 @@
 #include "dossiers/frm_list_prat.h"
 #include "dossiers/frm_list_prat_aggiorna.h"
 #include "dossiers/frm_list_prat_non_intest.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -113,7 +114,7 @@ QPushButton* TipoScaricoPratica::comando(QGridLayout* griglia, int riga, const c
                                          QStyle::StandardPixmap icona) {
   // The caption is the label beside the command; the command itself shows a picture.
   auto* pulsante = forms::newButton(this, nome, "");
-  pulsante->setIcon(style()->standardIcon(icona));
+  pulsante->setIcon(forms::standardIconFor(pulsante, icona));
   pulsante->setFixedSize(36, 36);
   auto* testo = forms::newLabel(this, nomeEtichetta, etichetta);
   testo->setBuddy(pulsante);

@@ -19,6 +19,7 @@
 #include "maintenance/svuota_comandi.h"
 #include "maintenance/svuota_db.h"
 #include "platform/db/connection.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/hourglass.h"
@@ -139,7 +140,7 @@ FrmSvuotaDB::FrmSvuotaDB() : forms::Form("FrmSvuotaDB") {
   SSTab1->addTab(tutto, toQt("Giustificativi di spesa    "));
 
   for (QPushButton* b : {CmdElimina, CmdEliminaAnnualita, CmdSvuotaDB})
-    b->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    b->setIcon(forms::standardIconFor(b, QStyle::SP_TrashIcon));
 
   auto* comandi = new QHBoxLayout;
   auto* cmdAiuto = forms::newButton(this, "cmdAiuto", "?");

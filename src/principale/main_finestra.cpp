@@ -21,6 +21,7 @@
 #include "principale/main_comandi.h"
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 
 namespace vordan {
@@ -54,7 +55,7 @@ void coloraTesto(QWidget* controllo, const QColor& colore) {
 
 QPushButton* pulsanteImmagine(QWidget* genitore, const char* nome, QStyle::StandardPixmap icona) {
   auto* pulsante = newControl<QPushButton>(genitore, nome);
-  pulsante->setIcon(genitore->style()->standardIcon(icona));
+  pulsante->setIcon(forms::standardIconFor(pulsante, icona));
   pulsante->setIconSize(QSize(32, 32));
   pulsante->setFixedSize(52, 48);
   return pulsante;

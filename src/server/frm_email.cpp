@@ -56,6 +56,11 @@ std::string dalRiquadro(const QString& testo) {
   return fromQt(righe.replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 }
 
+// The shapes' colour as drawn on the window, where it must stand out on a dark desktop too.
+QColor coloreFormaSu(const QWidget& finestra) {
+  return forms::highlightOn(ColoreForma, finestra.palette().color(QPalette::Window));
+}
+
 void coloraComando(QPushButton& comando, const QColor& colore) {
   comando.setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
                                        "padding: 4px 14px; }")
@@ -147,7 +152,7 @@ QWidget* FrmEmail::comandoConForma(QPushButton* comando, QFrame* forma) {
   griglia->setContentsMargins(0, 0, 0, 0);
   forma->setParent(cella);
   forma->setStyleSheet(QStringLiteral("QFrame#%1 { border: 2px solid %2; }")
-                           .arg(forma->objectName(), ColoreForma.name()));
+                           .arg(forma->objectName(), coloreFormaSu(*this).name()));
   coloraComando(*comando, GrigioComando);
   comando->setMinimumWidth(comando->sizeHint().width());
   griglia->addWidget(forma, 0, 0);
@@ -280,7 +285,7 @@ bool FrmEmail::eventFilter(QObject* oggetto, QEvent* evento) {
     QFrame* forma = comando == InviaMail_ ? ShpInvia_ : ShpEsci_;
     switch (evento->type()) {
       case QEvent::Enter: evidenzia(forma); break;
-      case QEvent::MouseButtonPress: coloraComando(*comando, ColoreForma); break;
+      case QEvent::MouseButtonPress: coloraComando(*comando, coloreFormaSu(*this)); break;
       case QEvent::MouseButtonRelease: coloraComando(*comando, GrigioComando); break;
       default: break;
     }

@@ -12,6 +12,7 @@
 #include "core/controlli_campo_qt.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -29,7 +30,7 @@ constexpr const char* IndirizzoPredefinito = "Indirizzo e-mail...";
 QToolButton* nuovaImmagine(QWidget* padre, std::string_view nome, QStyle::StandardPixmap icona,
                            const char* parola) {
   auto* immagine = forms::newControl<QToolButton>(padre, nome);
-  immagine->setIcon(padre->style()->standardIcon(icona));
+  immagine->setIcon(forms::standardIconFor(immagine, icona));
   immagine->setIconSize(QSize(32, 32));
   immagine->setText(QString::fromUtf8(parola));
   immagine->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

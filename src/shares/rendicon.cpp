@@ -29,6 +29,7 @@
 #include "core/importi_quota.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 #include "shares/rendicon_form.h"
@@ -298,7 +299,7 @@ void Rendicon::costruisciComandi() {
   for (const Comando& c : comandi) {
     *c.campo = forms::newButton(this, c.nome, c.testo);
     (*c.campo)->setAutoDefault(false);
-    (*c.campo)->setIcon(style()->standardIcon(c.icona));
+    (*c.campo)->setIcon(forms::standardIconFor(*c.campo, c.icona));
     c.riga->addWidget(*c.campo);
     if (c.azione != nullptr)
       connect(*c.campo, &QPushButton::clicked, this, [this, a = c.azione] { (this->*a)(); });

@@ -14,6 +14,7 @@
 
 #include <utility>
 
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "core/importi_quota.h"
 #include "shares/rendicon_r_form.h"
@@ -247,7 +248,7 @@ void RendiconR::costruisciComandi(QWidget* genitore) {
       {cmdSelezion, QStyle::SP_FileDialogDetailedView},
       {cmdAiuto, QStyle::SP_DialogHelpButton},
       {cmdEsci, QStyle::SP_DialogCloseButton}};
-  for (const auto& [pulsante, icona] : icone) pulsante->setIcon(style()->standardIcon(icona));
+  for (const auto& [pulsante, icona] : icone) pulsante->setIcon(forms::standardIconFor(pulsante, icona));
   cmdSelezion->setToolTip(forms::toQt(" Impostazione Criteri "));
   cmdAiuto->setToolTip(forms::toQt(" Aiuto "));
   cmdEsci->setToolTip(forms::toQt(" Esci "));

@@ -16,6 +16,7 @@
 #include "core/errore_intercettato.h"
 #include "core/form_con_aiuto.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -82,9 +83,9 @@ FrmInet::FrmInet() : FormConAiuto("frmInet", ArgomentoAiuto) {
 
   Cmd_Send = forms::newButton(this, "Cmd_Send", "Invia");
   cmdAiuto = forms::newButton(this, "cmdAiuto", "Aiuto");
-  cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  cmdAiuto->setIcon(forms::standardIconFor(cmdAiuto, QStyle::SP_DialogHelpButton));
   Cmd_Esci = forms::newButton(this, "Cmd_Esci", "Esci");
-  Cmd_Esci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Cmd_Esci->setIcon(forms::standardIconFor(Cmd_Esci, QStyle::SP_DialogCloseButton));
   auto* comandi = new QHBoxLayout;
   comandi->addWidget(Cmd_Send);
   comandi->addStretch();

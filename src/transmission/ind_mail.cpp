@@ -12,6 +12,7 @@
 #include "core/controlli_campo_qt.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/hourglass.h"
@@ -65,7 +66,7 @@ IndMail::IndMail() : Form("IndMail") {
 
   auto* riga = new QHBoxLayout;
   Img_Conferma = forms::newButton(this, "Img_Conferma", "");
-  Img_Conferma->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  Img_Conferma->setIcon(forms::standardIconFor(Img_Conferma, QStyle::SP_DialogApplyButton));
   Img_Conferma->setFlat(true);
   lblConferma = forms::newLabel(this, "lblConferma", "Conferma");
   Cmd_X = forms::newButton(this, "Cmd_X", "Chiudi");

@@ -13,6 +13,7 @@
 #include "core/form_con_aiuto.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 #include "transmission/comando_export.h"
@@ -57,11 +58,11 @@ Trasmis::Trasmis() : FormConAiuto("Trasmis", ArgomentoAiutoFinestra) {
 
   auto* comandi = new QGridLayout;
   cmdSalva = forms::newPictureCommand(this, comandi, 0, "cmdSalva", "Label1", "Avvia export");
-  cmdSalva->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  cmdSalva->setIcon(forms::standardIconFor(cmdSalva, QStyle::SP_DialogSaveButton));
   cmdAiuto = forms::newPictureCommand(this, comandi, 1, "cmdAiuto", "lblHelp", "Aiuto");
-  cmdAiuto->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  cmdAiuto->setIcon(forms::standardIconFor(cmdAiuto, QStyle::SP_DialogHelpButton));
   cmdEsci = forms::newPictureCommand(this, comandi, 2, "cmdEsci", "lblEsci", "Esci");
-  cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  cmdEsci->setIcon(forms::standardIconFor(cmdEsci, QStyle::SP_DialogCloseButton));
   layout->addLayout(comandi);
 
   CmdExpProForma = forms::newButton(this, "CmdExpProForma", "Exp ProForma");

@@ -26,6 +26,7 @@
 #include "core/cfileini.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
+#include "desktop_scuro.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
 #include "platform/text/clock.h"
@@ -206,6 +207,22 @@ TEST_F(CercaDaMainTest, ClosingWithoutAListReadGivesTheDeveloperANote) {
   EXPECT_EQ(rt.messages[0].text,
             "MODALITA' DEBUG:\r\nDa gestire, ora la griglia andrebbe caricata con i "
             "giustificativi (NON-AMMESSI) appena scaricati");
+}
+
+// The type list turns black in the views of documents not admitted: its entry reads there
+// as in the other views, on a light desktop and on a dark one.
+TEST_F(CercaDaMainTest, TheTypeListReadsInEveryView) {
+  for (const bool scuro : {false, true}) {
+    std::optional<testing::DarkDesktop> desktop;
+    if (scuro) desktop.emplace();
+    apri();
+    auto* tipi = finestra.control<QComboBox>("cmb_fattura");
+    ASSERT_FALSE(tipi->currentText().isEmpty());
+    for (const char* vista : {"optNONammessiTutti", "optTutti", "optNONammessiPratica", "optCIF"}) {
+      finestra.control<QRadioButton>(vista)->click();
+      EXPECT_GE(testing::drawnContrast(tipi), 128) << vista << (scuro ? " dark" : " light");
+    }
+  }
 }
 
 TEST_F(CercaDaMainTest, ModifyNeedsASelectionAndWarnsOfLocks) {

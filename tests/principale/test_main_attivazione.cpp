@@ -284,6 +284,17 @@ TEST_F(AttivazioneMain, TheBackgroundsTextsReadOnADarkDesktop) {
   }
 }
 
+// A picture drawn in black alone (the close cross of "Esci") vanished on the dark buttons
+// of a dark desktop; it takes the button's light text colour there.
+TEST_F(AttivazioneMain, ThePictureCommandsReadOnADarkDesktop) {
+  const DarkDesktop desktop;
+  prepara(Postazione{});
+  Main principale;
+  rt.showModeless(principale);
+  for (const char* nome : {"cmdEsci", "cmdRilascio", "cmdHelp", "cmdInfo"})
+    EXPECT_GE(drawnContrast(principale.control<QPushButton>(nome)), 128) << nome;
+}
+
 TEST_F(AttivazioneMain, TheOptionsCommandGivesItsCaptionThePlainLookBack) {
   SalvaOpzioniEvidenziazione({true, true, true});
   prepara(Postazione{});

@@ -3,7 +3,10 @@
 // scripted one for the outcomes the service does not give).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "controllo_risposta.h"
 #include "core/cfileini.h"
 #include "core/impostazioni_utente.h"
+#include "desktop_scuro.h"
 #include "platform/forms/controls.h"
 #include "server/frm_email.h"
 #include "server/richiesta_assistenza.h"
@@ -200,6 +204,29 @@ class FormEmail : public ProgrammaDiProva {
   std::string messaggioMostrato;
   std::string oggetto;
 };
+
+// The frame that lights a command under the pointer is dark blue on a light desktop, and
+// still stands out on a dark one.
+TEST_F(FormEmail, TheHighlightFrameStandsOutOnEveryDesktop) {
+  for (const bool scuro : {false, true}) {
+    std::optional<testing::DarkDesktop> desktop;
+    if (scuro) desktop.emplace();
+    server::FrmEmail form;
+    form.show();
+    QEvent entra(QEvent::Enter);
+    QCoreApplication::sendEvent(form.control<QPushButton>("InviaMail"), &entra);
+    auto* forma = form.control<QFrame>("ShpInvia");
+    ASSERT_TRUE(forma->isVisible());
+    const QImage immagine = forma->grab().toImage();
+    const QColor bordo = immagine.pixelColor(0, immagine.height() / 2);
+    const QColor sfondo = form.palette().color(QPalette::Window);
+    EXPECT_GE(std::abs(qGray(bordo.rgb()) - qGray(sfondo.rgb())), 80) << (scuro ? "dark" : "light");
+    if (!scuro) {
+      EXPECT_EQ(bordo, QColor(0, 0, 160));
+    }
+    EXPECT_GT(bordo.blue(), bordo.red()) << "still blue";
+  }
+}
 
 TEST_F(FormEmail, AnAddressTheCheckRefusesIsNeitherStoredNorSent) {
   struct Caso {

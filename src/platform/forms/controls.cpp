@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/text/convert.h"
@@ -166,6 +167,19 @@ void makeComputedBox(QLineEdit* box) {
 
 QColor readableTextOn(const QColor& background) {
   return qGray(background.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor highlightOn(const QColor& colour, const QColor& background) {
+  constexpr int Apart = 80;  // grey levels
+  const QColor towards = readableTextOn(background);
+  QColor drawn = colour;
+  for (int quarter = 1; quarter <= 4 && std::abs(qGray(drawn.rgb()) - qGray(background.rgb())) < Apart;
+       ++quarter) {
+    const auto mix = [&](int from, int to) { return from + (to - from) * quarter / 4; };
+    drawn = QColor(mix(colour.red(), towards.red()), mix(colour.green(), towards.green()),
+                   mix(colour.blue(), towards.blue()));
+  }
+  return drawn;
 }
 
 void setFixedBackground(QWidget* control, const QColor& colour) {

@@ -61,6 +61,10 @@ void makeComputedBox(QLineEdit* box);
 void setFixedBackground(QWidget* control, const QColor& colour);
 // Black or white, whichever reads on `background`.
 QColor readableTextOn(const QColor& background);
+// A highlight's fixed colour (a frame around a command) as drawn on `background`: the
+// colour itself where it stands apart from it, else mixed with black or white, whichever
+// reads there, until it does (a dark blue frame turns light blue on a dark desktop).
+QColor highlightOn(const QColor& colour, const QColor& background);
 // A drop-down list as wide as its longest entry.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QApplication>
 #include <QGroupBox>
@@ -55,6 +56,17 @@ TEST(Controls, EachControlIsAChildFoundByItsNameWithItsCaption) {
   EXPECT_EQ(fromQt(form.findChild<QGroupBox*>("Frame1")->title()), "Visualizzazione");
   EXPECT_EQ(form.findChild<QComboBox*>("cmbAnnoGest"), list);
   EXPECT_EQ(list->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+}
+
+// A highlight's colour is kept where it reads on the window, and lightened on a dark one.
+TEST(Controls, AHighlightStandsApartFromItsBackground) {
+  const QColor chiaro(239, 239, 239), scuro(49, 54, 59);
+  for (const QColor colore : {QColor(0, 0, 160), QColor(0xC0, 0, 0)}) {
+    EXPECT_EQ(highlightOn(colore, chiaro), colore) << colore.name().toStdString();
+    const QColor disegnato = highlightOn(colore, scuro);
+    EXPECT_GE(qGray(disegnato.rgb()) - qGray(scuro.rgb()), 80) << colore.name().toStdString();
+    EXPECT_EQ(disegnato.hue(), colore.hue()) << colore.name().toStdString();
+  }
 }
 
 TEST(Controls, AmountsShowTheirCurrencysSeparators) {
