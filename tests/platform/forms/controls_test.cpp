@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,25 @@ TEST(Controls, EachControlIsAChildFoundByItsNameWithItsCaption) {
   EXPECT_EQ(fromQt(form.findChild<QGroupBox*>("Frame1")->title()), "Visualizzazione");
   EXPECT_EQ(form.findChild<QComboBox*>("cmbAnnoGest"), list);
   EXPECT_EQ(list->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+}
+
+// A user scrolling a window with the pointer over a drop-down list would change the list's
+// choice unseen: the wheel scrolls what holds the list and leaves the choice alone.
+TEST(Controls, TheWheelOverADropDownListLeavesItsChoiceAlone) {
+  QWidget form;
+  QComboBox* list = newComboBox(&form, "CmbCodPag");
+  list->addItems({"1 - Bonifico", "2 - Assegno", "3 - Carta"});
+  list->setCurrentIndex(1);
+  form.show();
+  for (const int verso : {-120, 120}) {
+    list->setFocus();
+    const QPointF centro = QRectF(list->rect()).center();
+    QWheelEvent rotella(centro, list->mapToGlobal(centro), QPoint(), QPoint(0, verso),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &rotella);
+    EXPECT_EQ(list->currentIndex(), 1) << verso;
+    EXPECT_FALSE(rotella.isAccepted()) << "left for what holds the list to scroll";
+  }
 }
 
 TEST(Controls, AmountsShowTheirCurrencysSeparators) {
