@@ -181,8 +181,9 @@ void setFixedBackground(QWidget* control, const QColor& colour) {
 
 namespace {
 
-// The wheel over a closed list goes on to what holds it: a user scrolling the window must
-// not change a choice he does not see changing. Its open list still scrolls.
+// The wheel over a closed list the user is not in goes on to what holds it: a user
+// scrolling the window must not change a choice he does not see changing. The list he has
+// entered, and its open list, still take the wheel.
 class RotellaOltreLista : public QObject {
  public:
   explicit RotellaOltreLista(QObject* lista) : QObject(lista) {}
@@ -190,6 +191,7 @@ class RotellaOltreLista : public QObject {
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
     if (evento->type() != QEvent::Wheel || oggetto != parent()) return false;
+    if (static_cast<QWidget*>(oggetto)->hasFocus()) return false;
     evento->ignore();
     return true;
   }

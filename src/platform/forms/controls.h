@@ -61,8 +61,8 @@ void makeComputedBox(QLineEdit* box);
 void setFixedBackground(QWidget* control, const QColor& colour);
 // Black or white, whichever reads on `background`.
 QColor readableTextOn(const QColor& background);
-// A drop-down list as wide as its longest entry; the mouse wheel over it scrolls what holds
-// it and leaves its choice alone.
+// A drop-down list as wide as its longest entry; the mouse wheel over it, while the user is
+// not in it, scrolls what holds it and leaves its choice alone.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in
 // column 0 and the label (named `labelName`) in column 1 of row `row` of `grid`, both

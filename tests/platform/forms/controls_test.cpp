@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -60,21 +61,31 @@ TEST(Controls, EachControlIsAChildFoundByItsNameWithItsCaption) {
 
 // A user scrolling a window with the pointer over a drop-down list would change the list's
 // choice unseen: the wheel scrolls what holds the list and leaves the choice alone.
-TEST(Controls, TheWheelOverADropDownListLeavesItsChoiceAlone) {
+TEST(Controls, TheWheelOverADropDownListChangesItsChoiceOnlyWhenTheUserIsInIt) {
   QWidget form;
   QComboBox* list = newComboBox(&form, "CmbCodPag");
+  QLineEdit* altra = newTextBox(&form, "txtNote");
   list->addItems({"1 - Bonifico", "2 - Assegno", "3 - Carta"});
   list->setCurrentIndex(1);
   form.show();
-  for (const int verso : {-120, 120}) {
-    list->setFocus();
+  QApplication::setActiveWindow(&form);
+  auto rotella = [&](int verso) {
     const QPointF centro = QRectF(list->rect()).center();
-    QWheelEvent rotella(centro, list->mapToGlobal(centro), QPoint(), QPoint(0, verso),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(list, &rotella);
+    QWheelEvent evento(centro, list->mapToGlobal(centro), QPoint(), QPoint(0, verso), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &evento);
+    return evento.isAccepted();
+  };
+  altra->setFocus();
+  ASSERT_FALSE(list->hasFocus());
+  for (const int verso : {-120, 120}) {
+    EXPECT_FALSE(rotella(verso)) << "left for what holds the list to scroll";
     EXPECT_EQ(list->currentIndex(), 1) << verso;
-    EXPECT_FALSE(rotella.isAccepted()) << "left for what holds the list to scroll";
   }
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  rotella(-120);
+  EXPECT_EQ(list->currentIndex(), 2);
 }
 
 TEST(Controls, AmountsShowTheirCurrencysSeparators) {
