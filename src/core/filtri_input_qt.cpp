@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QMimeData>
 #include <QObject>
 #include <QString>
 
@@ -55,6 +57,8 @@ class FiltroTastiBox : public QObject {
       case QEvent::ContextMenu:
         menu(*static_cast<QContextMenuEvent*>(evento));
         return true;
+      case QEvent::Drop:
+        return lascia(*static_cast<QDropEvent*>(evento));
       default:
         return false;
     }
@@ -88,17 +92,21 @@ class FiltroTastiBox : public QObject {
 
   // A pasted text loses what no key could put into the box (a "#" in a
   // description would split the record line it is written into); what remains stays as
-  // it came, so a pasted amount keeps its thousands dots. A refused character is told of
-  // once per text, not once per occurrence.
+  // it came, so a pasted amount keeps its thousands dots, except a letter the filter turns
+  // into its capital: a capitals box ends the same whether typed into or pasted into. A
+  // refused character is told of once per text, not once per occurrence.
   QString ripulito(const QString& testo) {
     QString pulito;
-    QMap<int, bool> ammesso;
+    QMap<int, int> esiti;
     for (const char32_t carattere : testo.toUcs4()) {
       if (carattereDiControllo(carattere)) continue;  // a line break has no place in a box
       const int codice = codiceAnsi(carattere);
-      auto giudizio = ammesso.find(codice);
-      if (giudizio == ammesso.end()) giudizio = ammesso.insert(codice, filtro_(codice) != 0);
-      if (*giudizio) pulito += QString::fromUcs4(&carattere, 1);
+      auto esito = esiti.find(codice);
+      if (esito == esiti.end()) esito = esiti.insert(codice, filtro_(codice));
+      if (*esito == 0) continue;
+      const QString come = QString::fromUcs4(&carattere, 1);
+      const QString filtrato = carattereDaCodice(*esito);
+      pulito += filtrato != come && filtrato == come.toUpper() ? filtrato : come;
     }
     return pulito;
   }
@@ -106,6 +114,23 @@ class FiltroTastiBox : public QObject {
   void incolla() {
     const QString pulito = ripulito(QGuiApplication::clipboard()->text());
     if (!pulito.isEmpty() || box_.hasSelectedText()) box_.insert(pulito);
+  }
+
+  // A text dropped into the box is judged as a pasted one. One the filter takes as it is
+  // is left to the box (moving a piece within it included); another goes in cleaned, where
+  // it was dropped, as a copy, so that the box it was dragged from keeps its text.
+  bool lascia(QDropEvent& evento) {
+    if (box_.isReadOnly() || !evento.mimeData()->hasText()) return false;
+    const QString testo = evento.mimeData()->text();
+    const QString pulito = ripulito(testo);
+    if (pulito == testo) return false;
+    box_.deselect();
+    box_.setCursorPosition(box_.cursorPositionAt(evento.position().toPoint()));
+    box_.insert(pulito);
+    box_.setFocus(Qt::MouseFocusReason);
+    evento.setDropAction(Qt::CopyAction);
+    evento.accept();
+    return true;
   }
 
   // The box's own menu, its paste going through the filter like the keys.

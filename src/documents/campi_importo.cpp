@@ -59,7 +59,11 @@ std::string totaleLire(const std::array<std::string, 3>& lire) {
 UscitaImporto uscitaImportoEuro(std::string_view testo) {
   if (testo.empty()) return {true, ""};
   if (!eNumero(testo)) return {false, std::string(testo)};
-  return {true, FormattaImporto(testo, 0, FormatoEuro).testo};
+  const std::string arrotondato = FormattaImporto(testo, 0, FormatoEuro).testo;
+  // The box would cut such a twin short and the shortened lire would be stored.
+  if (lireDaEuro(arrotondato).size() > static_cast<std::size_t>(LunghezzaImporto))
+    return {false, std::string(testo)};
+  return {true, arrotondato};
 }
 
 void ImportiDocumento::cambiaEuro(Voce voce, std::string_view testo) {

@@ -16,6 +16,8 @@ inline constexpr std::string_view FormatoTotaleLire = "###,###,###,###,##0";
 inline constexpr std::string_view MessaggioImportoNonValido = "Formato dell'importo non valido";
 inline constexpr std::string_view TitoloImportoEuro = "Importo in Euro";
 inline constexpr std::string_view DataVuota = "__/__/____";
+// The characters an amount box holds, the euro boxes and their lire twins alike.
+inline constexpr int LunghezzaImporto = 20;
 // A date box left empty: no text, or the mask alone.
 inline bool DataNonInserita(std::string_view t) { return t.empty() || t == DataVuota; }
 
@@ -38,7 +40,8 @@ std::string totaleEuro(const std::array<std::string, 3>& euro);
 std::string totaleLire(const std::array<std::string, 3>& lire);
 
 // Leaving a euro box: an empty text stays empty, a number comes back with two decimals,
-// anything else is refused (the caller shows MessaggioImportoNonValido and keeps the focus).
+// anything else is refused (the caller shows MessaggioImportoNonValido and keeps the focus),
+// a number whose lire twin is longer than its box holds included.
 struct UscitaImporto {
   bool valido = true;
   std::string testo;

@@ -101,7 +101,7 @@ class FocusData final : public QObject {
 
 void collegaImporti(const BoxImporti& box) {
   for (QLineEdit* l : box.lire) {
-    l->setMaxLength(20);
+    l->setMaxLength(LunghezzaImporto);
     l->setAlignment(Qt::AlignRight);
     QObject::connect(l, &QLineEdit::textChanged, l, [box, l](const QString& t) {
       const std::string formattato = riformattaLire(t.toStdString());
@@ -114,7 +114,7 @@ void collegaImporti(const BoxImporti& box) {
   }
   for (std::size_t i = 0; i < box.euro.size(); ++i) {
     QLineEdit* e = box.euro[i];
-    e->setMaxLength(20);
+    e->setMaxLength(LunghezzaImporto);
     e->setAlignment(Qt::AlignRight);
     applicaFiltroTasto(*e, FiltraTastoImportoEuro);
     e->installEventFilter(new UscitaEuro(e));

@@ -237,11 +237,12 @@ bool Catena::leggiImporti() {
     const std::string* testo;
     double* valore;
     const char* controllo;
+    bool euroDigitato = false;
   };
   const Casella caselle[] = {
-      {&f_.txtImponibileTotEuro, &d_.ImponibileTotEuro, "txtImponibileTotEuro"},
-      {&f_.txtIVATotEuro, &d_.IVATotEuro, "txtIVATotEuro"},
-      {&f_.txtAltriOneriEuro, &d_.AltriOneriEuro, "txtAltriOneriEuro"},
+      {&f_.txtImponibileTotEuro, &d_.ImponibileTotEuro, "txtImponibileTotEuro", true},
+      {&f_.txtIVATotEuro, &d_.IVATotEuro, "txtIVATotEuro", true},
+      {&f_.txtAltriOneriEuro, &d_.AltriOneriEuro, "txtAltriOneriEuro", true},
       {&f_.txt_importoEuro, &d_.ImportoTotaleEuro, "txtImponibileTotEuro"},
       {&f_.txtImponibileTot, &d_.ImponibileTot, "txtImponibileTotEuro"},
       {&f_.txtIVATot, &d_.IVATot, "txtIVATotEuro"},
@@ -255,6 +256,9 @@ bool Catena::leggiImporti() {
     }
     const auto n = text::parseNumber(*k.testo);
     if (!n) return rifiuta(MessaggioImportoNonValido, TitoloImportoEuro, k.controllo);
+    // A typed amount too large for its lire twin's box: that twin was cut short.
+    if (k.euroDigitato && !uscitaImportoEuro(*k.testo).valido)
+      return rifiuta(MessaggioImportoNonValido, TitoloImportoEuro, k.controllo);
     *k.valore = *n;
   }
   d_.ImportoParziale = d_.ImportoTotale;

@@ -19,7 +19,8 @@ TEST(ControllaData, AcceptsDatesFrom1900On) {
       {"01/01/1900", true},  {"31/12/1899", false}, {"29/02/2004", true},
       {"30/02/2004", false}, {"31/04/2005", false}, {"__/__/____", false},
       {"//", false},         {"", false},           {"10:15", false},
-      {"abc", false},
+      {"abc", false},        {"00/00/0000", false}, {"12/0_/____", false},
+      {"31/02/2026", false},
   };
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(ControllaData(testo), atteso) << testo;
 }

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,57 @@ TEST_F(FiltriInput, APastedTextLosesWhatTheFilterRefuses) {
   incolla->trigger();
   menu->close();
   EXPECT_EQ(numero.text().toStdString(), "123");
+  EXPECT_EQ(rt.messages.size(), 2u);
+}
+
+// A capitals box ends with the same text whether its letters were typed or pasted.
+TEST_F(FiltriInput, APastedTextInACapitalsBoxTurnsToCapitals) {
+  QLineEdit codice;
+  applicaFiltroTasto(codice, FiltraTastoMaiuscolo);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("rossi#à1ł"));
+  QKeyEvent shiftIns(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(&codice, &shiftIns);
+  EXPECT_EQ(codice.text(), QString::fromUtf8("ROSSIÀ1ł"));
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, NonAmmesso);
+}
+
+// A text dragged from elsewhere and dropped into a box passes the filter as a paste does,
+// landing where it was dropped.
+TEST_F(FiltriInput, ADroppedTextPassesTheFilterAsAPasteDoes) {
+  const auto lascia = [](QLineEdit& box, const QString& testo, int posizione) {
+    QMimeData dati;
+    dati.setText(testo);
+    const int y = box.height() / 2;
+    int x = 0;
+    while (x < box.width() && box.cursorPositionAt(QPoint(x, y)) < posizione) ++x;
+    const QPointF dove(x, y);
+    // A drop reaches only the box that took the drag when it entered.
+    QDragEnterEvent entra(dove.toPoint(), Qt::CopyAction | Qt::MoveAction, &dati,
+                          Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &entra);
+    QDropEvent rilascio(dove, Qt::CopyAction | Qt::MoveAction, &dati, Qt::LeftButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &rilascio);
+  };
+  QLineEdit numero;
+  numero.resize(300, 24);
+  applicaFiltroTasto(numero, FiltraTastoNumerico);
+  numero.setText(QStringLiteral("19"));
+  lascia(numero, QStringLiteral("2a3"), 1);
+  EXPECT_EQ(numero.text().toStdString(), "1239");
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, NonNumerico);
+
+  QLineEdit codice;
+  codice.resize(300, 24);
+  applicaFiltroTasto(codice, FiltraTastoMaiuscolo);
+  lascia(codice, QStringLiteral("bz#"), 0);
+  EXPECT_EQ(codice.text().toStdString(), "BZ");
+  EXPECT_EQ(rt.messages.size(), 2u);
+
+  lascia(codice, QStringLiteral("X"), 2);  // what the filter takes as it is goes in as usual
+  EXPECT_EQ(codice.text().toStdString(), "BZX");
   EXPECT_EQ(rt.messages.size(), 2u);
 }
 

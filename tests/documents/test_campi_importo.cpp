@@ -236,6 +236,24 @@ TEST_F(CampiEditor, LeavingWithTwoCommasIsRefusedAndEmptyIsLeftAlone) {
   EXPECT_EQ(t(*euro[2]), "");
 }
 
+// An amount whose lire twin is longer than the lire box holds would have that twin cut
+// short (a thousand times smaller, say) and stored so: it is refused like a bad amount.
+TEST_F(CampiEditor, AnAmountTooLargeForItsLireTwinIsRefused) {
+  digita(*euro[0], "516456900000");
+  fuoco(*euro[0], QEvent::FocusOut);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text, "Formato dell'importo non valido");
+  EXPECT_EQ(t(*euro[0]), "516456900000");
+
+  rt.clearRecord();
+  euro[0]->clear();
+  digita(*euro[0], "516456899000");  // its twin has fifteen digits and still fits
+  fuoco(*euro[0], QEvent::FocusOut);
+  EXPECT_TRUE(rt.messages.empty());
+  EXPECT_EQ(t(*euro[0]), "516.456.899.000,00");
+  EXPECT_EQ(t(*lire[0]), "999.999.999.826.730");
+}
+
 TEST_F(CampiEditor, DateBoxMaskAndRestore) {
   statoCerca().gNuovoGiustificativo = true;
   fuoco(data, QEvent::FocusIn);

@@ -255,6 +255,10 @@ TEST_F(CatenaSalvataggio, EveryRefusalShowsItsMessageMovesTheFocusAndWritesNothi
        "Formato dell'importo non valido", "Importo in Euro", "txtIVATotEuro"},
       {"importo con lettere", con(fattura, [](auto& f) { f.txt_importoEuro = "12a"; }),
        "Formato dell'importo non valido", "Importo in Euro", "txtImponibileTotEuro"},
+      // Its lire twin would not fit the lire box, which would cut it short.
+      {"importo oltre la casella",
+       con(fattura, [](auto& f) { f.txtImponibileTotEuro = f.txt_importoEuro = "516456900000"; }),
+       "Formato dell'importo non valido", "Importo in Euro", "txtImponibileTotEuro"},
       // The unticked CIF branch.
       {"quietanza impossibile", con(fattura, [](auto& f) { f.maskDataQuietanza = "31/02/2010"; }),
        "E' stata indicata una data della quietanza non corretta", Titolo, "maskDataQuietanza"},

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,38 @@ TEST_F(FattureProva, TypingInTheTotalChangesNoAmount) {
   });
 }
 
+// A user fills the editor from the keyboard: Tab reaches every box there is to type in,
+// and Enter or Escape in any of them neither closes the editor nor changes what it holds.
+TEST_F(FattureProva, TabReachesEveryBoxAndEnterOrEscapeChangeNothing) {
+  apriDaCerca(true, kFattura, "", [this](Fatture& f) {
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    std::set<QLineEdit*> daRaggiungere;
+    for (QLineEdit* b : f.findChildren<QLineEdit*>())
+      if (b->isVisible() && b->isEnabled() && !b->isReadOnly() &&
+          b->focusPolicy() != Qt::NoFocus)
+        daRaggiungere.insert(b);
+    ASSERT_GE(daRaggiungere.size(), 6u);
+    box(f, "txtNumFattura")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (int passo = 0; passo < 80 && !daRaggiungere.empty(); ++passo) {
+      if (auto* b = qobject_cast<QLineEdit*>(f.focusWidget())) {
+        const QString prima = b->displayText();
+        for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+          QTest::keyClick(b, tasto);
+        EXPECT_EQ(b->displayText(), prima) << b->objectName().toStdString();
+        EXPECT_TRUE(f.isVisible()) << b->objectName().toStdString();
+        daRaggiungere.erase(b);
+      }
+      QTest::keyClick(f.focusWidget(), Qt::Key_Tab);
+    }
+    for (QLineEdit* b : daRaggiungere) ADD_FAILURE() << "not reached: " << b->objectName().toStdString();
+    EXPECT_TRUE(rt.messages.empty());
+    f.hide();
+  });
+}
+
 // A "#" never reaches a description or a number, typed or pasted: the record lines the
 // document is later written into have no escape for it.
 TEST_F(FattureProva, APasteLosesWhatNoKeyCouldType) {
@@ -259,10 +292,12 @@ TEST_F(FattureProva, APasteLosesWhatNoKeyCouldType) {
         {"Txt_descr", "Corso #1 #2", "Corso 1 2"},
         {"txtNumFattura", "F#12", "F12"},
         {"txtRiferimento_CodFisc", "RSS#", "RSS"},
+        {"txtRiferimento_CodFisc", "rss#mra", "RSSMRA"},  // capitals, as if typed
     };
     for (const auto& caso : casi) {
       rt.clearRecord();
       QApplication::clipboard()->setText(QString::fromUtf8(caso.incollato));
+      box(f, caso.box)->clear();
       QTest::mouseClick(box(f, caso.box), Qt::LeftButton);
       QTest::keyClick(f.focusWidget(), Qt::Key_V, Qt::ControlModifier);
       EXPECT_EQ(testoBox(f, caso.box), caso.atteso) << caso.box;

@@ -193,9 +193,30 @@ void setFixedBackground(QWidget* control, const QColor& colour) {
   control->setPalette(colours);
 }
 
+namespace {
+
+// The wheel over a closed list the user is not in goes on to what holds it: a user
+// scrolling the window must not change a choice he does not see changing. The list he has
+// entered, and its open list, still take the wheel.
+class RotellaOltreLista : public QObject {
+ public:
+  explicit RotellaOltreLista(QObject* lista) : QObject(lista) {}
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (evento->type() != QEvent::Wheel || oggetto != parent()) return false;
+    if (static_cast<QWidget*>(oggetto)->hasFocus()) return false;
+    evento->ignore();
+    return true;
+  }
+};
+
+}  // namespace
+
 QComboBox* newComboBox(QWidget* parent, std::string_view name) {
   auto* list = newControl<QComboBox>(parent, name);
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  list->installEventFilter(new RotellaOltreLista(list));
   return list;
 }
 

@@ -65,7 +65,8 @@ QColor readableTextOn(const QColor& background);
 // colour itself where it stands apart from it, else mixed with black or white, whichever
 // reads there, until it does (a dark blue frame turns light blue on a dark desktop).
 QColor highlightOn(const QColor& colour, const QColor& background);
-// A drop-down list as wide as its longest entry.
+// A drop-down list as wide as its longest entry; the mouse wheel over it, while the user is
+// not in it, scrolls what holds it and leaves its choice alone.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in
 // column 0 and the label (named `labelName`) in column 1 of row `row` of `grid`, both

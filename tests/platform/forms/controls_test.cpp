@@ -11,10 +11,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -67,6 +68,35 @@ TEST(Controls, AHighlightStandsApartFromItsBackground) {
     EXPECT_GE(qGray(disegnato.rgb()) - qGray(scuro.rgb()), 80) << colore.name().toStdString();
     EXPECT_EQ(disegnato.hue(), colore.hue()) << colore.name().toStdString();
   }
+}
+
+// A user scrolling a window with the pointer over a drop-down list would change the list's
+// choice unseen: the wheel scrolls what holds the list unless the user is in the list.
+TEST(Controls, TheWheelOverADropDownListChangesItsChoiceOnlyWhenTheUserIsInIt) {
+  QWidget form;
+  QComboBox* list = newComboBox(&form, "CmbCodPag");
+  QLineEdit* altra = newTextBox(&form, "txtNote");
+  list->addItems({"1 - Bonifico", "2 - Assegno", "3 - Carta"});
+  list->setCurrentIndex(1);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  auto rotella = [&](int verso) {
+    const QPointF centro = QRectF(list->rect()).center();
+    QWheelEvent evento(centro, list->mapToGlobal(centro), QPoint(), QPoint(0, verso), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &evento);
+    return evento.isAccepted();
+  };
+  altra->setFocus();
+  ASSERT_FALSE(list->hasFocus());
+  for (const int verso : {-120, 120}) {
+    EXPECT_FALSE(rotella(verso)) << "left for what holds the list to scroll";
+    EXPECT_EQ(list->currentIndex(), 1) << verso;
+  }
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  rotella(-120);
+  EXPECT_EQ(list->currentIndex(), 2);
 }
 
 TEST(Controls, AmountsShowTheirCurrencysSeparators) {
