@@ -101,23 +101,34 @@ std::string senzaPrimoRecord(const std::string& s) {
 // Cut after the last whole line of the first half: every record that came is well formed.
 std::string metaARighe(const std::string& s) { return s.substr(0, s.rfind("\r\n", s.size() / 2) + 2); }
 
+// The faults every reply below is tried with (a drip differs by the reply's size).
+const CasoScarico kChiudeAMeta{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}};
+const CasoScarico kLunghezzaPiuCortaDelCorpo{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}};
+const CasoScarico kStato500SenzaCorpo{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}};
+const CasoScarico kStato500ConPagina{"Stato500ConPagina", {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}};
+const CasoScarico kStato404ConTesto{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}};
+const CasoScarico kPayloadVuoto{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}};
+const CasoScarico kPayloadTroncato{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}};
+const CasoScarico kPayloadTroncatoAFineRiga{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}};
+const CasoScarico kPayloadSenzaUnRecord{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}};
+const CasoScarico kPayloadPrecedente{"PayloadPrecedente", {.tipo = Difetto::Precedente}};
+
 INSTANTIATE_TEST_SUITE_P(
     Guasti, ScaricoDifettoso,
     ::testing::Values(
         CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 20}},
-        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
+        kChiudeAMeta,
         CasoScarico{"LunghezzaOltreIlCorpo", {.tipo = Difetto::LunghezzaLunga}},
-        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
-        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
-        CasoScarico{"Stato500ConPagina",
-                    {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}},
-        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
+        kLunghezzaPiuCortaDelCorpo,
+        kStato500SenzaCorpo,
+        kStato500ConPagina,
+        kStato404ConTesto,
         CasoScarico{"Stato302", {.tipo = Difetto::Stato, .stato = 302}},
-        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
-        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
-        CasoScarico{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}},
-        CasoScarico{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}},
-        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
+        kPayloadVuoto,
+        kPayloadTroncato,
+        kPayloadTroncatoAFineRiga,
+        kPayloadSenzaUnRecord,
+        kPayloadPrecedente),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
@@ -147,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, AvvioDifettoso,
     ::testing::Values(
         CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 400}},
-        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
-        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
-        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}}),
+        kChiudeAMeta,
+        kStato500SenzaCorpo,
+        kPayloadVuoto),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // A reply that still holds both versions, cut after them, followed by tens of megabytes or
@@ -165,7 +176,7 @@ TEST_P(VersioneLeggibile, TheVersionCheckReadsWhatCame) {
 INSTANTIATE_TEST_SUITE_P(
     Guasti, VersioneLeggibile,
     ::testing::Values(
-        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
+        kPayloadTroncato,
         // Some 125 bytes with their head, 22 ms apart: under 3 of the 4 seconds allowed.
         CasoScarico{"GocciolaSottoIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 22}},
         CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
@@ -220,16 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, CommittentiDifettosi,
     ::testing::Values(
         CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 40}},
-        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
-        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
-        CasoScarico{"Stato500ConPagina",
-                    {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}},
-        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
-        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
-        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
-        CasoScarico{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}},
-        CasoScarico{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}},
-        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
+        kChiudeAMeta,
+        kLunghezzaPiuCortaDelCorpo,
+        kStato500ConPagina,
+        kStato404ConTesto,
+        kPayloadVuoto,
+        kPayloadTroncato,
+        kPayloadTroncatoAFineRiga,
+        kPayloadSenzaUnRecord,
+        kPayloadPrecedente),
     [](const auto& info) { return std::string(info.param.nome); });
 
 // The refresh of the course data, its reply spoilt: no success is told, the codes already
@@ -268,13 +278,13 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, AggiornamentoDifettoso,
     ::testing::Values(
         CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 20}},
-        CasoScarico{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}},
-        CasoScarico{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}},
-        CasoScarico{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}},
-        CasoScarico{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}},
-        CasoScarico{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}},
-        CasoScarico{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}},
-        CasoScarico{"PayloadPrecedente", {.tipo = Difetto::Precedente}}),
+        kChiudeAMeta,
+        kLunghezzaPiuCortaDelCorpo,
+        kStato500SenzaCorpo,
+        kStato404ConTesto,
+        kPayloadVuoto,
+        kPayloadTroncato,
+        kPayloadPrecedente),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
