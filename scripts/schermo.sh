@@ -118,6 +118,13 @@ attendi_finestra() {
       return 0
     fi
     [ -n "$rispondi" ] && [ -n "$nome" ] && xdotool key Return
+    # Without a window manager the focus may be left to the pointer once a notice closes:
+    # the window awaited, when it is there, is given it.
+    if [ -z "$nome" ]; then
+      local finestra
+      finestra="$(xdotool search --onlyvisible --name "$modello" 2>/dev/null | head -1 || true)"
+      [ -n "$finestra" ] && xdotool windowfocus "$finestra" 2>/dev/null || true
+    fi
     sleep 0.5
   done
   echo "screenshot: no window like '$modello' (focus: '$nome')" >&2
