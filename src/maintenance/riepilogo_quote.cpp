@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "cif/documento_cif.h"
 #include "cif/quote_cif.h"
@@ -91,12 +92,20 @@ bool riepilogoPronto(db::Connection& connessione) {
   }
 }
 
-bool esisteNelRiepilogo(db::Connection& connessione, std::string_view condizione) {
-  if (!riepilogoPronto(connessione)) return true;
+// Whether a row of the summary meets `condizione` (its parameters `valori`); the summary
+// already made.
+bool rigaNelRiepilogo(db::Connection& connessione, std::string_view condizione,
+                      const std::vector<Variant>& valori = {}) {
   return !connessione
               .scalar(std::string("SELECT 1 FROM temp.") + Riepilogo + " WHERE " +
-                      std::string(condizione) + " LIMIT 1")
+                          std::string(condizione) + " LIMIT 1",
+                      valori)
               .isNull();
+}
+
+bool esisteNelRiepilogo(db::Connection& connessione, std::string_view condizione) {
+  if (!riepilogoPronto(connessione)) return true;
+  return rigaNelRiepilogo(connessione, condizione);
 }
 
 }  // namespace
@@ -122,12 +131,10 @@ bool QuoteCIFAnnualita(db::Connection& connessione) {
 bool QuoteCIFPratica(db::Connection& connessione, const std::string& numPratica, bool forfait) {
   if (!riepilogoPronto(connessione))
     return forfait ? EsisteCIFForfaitPratica(numPratica) : EsisteCIFAnnualitaPratica(numPratica);
-  return connessione
-             .scalar(std::string("SELECT count(*) FROM temp.") + Riepilogo +
-                         " WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)"
-                         " AND " + (forfait ? "CIFForfait" : "CIFAnnualita"),
-                     {numPratica})
-             .number() > 0;
+  return rigaNelRiepilogo(
+      connessione, std::string("IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1) AND ") +
+                       (forfait ? "CIFForfait" : "CIFAnnualita"),
+      {numPratica});
 }
 
 void ScartaRiepilogoQuote(db::Connection& connessione) { scartaRiepilogo(connessione); }

@@ -67,6 +67,8 @@ struct CasoScarico {
 };
 
 void PrintTo(const CasoScarico& c, std::ostream* os) { *os << c.nome; }
+// Each case's test named after its fault.
+std::string nomeDelCaso(const ::testing::TestParamInfo<CasoScarico>& info) { return info.param.nome; }
 
 class ScaricoDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
 
@@ -129,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         kPayloadTroncatoAFineRiga,
         kPayloadSenzaUnRecord,
         kPayloadPrecedente),
-    [](const auto& info) { return std::string(info.param.nome); });
+    nomeDelCaso);
 
 }  // namespace
 }  // namespace vordan::percorsi
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         kChiudeAMeta,
         kStato500SenzaCorpo,
         kPayloadVuoto),
-    [](const auto& info) { return std::string(info.param.nome); });
+    nomeDelCaso);
 
 // A reply that still holds both versions, cut after them, followed by tens of megabytes or
 // dripping to its end just inside the time allowed, gives its verdict, and the start goes on.
@@ -180,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Some 125 bytes with their head, 22 ms apart: under 3 of the 4 seconds allowed.
         CasoScarico{"GocciolaSottoIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 22}},
         CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    nomeDelCaso);
 
 }  // namespace
 }  // namespace vordan::percorsi
@@ -240,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         kPayloadTroncatoAFineRiga,
         kPayloadSenzaUnRecord,
         kPayloadPrecedente),
-    [](const auto& info) { return std::string(info.param.nome); });
+    nomeDelCaso);
 
 // The refresh of the course data, its reply spoilt: no success is told, the codes already
 // there stay, and the refresh again, the administration mended, fills every activity.
@@ -285,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
         kPayloadVuoto,
         kPayloadTroncato,
         kPayloadPrecedente),
-    [](const auto& info) { return std::string(info.param.nome); });
+    nomeDelCaso);
 
 }  // namespace
 }  // namespace vordan::percorsi
