@@ -148,9 +148,6 @@ bool rispostaBuona(FinestraRichiesta& f, const Segnalazione& segnala) {
   }
   // The user cancelled: the server said nothing, and whoever cancelled tells it.
   if (TrasferimentoAnnullato(f.risposta)) return false;
-  // A transfer that broke off brought no words of the server to quote: the transfer
-  // handler has told the user already.
-  if (!f.risposta.riuscita() && f.risposta.risposta.empty()) return false;
   if (esito == EsitoRisposta::PaginaHtml)
     GestisciPaginaErrore(testo, segnala.messaggioPagina);
   else if (segnala.messaggioErrore)

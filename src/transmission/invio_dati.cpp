@@ -216,8 +216,6 @@ EsitoInvio ClassificaInvio(const StatoRichiesta& richiesta) {
   if (richiesta.riuscita() && contiene(risposta, SuccessoUpload)) return EsitoInvio::Riuscito;
   if (richiesta.codiceErrore == transfer::ErrInvalidCA) return EsitoInvio::CertificatoRifiutato;
   if (richiesta.codiceErrore != 0) return EsitoInvio::ConnessioneFallita;
-  // A reply with nothing in it is no refusal to quote: the file did not get through.
-  if (risposta.find_first_not_of(" \t\r\n") == std::string::npos) return EsitoInvio::ConnessioneFallita;
   // A transfer that never completed and left no code has nothing to show but its text.
   if (ContienePaginaHtml(risposta, TestHtml::InizioTag)) return EsitoInvio::PaginaHtml;
   return EsitoInvio::Rifiutato;

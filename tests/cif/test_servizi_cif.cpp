@@ -321,9 +321,10 @@ TEST_F(ServiziCif, HtmlErroreAndDroppedRepliesFailWithTheirMessages) {
     avvia({"--guasto", "chiudi"});
     cif::FinestraRichiesta main = finestra(FinestraCif::Main);
     EXPECT_FALSE(cif::ScriviFlagSceltaCIF(main, "S"));
-    // The transfer's own message only: the server said nothing to quote.
-    ASSERT_EQ(rt.messages.size(), 1u);
+    // The transfer's own message, then the operation's with an empty server text.
+    ASSERT_EQ(rt.messages.size(), 2u);
     EXPECT_EQ(rt.messages[0].title, "Errore di trasmissione");
+    EXPECT_EQ(rt.messages[1].title + "|" + rt.messages[1].text, operazioneNonRiuscita + coda);
     EXPECT_EQ(alPonte().size(), 1u);  // nothing read back
     EXPECT_FALSE(rt.hourglass());
   }
