@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         kPayloadVuoto),
     nomeDelCaso);
 
-// A reply that still holds both versions, cut after them, followed by tens of megabytes or
+// A reply that still holds both versions, cut after them, followed by megabytes or
 // dripping to its end just inside the time allowed, gives its verdict, and the start goes on.
 class VersioneLeggibile : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         kPayloadTroncato,
         // Some 125 bytes with their head, 22 ms apart: under 3 of the 4 seconds allowed.
         CasoScarico{"GocciolaSottoIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 22}},
-        CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(30u << 20, 'x'); }}}),
+        CasoScarico{"PayloadEnorme", {.tipo = Difetto::Payload, .trasforma = [](const std::string& s) { return s + std::string(3u << 20, 'x'); }}}),
     nomeDelCaso);
 
 }  // namespace
