@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,41 +13,13 @@
 #include "comandi_form.h"
 #include "percorso.h"
 #include "principale/main_comandi.h"
-#include "server_difettoso.h"
+#include "rete_difettosa.h"
 
 namespace vordan::percorsi {
 namespace {
 
-class ReteDifettosa : public Percorso {
+class ScaricoDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
  protected:
-  void SetUp() override {
-    Percorso::SetUp();
-    difettoso.emplace(server->indirizzo());
-    // Every address at the faulty administration; limits of a few seconds, so that a
-    // dripping reply ends well inside the test's time.
-    const fs::path ini = demo() / "Vordan.INI";
-    std::string testo = testing::readBytes(ini);
-    testo = std::regex_replace(testo, std::regex(server->indirizzo()), difettoso->indirizzo());
-    testo = std::regex_replace(testo, std::regex("\\[CONNESSIONE\\]"),
-                               "[CONNESSIONE]\r\nTempoLimiteRichiesta=3\r\nTempoMassimoRichiesta=4");
-    testing::writeBytes(ini, testo);
-  }
-  void TearDown() override {
-    difettoso.reset();
-    Percorso::TearDown();
-  }
-
-  // The messages shown hold no empty server error, and none of `successo`.
-  void nessunSuccessoNeMessaggioVuoto(const std::string& successo) {
-    const std::vector<std::string> messaggi = notizie();
-    EXPECT_FALSE(messaggi.empty());
-    for (const std::string& m : messaggi) {
-      EXPECT_EQ(m.find(successo), std::string::npos) << m;
-      const auto vuoto = m.find("Errore restituito dal Server");
-      EXPECT_TRUE(vuoto == std::string::npos || m.find_first_not_of(" :\r\n", vuoto + 28) != std::string::npos) << m;
-    }
-  }
-
   // What the dossier download leaves of `p` and of the reference tables.
   std::string lasciato(const PraticaDemo& p) {
     std::string s = valore("SELECT count(*) FROM Corsi WHERE NumPratica = '" + p.numPratica + "'");
@@ -57,20 +28,7 @@ class ReteDifettosa : public Percorso {
       s += std::string(" ") + tabella + "=" + valore(std::string("SELECT count(*) FROM ") + tabella);
     return s;
   }
-
-  std::optional<ServerDifettoso> difettoso;
 };
-
-struct CasoScarico {
-  const char* nome;
-  Difetto difetto;
-};
-
-void PrintTo(const CasoScarico& c, std::ostream* os) { *os << c.nome; }
-// Each case's test named after its fault.
-std::string nomeDelCaso(const ::testing::TestParamInfo<CasoScarico>& info) { return info.param.nome; }
-
-class ScaricoDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
 
 // The own dossier's download, its reply spoilt: the dossier is not taken as loaded, the
 // reference tables that come with it stay as they were, and the download again, the
@@ -94,33 +52,12 @@ TEST_P(ScaricoDifettoso, LeavesNothingHalfLoadedAndTheNextDownloadWorks) {
             std::to_string(recordFixture(p, "datipratiche.txt", "corsi.txt").size()));
 }
 
-std::string meta(const std::string& s) { return s.substr(0, s.size() / 2); }
-// The first record line lost on the way, every other byte there.
-std::string senzaPrimoRecord(const std::string& s) {
-  const auto riga = s.find("\r\n#");
-  return riga == std::string::npos ? s : s.substr(0, riga) + s.substr(s.find("\r\n", riga + 2));
-}
-// Cut after the last whole line of the first half: every record that came is well formed.
-std::string metaARighe(const std::string& s) { return s.substr(0, s.rfind("\r\n", s.size() / 2) + 2); }
-
-// The faults every reply below is tried with (a drip differs by the reply's size).
-const CasoScarico kChiudeAMeta{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}};
-const CasoScarico kLunghezzaPiuCortaDelCorpo{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}};
-const CasoScarico kStato500SenzaCorpo{"Stato500SenzaCorpo", {.tipo = Difetto::Stato, .stato = 500}};
-const CasoScarico kStato500ConPagina{"Stato500ConPagina", {.tipo = Difetto::Stato, .stato = 500, .corpo = "<html><body>Internal error</body></html>"}};
-const CasoScarico kStato404ConTesto{"Stato404ConTesto", {.tipo = Difetto::Stato, .stato = 404, .corpo = "Not Found"}};
-const CasoScarico kPayloadVuoto{"PayloadVuoto", {.tipo = Difetto::Payload, .trasforma = [](const std::string&) { return std::string(); }}};
-const CasoScarico kPayloadTroncato{"PayloadTroncato", {.tipo = Difetto::Payload, .trasforma = meta}};
-const CasoScarico kPayloadTroncatoAFineRiga{"PayloadTroncatoAFineRiga", {.tipo = Difetto::Payload, .trasforma = metaARighe}};
-const CasoScarico kPayloadSenzaUnRecord{"PayloadSenzaUnRecord", {.tipo = Difetto::Payload, .trasforma = senzaPrimoRecord}};
-const CasoScarico kPayloadPrecedente{"PayloadPrecedente", {.tipo = Difetto::Precedente}};
-
 INSTANTIATE_TEST_SUITE_P(
     Guasti, ScaricoDifettoso,
     ::testing::Values(
         CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 20}},
         kChiudeAMeta,
-        CasoScarico{"LunghezzaOltreIlCorpo", {.tipo = Difetto::LunghezzaLunga}},
+        kLunghezzaOltreIlCorpo,
         kLunghezzaPiuCortaDelCorpo,
         kStato500SenzaCorpo,
         kStato500ConPagina,
