@@ -51,6 +51,10 @@ class FiltroTastiBox : public QObject {
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
     if (oggetto != &box_) return false;
+    // A read-only box (a computed amount, a locked one) takes no key, paste or drop: the
+    // filter has nothing to let through, change or refuse there, and inserting what it
+    // changes ("." into ",") would write into the box past its own guard.
+    if (box_.isReadOnly()) return false;
     switch (evento->type()) {
       case QEvent::KeyPress:
         return tasto(*static_cast<QKeyEvent*>(evento));
@@ -67,7 +71,7 @@ class FiltroTastiBox : public QObject {
  private:
   bool tasto(const QKeyEvent& tasto) {
     if (tasto.matches(QKeySequence::Paste)) {
-      if (!box_.isReadOnly()) incolla();
+      incolla();
       return true;
     }
     if (tasto.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
@@ -112,6 +116,7 @@ class FiltroTastiBox : public QObject {
   }
 
   void incolla() {
+    if (box_.isReadOnly()) return;  // the menu's Paste may outlive the box's change of state
     const QString pulito = ripulito(QGuiApplication::clipboard()->text());
     if (!pulito.isEmpty() || box_.hasSelectedText()) box_.insert(pulito);
   }
@@ -120,7 +125,7 @@ class FiltroTastiBox : public QObject {
   // is left to the box (moving a piece within it included); another goes in cleaned, where
   // it was dropped, as a copy, so that the box it was dragged from keeps its text.
   bool lascia(QDropEvent& evento) {
-    if (box_.isReadOnly() || !evento.mimeData()->hasText()) return false;
+    if (!evento.mimeData()->hasText()) return false;
     const QString testo = evento.mimeData()->text();
     const QString pulito = ripulito(testo);
     if (pulito == testo) return false;
