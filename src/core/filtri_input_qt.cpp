@@ -51,10 +51,6 @@ class FiltroTastiBox : public QObject {
  protected:
   bool eventFilter(QObject* oggetto, QEvent* evento) override {
     if (oggetto != &box_) return false;
-    // A read-only box (a computed amount, a locked one) takes no key, paste or drop: the
-    // filter has nothing to let through, change or refuse there, and inserting what it
-    // changes ("." into ",") would write into the box past its own guard.
-    if (box_.isReadOnly()) return false;
     switch (evento->type()) {
       case QEvent::KeyPress:
         return tasto(*static_cast<QKeyEvent*>(evento));
@@ -71,7 +67,7 @@ class FiltroTastiBox : public QObject {
  private:
   bool tasto(const QKeyEvent& tasto) {
     if (tasto.matches(QKeySequence::Paste)) {
-      incolla();
+      if (!box_.isReadOnly()) incolla();
       return true;
     }
     if (tasto.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
@@ -90,7 +86,9 @@ class FiltroTastiBox : public QObject {
       }
     }
     if (inserito == battuto) return false;
-    if (!inserito.isEmpty()) box_.insert(inserito);
+    // A read-only box (a computed amount, a locked one) still tells a refused key, but what
+    // the filter changes ("." into ",") is never written into it past its own guard.
+    if (!inserito.isEmpty() && !box_.isReadOnly()) box_.insert(inserito);
     return true;
   }
 
@@ -125,7 +123,7 @@ class FiltroTastiBox : public QObject {
   // is left to the box (moving a piece within it included); another goes in cleaned, where
   // it was dropped, as a copy, so that the box it was dragged from keeps its text.
   bool lascia(QDropEvent& evento) {
-    if (!evento.mimeData()->hasText()) return false;
+    if (box_.isReadOnly() || !evento.mimeData()->hasText()) return false;
     const QString testo = evento.mimeData()->text();
     const QString pulito = ripulito(testo);
     if (pulito == testo) return false;

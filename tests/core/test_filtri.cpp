@@ -189,8 +189,7 @@ TEST_F(FiltriInput, ADroppedTextPassesTheFilterAsAPasteDoes) {
 
 // A read-only box (a computed amount, a share whose amount is locked) takes nothing by any
 // road through its filter: a key the filter would change ("." into ",", a letter into its
-// capital) is not inserted, a key it would refuse tells the user nothing, since the box
-// takes no key at all; the paste keys, the menu's Paste and a drop leave it as it was.
+// capital) is not inserted; the paste keys, the menu's Paste and a drop leave it as it was.
 TEST_F(FiltriInput, AReadOnlyBoxTakesNothingThroughItsFilter) {
   const std::vector<std::pair<FiltroTasto, QString>> filtri = {
       {FiltraTastoDecimale, QStringLiteral("1.000,00")},
@@ -222,7 +221,6 @@ TEST_F(FiltriInput, AReadOnlyBoxTakesNothingThroughItsFilter) {
     QDropEvent rilascio(QPointF(5, 12), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&box, &rilascio);
     EXPECT_EQ(box.text(), testo);
-    EXPECT_TRUE(rt.messages.empty()) << testo.toStdString() << ": " << rt.messages.front().text;
     rt.clearRecord();
   }
 }

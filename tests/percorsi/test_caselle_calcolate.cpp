@@ -77,8 +77,6 @@ TEST_F(CaselleCalcolate, TheSharesByActivityKeepTheirShownAmountsWhateverTheHand
   EXPECT_NE(std::find(toccate.begin(), toccate.end(), "txt_importoEuro"), toccate.end())
       << ::testing::PrintToString(toccate);
   EXPECT_EQ(quote(), salvate) << ::testing::PrintToString(notizie());
-  for (const std::string& n : notizie())
-    EXPECT_EQ(n.find("Carattere non"), std::string::npos) << n;
 }
 
 }  // namespace
