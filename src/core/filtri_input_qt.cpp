@@ -86,7 +86,9 @@ class FiltroTastiBox : public QObject {
       }
     }
     if (inserito == battuto) return false;
-    if (!inserito.isEmpty()) box_.insert(inserito);
+    // A read-only box (a computed amount, a locked one) still tells a refused key, but what
+    // the filter changes ("." into ",") is never written into it past its own guard.
+    if (!inserito.isEmpty() && !box_.isReadOnly()) box_.insert(inserito);
     return true;
   }
 
@@ -112,6 +114,7 @@ class FiltroTastiBox : public QObject {
   }
 
   void incolla() {
+    if (box_.isReadOnly()) return;  // the menu's Paste may outlive the box's change of state
     const QString pulito = ripulito(QGuiApplication::clipboard()->text());
     if (!pulito.isEmpty() || box_.hasSelectedText()) box_.insert(pulito);
   }

@@ -187,6 +187,44 @@ TEST_F(FiltriInput, ADroppedTextPassesTheFilterAsAPasteDoes) {
   EXPECT_EQ(rt.messages.size(), 2u);
 }
 
+// A read-only box (a computed amount, a share whose amount is locked) takes nothing by any
+// road through its filter: a key the filter would change ("." into ",", a letter into its
+// capital) is not inserted; the paste keys, the menu's Paste and a drop leave it as it was.
+TEST_F(FiltriInput, AReadOnlyBoxTakesNothingThroughItsFilter) {
+  const std::vector<std::pair<FiltroTasto, QString>> filtri = {
+      {FiltraTastoDecimale, QStringLiteral("1.000,00")},
+      {FiltraTastoNumerico, QStringLiteral("1.936.270")},
+      {FiltraTastoMaiuscolo, QStringLiteral("RSSMRA")},
+      {FiltraTastoDescrittivo, QStringLiteral("Aula")}};
+  QGuiApplication::clipboard()->setText(QStringLiteral("9.a#,b"));
+  for (const auto& [filtro, testo] : filtri) {
+    QLineEdit box;
+    box.resize(300, 24);
+    applicaFiltroTasto(box, filtro);
+    box.setText(testo);
+    box.setReadOnly(true);
+    for (const char* c : {".", ",", "a", "#", "5", "\b"}) digita(box, QString::fromUtf8(c));
+    QKeyEvent ctrlV(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(&box, &ctrlV);
+    QKeyEvent shiftIns(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&box, &shiftIns);
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(&box, &clic);
+    if (auto* menu = box.findChild<QMenu*>()) {
+      for (QAction* a : menu->actions()) a->trigger();
+      menu->close();
+    }
+    QMimeData dati;
+    dati.setText(QStringLiteral("7a"));
+    QDragEnterEvent entra(QPoint(5, 12), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &entra);
+    QDropEvent rilascio(QPointF(5, 12), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &rilascio);
+    EXPECT_EQ(box.text(), testo);
+    rt.clearRecord();
+  }
+}
+
 struct CasoImporto {
   std::string testo;
   int cursore;

@@ -84,6 +84,9 @@ TEST(ImportiDocumento, LeavingAEuroBoxRoundsItOrRefusesWhatIsNoAmount) {
       {"", true, "", ""},
       {"12,3,4", false, "12,3,4", ""},
       {"12a", false, "12a", ""},
+      // A lone sign or comma is no amount: refused, its twin left empty, not "0".
+      {",", false, ",", ""},
+      {"-", false, "-", ""},
   };
   for (const auto& c : casi) {
     ImportiDocumento importi;
