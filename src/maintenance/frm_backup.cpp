@@ -131,7 +131,7 @@ QHBoxLayout* piede(QPushButton* conferma, QPushButton* esci) {
 frmBackup::frmBackup() : FormConAiuto("frmBackup", ArgomentoAiuto) {
   setWindowTitle(forms::toQt("Salvataggio/Recupero Dati"));
   auto* layout = new QVBoxLayout(this);
-  SSTab1 = forms::newControl<QTabWidget>(this, "SSTab1");
+  SSTab1 = forms::newTabs(this, "SSTab1");
   layout->addWidget(SSTab1);
 
   auto* salvataggio = new QWidget;

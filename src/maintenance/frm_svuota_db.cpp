@@ -82,7 +82,7 @@ class FrmSvuotaDB final : public forms::Form {
 FrmSvuotaDB::FrmSvuotaDB() : forms::Form("FrmSvuotaDB") {
   setWindowTitle(toQt("Cancellazione dalla Base Dati di ..."));
   auto* layout = new QVBoxLayout(this);
-  SSTab1 = forms::newControl<QTabWidget>(this, "SSTab1");
+  SSTab1 = forms::newTabs(this, "SSTab1");
   layout->addWidget(SSTab1, 1);
 
   // Tab 0: the dossiers, the list of those to empty and the command.

@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -158,6 +159,12 @@ QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view 
 
 QLineEdit* newTextBox(QWidget* parent, std::string_view name) {
   return newControl<QLineEdit>(parent, name);
+}
+
+QTabWidget* newTabs(QWidget* parent, std::string_view name) {
+  auto* tabs = newControl<QTabWidget>(parent, name);
+  tabs->setUsesScrollButtons(false);
+  return tabs;
 }
 
 void makeComputedBox(QLineEdit* box) {

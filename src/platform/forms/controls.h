@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 class QTableWidget;
 class QVariant;
@@ -50,6 +51,9 @@ QCheckBox* newCheckBox(QWidget* parent, std::string_view name, std::string_view 
 QRadioButton* newOption(QWidget* parent, std::string_view name, std::string_view text);
 QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view title = {});
 QLineEdit* newTextBox(QWidget* parent, std::string_view name);
+// Tabs whose captions always show whole: with a large desktop font the window grows to
+// hold them, instead of hiding the last ones behind scroll arrows.
+QTabWidget* newTabs(QWidget* parent, std::string_view name);
 // Makes `box` show a value its form computes: read-only, taking the focus on a click but
 // not from the Tab key. A click moves the focus there, so what is typed next reaches the
 // box (which changes nothing) and never the box that had the focus before.

@@ -12,7 +12,10 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QLabel>
@@ -72,6 +75,29 @@ TEST(Controls, AHighlightStandsApartFromItsBackground) {
 
 // A user scrolling a window with the pointer over a drop-down list would change the list's
 // choice unseen: the wheel scrolls what holds the list unless the user is in the list.
+// With a large desktop font the captions of a window's tabs need more room than the window
+// was opened with: the window grows to hold them all, none left behind scroll arrows.
+TEST(Controls, EveryTabCaptionShowsWholeWithALargeFont) {
+  const QFont desktop = QApplication::font();
+  QFont large = desktop;
+  large.setPointSize(14);
+  QApplication::setFont(large);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QTabWidget* tabs = forms::newTabs(&window, "schede");
+  layout->addWidget(tabs);
+  for (const char* caption : {"Quote Parte a Livello di Pratica",
+                              "Quote Parte a Livello di Sede/Organismo", "Giustificativi di spesa"})
+    tabs->addTab(new QWidget, QString::fromUtf8(caption));
+  window.resize(720, 560);
+  window.show();
+  QApplication::processEvents();
+  QTabBar* bar = tabs->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    EXPECT_LE(bar->tabRect(i).right(), bar->width() - 1) << bar->tabText(i).toStdString();
+  QApplication::setFont(desktop);
+}
+
 TEST(Controls, TheWheelOverADropDownListChangesItsChoiceOnlyWhenTheUserIsInIt) {
   QWidget form;
   QComboBox* list = newComboBox(&form, "CmbCodPag");
