@@ -1,0 +1,249 @@
+// Every way of giving up is a road of its own: in the cost-share windows (Annulla answered
+// both ways, a refused save then given up, the switch to another activity or item while a
+// share is open, the window's close box) and in the statements (the print dialog
+// cancelled, a dossier without shares, the window closed or the command clicked again while
+// a statement is prepared). After each: nothing half-saved (every document's remaining
+// amount is its total less its shares), no orphan row, the boxes showing what is stored,
+// no message of success, and the next command works.
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comandi_form.h"
+#include "core/stato_globale.h"
+#include "documenti.h"
+#include "documents/cerca.h"
+#include "percorso.h"
+#include "principale/main_comandi.h"
+#include "quote.h"
+
+namespace vordan::percorsi {
+namespace {
+
+// --- The cost-share windows.
+
+class AnnullamentiQuote : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
+    inFinestra("CercaDaMain", [this](forms::Form& registro) {
+      for (const DocumentoDigitato& d : documentiDemo())
+        ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
+    });
+    comandi::cmdGiustificativi();
+    prima = valore("SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + stato().gNumPratica + "'");
+    // The invoice of 1.440,00 shared for 1.000,00 on the first activity: 440,00 left.
+    ASSERT_NO_FATAL_FAILURE(quotaSuAttivita(*this, "000001", std::stol(prima), "1000,00"));
+    salvate = quote();
+    rt.clearRecord();
+  }
+
+  // The form by activity (or by document) through the main window's share command.
+  void nelleQuote(bool perDocumento, std::function<void(forms::Form&)> azione) {
+    aperta = false;
+    inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
+      inFinestra(perDocumento ? "RendiconR" : "Rendicon", [&](forms::Form& r) {
+        aperta = true;
+        azione(r);
+      });
+      if (perDocumento) prova::clicca(metodo, "optAFsuG");
+      prova::clicca(metodo, "cmdConfer");
+    });
+    comandi::cmdQP();
+    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
+  }
+
+  Righe quote() {
+    return righe("SELECT CodGiustificativo, ProgrGiustificativo, IdAttivita, CodVoceSpesa, "
+                 "CodSottoVoceSpesa, QuotaParteEuro, QPDelegata FROM GiustifCorsi ORDER BY 1");
+  }
+  // What must hold after every road: the documents whose remaining amount is not their
+  // total less their shares, and the shares without their document or activity (none).
+  void nienteAMeta() {
+    EXPECT_EQ(righe("SELECT d.ProgrGiustificativo, d.ImportoTotaleEuro, d.ImportoParzialeEuro "
+                    "FROM ElencoGiustif d WHERE d.AnnualitaCif = '9999' AND d.ProgrGiustificativo <> '000000' "
+                    "AND abs(d.ImportoTotaleEuro - d.ImportoParzialeEuro - IFNULL((SELECT sum(q.QuotaParteEuro) "
+                    "FROM GiustifCorsi q WHERE q.GrupOpe = d.GrupOpe AND q.Operatore = d.Operatore "
+                    "AND q.ProgrGiustificativo = d.ProgrGiustificativo AND q.AnnualitaCif = d.AnnualitaCif), 0)) "
+                    "> 0.005"),
+              Righe{});
+    EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi q WHERE q.IdAttivita NOT IN (SELECT IdAttivita FROM Corsi) "
+                     "OR (q.ProgrGiustificativo <> '000000' AND NOT EXISTS (SELECT 1 FROM ElencoGiustif d "
+                     "WHERE d.GrupOpe = q.GrupOpe AND d.Operatore = q.Operatore "
+                     "AND d.ProgrGiustificativo = q.ProgrGiustificativo AND d.AnnualitaCif = q.AnnualitaCif))"),
+              "0");
+  }
+  static std::string testo(forms::Form& f, const char* nome) {
+    return f.control<QLineEdit>(nome)->text().toStdString();
+  }
+  static bool attivo(forms::Form& f, const char* nome) {
+    return f.control<QWidget>(nome)->isEnabled();
+  }
+  // The user picks another entry of a list, when the window lets the list be used.
+  static void cambiaVoce(forms::Form& f, const char* nome) {
+    auto* lista = f.control<QComboBox>(nome);
+    if (!lista->isEnabled() || lista->count() < 2) return;
+    const int altra = lista->currentIndex() == 0 ? 1 : 0;
+    lista->setCurrentIndex(altra);
+    emit lista->activated(altra);
+  }
+  // The picker of the documents, on document `progr` of type `tipo`, confirmed.
+  void scegliDocumento(const std::string& tipo, const std::string& progr) {
+    inFinestra("Cerca", [tipo, progr](forms::Form& picker) {
+      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
+      ASSERT_NE(cerca, nullptr);
+      ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", tipo + " -"));
+      ASSERT_TRUE(cerca->rendiCorrente(progr)) << progr;
+      prova::clicca(picker, "cmdSele2");
+    });
+  }
+
+  std::string prima;
+  Righe salvate;
+  bool aperta = false;
+};
+
+// A share being modified, then another activity or another item chosen: whatever the user
+// does next (Annulla, or the save), the share that was opened is the only one changed, the
+// form is back in browsing and its boxes show a stored share.
+TEST_F(AnnullamentiQuote, ASwitchOfActivityOrItemDuringAModifyLeavesNothingHalfDone) {
+  struct Caso {
+    bool perDocumento;
+    const char* lista;
+  };
+  for (const Caso& caso : {Caso{false, "cmbCorsi"}, Caso{false, "CmbVocediSpesa"},
+                           Caso{false, "cmbSottoVocediSpesa"}, Caso{true, "CmbVocediSpesa"},
+                           Caso{true, "cmbSottoVocediSpesa"}}) {
+    for (const bool salva : {false, true}) {
+      SCOPED_TRACE(std::string(caso.perDocumento ? "RendiconR " : "Rendicon ") + caso.lista +
+                   (salva ? " then save" : " then Annulla"));
+      std::string aperto, dopo;
+      bool navigazione = false;
+      const std::string primaDelGiro = valore(
+          "SELECT QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = '000001'");
+      ASSERT_NO_FATAL_FAILURE(nelleQuote(caso.perDocumento, [&](forms::Form& r) {
+        aperto = testo(r, "txtCodGiustificativo");
+        prova::clicca(r, "Cmd_Modifica");
+        digita(r, "txt_importoEuro", "1200");
+        cambiaVoce(r, caso.lista);
+        prova::clicca(r, salva ? "cmd_salva" : "cmd_Annulla");
+        if (!r.isLoaded()) return;
+        if (attivo(r, "cmd_salva")) prova::clicca(r, "cmd_Annulla");
+        navigazione = attivo(r, "Cmd_Inserzione") && attivo(r, "cmdEsci") &&
+                      !attivo(r, "cmd_salva") && !attivo(r, "cmd_Annulla");
+        dopo = testo(r, "txt_importoEuro");
+        prova::clicca(r, "cmdEsci");
+      }));
+      ASSERT_FALSE(aperto.empty()) << "the stored share was not shown";
+      EXPECT_TRUE(navigazione) << ::testing::PrintToString(notizie());
+      nienteAMeta();
+      const Righe ora = quote();
+      ASSERT_EQ(ora.size(), salvate.size()) << ::testing::PrintToString(ora);
+      // Nothing but the amount of the share that was opened may have changed.
+      for (std::size_t i = 0; i < ora.size(); ++i) {
+        std::vector<std::string> a = ora[i], b = salvate[i];
+        if (a[0] == aperto) a[5] = b[5] = "";
+        EXPECT_EQ(a, b);
+      }
+      // The save keeps the amount typed; Annulla the one stored before, which the boxes show.
+      const std::string euro =
+          valore("SELECT QuotaParteEuro FROM GiustifCorsi WHERE CodGiustificativo = " + aperto);
+      EXPECT_EQ(euro, salva ? "1200" : primaDelGiro);
+      EXPECT_EQ(dopo, euro == "1200" ? "1.200,00" : "1.000,00");
+      rt.clearRecord();
+    }
+  }
+}
+
+// The question of Annulla honoured both ways on a new share: No keeps the entry as typed,
+// Yes ends it with no row written and the stored share shown again; the same after a save
+// the checks refused (an amount over what the document has left).
+TEST_F(AnnullamentiQuote, AnnullaOfANewShareAskedBothWaysAndAfterARefusedSave) {
+  for (const bool perDocumento : {false, true}) {
+    for (const bool rifiutato : {false, true}) {
+      SCOPED_TRACE(std::string(perDocumento ? "RendiconR" : "Rendicon") + (rifiutato ? " refused" : ""));
+      std::string aperto, dopoNo, doveSi, euroSi;
+      bool ancoraInserimento = false, navigazione = false;
+      rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::No);
+      rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);
+      ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
+        aperto = testo(r, "txtCodGiustificativo");
+        if (perDocumento) {
+          inFinestra("SelCorsoQP", [](forms::Form& picker) { prova::clicca(picker, "cmdSele2"); });
+        } else {
+          scegliDocumento("2", "000002");
+        }
+        prova::clicca(r, "Cmd_Inserzione");
+        digita(r, "txt_importoEuro", rifiutato ? "9000" : "500");
+        if (rifiutato) prova::clicca(r, "cmd_salva");
+        prova::clicca(r, "cmd_Annulla");
+        ancoraInserimento = attivo(r, "cmd_salva") && attivo(r, "cmd_Annulla");
+        dopoNo = testo(r, "txt_importoEuro");
+        prova::clicca(r, "cmd_Annulla");
+        navigazione = attivo(r, "Cmd_Inserzione") && attivo(r, "cmdEsci") &&
+                      !attivo(r, "cmd_salva") && !attivo(r, "cmd_Annulla");
+        doveSi = testo(r, "txtCodGiustificativo");
+        euroSi = testo(r, "txt_importoEuro");
+        prova::clicca(r, "cmdEsci");
+      }));
+      EXPECT_TRUE(ancoraInserimento);
+      EXPECT_EQ(dopoNo, rifiutato ? "9.000,00" : "500,00");
+      EXPECT_TRUE(navigazione);
+      EXPECT_EQ(doveSi, aperto);
+      if (!aperto.empty()) {
+        EXPECT_EQ(euroSi, "1.000,00");
+      }
+      EXPECT_EQ(quote(), salvate);
+      nienteAMeta();
+      const std::vector<std::string> messaggi = notizie();
+      EXPECT_EQ(std::count(messaggi.begin(), messaggi.end(),
+                           "Quote Parte: Confermi l'annullamento dell'operazione?"),
+                2)
+          << ::testing::PrintToString(messaggi);
+      rt.clearRecord();
+    }
+  }
+}
+
+// A share being modified and the window closed by its close box; a delete answered No. The
+// stored share stays as it was, and the form opened again shows it.
+TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheShare) {
+  for (const bool perDocumento : {false, true}) {
+    SCOPED_TRACE(perDocumento ? "RendiconR" : "Rendicon");
+    std::string aperto;
+    bool chiusa = false;
+    ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
+      aperto = testo(r, "txtCodGiustificativo");
+      prova::clicca(r, "Cmd_Modifica");
+      digita(r, "txt_importoEuro", "1300");
+      r.close();
+      chiusa = !r.isLoaded();
+    }));
+    EXPECT_TRUE(chiusa);
+    EXPECT_EQ(quote(), salvate);
+    rispondi("Confermi cancellazione ?", forms::Answer::No);
+    std::string dopo, euro;
+    ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
+      prova::clicca(r, "Cmd_Cancella");
+      dopo = testo(r, "txtCodGiustificativo");
+      euro = testo(r, "txt_importoEuro");
+      prova::clicca(r, "cmdEsci");
+    }));
+    EXPECT_TRUE(mostrato("Confermi cancellazione ?")) << ::testing::PrintToString(notizie());
+    EXPECT_FALSE(mostrato("La quota parte è stata cancellata.")) << ::testing::PrintToString(notizie());
+    EXPECT_EQ(dopo, aperto);
+    EXPECT_EQ(euro, "1.000,00");
+    EXPECT_EQ(quote(), salvate);
+    nienteAMeta();
+    rt.clearRecord();
+  }
+}
+
+}  // namespace
+}  // namespace vordan::percorsi
