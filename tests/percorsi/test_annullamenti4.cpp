@@ -7,6 +7,8 @@
 // no message of success, and the next command works.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +21,10 @@
 #include "documenti.h"
 #include "documents/cerca.h"
 #include "percorso.h"
+#include "platform/report/recording_report_output.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
+#include "stampe.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -243,6 +247,135 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
     nienteAMeta();
     rt.clearRecord();
   }
+}
+
+// --- The statements.
+
+class AnnullamentiStampe : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
+    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
+    sottovoci = righe("SELECT * FROM SottoVociSpesa ORDER BY 1, 2");
+    rt.clearRecord();
+  }
+  // The statements window through the main window's print command.
+  void nelleStampe(std::function<void(forms::Form&)> azione) {
+    bool aperta = false;
+    inFinestra("StQuoteParte", [&](forms::Form& f) {
+      aperta = true;
+      azione(f);
+    });
+    comandi::cmdStampa();
+    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
+  }
+  int quante(const std::string& testo) const {
+    int n = 0;
+    for (const auto& m : rt.messages) n += m.text == testo;
+    return n;
+  }
+  Righe sottovoci;
+};
+
+// The print dialog cancelled: no message at all, nothing printed; the next statement from
+// the same window prints and says so.
+TEST_F(AnnullamentiStampe, ThePrintDialogCancelledTellsNothingAndTheNextStatementPrints) {
+  report::RecordingReportOutput stampante;
+  report::setReportOutput(&stampante);
+  stampante.cancelledPrints = 1;
+  std::vector<std::string> dopoAnnullo;
+  std::size_t stampati = 0;
+  ASSERT_NO_FATAL_FAILURE(nelleStampe([&](forms::Form& f) {
+    prova::clicca(f, "optTutti");
+    prova::clicca(f, "cmdConfer");
+    dopoAnnullo = notizie();
+    stampati = stampante.reports.size();
+    prova::clicca(f, "cmdConfer");
+    prova::clicca(f, "cmdAnnul");
+  }));
+  EXPECT_EQ(stampante.cancelled, 1);
+  EXPECT_EQ(stampati, 0u);
+  EXPECT_TRUE(dopoAnnullo.empty()) << ::testing::PrintToString(dopoAnnullo);
+  EXPECT_FALSE(stampante.reports.empty());
+  EXPECT_EQ(quante("Stampa effettuata."), 1) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa ORDER BY 1, 2"), sottovoci);
+  report::setReportOutput(nullptr);
+}
+
+// While a statement is prepared the window waits on the message loop: its close and a second
+// click of its command come through. One statement is printed and told, the sub-item chart
+// is as before, the window stays usable (the next statement prints alike) and closes after.
+TEST_F(AnnullamentiStampe, TheCloseOrASecondClickWhileAStatementIsPreparedLeaveOneStatement) {
+  for (const char* comando : {"cmdAnnul", "cmdConfer"}) {
+    SCOPED_TRACE(comando);
+    StampantePdf stampante(demo() / (std::string("pdf_") + comando));
+    rt.runEventLoop = true;
+    bool usata = false, apertaDopo = false;
+    std::size_t primi = 0;
+    std::vector<std::string> dopoPrima;
+    ASSERT_NO_FATAL_FAILURE(nelleStampe([&](forms::Form& f) {
+      prova::clicca(f, "optTutti");
+      QTimer::singleShot(0, &f, [&] {
+        usata = true;
+        prova::clicca(f, comando);
+      });
+      prova::clicca(f, "cmdConfer");
+      dopoPrima = notizie();
+      primi = stampante.file().size();
+      apertaDopo = f.isLoaded();
+      if (!apertaDopo) return;
+      rt.clearRecord();
+      prova::clicca(f, "cmdConfer");
+      prova::clicca(f, "cmdAnnul");
+    }));
+    rt.runEventLoop = false;
+    EXPECT_TRUE(usata);
+    EXPECT_TRUE(apertaDopo);
+    EXPECT_EQ(std::count(dopoPrima.begin(), dopoPrima.end(), "Stampa Quote Parte: Stampa effettuata."), 1)
+        << ::testing::PrintToString(dopoPrima);
+    EXPECT_EQ(dopoPrima.size(), 1u) << ::testing::PrintToString(dopoPrima);
+    EXPECT_GT(primi, 0u);
+    // The next statement prints as many pages as the first.
+    EXPECT_EQ(stampante.file().size(), 2 * primi);
+    EXPECT_EQ(quante("Stampa effettuata."), 1) << ::testing::PrintToString(notizie());
+    EXPECT_EQ(righe("SELECT * FROM SottoVociSpesa ORDER BY 1, 2"), sottovoci);
+    // The daily connection is back for the main window.
+    ASSERT_TRUE(stato().gConnessione && stato().gConnessione->isOpen());
+    rt.clearRecord();
+  }
+}
+
+// A dossier without shares: the question whether to print an empty statement, answered No,
+// prints nothing and tells nothing more; answered Yes, prints the empty statement.
+class AnnullamentiStampaVuota : public Percorso {};
+
+TEST_F(AnnullamentiStampaVuota, AStatementOfADossierWithoutSharesAnsweredNoPrintsNothing) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
+  rt.clearRecord();
+  report::RecordingReportOutput stampante;
+  report::setReportOutput(&stampante);
+  rispondi("Nessuna quota parte trovata. Stampare comunque ?", forms::Answer::No);
+  rispondi("Nessuna quota parte trovata. Stampare comunque ?", forms::Answer::Yes);
+  std::vector<std::string> dopoNo;
+  std::size_t stampatiDopoNo = 1;
+  bool aperta = false;
+  inFinestra("StQuoteParte", [&](forms::Form& f) {
+    aperta = true;
+    prova::clicca(f, "optTutti");
+    prova::clicca(f, "cmdConfer");
+    dopoNo = notizie();
+    stampatiDopoNo = stampante.reports.size();
+    prova::clicca(f, "cmdConfer");
+    prova::clicca(f, "cmdAnnul");
+  });
+  comandi::cmdStampa();
+  report::setReportOutput(nullptr);
+  ASSERT_TRUE(aperta);
+  EXPECT_EQ(dopoNo, std::vector<std::string>{"Stampa Quote Parte: Nessuna quota parte trovata. Stampare comunque ?"});
+  EXPECT_EQ(stampatiDopoNo, 0u);
+  EXPECT_EQ(stampante.reports.size(), 1u);
+  EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
 }
 
 }  // namespace
