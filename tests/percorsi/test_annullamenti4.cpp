@@ -29,6 +29,11 @@
 namespace vordan::percorsi {
 namespace {
 
+std::string testoCasella(forms::Form& f, const char* nome) {
+  return f.control<QLineEdit>(nome)->text().toStdString();
+}
+bool comandoAttivo(forms::Form& f, const char* nome) { return f.control<QWidget>(nome)->isEnabled(); }
+
 // --- The cost-share windows.
 
 class AnnullamentiQuote : public Percorso {
@@ -83,12 +88,6 @@ class AnnullamentiQuote : public Percorso {
                      "AND d.ProgrGiustificativo = q.ProgrGiustificativo AND d.AnnualitaCif = q.AnnualitaCif))"),
               "0");
   }
-  static std::string testo(forms::Form& f, const char* nome) {
-    return f.control<QLineEdit>(nome)->text().toStdString();
-  }
-  static bool attivo(forms::Form& f, const char* nome) {
-    return f.control<QWidget>(nome)->isEnabled();
-  }
   // The user picks another entry of a list, when the window lets the list be used.
   static void cambiaVoce(forms::Form& f, const char* nome) {
     auto* lista = f.control<QComboBox>(nome);
@@ -132,16 +131,16 @@ TEST_F(AnnullamentiQuote, ASwitchOfActivityOrItemDuringAModifyLeavesNothingHalfD
       const std::string primaDelGiro = valore(
           "SELECT QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = '000001'");
       ASSERT_NO_FATAL_FAILURE(nelleQuote(caso.perDocumento, [&](forms::Form& r) {
-        aperto = testo(r, "txtCodGiustificativo");
+        aperto = testoCasella(r, "txtCodGiustificativo");
         prova::clicca(r, "Cmd_Modifica");
         digita(r, "txt_importoEuro", "1200");
         cambiaVoce(r, caso.lista);
         prova::clicca(r, salva ? "cmd_salva" : "cmd_Annulla");
         if (!r.isLoaded()) return;
-        if (attivo(r, "cmd_salva")) prova::clicca(r, "cmd_Annulla");
-        navigazione = attivo(r, "Cmd_Inserzione") && attivo(r, "cmdEsci") &&
-                      !attivo(r, "cmd_salva") && !attivo(r, "cmd_Annulla");
-        dopo = testo(r, "txt_importoEuro");
+        if (comandoAttivo(r, "cmd_salva")) prova::clicca(r, "cmd_Annulla");
+        navigazione = comandoAttivo(r, "Cmd_Inserzione") && comandoAttivo(r, "cmdEsci") &&
+                      !comandoAttivo(r, "cmd_salva") && !comandoAttivo(r, "cmd_Annulla");
+        dopo = testoCasella(r, "txt_importoEuro");
         prova::clicca(r, "cmdEsci");
       }));
       ASSERT_FALSE(aperto.empty()) << "the stored share was not shown";
@@ -165,7 +164,8 @@ TEST_F(AnnullamentiQuote, ASwitchOfActivityOrItemDuringAModifyLeavesNothingHalfD
   }
 }
 
-// The question of Annulla honoured both ways on a new share: No keeps the entry as typed,
+// The question of Annulla honoured both ways on a new share (the activity list touched on
+// the way): No keeps the entry as typed,
 // Yes ends it with no row written and the stored share shown again; the same after a save
 // the checks refused (an amount over what the document has left).
 TEST_F(AnnullamentiQuote, AnnullaOfANewShareAskedBothWaysAndAfterARefusedSave) {
@@ -177,7 +177,7 @@ TEST_F(AnnullamentiQuote, AnnullaOfANewShareAskedBothWaysAndAfterARefusedSave) {
       rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::No);
       rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);
       ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
-        aperto = testo(r, "txtCodGiustificativo");
+        aperto = testoCasella(r, "txtCodGiustificativo");
         if (perDocumento) {
           inFinestra("SelCorsoQP", [](forms::Form& picker) { prova::clicca(picker, "cmdSele2"); });
         } else {
@@ -185,15 +185,17 @@ TEST_F(AnnullamentiQuote, AnnullaOfANewShareAskedBothWaysAndAfterARefusedSave) {
         }
         prova::clicca(r, "Cmd_Inserzione");
         digita(r, "txt_importoEuro", rifiutato ? "9000" : "500");
+        // Another activity, when the form lets the user choose one during the entry.
+        if (!perDocumento) cambiaVoce(r, "cmbCorsi");
         if (rifiutato) prova::clicca(r, "cmd_salva");
         prova::clicca(r, "cmd_Annulla");
-        ancoraInserimento = attivo(r, "cmd_salva") && attivo(r, "cmd_Annulla");
-        dopoNo = testo(r, "txt_importoEuro");
+        ancoraInserimento = comandoAttivo(r, "cmd_salva") && comandoAttivo(r, "cmd_Annulla");
+        dopoNo = testoCasella(r, "txt_importoEuro");
         prova::clicca(r, "cmd_Annulla");
-        navigazione = attivo(r, "Cmd_Inserzione") && attivo(r, "cmdEsci") &&
-                      !attivo(r, "cmd_salva") && !attivo(r, "cmd_Annulla");
-        doveSi = testo(r, "txtCodGiustificativo");
-        euroSi = testo(r, "txt_importoEuro");
+        navigazione = comandoAttivo(r, "Cmd_Inserzione") && comandoAttivo(r, "cmdEsci") &&
+                      !comandoAttivo(r, "cmd_salva") && !comandoAttivo(r, "cmd_Annulla");
+        doveSi = testoCasella(r, "txtCodGiustificativo");
+        euroSi = testoCasella(r, "txt_importoEuro");
         prova::clicca(r, "cmdEsci");
       }));
       EXPECT_TRUE(ancoraInserimento);
@@ -223,7 +225,7 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
     std::string aperto;
     bool chiusa = false;
     ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
-      aperto = testo(r, "txtCodGiustificativo");
+      aperto = testoCasella(r, "txtCodGiustificativo");
       prova::clicca(r, "Cmd_Modifica");
       digita(r, "txt_importoEuro", "1300");
       r.close();
@@ -235,8 +237,8 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
     std::string dopo, euro;
     ASSERT_NO_FATAL_FAILURE(nelleQuote(perDocumento, [&](forms::Form& r) {
       prova::clicca(r, "Cmd_Cancella");
-      dopo = testo(r, "txtCodGiustificativo");
-      euro = testo(r, "txt_importoEuro");
+      dopo = testoCasella(r, "txtCodGiustificativo");
+      euro = testoCasella(r, "txt_importoEuro");
       prova::clicca(r, "cmdEsci");
     }));
     EXPECT_TRUE(mostrato("Confermi cancellazione ?")) << ::testing::PrintToString(notizie());
@@ -247,6 +249,110 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
     nienteAMeta();
     rt.clearRecord();
   }
+}
+
+// --- The head-office CIF shares.
+
+// The first of the operator's own dossiers whose directive has a CIF item.
+PraticaDemo praticaConVoceCIFAnnullamenti() {
+  for (const PraticaDemo& p : praticheDemo()) {
+    if (p.capofilaDiverso) continue;
+    for (const auto& r : recordFixture(p, "datipratiche.txt", "VociSpesaDirettiva.txt"))
+      if (r.size() > 3 && r[1] == p.codDiret && r[2] == p.annGest && r[3] == "S") return p;
+  }
+  return {};
+}
+
+class AnnullamentiSede : public Percorso {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    const PraticaDemo p = praticaConVoceCIFAnnullamenti();
+    ASSERT_FALSE(p.numPratica.empty());
+    ASSERT_NO_FATAL_FAILURE(primoAvvio());
+    ASSERT_NO_FATAL_FAILURE(scarica(p));
+    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    for (const DocumentoDigitato& d : documentiDemo())
+      if (d.cif) cif = d;
+    inFinestra("CercaDaMain", [&](forms::Form& registro) {
+      ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, cif));
+    });
+    comandi::cmdGiustificativi();
+    ASSERT_NO_FATAL_FAILURE(nellaSede([this](forms::Form& f) {
+      sceltaCIF();
+      prova::clicca(f, "Cmd_Inserzione");
+      digita(f, "txt_importoEuro", "600");
+      prova::clicca(f, "cmd_salva");
+    }));
+    salvate = sede();
+    ASSERT_EQ(salvate.size(), 1u) << ::testing::PrintToString(notizie());
+    rt.clearRecord();
+  }
+  void nellaSede(const std::function<void(forms::Form&)>& azione) {
+    bool aperta = false;
+    inFinestra("RendiconCIFsede", [&](forms::Form& f) {
+      aperta = true;
+      azione(f);
+    });
+    comandi::cmdCIFsedeOrg();
+    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
+  }
+  // The CIF invoice chosen in the picker the next New opens.
+  void sceltaCIF() {
+    inFinestra("Cerca", [](forms::Form& picker) {
+      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
+      ASSERT_NE(cerca, nullptr);
+      ASSERT_TRUE(cerca->rendiCorrente("000001"));
+      prova::clicca(picker, "cmdSele2");
+    });
+  }
+  Righe sede() { return righe("SELECT * FROM GiustifSede ORDER BY 1"); }
+  std::string rimanente() {
+    return valore("SELECT round(ImportoParzialeEuro, 2) FROM ElencoGiustif WHERE ProgrGiustificativo = '000001'");
+  }
+  DocumentoDigitato cif;
+  Righe salvate;
+};
+
+// A modify answered No then Yes at Annulla, a modify left by the close box, a delete
+// answered No, a new share typed then given up: the one stored share stays, the document
+// keeps what it had left, and the boxes show the stored amount.
+TEST_F(AnnullamentiSede, EveryCancelOfAHeadOfficeShareKeepsTheStoredOne) {
+  const std::string resto = rimanente();
+  rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::No);
+  rispondi("Confermi cancellazione ?", forms::Answer::No);
+  std::string dopoNo, dopoSi, dopoCancella, dopoNuova;
+  bool inModifica = false;
+  ASSERT_NO_FATAL_FAILURE(nellaSede([&](forms::Form& f) {
+    prova::clicca(f, "Cmd_Modifica");
+    digita(f, "txt_importoEuro", "700");
+    prova::clicca(f, "cmd_Annulla");
+    inModifica = comandoAttivo(f, "cmd_salva");
+    dopoNo = testoCasella(f, "txt_importoEuro");
+    prova::clicca(f, "cmd_Annulla");
+    dopoSi = testoCasella(f, "txt_importoEuro");
+    prova::clicca(f, "Cmd_Cancella");
+    dopoCancella = testoCasella(f, "txt_importoEuro");
+    sceltaCIF();
+    prova::clicca(f, "Cmd_Inserzione");
+    digita(f, "txt_importoEuro", "100");
+    prova::clicca(f, "cmd_Annulla");
+    dopoNuova = testoCasella(f, "txt_importoEuro");
+    prova::clicca(f, "Cmd_Modifica");
+    digita(f, "txt_importoEuro", "800");
+    f.close();
+  }));
+  EXPECT_TRUE(inModifica);
+  EXPECT_EQ(dopoNo, "700,00");
+  EXPECT_EQ(dopoSi, "600,00");
+  EXPECT_EQ(dopoCancella, "600,00");
+  EXPECT_EQ(dopoNuova, "600,00");
+  EXPECT_FALSE(mostrato("La quota parte è stata cancellata.")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(sede(), salvate);
+  EXPECT_EQ(rimanente(), resto);
+  std::string riaperta;
+  ASSERT_NO_FATAL_FAILURE(nellaSede([&](forms::Form& f) { riaperta = testoCasella(f, "txt_importoEuro"); }));
+  EXPECT_EQ(riaperta, "600,00");
 }
 
 // --- The statements.
