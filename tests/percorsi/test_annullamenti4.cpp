@@ -165,9 +165,9 @@ TEST_F(AnnullamentiQuote, ASwitchOfActivityOrItemDuringAModifyLeavesNothingHalfD
 }
 
 // The question of Annulla honoured both ways on a new share (the activity list touched on
-// the way): No keeps the entry as typed,
-// Yes ends it with no row written and the stored share shown again; the same after a save
-// the checks refused (an amount over what the document has left).
+// the way): No keeps the entry as typed, Yes ends it with no row written and the stored
+// share shown again; the same after a save the checks refused (an amount over what the
+// document has left).
 TEST_F(AnnullamentiQuote, AnnullaOfANewShareAskedBothWaysAndAfterARefusedSave) {
   for (const bool perDocumento : {false, true}) {
     for (const bool rifiutato : {false, true}) {
