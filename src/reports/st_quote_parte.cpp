@@ -22,6 +22,7 @@
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
+#include "core/una_alla_volta.h"
 #include "platform/db/connection.h"
 #include "platform/db/iso_date.h"
 #include "platform/forms/controls.h"
@@ -238,7 +239,12 @@ void StQuoteParte::onActivate() {
   cmdConfer_->setFocus();
 }
 
-void StQuoteParte::onUnload(bool&) {
+void StQuoteParte::onUnload(bool& cancel) {
+  // The window closes once the statement under way has ended.
+  if (stampaInCorso_) {
+    cancel = true;
+    return;
+  }
   if (!allaChiusura) return;
   const std::function<void()> azione = std::move(allaChiusura);
   allaChiusura = nullptr;
@@ -283,6 +289,8 @@ void StQuoteParte::mostraAttesa(bool visibile) {
 }
 
 void StQuoteParte::cmdConfer_Click() {
+  const UnaAllaVolta una(stampaInCorso_);
+  if (!una.presa()) return;
   CriteriStampaQuote c = criteri();
   // A print before any choice takes every activity of the dossier.
   if (c.corsoScelto.empty()) c.corsoScelto = TutteLeAttivita;
@@ -297,6 +305,8 @@ void StQuoteParte::cmdConfer_Click() {
 }
 
 void StQuoteParte::CmdContoEconomico_Click() {
+  const UnaAllaVolta una(stampaInCorso_);
+  if (!una.presa()) return;
   try {
     ConfermaStampaContoEconomico(base_, dossierDiLavoro(), opzioni);
   } catch (const forms::EndProgram&) {

@@ -61,6 +61,10 @@ class StQuoteParte : public FormConAiuto {
   db::Connection& base_;
   std::string corsoScelto_;  // CorsoScelto
   bool primaAttivazione_ = false;
+  // A statement or the summary being prepared: it waits on the message loop, where a
+  // second click would start another over the same work tables and a closing would take
+  // the database away from under it.
+  bool stampaInCorso_ = false;
   QLabel* lblDirettiva_;
   QLabel* lblNumPratica_;
   QLabel* lblNumDetermina_;

@@ -57,10 +57,14 @@ void Rendicon::bloccaImportiPerValuta() {
   }
 }
 
-// Every edit mode: only save and cancel among the share commands.
+// Every edit mode: only save and cancel among the share commands. The activity and the CIF
+// view stay as they are until the save or the cancel: choosing another would reload the
+// list under the open share and leave the form in no mode at all.
 void Rendicon::disabilitaComandiModifica() {
   for (QPushButton* b : {Cmd_Cancella, Cmd_Inserzione, Cmd_Modifica, Cmd_Visualiz})
     b->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbCorsiBox, optCIFno, optCIFsi, cmbAnnualitaCIF})
+    w->setEnabled(false);
   cmd_salva->setEnabled(true);
   cmd_Annulla->setEnabled(true);
   ImpostaNavigazione(false);
@@ -205,6 +209,9 @@ void Rendicon::Cmd_Modifica_Click() {
     ChkQPdelegata->setEnabled(false);
   }
   disabilitaComandiModifica();
+  // The share being modified is the one of this item and sub-item.
+  CmbVocediSpesa->setEnabled(false);
+  cmbSottoVocediSpesa->setEnabled(false);
   ModoForm = ModoModifica;
   cmdSelezion->setEnabled(false);
   cmdEsci->setEnabled(false);

@@ -171,6 +171,9 @@ void RendiconR::Cmd_Modifica_Click() {
   }
   CodQuotaSalvata = forms::textOf(txtCodGiustificativo);
   entraInModifica();
+  // The share being modified is the one of this item and sub-item: another would reload
+  // the list under it.
+  Picture3->setEnabled(false);
   ModoForm = ModoModifica;
 }
 

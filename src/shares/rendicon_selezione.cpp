@@ -285,6 +285,7 @@ void Rendicon::RipristinaPulsanti() {
   for (QPushButton* b : {Cmd_Cancella, Cmd_Inserzione, Cmd_Modifica, Cmd_Visualiz, cmdSelezion,
                          cmdEsci})
     b->setEnabled(true);
+  for (QComboBox* c : {cmbCorsiBox, CmbVocediSpesa, cmbSottoVocediSpesa}) c->setEnabled(true);
   cmd_salva->setEnabled(false);
   cmd_Annulla->setEnabled(false);
   ImpostaNavigazione(true);
