@@ -209,6 +209,25 @@ TEST_P(PostazioneUccisa, AnEmptyingKilledInItsTransactionLeavesEveryDocument) {
   EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'"), "0");
 }
 
+// The export killed while its file is being written, in a folder the user chose: the start
+// cannot know that folder, and the next export takes a new number, so a new name. That
+// export removes what the killed one left there.
+TEST_P(PostazioneUccisa, AnExportKilledWhileWritingLeavesNoHalfFile) {
+  const Righe conti0 = conti();
+  ASSERT_NO_FATAL_FAILURE(uccisaNelMezzo([&] {
+    uccidiAlloScaricoSe([&](const fs::path& f) { return f.parent_path() == uscita(); });
+    esporta(*this, uscita());
+  }));
+  ASSERT_EQ(avanziDiLavoro(uscita()).size(), 1u);
+
+  ASSERT_NO_FATAL_FAILURE(avviiDopo(conti0));
+  const fs::path file = esporta(*this, uscita());
+  ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(notizie());
+  std::vector<std::string> inUscita;
+  for (const auto& voce : fs::directory_iterator(uscita())) inUscita.push_back(voce.path().filename().string());
+  EXPECT_EQ(inUscita, std::vector<std::string>{file.filename().string()});
+}
+
 // A new document killed in its save's transaction.
 TEST_P(PostazioneUccisa, ADocumentSaveKilledInItsTransactionLeavesNoPartOfIt) {
   const Righe prima = conti();
