@@ -189,6 +189,25 @@ TEST_P(PostazioneUccisa, ARestoreKilledBeforeItsRenameLeavesTheDatabaseInPlace) 
   EXPECT_EQ(conti(), salvati);
 }
 
+// A restore killed just after its rename, the restored database in place, before it has
+// put the replaced one under its lasting name or removed its extraction folder.
+TEST_P(PostazioneUccisa, ARestoreKilledAfterItsRenameLeavesTheRestoredDatabase) {
+  const Righe salvati = conti();
+  const fs::path archivio = demo() / "copie" / "copia.zip";
+  ASSERT_NO_FATAL_FAILURE(salvaBackup(*this, archivio));
+  ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
+  const fs::path inCorso = maintenance::CopiaInCorso(baseDati());
+  ASSERT_NO_FATAL_FAILURE(uccisaNelMezzo([&] {
+    // The flush of the database's folder that follows the rename.
+    const fs::path cartella = fs::canonical(demo());
+    uccidiAlloScaricoSe([&](const fs::path& f) { return f == cartella && fs::exists(inCorso); });
+    recuperaBackup(*this, archivio);
+  }));
+  ASSERT_TRUE(fs::exists(inCorso));
+
+  ASSERT_NO_FATAL_FAILURE(avviiDopo(salvati));
+}
+
 // The emptying killed in its transaction, its dated copy taken.
 TEST_P(PostazioneUccisa, AnEmptyingKilledInItsTransactionLeavesEveryDocument) {
   const Righe pieni = conti();
