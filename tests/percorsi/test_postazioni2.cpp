@@ -142,6 +142,25 @@ TEST_P(PostazioneUccisa, AnImportKilledAtItsFirstCommitIsUndoneByTheServer) {
   EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
 }
 
+// The same import killed while it writes its safety copy, before its mark: the database
+// has not been touched, and the copy's temporary file goes at the next start.
+TEST_P(PostazioneUccisa, AnImportKilledInItsSafetyCopyLeavesTheDatabaseAsItWas) {
+  const Righe pieni = delFile();
+  const fs::path file = esporta(*this, uscita());
+  ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
+  const Righe vuoti = conti();
+  const std::string copia = "." + fs::path(NomeCopiaImport(baseDati().string())).filename().string() + ".tmp";
+  ASSERT_NO_FATAL_FAILURE(uccisaNelMezzo([&] {
+    uccidiAlloScaricoSe([&](const fs::path& f) { return f.filename().string().rfind(copia, 0) == 0; });
+    importa(*this, file, false);
+  }));
+  ASSERT_FALSE(fs::exists(NomeSegnoImport(baseDati().string())));
+
+  ASSERT_NO_FATAL_FAILURE(avviiDopo(vuoti));
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
+  EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
+}
+
 // The same import killed once its outcome is decided, at its closing message: nothing is
 // left to undo, and the rows are those of the file.
 TEST_P(PostazioneUccisa, AnImportKilledAtItsClosingMessageKeepsWhatItImported) {
@@ -226,6 +245,20 @@ TEST_P(PostazioneUccisa, AnEmptyingKilledInItsTransactionLeavesEveryDocument) {
   ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
   EXPECT_TRUE(mostrato("Svuotamento effettuato.")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE ProgrGiustificativo <> '000000'"), "0");
+}
+
+// The emptying killed while it writes its dated copy, before anything is deleted.
+TEST_P(PostazioneUccisa, AnEmptyingKilledInItsCopyLeavesEveryDocument) {
+  const Righe pieni = conti();
+  ASSERT_NO_FATAL_FAILURE(uccisaNelMezzo([&] {
+    uccidiAlloScaricoSe([](const fs::path& f) { return f.filename().string().rfind(".VordanBU", 0) == 0; });
+    svuotaTutto(*this);
+  }));
+
+  ASSERT_NO_FATAL_FAILURE(avviiDopo(pieni));
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
+  EXPECT_TRUE(mostrato("Svuotamento effettuato.")) << ::testing::PrintToString(notizie());
 }
 
 // The export killed while its file is being written, in a folder the user chose: the start
