@@ -78,6 +78,23 @@ bool sovrascrittura(const std::filesystem::path& percorso) {
          forms::Answer::Yes;
 }
 
+// An export killed while writing leaves its temporary file beside the name it was writing.
+// The next export takes a new number, so a new name, and its own replacement never meets
+// that file: the temporaries of earlier exports in the folder that no writer holds any
+// more go first.
+void rimuoviExportAbbandonati(const std::filesystem::path& cartella) {
+  std::vector<std::string> destinazioni;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator voce(cartella, ec), fine; !ec && voce != fine; voce.increment(ec)) {
+    const std::string nome = voce->path().filename().string();
+    const std::size_t segno = nome.rfind(".tmp");
+    if (nome.front() != '.' || segno == std::string::npos || segno < 2) continue;
+    std::string destinazione = nome.substr(1, segno - 1);
+    if (NomeDiFileExport(destinazione)) destinazioni.push_back(std::move(destinazione));
+  }
+  for (const std::string& destinazione : destinazioni) text::removeAbandonedTemporaries(cartella / destinazione);
+}
+
 // The tables go also after a failure; should dropping them fail too, the next run drops
 // them before anything else.
 void eliminaTabelleDopoErrore(db::Connection& conn) {
@@ -100,6 +117,7 @@ std::string CreaFileExport(db::Connection& conn, const ChiavePratica& chiave,
       EliminaTabelleExport(conn);
       return {};
     }
+    rimuoviExportAbbandonati(cartella);
     std::vector<std::string> avvisi;
     const std::error_code ec =
         text::replaceFileWith(percorso, [&](const std::filesystem::path& temporaneo) {

@@ -7,6 +7,12 @@
 
 namespace vordan::transmission {
 
+namespace {
+// The start of the two layouts' names, before the installation number.
+constexpr std::string_view InizioNomeTrasmissione = "Vordan_";
+constexpr std::string_view InizioNomeProForma = "UT_Vordan_";
+}  // namespace
+
 std::string LeggiNumeroInstallazione(db::Connection& conn) {
   auto q = conn.prepare("SELECT NumInstall FROM Installazione ORDER BY rowid LIMIT 1");
   if (!q.step()) throw db::makeError(db::errors::NoCurrentRecord);
@@ -43,11 +49,15 @@ NomeFileExport NomeFile(db::Connection& conn, const ChiavePratica& chiave, Layou
   NomeFileExport r;
   r.numInstall = LeggiNumeroInstallazione(conn);
   const long numero = AvanzaNumeroTrasmissione(conn, chiave);
-  r.nome = std::string(layout == Layout::Trasmissione ? "Vordan" : "UT_Vordan") + "_" +
+  r.nome = std::string(layout == Layout::Trasmissione ? InizioNomeTrasmissione : InizioNomeProForma) +
            r.numInstall + "_" + std::to_string(chiave.codDiret) + "_" + chiave.annGest + "_" +
            SostituisciBarre(chiave.numPratica) + "_" + std::to_string(numero) + "." +
            chiave.grupOpe + std::to_string(chiave.operatore);
   return r;
+}
+
+bool NomeDiFileExport(std::string_view nome) {
+  return nome.starts_with(InizioNomeTrasmissione) || nome.starts_with(InizioNomeProForma);
 }
 
 NomeFileExport NomeFileTrasmissione(db::Connection& conn, const ChiavePratica& chiave) {

@@ -4,6 +4,7 @@
 // and stores it at once: a number once taken is never given again, whatever becomes of
 // the file.
 #include <string>
+#include <string_view>
 
 #include "transmission/chiave_export.h"
 
@@ -30,5 +31,8 @@ long AvanzaNumeroTrasmissione(db::Connection& conn, const ChiavePratica& chiave)
 NomeFileExport NomeFileTrasmissione(db::Connection& conn, const ChiavePratica& chiave);
 NomeFileExport NomeFileProForma(db::Connection& conn, const ChiavePratica& chiave);
 NomeFileExport NomeFile(db::Connection& conn, const ChiavePratica& chiave, Layout layout);
+
+// Whether `nome` is one an export file is given (either layout).
+bool NomeDiFileExport(std::string_view nome);
 
 }  // namespace vordan::transmission

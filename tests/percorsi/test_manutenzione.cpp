@@ -1,8 +1,5 @@
 // Backup and restore through the backup window, the restored database compared with the
 // one backed up; the emptying of the database by dossier and whole.
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -11,7 +8,7 @@
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "esportazione.h"
-#include "platform/forms/runtime.h"
+#include "manutenzione.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
 
@@ -27,18 +24,6 @@ class Manutenzione : public Percorso {
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     rt.clearRecord();
   }
-  // The backup window the main window's command leaves open; `azione` acts on it, then
-  // the tab's exit closes it.
-  void finestraBackup(int scheda, const std::function<void(forms::Form&)>& azione) {
-    comandi::cmdBackup();
-    forms::Form* f = forms::runTime().activeForms().empty() ? nullptr : forms::runTime().activeForms().back();
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->objectName().toStdString(), "frmBackup") << ::testing::PrintToString(notizie());
-    auto* tab = f->control<QTabWidget>("SSTab1");
-    tab->setCurrentIndex(scheda);
-    azione(*f);
-    tab->widget(scheda)->findChild<QAbstractButton*>("cmdEsci")->click();
-  }
   Righe tutto() {
     Righe r = documentiEsportati(*this);
     const Righe q = quoteEsportate(*this);
@@ -53,23 +38,15 @@ class Manutenzione : public Percorso {
 
 TEST_F(Manutenzione, TheRestoredDatabaseIsTheOneBackedUp) {
   const Righe salvato = tutto();
-  const std::string copia = (demo() / "copie" / "copia di oggi.zip").string();
-  fs::create_directories(demo() / "copie");
-  finestraBackup(0, [&](forms::Form& f) {
-    prova::scrivi(f, "txtFileBak", copia);
-    prova::clicca(f, "cmdConfermaBak");
-  });
+  const fs::path copia = demo() / "copie" / "copia di oggi.zip";
+  salvaBackup(*this, copia);
   EXPECT_TRUE(mostrato("Backup eseguito con successo.")) << ::testing::PrintToString(notizie());
   ASSERT_TRUE(fs::exists(copia));
 
   ASSERT_NO_FATAL_FAILURE(svuotaTutto(*this));
   ASSERT_NE(tutto(), salvato) << ::testing::PrintToString(notizie());
   rt.clearRecord();
-  finestraBackup(1, [&](forms::Form& f) {
-    prova::scrivi(f, "txtFileZip", copia);
-    f.control<QRadioButton>("optAll")->setChecked(true);
-    prova::clicca(f, "cmdConfermaZip");
-  });
+  recuperaBackup(*this, copia);
   EXPECT_TRUE(mostrato("Recupero eseguito con successo")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(tutto(), salvato);
 }
