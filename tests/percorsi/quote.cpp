@@ -1,8 +1,12 @@
 #include "quote.h"
 
+#include <gtest/gtest.h>
+
+#include "comandi_form.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
+#include "documents/cerca.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
 #include "principale/main_comandi.h"
@@ -80,6 +84,16 @@ void PercorsoSuPraticaConQuote::SetUp() {
   ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
   ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
   rt.clearRecord();
+}
+
+void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const std::string& progr) {
+  percorso.inFinestra("Cerca", [tipo, progr](forms::Form& picker) {
+    auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
+    ASSERT_NE(cerca, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", tipo + " -"));
+    ASSERT_TRUE(cerca->rendiCorrente(progr)) << progr;
+    prova::clicca(picker, "cmdSele2");
+  });
 }
 
 }  // namespace vordan::percorsi

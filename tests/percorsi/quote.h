@@ -13,6 +13,10 @@ namespace vordan::percorsi {
 void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
                      const std::string& euro);
 
+// In the next showing of the documents' picker: the document `progr` of type `tipo`
+// chosen and confirmed.
+void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const std::string& progr);
+
 // The working dossier with the demo documents entered through the register, and a share
 // of each ordinary document and of the credit note on the dossier's first activity.
 void praticaConDocumentiEQuote(Percorso& percorso);

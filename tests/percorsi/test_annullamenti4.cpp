@@ -98,13 +98,7 @@ class AnnullamentiQuote : public Percorso {
   }
   // The picker of the documents, on document `progr` of type `tipo`, confirmed.
   void scegliDocumento(const std::string& tipo, const std::string& progr) {
-    inFinestra("Cerca", [tipo, progr](forms::Form& picker) {
-      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
-      ASSERT_NE(cerca, nullptr);
-      ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", tipo + " -"));
-      ASSERT_TRUE(cerca->rendiCorrente(progr)) << progr;
-      prova::clicca(picker, "cmdSele2");
-    });
+    scegliDocumentoNelPicker(*this, tipo, progr);
   }
 
   std::string prima;

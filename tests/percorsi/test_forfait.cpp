@@ -16,8 +16,8 @@
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
-#include "documents/cerca.h"
 #include "principale/main_comandi.h"
+#include "quote.h"
 #include "shares/salva_quota.h"
 
 namespace vordan::percorsi {
@@ -53,13 +53,7 @@ class CifForfait : public Percorso {
   // The activity form's New on the document `progr` of type `tipo`, the amount typed.
   void quotaDiretta(forms::Form& r, const std::string& tipo, const std::string& progr,
                     const std::string& euro) {
-    inFinestra("Cerca", [tipo, progr](forms::Form& picker) {
-      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
-      ASSERT_NE(cerca, nullptr);
-      ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", tipo + " -"));
-      ASSERT_TRUE(cerca->rendiCorrente(progr)) << progr;
-      prova::clicca(picker, "cmdSele2");
-    });
+    scegliDocumentoNelPicker(*this, tipo, progr);
     prova::clicca(r, "Cmd_Inserzione");
     digita(r, "txt_importoEuro", euro);
     prova::clicca(r, "cmd_salva");
