@@ -164,16 +164,24 @@ std::optional<std::string> leggi(FinestraRichiesta& f, const RichiestaPonte& r) 
 
 std::string primoCarattere(const std::string& testo) { return testo.substr(0, 1); }
 
+// What a download's reply must hold before its file is written.
+enum class Contenuto {
+  Qualunque,       // an empty list is a list
+  AlmenoUnRecord,  // a reply with no "#" record line came spoilt (an empty body, a page)
+};
+
 // The download requests: the reply written to its file of the program folder (replacing
 // the last one) and loaded.
 bool scaricaSuFile(FinestraRichiesta& f, const RichiestaPonte& r, const char* file,
-                   bool messaggioErrore, const CaricatoreFileCif& carica) {
+                   bool messaggioErrore, const CaricatoreFileCif& carica,
+                   Contenuto contenuto = Contenuto::Qualunque) {
   struct PuntatoreNormale {
     ~PuntatoreNormale() { forms::runTime().setHourglass(false); }
   } puntatore;
   try {
     inviaPonte(f, r);
     if (!rispostaBuona(f, {false, messaggioErrore, false})) return false;
+    if (contenuto == Contenuto::AlmenoUnRecord && !contiene(f.risposta.risposta, "#")) return false;
     forms::DoEvents();
     text::writeAllText(stato().gCartellaProgramma + file, f.risposta.risposta + "\r\n");
     return carica ? carica() : false;
@@ -326,7 +334,10 @@ bool ScaricaVariazioneCifPratiche(FinestraRichiesta& f, const std::string& dataI
                                              {"annocif", annoGestioneMax}})};
   r.modo = ModoProva::PromptPonteConnessione;
   r.scarico = true;
-  return scaricaSuFile(f, r, "VariazioneCifPratiche.txt", false, carica);
+  // A change that concerns no dossier cannot be verified once written, so a list without a
+  // record is a spoilt reply: loaded, it would empty the scratch table and let the change
+  // be written centrally with no share of the other mode counted.
+  return scaricaSuFile(f, r, "VariazioneCifPratiche.txt", false, carica, Contenuto::AlmenoUnRecord);
 }
 
 std::string LeggiElencoPraticheSceltaCIFstato40(FinestraRichiesta& f) {

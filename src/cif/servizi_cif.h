@@ -66,7 +66,8 @@ using CaricatoreFileCif = std::function<bool()>;
 
 // SceltaCifPratiche.txt, VerificaCifPratiche.txt, VariazioneCifPratiche.txt of the program
 // folder: each written whole (reply and one CR LF) then loaded; false on any failure, and
-// the loader is then not called.
+// the loader is then not called. The list of a change's dossiers holds at least one record:
+// a reply without "#" is refused before its file is written.
 bool LeggiSceltaCIFConvenzioni(FinestraRichiesta& f, const CaricatoreFileCif& carica);
 bool ScaricaVerificaCifPratiche(FinestraRichiesta& f, const CaricatoreFileCif& carica);
 bool ScaricaVariazioneCifPratiche(FinestraRichiesta& f, const std::string& dataInizioMinima,

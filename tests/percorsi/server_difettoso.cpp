@@ -113,6 +113,10 @@ int ServerDifettoso::richieste(const std::string& servizio) const {
   return it == contate_.end() ? 0 : it->second;
 }
 
+void ServerDifettoso::allArrivo(const std::string& servizio, std::function<void()> azione) {
+  arrivi_.insert_or_assign(minuscolo(servizio), std::move(azione));
+}
+
 void ServerDifettoso::servi(QTcpSocket* socket, const QByteArray& dati) {
   RichiestaLetta r;
   if (socket->property("servita").toBool() || !leggi(dati, r)) return;
@@ -120,6 +124,10 @@ void ServerDifettoso::servi(QTcpSocket* socket, const QByteArray& dati) {
   std::string servizio = ultimaParte(r.percorso);
   if (servizio == "servizioponte.jsp") servizio = ultimaParte(r.corpo.substr(0, r.corpo.find('?')));
   ++contate_[servizio];
+  if (const auto arrivo = arrivi_.find(servizio); arrivo != arrivi_.end()) {
+    // Queued: the click comes while the program waits, not inside this server's handler.
+    QTimer::singleShot(0, &tcp_, arrivo->second);
+  }
 
   httplib::Client client(standin_);
   const httplib::Result vera = r.metodo == "GET"

@@ -44,6 +44,9 @@ class ServerDifettoso {
   void ripara() { difetti_.clear(); }
   // The requests of `servizio` that came so far.
   int richieste(const std::string& servizio) const;
+  // `azione` runs on the event loop each time a request of `servizio` has come, before the
+  // reply goes out (a user's click while the program waits for it).
+  void allArrivo(const std::string& servizio, std::function<void()> azione);
 
  private:
   void servi(class QTcpSocket* socket, const QByteArray& richiesta);
@@ -51,6 +54,7 @@ class ServerDifettoso {
   std::string standin_;
   std::map<std::string, Difetto> difetti_;
   std::map<std::string, int> contate_;
+  std::map<std::string, std::function<void()>> arrivi_;
   std::string precedente_;
 };
 
