@@ -24,7 +24,6 @@
 #include "server/classifica_risposta.h"
 #include "server/corpo_richiesta.h"
 #include "server/indirizzo_servizio.h"
-#include "server/installazione_operatore.h"
 #include "server/invia_e_attendi.h"
 #include "server/pacchetto_scarico.h"
 #include "server/stato_richiesta.h"
@@ -266,16 +265,6 @@ std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& f,
       case RispostaEsiti::Pacchetto: {
         clessidra.off();
         attesa(false);
-        // A bundle ends with its "EOF" line: one that lost its end on the way (or came
-        // empty) would load some of the outcomes, or none, as if they were all.
-        std::string_view fine = f.risposta.risposta;
-        while (!fine.empty() && (fine.back() == '\r' || fine.back() == '\n')) fine.remove_suffix(1);
-        if (!server::TerminaConEOF(fine)) {
-          MessaggioConnessioneFallita();
-          f.risposta.risposta.clear();
-          esito = EsitoScaricoFallito;
-          break;
-        }
         const fs::path cartella = stato().gCartellaProgramma;
         const fs::path pacchetto = cartella / FileRispostaEsiti;
         text::writeAllText(pacchetto, f.risposta.risposta + "\r\n");

@@ -111,8 +111,6 @@ struct FinestraEsiti {
 // The whole download for the dossier: the request (under the command line "DEBUG" the
 // test service may be chosen), the wait, the reply's classification with the server's
 // error messages, the bundle split and the load (whose failure is told with its reason).
-// A bundle that does not end with CR LF "EOF" lost its end on the way: the connection's
-// failure is told, nothing is split nor loaded, and the download counts as failed.
 // Answers one of the outcome texts above.
 std::string AcquisisciEsitiControlli(db::Connection& c, FinestraEsiti& finestra,
                                      const std::string& numPratica,

@@ -89,11 +89,11 @@ TEST_P(EsitiDifettosi, LoadsNoOutcomeAndTheNextDownloadLoadsThemAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guasti, EsitiDifettosi,
-    // A record lost whole from a reply that still ends as a whole one, or a length short of
-    // the body that cuts at a line's end, cannot be told from a sound reply.
+    // A bundle may end with an empty line as well as with "EOF": one cut at a line's end,
+    // a record lost whole from it, or a length short of the body that cuts at a line's end,
+    // cannot be told from a sound reply.
     ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina,
-                      kStato404ConTesto, kPayloadVuoto, kPayloadTroncato, kPayloadTroncatoAFineRiga,
-                      kPayloadPrecedente),
+                      kStato404ConTesto, kPayloadVuoto, kPayloadTroncato, kPayloadPrecedente),
     nomeDelCaso);
 
 }  // namespace
