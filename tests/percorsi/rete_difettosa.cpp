@@ -47,6 +47,7 @@ std::string metaARighe(const std::string& s) { return s.substr(0, s.rfind("\r\n"
 
 }  // namespace
 
+const CasoScarico kGocciolaRispostaBreve{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 50}};
 const CasoScarico kChiudeAMeta{"ChiudeAMeta", {.tipo = Difetto::ChiudiAMeta}};
 const CasoScarico kLunghezzaOltreIlCorpo{"LunghezzaOltreIlCorpo", {.tipo = Difetto::LunghezzaLunga}};
 const CasoScarico kLunghezzaPiuCortaDelCorpo{"LunghezzaPiuCortaDelCorpo", {.tipo = Difetto::LunghezzaCorta}};

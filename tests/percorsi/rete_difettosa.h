@@ -37,6 +37,8 @@ inline void PrintTo(const CasoScarico& c, std::ostream* os) { *os << c.nome; }
 inline std::string nomeDelCaso(const ::testing::TestParamInfo<CasoScarico>& info) { return info.param.nome; }
 
 // The faults the replies are tried with (a drip differs by the reply's size and the test).
+// Some 125 bytes with their head, 50 ms apart: beyond the 4 seconds allowed.
+extern const CasoScarico kGocciolaRispostaBreve;
 extern const CasoScarico kChiudeAMeta;
 extern const CasoScarico kLunghezzaOltreIlCorpo;
 extern const CasoScarico kLunghezzaPiuCortaDelCorpo;

@@ -19,9 +19,6 @@
 namespace vordan::percorsi {
 namespace {
 
-// A drip beyond the limits of a few seconds for these short replies.
-const CasoScarico kGocciola{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 50}};
-
 // --- The first CIF choice from the download menu.
 
 constexpr const char* kSceltaNonVerificabile = "Operazione di verifica sugli archivi centrali non effettuabile, ritentare";
@@ -60,7 +57,7 @@ TEST_P(PrimaSceltaCifDifettosa, StoresNoChoiceAndTheMenuTakesItOnceMended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Guasti, PrimaSceltaCifDifettosa,
-    ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kLunghezzaPiuCortaDelCorpo,
+    ::testing::Values(kGocciolaRispostaBreve, kChiudeAMeta, kLunghezzaOltreIlCorpo, kLunghezzaPiuCortaDelCorpo,
                       kStato500SenzaCorpo, kStato500ConPagina, kPayloadVuoto, kPayloadPrecedente),
     nomeDelCaso);
 
@@ -110,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, InvioDifettoso,
     // A length short of the body frames a shorter reply that still holds the server's words
     // of success: the program cannot tell it from a sound one.
-    ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina, kStato404ConTesto, kPayloadVuoto,
+    ::testing::Values(kGocciolaRispostaBreve, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina, kStato404ConTesto, kPayloadVuoto,
                       kPayloadPrecedente),
     nomeDelCaso);
 

@@ -111,8 +111,7 @@ TEST_P(CambioSceltaDifettoso, WritesNothingAndTheNextChangeIsRegistered) {
 INSTANTIATE_TEST_SUITE_P(
     Guasti, CambioSceltaDifettoso,
     ::testing::Values(
-        // Some 125 bytes with their head, 50 ms apart: beyond the 4 seconds allowed.
-        CasoScarico{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 50}},
+        kGocciolaRispostaBreve,
         kChiudeAMeta,
         kLunghezzaOltreIlCorpo,
         kLunghezzaPiuCortaDelCorpo,

@@ -19,13 +19,10 @@
 namespace vordan::percorsi {
 namespace {
 
-// A drip beyond the limits of a few seconds for these short replies.
-const CasoScarico kGocciola{"GocciolaOltreIlLimite", {.tipo = Difetto::Gocciola, .msPerByte = 50}};
-
 // --- The register's download of the office-check outcomes.
 
 constexpr const char* kEsitiCaricati = "Caricamento Effettuato";
-constexpr const char* kScaricoNonRiuscito =
+constexpr const char* kEsitiNonScaricati =
     "Lo scarico dei dati dei Giustificativi Verificati in Ufficio non è andato a buon fine";
 
 std::string cifre(const std::string& data) {
@@ -77,7 +74,7 @@ TEST_P(EsitiDifettosi, LoadsNoOutcomeAndTheNextDownloadLoadsThemAll) {
   scaricaEsiti();
   EXPECT_EQ(difettoso->richieste("giust_non_ammissibili.jsp"), 1);
   nessunSuccesso(kEsitiCaricati);
-  EXPECT_TRUE(mostrato(kScaricoNonRiuscito)) << ::testing::PrintToString(notizie());
+  EXPECT_TRUE(mostrato(kEsitiNonScaricati)) << ::testing::PrintToString(notizie());
   EXPECT_EQ(esiti(), "0") << ::testing::PrintToString(notizie());
 
   difettoso->ripara();
@@ -92,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     // A bundle may end with an empty line as well as with "EOF": one cut at a line's end,
     // a record lost whole from it, or a length short of the body that cuts at a line's end,
     // cannot be told from a sound reply.
-    ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina,
+    ::testing::Values(kGocciolaRispostaBreve, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina,
                       kStato404ConTesto, kPayloadVuoto, kPayloadTroncato, kPayloadPrecedente),
     nomeDelCaso);
 
@@ -157,7 +154,7 @@ TEST_P(InstallazioneDifettosa, StoresNoOperatorAndTheSameWindowInstallsOnceMende
 
 INSTANTIATE_TEST_SUITE_P(
     Guasti, InstallazioneDifettosa,
-    ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kLunghezzaPiuCortaDelCorpo,
+    ::testing::Values(kGocciolaRispostaBreve, kChiudeAMeta, kLunghezzaOltreIlCorpo, kLunghezzaPiuCortaDelCorpo,
                       kStato500SenzaCorpo, kStato500ConPagina, kStato404ConTesto, kPayloadVuoto, kPayloadTroncato,
                       kPayloadTroncatoAFineRiga, kPayloadPrecedente),
     nomeDelCaso);
@@ -199,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Guasti, NumeroDifettoso,
     // The number comes bare, with no length nor end mark: a reply cut to its first digits,
     // or framed short of them, is a number like any other and cannot be told.
-    ::testing::Values(kGocciola, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina,
+    ::testing::Values(kGocciolaRispostaBreve, kChiudeAMeta, kLunghezzaOltreIlCorpo, kStato500SenzaCorpo, kStato500ConPagina,
                       kStato404ConTesto, kPayloadVuoto, kPayloadPrecedente),
     nomeDelCaso);
 
