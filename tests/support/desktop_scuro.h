@@ -4,6 +4,7 @@
 // Header-only; needs a QApplication.
 #include <QApplication>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
@@ -32,6 +33,23 @@ class DarkDesktop {
 
  private:
   const QPalette desktop_ = QApplication::palette();
+};
+
+// A large system font for as long as it lives, as a user's desktop set to 14 points gives
+// every program.
+class LargeFont {
+ public:
+  explicit LargeFont(int points = 14) {
+    QFont large = desktop_;
+    large.setPointSize(points);
+    QApplication::setFont(large);
+  }
+  ~LargeFont() { QApplication::setFont(desktop_); }
+  LargeFont(const LargeFont&) = delete;
+  LargeFont& operator=(const LargeFont&) = delete;
+
+ private:
+  const QFont desktop_ = QApplication::font();
 };
 
 // How far a control's drawn text stands from its drawn background, in grey levels (0 to

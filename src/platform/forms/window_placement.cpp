@@ -1,6 +1,7 @@
 #include "platform/forms/window_placement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -51,6 +52,12 @@ void placeOverOpener(QWidget& window, QWidget* opener) {
   if (screen == nullptr) return;
   // The size the window would take at its first show, decided now to place it.
   if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+  // Qt narrows a new window to two thirds of the screen after fitting its height to the
+  // width it wanted, so a wrapped text (a large font) takes more lines than that height
+  // holds and squeezes the boxes below it: the height is fitted again to the width kept.
+  if (const QLayout* layout = window.layout(); layout != nullptr && layout->hasHeightForWidth())
+    if (const int needed = layout->totalHeightForWidth(window.width()); needed > window.height())
+      window.resize(window.width(), needed);
   const QMargins decorations = decorationsOf(opener);
   const QRect outer = QRect(QPoint(), window.size()).marginsAdded(decorations);
   const QRect placed =

@@ -2,7 +2,12 @@
 // offscreen platform has a screen of known size, so the real windows are measured too.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
@@ -36,6 +41,33 @@ TEST(WindowPlacement, CentresOverTheOpenerAsFarAsTheAvailableAreaAllows) {
        QRect(680, 30, 600, 994)},
   };
   for (const Case& c : cases) EXPECT_EQ(placedOver(c.frame, c.opener, area), c.placed) << c.what;
+}
+
+TEST(WindowPlacement, AWrappedTextInALargeFontOpensWholeWithTheBoxesBelowIt) {
+  // A notice of a few lines above a row of three boxes, in a font large enough that the
+  // window would like more than the two thirds of the screen Qt gives a new window at most.
+  QWidget window;
+  QFont large = window.font();
+  large.setPointSize(14);
+  window.setFont(large);
+  auto* layout = new QVBoxLayout(&window);
+  auto* notice = new QLabel(QStringLiteral(
+      "La procedura di prova si collega al servizio per ricevere i dati della pratica: "
+      "inserire la parola chiave e l'indirizzo, poi confermare per proseguire oppure "
+      "annullare per tornare alla finestra di partenza senza alcuna modifica."));
+  notice->setWordWrap(true);
+  layout->addWidget(notice);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  QLineEdit* boxes[3];
+  for (QLineEdit*& box : boxes) row->addWidget(box = new QLineEdit);
+  ASSERT_GT(window.sizeHint().width(), QGuiApplication::primaryScreen()->size().width() * 2 / 3);
+
+  placeOverOpener(window, nullptr);
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+  for (const QLineEdit* box : boxes) EXPECT_GE(box->height(), box->minimumSizeHint().height());
 }
 
 class OpenedWindows : public ::testing::Test {
