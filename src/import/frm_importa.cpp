@@ -19,6 +19,7 @@
 #include "import/contesto_import.h"
 #include "import/frm_opzioni_import.h"
 #include "import/run_import.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
 
@@ -152,7 +153,7 @@ Importa::Importa() : FormConAiuto("Importa", kArgomentoAiuto) {
 QPushButton* Importa::comando(QGridLayout* griglia, int riga, const char* nome, const char* etichetta,
                               const char* testo, QStyle::StandardPixmap icona) {
   auto* pulsante = forms::newPictureCommand(this, griglia, riga, nome, etichetta, testo);
-  pulsante->setIcon(style()->standardIcon(icona));
+  pulsante->setIcon(forms::standardIconFor(pulsante, icona));
   return pulsante;
 }
 

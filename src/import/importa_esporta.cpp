@@ -11,6 +11,7 @@
 #include "core/stato_globale.h"
 #include "import/frm_importa.h"
 #include "import/unifica_basi_dati.h"
+#include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -69,7 +70,7 @@ QPushButton* ImportaEsporta::comando(QGridLayout* griglia, int riga, const char*
                                      QStyle::StandardPixmap icona) {
   auto* pulsante = forms::newPictureCommand(griglia->parentWidget(), griglia, riga, nome,
                                             nomeEtichetta, etichetta);
-  pulsante->setIcon(style()->standardIcon(icona));
+  pulsante->setIcon(forms::standardIconFor(pulsante, icona));
   return pulsante;
 }
 

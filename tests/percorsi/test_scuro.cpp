@@ -107,13 +107,11 @@ TEST_F(DesktopScuro, TheSharesWindowsReadWhole) {
   apriEGuarda("StQuoteParte", comandi::cmdStampa);
 }
 
-TEST_F(DesktopScuro, TheExportAndImportWindowsReadWhole) {
+TEST_F(DesktopScuro, TheExportWindowReadsWhole) {
   apriEGuarda("Trasmis", dalMenu("CmdEsporta"));
 }
 
-// Their close command's picture is the style's black cross, which a dark button swallows;
-// drawn through standardIconFor, as the export window's, it reads.
-TEST_F(DesktopScuro, DISABLED_TheImportMenuAndWindowReadWhole) {
+TEST_F(DesktopScuro, TheImportMenuAndWindowReadWhole) {
   apriEGuarda("ImportaEsporta", comandi::cmdImportaEsporta);
   apriEGuarda("Importa", dalMenu("CmdImporta"));
 }
