@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/text/atomic_replace.h"
+#include "platform/text/c_numeric.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
 #include "platform/text/trim.h"
@@ -130,6 +131,8 @@ std::vector<std::string> LeggiIntestazioneEsportazione(const fs::path& modello) 
 void ScriviEsportazione(const fs::path& destinazione, const std::vector<std::string>& intestazione,
                         const std::vector<RigaEsportazione>& righe) {
   const std::error_code esito = text::replaceFileWith(destinazione, [&](const fs::path& temporaneo) {
+    // The workbook's numbers are written by the library's printf: "." whatever the desktop.
+    const text::CNumericScope numeri;
     std::unique_ptr<lxw_workbook, ChiudiCartella> cartella(workbook_new(temporaneo.c_str()));
     if (!cartella) erroreScrittura("impossibile creare la cartella di lavoro");
     lxw_worksheet* foglio = workbook_add_worksheet(cartella.get(), nullptr);

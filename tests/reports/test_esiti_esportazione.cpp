@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -143,6 +144,16 @@ TEST_F(EsportazioneTest, TheDossiersSharesAreTheCellsOfTheHandWrittenList) {
   const fs::path percorso = scrivi(AmbitoEsportazione::Pratica);
   EXPECT_EQ(celle(percorso), readBytes(fs::path(CARTELLA_GOLDEN) / "esiti_esportazione_pratica.txt"));
   EXPECT_EQ(fs::status(percorso).permissions() & fs::perms::owner_read, fs::perms::owner_read);
+}
+
+// Qt takes the locale from the desktop: on an Italian one the C library writes "12,5", and
+// the workbook's amounts must still be numbers its readers take.
+TEST_F(EsportazioneTest, AnItalianDesktopWritesTheSameCells) {
+  const std::string prima = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "it_IT.UTF-8") == nullptr) GTEST_SKIP() << "no it_IT.UTF-8 locale here";
+  const fs::path percorso = scrivi(AmbitoEsportazione::Pratica);
+  std::setlocale(LC_NUMERIC, prima.c_str());
+  EXPECT_EQ(celle(percorso), readBytes(fs::path(CARTELLA_GOLDEN) / "esiti_esportazione_pratica.txt"));
 }
 
 TEST_F(EsportazioneTest, EveryDossierTakesEveryNonAdmittedShare) {

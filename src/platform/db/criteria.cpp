@@ -1,5 +1,6 @@
 #include "platform/db/criteria.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -315,9 +316,10 @@ std::string textOf(const Variant& v) {
   if (v.isBool()) return v.asBool() ? "True" : "False";
   if (v.isDate()) return toIsoText(v.asDate());
   if (v.isDouble()) {
+    // "%.15g" with "." whatever the desktop's locale, as the program's own texts write it.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", v.asDouble());
-    return buffer;
+    const auto fine = std::to_chars(buffer, buffer + sizeof buffer, v.asDouble(), std::chars_format::general, 15);
+    return std::string(buffer, fine.ptr);
   }
   return {};
 }
