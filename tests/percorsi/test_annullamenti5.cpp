@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -100,6 +101,31 @@ TEST_F(AnnullamentiPrimoAvvio, SettingsGivenUpAfterARefusedSaveAreAskedAgainAtTh
   EXPECT_NE(ini.find("\nTipo=StandAlone\r"), std::string::npos);
   EXPECT_NE(ini.find("\nDatabase=" + (demo() / "Quinterell.mdb").string() + "\r"), std::string::npos);
 }
+
+// The installation number's window given up (Annulla, which ends the program, or its close
+// box): the operator stays installed, and the next start asks for the number again and
+// stores it.
+class NumeroAnnullato : public AnnullamentiPrimoAvvio, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NumeroAnnullato, IsAskedAgainAtTheNextStart) {
+  const bool chiusura = GetParam();
+  inFinestra("FrmnReg", [&](forms::Form& f) {
+    if (chiusura) f.close(); else prova::clicca(f, "Command2");
+  });
+  istruisciPrimoAvvio();  // its own number window, unused, serves the next start
+  EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(righe("SELECT GrupOpe, Operatore FROM Operatore"), (Righe{{"A", "1234"}}));
+  EXPECT_EQ(valore("SELECT count(*) FROM Installazione"), "0");
+
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  const auto& finestre = rt.modalForms;
+  EXPECT_EQ(std::count(finestre.begin(), finestre.end(), "FrmnReg"), 1) << ::testing::PrintToString(finestre);
+  EXPECT_EQ(std::count(finestre.begin(), finestre.end(), "frmInstOper"), 0) << ::testing::PrintToString(finestre);
+  EXPECT_EQ(valore("SELECT count(*) FROM Installazione WHERE NumInstall IS NOT NULL"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Uscite, NumeroAnnullato, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CloseBox" : "Annulla"; });
 
 // --- The options and the dossier choice from the main window.
 
