@@ -12,6 +12,8 @@
 
 #include "comandi_form.h"
 #include "core/cartella_programma.h"
+#include "core/impostazioni_utente.h"
+#include "core/opzioni_evidenziazione.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
 #include "principale/main_comandi.h"
@@ -135,53 +137,58 @@ class AnnullamentiFinestre : public Percorso {
 };
 
 // The options changed, then given up by Annulla or by the close box with the save question
-// answered No: the settings file stays byte for byte; changed then Salva, it takes them, and
-// the window opened again shows them.
+// answered No: the stored address and options stay as they were; changed then Salva, they
+// are stored, and the window opened again shows them without asking anything.
 TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
-  const std::string prima = impostazioni();
-  bool sottolineaPrima = false;
+  const std::string indirizzo = EMailSalvata();
+  const bool sottolinea = OpzioniEvidenziazioneSalvate().sottolinea;
   for (const bool chiusura : {false, true}) {
     SCOPED_TRACE(chiusura ? "close box" : "Annulla");
     rt.clearRecord();
     rispondi("Salvare le modifiche effettuate?", forms::Answer::No);
     bool chiusa = false;
     inFinestra("frmOpzioni", [&](forms::Form& f) {
-      auto* casella = f.control<QCheckBox>("ckSottolinea");
-      sottolineaPrima = casella->isChecked();
-      casella->setChecked(!sottolineaPrima);
+      f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolinea);
       prova::scrivi(f, "txtEmail", "amministrazione@valmora.it");
       if (chiusura) f.close(); else prova::clicca(f, "cmdAnnulla");
       chiusa = !f.isLoaded();
     });
     comandi::cmdOpzioni();
     EXPECT_TRUE(chiusa);
-    EXPECT_TRUE(mostrato("Salvare le modifiche effettuate?")) << ::testing::PrintToString(notizie());
-    EXPECT_EQ(impostazioni(), prima);
+    EXPECT_EQ(notizie(), std::vector<std::string>{"Salvataggio: Salvare le modifiche effettuate?"});
+    EXPECT_EQ(EMailSalvata(), indirizzo);
+    EXPECT_EQ(OpzioniEvidenziazioneSalvate().sottolinea, sottolinea);
   }
 
   rt.clearRecord();
   inFinestra("frmOpzioni", [&](forms::Form& f) {
-    f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolineaPrima);
+    f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolinea);
     prova::clicca(f, "cmdSalva");
   });
   comandi::cmdOpzioni();
-  EXPECT_NE(impostazioni(), prima);
-  bool sottolineaDopo = sottolineaPrima;
+  EXPECT_EQ(OpzioniEvidenziazioneSalvate().sottolinea, !sottolinea);
+  EXPECT_EQ(EMailSalvata(), indirizzo);
+  bool mostrata = sottolinea;
   inFinestra("frmOpzioni", [&](forms::Form& f) {
-    sottolineaDopo = f.control<QCheckBox>("ckSottolinea")->isChecked();
+    mostrata = f.control<QCheckBox>("ckSottolinea")->isChecked();
     prova::clicca(f, "cmdAnnulla");
   });
   comandi::cmdOpzioni();
-  EXPECT_EQ(sottolineaDopo, !sottolineaPrima);
-  EXPECT_FALSE(mostrato("Salvare le modifiche effettuate?")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(mostrata, !sottolinea);
+  EXPECT_TRUE(notizie().empty()) << ::testing::PrintToString(notizie());
 }
 
 // The dossier choice with another dossier picked, then left by Annulla or by its close
 // box: the working dossier stays the one before, nothing is written, and the choice made
 // afterwards takes.
 TEST_F(AnnullamentiFinestre, TheDossierChoiceGivenUpKeepsTheWorkingDossier) {
-  const std::vector<PraticaDemo> pratiche = praticheDemo();
+  // Two dossiers of one directive and year: the other is picked in the same lists.
+  std::vector<PraticaDemo> pratiche{praticheDemo().front()};
+  for (const PraticaDemo& p : praticheDemo())
+    if (p.codDiret == pratiche[0].codDiret && p.annGest == pratiche[0].annGest &&
+        p.numPratica != pratiche[0].numPratica)
+      pratiche.push_back(p);
   ASSERT_GE(pratiche.size(), 2u);
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
   ASSERT_NO_FATAL_FAILURE(scarica(pratiche[0]));
