@@ -97,6 +97,7 @@ Frm_Impostazioni::Frm_Impostazioni() : Form("Frm_Impostazioni") {
 }
 
 void Frm_Impostazioni::onLoad() {
+  salvato_ = false;
   stato().gFileAiuto = fileNelProgramma(NomeFileAiuto).string();
   // The dialog opens all the same; only its help is missing.
   if (!fileAiutoPresente())
@@ -112,6 +113,14 @@ void Frm_Impostazioni::onActivate() {
   if (!stato().gRuoloPostazione.empty()) return;
   frmServerClient ruolo;
   forms::runTime().showModal(ruolo);
+}
+
+// A type kept from a refused save would be written with no database: every later start
+// would then stop for want of it without asking again. With the type left empty the start
+// stops as before, and the next one shows this dialog again.
+void Frm_Impostazioni::onUnload(bool& cancel) {
+  (void)cancel;
+  if (!salvato_) stato().gTipoInstallazione.clear();
 }
 
 void Frm_Impostazioni::cmdSfoglia_Click() {
@@ -136,6 +145,7 @@ void Frm_Impostazioni::Cmd_Ok_Click() {
   }
   s.gPercorsoDB = percorsoScelto_;
   s.gNomeFileDB = nomeFileSenzaCartella(percorsoScelto_);
+  salvato_ = true;
   unload();
 }
 

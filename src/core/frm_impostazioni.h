@@ -19,6 +19,8 @@ class Frm_Impostazioni : public forms::Form {
  protected:
   void onLoad() override;
   void onActivate() override;
+  // Closed without a save that passed the checks, the dialog leaves no installation type.
+  void onUnload(bool& cancel) override;
 
  private:
   void cmdSfoglia_Click();
@@ -35,6 +37,7 @@ class Frm_Impostazioni : public forms::Form {
   // The file chosen in the file dialog: the checks and the saved values use it, the
   // text box only shows it.
   std::string percorsoScelto_;
+  bool salvato_ = false;
 };
 
 // Binds the first-run dialog that LeggiImpostazioniInstallazione shows when the

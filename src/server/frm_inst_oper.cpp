@@ -93,7 +93,12 @@ class FrmInstOper : public FormConAiuto {
   void onActivate() override { forms::runTime().setHourglass(false); }
   // Closed while the request waits, the dialog cancels it and stays: the step goes on from
   // the failed request, and the dialog is usable again.
-  void onUnload(bool& cancel) override { cancel = Inet_ && AnnullaRichiestaInCorso(*Inet_); }
+  // Closed any other way than through a confirmation, it leaves no operator file: what was
+  // downloaded and not confirmed must not be installed.
+  void onUnload(bool& cancel) override {
+    cancel = Inet_ && AnnullaRichiestaInCorso(*Inet_);
+    if (!cancel && !confermato_) RimuoviFileSeEsiste(FileOperatori);
+  }
 
  private:
   void abilitaComandi(bool abilitati) {
@@ -158,7 +163,8 @@ class FrmInstOper : public FormConAiuto {
       return;
     }
     abilitaComandi(true);
-    if (MostraFrmConferma()) unload();
+    confermato_ = MostraFrmConferma();
+    if (confermato_) unload();
   }
 
   void cmdAnnulla_Click() {
@@ -182,6 +188,7 @@ class FrmInstOper : public FormConAiuto {
   QPushButton* cmdAnnulla_;
   std::unique_ptr<transfer::TransferControl> Inet_;
   StatoRichiesta richiesta_;
+  bool confermato_ = false;
 };
 
 }  // namespace

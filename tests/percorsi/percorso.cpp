@@ -199,6 +199,11 @@ bool Percorso::avvia() {
 }
 
 void Percorso::primoAvvio() {
+  istruisciPrimoAvvio();
+  ASSERT_TRUE(avvia()) << ::testing::PrintToString(notizie());
+}
+
+void Percorso::istruisciPrimoAvvio() {
   inFinestra("frmInstOper", [](forms::Form& f) {
     prova::scrivi(f, "txtGrOpe", "A");
     prova::scrivi(f, "txtCodOpe", "1234");
@@ -211,7 +216,6 @@ void Percorso::primoAvvio() {
   inFinestra("frmConferma", [](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
   inFinestra("FrmnReg", [](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
   rt.queueInput("F");
-  ASSERT_TRUE(avvia()) << ::testing::PrintToString(notizie());
 }
 
 void Percorso::scarica(const PraticaDemo& pratica) {

@@ -72,6 +72,8 @@ class Percorso : public testing::ProgrammaDiProva {
   // The first start of the demo folder: the operator A/1234 installed from the stand-in
   // services; asserts that the main frame came.
   void primoAvvio();
+  // The user's part of that first start, scripted, without starting.
+  void istruisciPrimoAvvio();
   // The download of `pratica` through the main window's download menu.
   void scarica(const PraticaDemo& pratica);
   // The first start and the download of every demo dossier.
