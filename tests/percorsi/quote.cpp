@@ -14,8 +14,8 @@
 
 namespace vordan::percorsi {
 
-void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
-                     const std::string& euro) {
+void datiQuotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
+                         const std::string& euro, shares::DatiQuotaAttivita& d) {
   const StatoGlobale& s = stato();
   const std::string direttiva = std::to_string(s.gCodDiret);
   const Righe voce = percorso.righe(
@@ -34,7 +34,7 @@ void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivi
       "WHERE ProgrGiustificativo = '" + progr + "' AND AnnualitaCif = '9999'");
   ASSERT_EQ(documento.size(), 1u);
 
-  shares::DatiQuotaAttivita d;
+  d = {};
   d.modoForm = shares::ModoInserzione;
   d.progrGiustificativo = progr;
   d.codTipoGiustif = documento[0][0];
@@ -55,6 +55,12 @@ void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivi
   d.operatore = s.gOperatore;
   d.codDiret = s.gCodDiret;
   d.annGest = s.gAnnGest;
+}
+
+void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
+                     const std::string& euro) {
+  shares::DatiQuotaAttivita d;
+  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(percorso, progr, idAttivita, euro, d));
   const shares::EsitoQuota esito = shares::SalvaQuotaAttivita(connessione(), d);
   ASSERT_TRUE(esito.fatto()) << progr << ": " << ::testing::PrintToString(percorso.notizie());
 }

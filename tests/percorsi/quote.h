@@ -4,12 +4,17 @@
 #include <string>
 
 #include "percorso.h"
+#include "shares/salva_quota.h"
 
 namespace vordan::percorsi {
 
 // A share of `euro` ("1000,00") of the document `progr` on the activity `idAttivita`, on
 // the first expense item of the working directive that is no CIF item and its first
 // sub-item. Asserts that it was saved.
+// What the form by activity holds for that share when Save is pressed, the document's
+// remaining amount as the form shows it.
+void datiQuotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
+                         const std::string& euro, shares::DatiQuotaAttivita& dati);
 void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
                      const std::string& euro);
 

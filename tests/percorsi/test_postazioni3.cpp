@@ -1,0 +1,278 @@
+// Two workstations at work at the same time on one database: the program in this process,
+// and another workstation's own connection to the same file (in a thread of its own where
+// it must hold the file while the program works). No update may be lost without the user
+// being told, no share may outlive its document, every document's remaining amount stays
+// its total less its shares, and a workstation kept waiting by the other's long write
+// either waits and succeeds or says so in the program's words, with its window still there
+// for another try.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "core/connessioni.h"
+#include "core/stato_globale.h"
+#include "comandi_form.h"
+#include "documenti.h"
+#include "documents/elimina_documento.h"
+#include "esportazione.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/text/runtime_error.h"
+#include "postazione_uccisa.h"
+#include "principale/main_comandi.h"
+#include "quote.h"
+
+namespace vordan::percorsi {
+namespace {
+
+using namespace std::chrono_literals;
+
+const DocumentoDigitato Proiettore{
+    .tipo = "3", .data = "12112001", .descrizione = "Noleggio proiettore", .fornitore = "Ferri Ada",
+    .codFisc = "FRRDAA80A41V501K", .imponibile = "80", .iva = "0", .quietanza = "13112001"};
+
+const std::string MsgBloccata = "Impossibile aggiornare; la base dati è bloccata da un altro utente.";
+
+// Another workstation's write: its own connection holds the database's write lock from
+// construction (RESERVED: others still read; EXCLUSIVE: as a long write whose pages no
+// longer fit in memory, others cannot even read) until `durata` has passed, then commits.
+class ScritturaAltrui {
+ public:
+  ScritturaAltrui(const fs::path& baseDati, std::chrono::milliseconds durata, bool esclusiva) {
+    std::promise<void> presa;
+    std::future<void> pronta = presa.get_future();
+    filo_ = std::thread([baseDati, durata, esclusiva, presa = std::move(presa)]() mutable {
+      try {
+        db::Connection altra;
+        altra.open(baseDati, PasswordBaseDati);
+        altra.execute(esclusiva ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+        altra.execute("UPDATE ElencoGiustif SET Descrizione = Descrizione WHERE ProgrGiustificativo = '000000'");
+        presa.set_value();
+        std::this_thread::sleep_for(durata);
+        altra.execute("COMMIT");
+      } catch (...) {
+        presa.set_exception(std::current_exception());
+      }
+    });
+    pronta.get();
+  }
+  ~ScritturaAltrui() { filo_.join(); }
+  ScritturaAltrui(const ScritturaAltrui&) = delete;
+  ScritturaAltrui& operator=(const ScritturaAltrui&) = delete;
+
+ private:
+  std::thread filo_;
+};
+
+class DuePostazioni : public Percorso {
+ public:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
+    // A SERVER alone holds the file; two workstations at work are CLIENTs.
+    impostaPostazione(*this, "Multiutenza", "CLIENT");
+    ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+    attivita = std::stol(valore("SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + stato().gNumPratica + "'"));
+    rt.clearRecord();
+  }
+
+  fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
+
+  std::string nuovoProiettore() {
+    inFinestra("CercaDaMain", [&](forms::Form& registro) { nuovoDocumento(*this, registro, Proiettore); });
+    comandi::cmdGiustificativi();
+    return valore("SELECT ProgrGiustificativo FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'");
+  }
+
+  // Documents whose remaining amount is not their total less their shares, and shares
+  // whose document or activity is gone.
+  Righe contiStorti() {
+    return righe(
+        "SELECT 'rimanenza', e.ProgrGiustificativo FROM ElencoGiustif e WHERE e.AnnualitaCif = '9999'"
+        " AND e.ProgrGiustificativo <> '000000' AND abs(e.ImportoTotaleEuro - IFNULL(e.ImportoParzialeEuro, 0)"
+        " - IFNULL((SELECT sum(q.QuotaParteEuro) FROM GiustifCorsi q WHERE q.GrupOpe = e.GrupOpe"
+        " AND q.Operatore = e.Operatore AND q.ProgrGiustificativo = e.ProgrGiustificativo), 0)) >= 0.005"
+        " UNION ALL SELECT 'orfana', q.CodGiustificativo FROM GiustifCorsi q WHERE q.AnnualitaCif = '9999' AND"
+        " (NOT EXISTS (SELECT 1 FROM ElencoGiustif e WHERE e.GrupOpe = q.GrupOpe AND e.Operatore = q.Operatore"
+        " AND e.ProgrGiustificativo = q.ProgrGiustificativo) OR"
+        " NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = q.IdAttivita))");
+  }
+
+  bool bloccataDetto() const {
+    for (const std::string& n : notizie())
+      if (n.find(MsgBloccata) != std::string::npos) return true;
+    return false;
+  }
+
+  long attivita = 0;
+};
+
+// One workstation deletes a document the other has open in its share window; the share
+// the other then saves on it is refused, and no share is left without its document.
+TEST_F(DuePostazioni, AShareOnADocumentDeletedElsewhereIsRefused) {
+  const std::string progr = nuovoProiettore();
+  ASSERT_FALSE(progr.empty());
+  shares::DatiQuotaAttivita dati;
+  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
+
+  db::Connection altra;
+  altra.open(baseDati(), PasswordBaseDati);
+  const auto eliminato = documents::EliminaDocumento(
+      altra, {stato().gGrupOpe, stato().gOperatore, progr, "9999"});
+  ASSERT_EQ(eliminato.esito, documents::EsitoEliminazione::Eliminato);
+
+  const shares::EsitoQuota esito = shares::SalvaQuotaAttivita(connessione(), dati);
+  EXPECT_EQ(esito.stato, shares::EsitoQuota::Stato::Rifiutato);
+  EXPECT_FALSE(notizie().empty());
+  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
+  EXPECT_EQ(contiStorti(), Righe{});
+}
+
+// Both workstations show the same remaining amount and both take most of it: the other
+// workstation's share is written first (its own rows, as its save writes them), and this
+// one's save is refused with the program's own message: the document is not
+// over-allocated.
+TEST_F(DuePostazioni, TwoSharesOnTheSameRemainderDoNotOverAllocate) {
+  const std::string progr = nuovoProiettore();
+  shares::DatiQuotaAttivita qui;
+  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "60,00", qui));
+
+  db::Connection altra;
+  altra.open(baseDati(), PasswordBaseDati);
+  {
+    db::Transaction t(altra);
+    altra.execute("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, IdAttivita,"
+                  " CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, QPdelegata)"
+                  " VALUES (?1, ?2, ?3, '9999', ?4, ?5, ?6, 116176, 60, 'N')",
+                  {qui.grupOpe, qui.operatore, progr, attivita, qui.codVoce, qui.codSottoVoce});
+    altra.execute("UPDATE ElencoGiustif SET ImportoParzialeEuro = 20, ImportoParziale = 38725"
+                  " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2",
+                  {progr, qui.grupOpe});
+    t.commit();
+  }
+  qui.codSottoVoce = valore("SELECT max(CodSottoVoceSpesa) FROM SottoVociSpesa WHERE CodVoceSpesa = '" + qui.codVoce + "'");
+  rt.clearRecord();
+  EXPECT_FALSE(shares::SalvaQuotaAttivita(connessione(), qui).fatto());
+  EXPECT_FALSE(notizie().empty());
+  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "1");
+  EXPECT_EQ(contiStorti(), Righe{});
+}
+
+struct Attesa {
+  const char* nome;
+  bool esclusiva;
+};
+
+class DietroScritturaLunga : public DuePostazioni, public ::testing::WithParamInterface<Attesa> {};
+
+// The other workstation's write ends within the wait: the share's save waits and succeeds.
+TEST_P(DietroScritturaLunga, AShareSaveWaitsForAShortWrite) {
+  const std::string progr = nuovoProiettore();
+  shares::DatiQuotaAttivita dati;
+  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
+  {
+    ScritturaAltrui altrui(baseDati(), 1000ms, GetParam().esclusiva);
+    EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
+  }
+  EXPECT_EQ(valore("SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = '" + progr + "'"), "50");
+  EXPECT_EQ(contiStorti(), Righe{});
+}
+
+// The other workstation's write outlasts the wait: the share's save fails with the locked
+// database's error and writes nothing; once the write is over, the same save goes through.
+TEST_P(DietroScritturaLunga, AShareSaveBehindALongWriteFailsWholeAndCanBeRepeated) {
+  const std::string progr = nuovoProiettore();
+  shares::DatiQuotaAttivita dati;
+  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
+  {
+    ScritturaAltrui altrui(baseDati(), 4500ms, GetParam().esclusiva);
+    try {
+      shares::SalvaQuotaAttivita(connessione(), dati);
+      ADD_FAILURE() << "saved behind another workstation's write";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), db::errors::Locked);
+      EXPECT_EQ(e.description(), MsgBloccata);
+    }
+  }
+  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
+  EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(contiStorti(), Righe{});
+}
+
+// The document editor's save behind a long write: the user is told in the program's
+// words, the editor stays open with what was typed, and the next click saves it once.
+TEST_P(DietroScritturaLunga, TheEditorsSaveBehindALongWriteIsToldAndCanBeRepeated) {
+  bool apertoDopo = false;
+  bool chiusoPoi = false;
+  inFinestra("CercaDaMain", [&](forms::Form& registro) {
+    inFinestra("Fatture", [&](forms::Form& f) {
+      ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", Proiettore.tipo + " -"));
+      digita(f, "MaskData", Proiettore.data);
+      digita(f, "Txt_descr", Proiettore.descrizione);
+      digita(f, "txt_Fornitore", Proiettore.fornitore);
+      digita(f, "txtRiferimento_CodFisc", Proiettore.codFisc);
+      ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", "1 -"));
+      digita(f, "txtImponibileTotEuro", Proiettore.imponibile);
+      digita(f, "txtIVATotEuro", Proiettore.iva);
+      digita(f, "txtAltriOneriEuro", "0");
+      digita(f, "maskDataQuietanza", Proiettore.quietanza);
+      {
+        ScritturaAltrui altrui(baseDati(), 4500ms, GetParam().esclusiva);
+        prova::clicca(f, "cmd_salva");
+      }
+      apertoDopo = f.isLoaded();
+      prova::clicca(f, "cmd_salva");
+      chiusoPoi = !f.isLoaded();
+    });
+    prova::clicca(registro, "cmd_Nuovo");
+  });
+  comandi::cmdGiustificativi();
+  EXPECT_TRUE(bloccataDetto()) << ::testing::PrintToString(notizie());
+  EXPECT_TRUE(apertoDopo);
+  EXPECT_TRUE(chiusoPoi) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrittura, DietroScritturaLunga,
+                         ::testing::Values(Attesa{"Riservata", false}, Attesa{"Esclusiva", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// The SERVER's emptying, which needs the database alone, while a CLIENT is connected: it
+// is refused with the program's message, and the CLIENT's data stay as they were.
+TEST_F(DuePostazioni, TheServersEmptyingLeavesAConnectedClientAlone) {
+  ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
+  const Righe documenti = documentiEsportati(*this);
+  impostaPostazione(*this, "Multiutenza", "SERVER");
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  db::Connection client;
+  client.open(baseDati(), PasswordBaseDati);
+
+  rt.clearRecord();
+  svuotaTutto(*this);
+  EXPECT_FALSE(mostrato("Svuotamento effettuato.")) << ::testing::PrintToString(notizie());
+  EXPECT_FALSE(notizie().empty());
+  EXPECT_EQ(documentiEsportati(*this), documenti);
+  EXPECT_EQ(contiStorti(), Righe{});
+}
+
+// A CLIENT that starts while the SERVER holds the database alone stops with a message and
+// does not hang; once the SERVER lets go, it starts.
+TEST_F(DuePostazioni, AClientStartingWhileTheServerHoldsTheFileStopsWithAMessage) {
+  esci();
+  impostaPostazione(*this, "Multiutenza", "CLIENT");
+  {
+    db::Connection server;
+    server.open(baseDati(), PasswordBaseDati, db::Mode::Exclusive);
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(secondoAvvio());
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, 30s);
+    EXPECT_FALSE(notizie().empty());
+  }
+  EXPECT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+}
+
+}  // namespace
+}  // namespace vordan::percorsi
