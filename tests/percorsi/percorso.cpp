@@ -209,6 +209,10 @@ void Percorso::istruisciPrimoAvvio() {
     prova::scrivi(f, "txtCodOpe", "1234");
     prova::clicca(f, "CmdConferma");
   });
+  istruisciPrimoAvvioDopoOperatore();
+}
+
+void Percorso::istruisciPrimoAvvioDopoOperatore() {
   inFinestra("frmMailAggInst", [](forms::Form& f) {
     prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
     prova::clicca(f, "imgConferma");

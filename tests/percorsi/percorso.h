@@ -74,6 +74,9 @@ class Percorso : public testing::ProgrammaDiProva {
   void primoAvvio();
   // The user's part of that first start, scripted, without starting.
   void istruisciPrimoAvvio();
+  // Its part after the operator's window: the e-mail, the confirmation, the installation
+  // number and the accounting regime.
+  void istruisciPrimoAvvioDopoOperatore();
   // The download of `pratica` through the main window's download menu.
   void scarica(const PraticaDemo& pratica);
   // The first start and the download of every demo dossier.

@@ -136,13 +136,7 @@ TEST_P(InstallazioneDifettosa, StoresNoOperatorAndTheSameWindowInstallsOnceMende
     });
     prova::clicca(f, "CmdConferma");
   });
-  inFinestra("frmMailAggInst", [](forms::Form& f) {
-    prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
-    prova::clicca(f, "imgConferma");
-  });
-  inFinestra("frmConferma", [](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
-  inFinestra("FrmnReg", [](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
-  rt.queueInput("F");
+  istruisciPrimoAvvioDopoOperatore();
   ASSERT_TRUE(avvia()) << ::testing::PrintToString(notizie());
   EXPECT_GE(difettoso->richieste("operatore.jsp"), 2);
   EXPECT_FALSE(confermaDuranteIlGuasto);
@@ -169,18 +163,7 @@ class NumeroDifettoso : public ReteDifettosa, public ::testing::WithParamInterfa
 TEST_P(NumeroDifettoso, StoresNoNumberAndTheNextStartStoresTheRightOne) {
   difettoso->guasta("nreg.jsp", GetParam().difetto);
   rispondi("Riprovare?", forms::Answer::Cancel);
-  inFinestra("frmInstOper", [](forms::Form& f) {
-    prova::scrivi(f, "txtGrOpe", "A");
-    prova::scrivi(f, "txtCodOpe", "1234");
-    prova::clicca(f, "CmdConferma");
-  });
-  inFinestra("frmMailAggInst", [](forms::Form& f) {
-    prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
-    prova::clicca(f, "imgConferma");
-  });
-  inFinestra("frmConferma", [](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
-  inFinestra("FrmnReg", [](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
-  rt.queueInput("F");
+  istruisciPrimoAvvio();
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(difettoso->richieste("nreg.jsp"), 1);
   EXPECT_FALSE(notizie().empty());
