@@ -39,14 +39,15 @@ namespace {
 struct NomeStrano {
   std::string caso;
   std::vector<std::string> cartelle;  // the folders above the program's, outermost first
+  std::vector<std::string> sotto{};   // the folders between the program's and the targets
 };
 
 void PrintTo(const NomeStrano& n, std::ostream* os) { *os << n.caso; }
 
-std::string lungo(const std::string& inizio) {
+std::string lungo(const std::string& inizio, std::size_t byte = 250) {
   std::string nome = inizio;
-  while (nome.size() < 250) nome += " corso di formazione continua";
-  return nome.substr(0, 250);
+  while (nome.size() < byte) nome += " corso di formazione continua";
+  return nome.substr(0, byte);
 }
 
 std::vector<NomeStrano> nomiStrani() {
@@ -54,7 +55,9 @@ std::vector<NomeStrano> nomiStrani() {
       {"Accenti", {"Società Ìnfo", "Più è già"}},
       {"Apostrofo", {"Dell'Agenzia", "l'ufficio d'Ornavasso"}},
       {"CancellettoPercento", {"Corsi #2 al 100%", "%s %d #1"}},
-      {"Lungo", {lungo("Società Ìnfo"), lungo("Dell'Agenzia"), lungo("Sede #2"), lungo("100% finanziato")}},
+      // The settings file gives the database's path in 254 characters at most: the
+      // program's folder stays within that, the targets go past a thousand bytes.
+      {"Lungo", {lungo("Società Ìnfo", 120)}, {lungo("Dell'Agenzia"), lungo("Sede #2"), lungo("100% finanziato")}},
   };
 }
 
@@ -85,12 +88,19 @@ class SottoCartelleStrane : public ::testing::WithParamInterface<NomeStrano> {
 
 class CartelleStrane : public SottoCartelleStrane, public Percorso {
  protected:
-  // A target folder inside the program's, under the last odd name again.
-  fs::path bersaglio(const std::string& nome) const { return demo() / GetParam().cartelle.back() / nome; }
+  // A target folder inside the program's, under the odd names again.
+  fs::path bersaglio(const std::string& nome) const {
+    fs::path cartella = demo() / GetParam().cartelle.back();
+    for (const std::string& sotto : GetParam().sotto) cartella /= sotto;
+    return cartella / nome;
+  }
 };
 
 TEST_P(CartelleStrane, EveryRoadWorksUnderTheFolder) {
   ASSERT_EQ(demo().string().rfind(strana().string(), 0), 0u) << demo();
+  if (!GetParam().sotto.empty()) {
+    ASSERT_GT(bersaglio("esportazioni").string().size(), 1000u);
+  }
   ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
   ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
   const Righe documenti = documentiEsportati(*this);
