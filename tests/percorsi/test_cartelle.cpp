@@ -321,7 +321,11 @@ TEST_F(DiscoPieno, TheCompactionSaysSoAndLeavesTheDatabaseWhole) {
   EXPECT_EQ(avanziDiLavoro(demo()), std::vector<std::string>{});
 }
 
-TEST_F(DiscoPieno, AnImportSaysSoAndLeavesTheDatabaseAsItWas) {
+// The safety copy fails first; the user says whether a backup of their own stands in for
+// it (the parameter): either way the import stops or fails and the database stays whole.
+class ImportSuDiscoPieno : public DiscoPieno, public ::testing::WithParamInterface<forms::Answer> {};
+
+TEST_P(ImportSuDiscoPieno, SaysSoAndLeavesTheDatabaseAsItWas) {
   const fs::path file = esporta(*this, uscita());
   ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(notizie());
   const Righe pieni = delFile();
@@ -329,7 +333,7 @@ TEST_F(DiscoPieno, AnImportSaysSoAndLeavesTheDatabaseAsItWas) {
   const Righe vuoti = conti();
   ASSERT_NE(delFile(), pieni);
   const auto mostrate = conDiscoPieno(meta(baseDati()), [&] {
-    rispondi("Si dispone già di un backup dei dati?", forms::Answer::No);
+    rispondi("Si dispone già di un backup dei dati?", GetParam());
     importa(*this, file, false);
   });
   soloParoleDelProgramma(mostrate);
@@ -337,6 +341,9 @@ TEST_F(DiscoPieno, AnImportSaysSoAndLeavesTheDatabaseAsItWas) {
   ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
   EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
 }
+
+INSTANTIATE_TEST_SUITE_P(Risposta, ImportSuDiscoPieno, ::testing::Values(forms::Answer::No, forms::Answer::Yes),
+                         [](const auto& info) { return info.param == forms::Answer::No ? "No" : "Yes"; });
 
 // While it lives, the process writes only where its owner may, even as root (whose
 // override of a folder's permissions it gives up for that time).
