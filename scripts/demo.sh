@@ -11,12 +11,20 @@ prepara_cartella_demo() {
   mkdir -p "$demo"
   demo="$(cd "$demo" && pwd)"
   if [ ! -f "$demo/Vordan.INI" ]; then
+    # The settings file is Windows-1252 text, as the program reads and writes it: the
+    # folder's name goes in as such ("Società"), and as plain text to sed's replacement.
+    local base_dati
+    base_dati="$(printf '%s/Quinterell.mdb' "$demo" | iconv -f UTF-8 -t WINDOWS-1252)" || {
+      echo "prepara_cartella_demo: $demo: the folder name has letters Windows-1252 lacks" >&2
+      return 1
+    }
+    base_dati="$(printf '%s' "$base_dati" | LC_ALL=C sed -e 's/[\\|&]/\\&/g')"
     {
       tr -d '\r' <resources/Vordan.INI |
-        sed -e "s|^Database=.*|Database=$demo/Quinterell.mdb|" \
+        LC_ALL=C sed -e "s|^Database=.*|Database=$base_dati|" \
             -e "s|^NFileDB=.*|NFileDB=Quinterell.mdb|"
       printf '\n[Installazione]\nTipo=StandAlone\nVersione=SERVER\nPROVIDER=Microsoft.Jet.OLEDB.4.0\n'
-    } | sed 's/$/\r/' >"$demo/Vordan.INI"
+    } | LC_ALL=C sed 's/$/\r/' >"$demo/Vordan.INI"
   fi
   [ -f "$demo/Quinterell.hlp" ] || cp resources/help/Quinterell.hlp "$demo/Quinterell.hlp"
   if [ ! -f "$demo/Quinterell.mdb" ]; then

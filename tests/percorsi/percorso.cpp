@@ -50,6 +50,13 @@ void leggiLista(const fs::path& file, bool capofilaDiverso, std::vector<PraticaD
   }
 }
 
+// `testo` as one word of the shell, whatever it holds (a folder named "Dell'Agenzia").
+std::string testoShell(const std::string& testo) {
+  std::string parola = "'";
+  for (char c : testo) parola += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return parola + "'";
+}
+
 }  // namespace
 
 fs::path fixtureDemo() { return fs::path(VORDAN_SORGENTI_PROVA) / "tools/standin-server/fixture/demo"; }
@@ -120,9 +127,10 @@ void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio) {
 void Percorso::SetUp() {
   ProgrammaDiProva::SetUp();
   // The folder as the demo script prepares it, by the script itself.
-  const std::string comando = "cd '" + std::string(VORDAN_SORGENTI_PROVA) +
-                              "' && bash -c 'source scripts/demo.sh && prepara_cartella_demo "
-                              "\"$0\" \"$1\"' '" VORDAN_BUILD_PROVA "' '" + demo().string() + "'";
+  const std::string comando = "cd " + testoShell(VORDAN_SORGENTI_PROVA) +
+                              " && bash -c 'source scripts/demo.sh && prepara_cartella_demo "
+                              "\"$0\" \"$1\"' " + testoShell(VORDAN_BUILD_PROVA) + " " +
+                              testoShell(demo().string());
   ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
   server.emplace(std::vector<std::string>{"--fixture", fixtureDemo().string()});
   // Every service address at the stand-in's port, as the demo script points them.
