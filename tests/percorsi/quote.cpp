@@ -84,6 +84,13 @@ void praticaConDocumentiEQuote(Percorso& percorso) {
     ASSERT_NO_FATAL_FAILURE(quotaSuAttivita(percorso, doc[0], prima, doc[1]));
 }
 
+void PercorsoConQuote::SetUp() {
+  Percorso::SetUp();
+  ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
+  ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
+  rt.clearRecord();
+}
+
 void PercorsoSuPraticaConQuote::SetUp() {
   Percorso::SetUp();
   ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());

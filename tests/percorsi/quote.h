@@ -26,6 +26,16 @@ void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const
 // of each ordinary document and of the credit note on the dossier's first activity.
 void praticaConDocumentiEQuote(Percorso& percorso);
 
+// A road on the first demo dossier, chosen at the first start, with the demo documents and
+// their shares.
+class PercorsoConQuote : public Percorso {
+ protected:
+  void SetUp() override;
+  fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
+  // The folder the roads export and back up to.
+  fs::path uscita() const { return demo() / "uscita"; }
+};
+
 // A road on one demo dossier (the parameter) with the demo documents and their shares,
 // chosen as the working one after every dossier was downloaded: another lead's dossier
 // brings no expense items of its directive, the operator's own dossiers do.

@@ -167,18 +167,8 @@ void soloParoleDelProgramma(const std::vector<std::string>& notizie) {
     for (const char* parola : ParoleDiSistema) EXPECT_EQ(n.find(parola), std::string::npos) << n;
 }
 
-class DiscoPieno : public Percorso {
+class DiscoPieno : public PercorsoConQuote {
  public:
-  void SetUp() override {
-    Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
-
-  fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
-  fs::path uscita() const { return demo() / "uscita"; }
-
   Righe conti() {
     Righe r = righe(
         "SELECT Descrizione, ImportoTotaleEuro, ImportoParzialeEuro FROM ElencoGiustif "
@@ -371,14 +361,8 @@ class SoloPermessiDelProprietario {
   bool attivo_ = false;
 };
 
-class CartellaDiSolaLettura : public Percorso {
+class CartellaDiSolaLettura : public PercorsoConQuote {
  public:
-  void SetUp() override {
-    Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
   void bloccata(const fs::path& cartella) {
     fs::permissions(cartella, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

@@ -17,15 +17,8 @@
 namespace vordan::percorsi {
 namespace {
 
-class CaselleCalcolate : public Percorso {
+class CaselleCalcolate : public PercorsoConQuote {
  protected:
-  void SetUp() override {
-    Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
-
   // The boxes of `f` the user sees and may reach but not change.
   static std::vector<QLineEdit*> caselleBloccate(forms::Form& f) {
     std::vector<QLineEdit*> bloccate;

@@ -32,18 +32,8 @@ const DocumentoDigitato DocumentoInterrotto{
     .tipo = "3", .data = "12112001", .descrizione = "Noleggio proiettore", .fornitore = "Ferri Ada",
     .codFisc = "FRRDAA80A41V501K", .imponibile = "80", .iva = "0", .quietanza = "13112001"};
 
-class PostazioneUccisa : public Percorso, public ::testing::WithParamInterface<Ordine> {
+class PostazioneUccisa : public PercorsoConQuote, public ::testing::WithParamInterface<Ordine> {
  public:
-  void SetUp() override {
-    Percorso::SetUp();
-    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
-    ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
-    rt.clearRecord();
-  }
-
-  fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
-  fs::path uscita() const { return demo() / "uscita"; }
-
   // What the dossier's export file carries: the documents with shares on the dossier or
   // at the head office, and those shares.
   Righe delFile() {
