@@ -109,4 +109,16 @@ void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const
   });
 }
 
+Righe contiStorti(Percorso& percorso) {
+  return percorso.righe(
+      "SELECT 'rimanenza', e.ProgrGiustificativo FROM ElencoGiustif e WHERE e.AnnualitaCif = '9999'"
+      " AND e.ProgrGiustificativo <> '000000' AND abs(e.ImportoTotaleEuro - IFNULL(e.ImportoParzialeEuro, 0)"
+      " - IFNULL((SELECT sum(q.QuotaParteEuro) FROM GiustifCorsi q WHERE q.GrupOpe = e.GrupOpe"
+      " AND q.Operatore = e.Operatore AND q.ProgrGiustificativo = e.ProgrGiustificativo), 0)) >= 0.005"
+      " UNION ALL SELECT 'orfana', q.CodGiustificativo FROM GiustifCorsi q WHERE q.AnnualitaCif = '9999' AND"
+      " (NOT EXISTS (SELECT 1 FROM ElencoGiustif e WHERE e.GrupOpe = q.GrupOpe AND e.Operatore = q.Operatore"
+      " AND e.ProgrGiustificativo = q.ProgrGiustificativo) OR"
+      " NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = q.IdAttivita))");
+}
+
 }  // namespace vordan::percorsi

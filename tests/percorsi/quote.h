@@ -26,6 +26,10 @@ void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const
 // of each ordinary document and of the credit note on the dossier's first activity.
 void praticaConDocumentiEQuote(Percorso& percorso);
 
+// What breaks the accounts: the documents whose remaining amount is not their total less
+// their shares, and the shares whose document or activity is gone.
+Righe contiStorti(Percorso& percorso);
+
 // A road on the first demo dossier, chosen at the first start, with the demo documents and
 // their shares.
 class PercorsoConQuote : public Percorso {

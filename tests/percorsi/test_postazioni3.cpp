@@ -87,19 +87,6 @@ class DuePostazioni : public Percorso {
     return valore("SELECT ProgrGiustificativo FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'");
   }
 
-  // Documents whose remaining amount is not their total less their shares, and shares
-  // whose document or activity is gone.
-  Righe contiStorti() {
-    return righe(
-        "SELECT 'rimanenza', e.ProgrGiustificativo FROM ElencoGiustif e WHERE e.AnnualitaCif = '9999'"
-        " AND e.ProgrGiustificativo <> '000000' AND abs(e.ImportoTotaleEuro - IFNULL(e.ImportoParzialeEuro, 0)"
-        " - IFNULL((SELECT sum(q.QuotaParteEuro) FROM GiustifCorsi q WHERE q.GrupOpe = e.GrupOpe"
-        " AND q.Operatore = e.Operatore AND q.ProgrGiustificativo = e.ProgrGiustificativo), 0)) >= 0.005"
-        " UNION ALL SELECT 'orfana', q.CodGiustificativo FROM GiustifCorsi q WHERE q.AnnualitaCif = '9999' AND"
-        " (NOT EXISTS (SELECT 1 FROM ElencoGiustif e WHERE e.GrupOpe = q.GrupOpe AND e.Operatore = q.Operatore"
-        " AND e.ProgrGiustificativo = q.ProgrGiustificativo) OR"
-        " NOT EXISTS (SELECT 1 FROM Corsi c WHERE c.IdAttivita = q.IdAttivita))");
-  }
 
   bool bloccataDetto() const {
     for (const std::string& n : notizie())
@@ -128,7 +115,7 @@ TEST_F(DuePostazioni, AShareOnADocumentDeletedElsewhereIsRefused) {
   EXPECT_EQ(esito.stato, shares::EsitoQuota::Stato::Rifiutato);
   EXPECT_FALSE(notizie().empty());
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
-  EXPECT_EQ(contiStorti(), Righe{});
+  EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 // Both workstations show the same remaining amount and both take most of it: the other
@@ -158,7 +145,7 @@ TEST_F(DuePostazioni, TwoSharesOnTheSameRemainderDoNotOverAllocate) {
   EXPECT_FALSE(shares::SalvaQuotaAttivita(connessione(), qui).fatto());
   EXPECT_FALSE(notizie().empty());
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "1");
-  EXPECT_EQ(contiStorti(), Righe{});
+  EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 struct Attesa {
@@ -178,7 +165,7 @@ TEST_P(DietroScritturaLunga, AShareSaveWaitsForAShortWrite) {
     EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
   }
   EXPECT_EQ(valore("SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = '" + progr + "'"), "50");
-  EXPECT_EQ(contiStorti(), Righe{});
+  EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 // The other workstation's write outlasts the wait: the share's save fails with the locked
@@ -199,7 +186,7 @@ TEST_P(DietroScritturaLunga, AShareSaveBehindALongWriteFailsWholeAndCanBeRepeate
   }
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
   EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
-  EXPECT_EQ(contiStorti(), Righe{});
+  EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 // The document editor's save behind a long write: the user is told in the program's
@@ -255,7 +242,7 @@ TEST_F(DuePostazioni, TheServersEmptyingLeavesAConnectedClientAlone) {
   EXPECT_FALSE(mostrato("Svuotamento effettuato.")) << ::testing::PrintToString(notizie());
   EXPECT_FALSE(notizie().empty());
   EXPECT_EQ(documentiEsportati(*this), documenti);
-  EXPECT_EQ(contiStorti(), Righe{});
+  EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 // A CLIENT that starts while the SERVER holds the database alone stops with a message and
