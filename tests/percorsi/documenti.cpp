@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "comandi_form.h"
+#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -61,6 +62,13 @@ void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDi
   });
   prova::clicca(registro, "cmd_Nuovo");
   ASSERT_TRUE(chiuso) << d.descrizione << ": " << ::testing::PrintToString(percorso.notizie());
+}
+
+void nuovoDocumentoDalRegistro(Percorso& percorso, const DocumentoDigitato& d) {
+  percorso.inFinestra("CercaDaMain", [&](forms::Form& registro) {
+    ASSERT_NO_FATAL_FAILURE(nuovoDocumento(percorso, registro, d));
+  });
+  comandi::cmdGiustificativi();
 }
 
 }  // namespace vordan::percorsi

@@ -31,5 +31,7 @@ std::vector<DocumentoDigitato> documentiDemo();
 // In the register window `registro`: "Nuovo", the editor filled in and confirmed. Asserts
 // that the editor closed (the document was saved).
 void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDigitato& d);
+// The same through the register opened from the main window, and closed after it.
+void nuovoDocumentoDalRegistro(Percorso& percorso, const DocumentoDigitato& d);
 
 }  // namespace vordan::percorsi

@@ -268,10 +268,7 @@ class AnnullamentiSede : public Percorso {
     ASSERT_NO_FATAL_FAILURE(scegli(p));
     for (const DocumentoDigitato& d : documentiDemo())
       if (d.cif) cif = d;
-    inFinestra("CercaDaMain", [&](forms::Form& registro) {
-      ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, cif));
-    });
-    comandi::cmdGiustificativi();
+    nuovoDocumentoDalRegistro(*this, cif);
     ASSERT_NO_FATAL_FAILURE(nellaSede([this](forms::Form& f) {
       sceltaCIF();
       prova::clicca(f, "Cmd_Inserzione");

@@ -245,17 +245,11 @@ const DocumentoDigitato DocumentoSuDiscoPieno{
 TEST_F(DiscoPieno, ADocumentSaveSaysSoAndLeavesTheDatabaseWhole) {
   const Righe prima = conti();
   const auto mostrate = conDiscoPieno(8192, [&] {
-    inFinestra("CercaDaMain", [&](forms::Form& registro) {
-      nuovoDocumento(*this, registro, DocumentoSuDiscoPieno);
-    });
-    comandi::cmdGiustificativi();
+    nuovoDocumentoDalRegistro(*this, DocumentoSuDiscoPieno);
   });
   soloParoleDelProgramma(mostrate);
   ASSERT_NO_FATAL_FAILURE(dopo(prima));
-  inFinestra("CercaDaMain", [&](forms::Form& registro) {
-    ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, DocumentoSuDiscoPieno));
-  });
-  comandi::cmdGiustificativi();
+  nuovoDocumentoDalRegistro(*this, DocumentoSuDiscoPieno);
   EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE Descrizione = 'Noleggio lavagna'"), "1");
 }
 

@@ -282,20 +282,14 @@ TEST_P(PostazioneUccisa, ADocumentSaveKilledInItsTransactionLeavesNoPartOfIt) {
   }));
 
   ASSERT_NO_FATAL_FAILURE(avviiDopo(prima));
-  inFinestra("CercaDaMain", [&](forms::Form& registro) {
-    ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, DocumentoInterrotto));
-  });
-  comandi::cmdGiustificativi();
+  nuovoDocumentoDalRegistro(*this, DocumentoInterrotto);
   EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'"), "1");
 }
 
 // A cost share killed in its save's transaction (the share and the document's remaining
 // amount are written together).
 TEST_P(PostazioneUccisa, AShareSaveKilledInItsTransactionLeavesNoPartOfIt) {
-  inFinestra("CercaDaMain", [&](forms::Form& registro) {
-    ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, DocumentoInterrotto));
-  });
-  comandi::cmdGiustificativi();
+  nuovoDocumentoDalRegistro(*this, DocumentoInterrotto);
   const std::string progr =
       valore("SELECT ProgrGiustificativo FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'");
   ASSERT_FALSE(progr.empty());

@@ -82,8 +82,7 @@ class DuePostazioni : public Percorso {
   fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
 
   std::string nuovoProiettore() {
-    inFinestra("CercaDaMain", [&](forms::Form& registro) { nuovoDocumento(*this, registro, Proiettore); });
-    comandi::cmdGiustificativi();
+    nuovoDocumentoDalRegistro(*this, Proiettore);
     return valore("SELECT ProgrGiustificativo FROM ElencoGiustif WHERE Descrizione = 'Noleggio proiettore'");
   }
 

@@ -44,10 +44,7 @@ class QuoteSede : public Percorso, public ::testing::WithParamInterface<PraticaD
     ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
     for (const DocumentoDigitato& d : documentiDemo())
       if (d.cif) cif = d;
-    inFinestra("CercaDaMain", [&](forms::Form& registro) {
-      ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, cif));
-    });
-    comandi::cmdGiustificativi();
+    nuovoDocumentoDalRegistro(*this, cif);
     rt.clearRecord();
   }
   // The head-office window from the main window: a share of 600 euro of the CIF invoice,
