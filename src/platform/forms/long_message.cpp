@@ -17,7 +17,8 @@ void scrollTextTallerThanScreen(QMessageBox& box) {
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   const QWidget* over = box.parentWidget() != nullptr ? box.parentWidget() : &box;
-  const QScreen* screen = over->screen() != nullptr ? over->screen() : QApplication::primaryScreen();
+  const QScreen* screen =
+      over->screen() != nullptr ? over->screen() : QApplication::primaryScreen();
   if (label == nullptr || grid == nullptr || screen == nullptr) return;
   const int at = grid->indexOf(label);
   if (at < 0) return;
@@ -43,8 +44,8 @@ void scrollTextTallerThanScreen(QMessageBox& box) {
   label->setWordWrap(true);
   area->setWidget(label);
   // The box sizes itself on its layout's minimum: these are the text's width and the room.
-  area->setMinimumSize(width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area),
-                       room);
+  area->setMinimumSize(
+      width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area), room);
   grid->addWidget(area, row, column, rows, columns);
 }
 

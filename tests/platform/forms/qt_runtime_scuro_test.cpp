@@ -79,10 +79,11 @@ class BoxOnADarkDesktop : public ::testing::Test {
   static void difetti(const std::string& nome, QDialog& box) {
     if (const char* cartella = std::getenv("FOTO_DIR")) {
       QDir().mkpath(QString::fromLocal8Bit(cartella));
-      box.grab().save(QString::fromLocal8Bit(cartella) + "/scatola-" + QString::fromStdString(nome) +
-                      ".png");
+      box.grab().save(QString::fromLocal8Bit(cartella) + "/scatola-" +
+                      QString::fromStdString(nome) + ".png");
     }
-    for (const std::string& difetto : vordan::testing::difettiVisibili(box)) ADD_FAILURE() << difetto;
+    for (const std::string& difetto : vordan::testing::difettiVisibili(box))
+      ADD_FAILURE() << difetto;
     for (const QLabel* figura : box.findChildren<QLabel*>())
       if (figura->isVisibleTo(&box) && !figura->pixmap().isNull() &&
           vordan::testing::contrastoFigura(figura) < vordan::testing::ContrastoMinimo)
@@ -114,12 +115,12 @@ TEST_F(BoxOnADarkDesktop, EachKindOfBoxReadsWholeAndFitsTheScreen) {
        "Si è verificato un errore durante il salvataggio dei dati.\r\nErrore 3022: valore "
        "duplicato nell'indice."},
       {"domanda", Buttons::YesNo, Icon::Question, "Confermi l'eliminazione della pratica?"},
-      {"domanda-annulla", Buttons::YesNoCancel, Icon::Question,
-       "Salvare le modifiche effettuate?"},
+      {"domanda-annulla", Buttons::YesNoCancel, Icon::Question, "Salvare le modifiche effettuate?"},
       {"anomalie-cif", Buttons::YesNo, Icon::None, avvisoAnomalieCIF()},
   };
   for (const Case& c : cases)
-    guarda(c.nome, [&] { rt.message(c.text, c.buttons, c.icon, "Incoerenza parametri gestione CIF"); });
+    guarda(c.nome,
+           [&] { rt.message(c.text, c.buttons, c.icon, "Incoerenza parametri gestione CIF"); });
   guarda("input", [&] {
     rt.input("Inserire la password di accesso all'archivio centrale:", "Accesso", "Valdesca");
   });
