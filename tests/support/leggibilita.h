@@ -55,16 +55,24 @@ inline int larghezzaTesto(const QWidget* w, QString testo) {
   return larghezza;
 }
 
+// The most a picture's opaque pixels stand apart from the grey `sfondo`.
+inline int contrastoPixel(const QImage& figura, int sfondo) {
+  int massimo = 0;
+  for (int y = 0; y < figura.height(); ++y)
+    for (int x = 0; x < figura.width(); ++x)
+      if (qAlpha(figura.pixel(x, y)) > 128)
+        massimo = std::max(massimo, std::abs(qGray(figura.pixel(x, y)) - sfondo));
+  return massimo;
+}
+
 // The most an icon's drawn pixels stand apart from the button's background.
 inline int contrastoIcona(const QAbstractButton* b) {
-  const QImage icona = b->icon().pixmap(b->iconSize()).toImage();
-  const int sfondo = qGray(sfondoSotto(b).rgb());
-  int massimo = 0;
-  for (int y = 0; y < icona.height(); ++y)
-    for (int x = 0; x < icona.width(); ++x)
-      if (qAlpha(icona.pixel(x, y)) > 128)
-        massimo = std::max(massimo, std::abs(qGray(icona.pixel(x, y)) - sfondo));
-  return massimo;
+  return contrastoPixel(b->icon().pixmap(b->iconSize()).toImage(), qGray(sfondoSotto(b).rgb()));
+}
+
+// The most a label's picture stands apart from what it is drawn on.
+inline int contrastoFigura(const QLabel* l) {
+  return contrastoPixel(l->pixmap().toImage(), qGray(sfondoSotto(l).rgb()));
 }
 
 inline std::vector<std::string> difettiVisibili(const QWidget& finestra) {

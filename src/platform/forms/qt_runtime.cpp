@@ -19,6 +19,7 @@
 #include "platform/forms/file_filter.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/long_message.h"
 #include "platform/forms/window_placement.h"
 
 namespace vordan::forms {
@@ -135,6 +136,7 @@ Answer QtRunTime::message(std::string_view text, Buttons buttons, Icon icon,
                   dialogParent(activeForms()));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(firstButton(buttons));
+  scrollTextTallerThanScreen(box);
   box.exec();
   return answerFor(box.standardButton(box.clickedButton()), buttons);
 }

@@ -1,0 +1,52 @@
+#include "platform/forms/long_message.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+
+namespace vordan::forms {
+
+void scrollTextTallerThanScreen(QMessageBox& box) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  const QWidget* over = box.parentWidget() != nullptr ? box.parentWidget() : &box;
+  const QScreen* screen =
+      over->screen() != nullptr ? over->screen() : QApplication::primaryScreen();
+  if (label == nullptr || grid == nullptr || screen == nullptr) return;
+  const int at = grid->indexOf(label);
+  if (at < 0) return;
+
+  // The width the box gives a long text on its own, and the height that takes; what is left
+  // of the screen's height goes to the title bar, the margins and the buttons.
+  const QRect available = screen->availableGeometry();
+  const int width = std::min(available.width() / 2, 500);
+  const int height = label->fontMetrics()
+                         .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap, label->text())
+                         .height();
+  const int room = available.height() * 3 / 5;
+  if (height <= room) return;
+
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->removeWidget(label);
+  auto* area = new QScrollArea(&box);
+  area->setObjectName(QStringLiteral("testoLungo"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidgetResizable(true);
+  label->setWordWrap(true);
+  area->setWidget(label);
+  // The box sizes itself on its layout's minimum: these are the text's width and the room.
+  area->setMinimumSize(
+      width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area), room);
+  grid->addWidget(area, row, column, rows, columns);
+}
+
+}  // namespace vordan::forms
