@@ -46,6 +46,8 @@ TEST_P(VerificaVersioneDifettosa, ToldInWordsAndTheNextClickGivesTheVerdict) {
   verifica();
   EXPECT_EQ(difettoso->richieste("versione.jsp"), richiestePrima + 1);
   nessunSuccessoNeMessaggioVuoto(kAggiornata);
+  // The question, then the failure told in words.
+  EXPECT_GE(notizie().size(), 2u) << ::testing::PrintToString(notizie());
   EXPECT_FALSE(verdetto()) << ::testing::PrintToString(notizie());
   EXPECT_FALSE(rt.hourglass());
   EXPECT_TRUE(principale().control<QWidget>("cmdInfo")->isEnabled());
