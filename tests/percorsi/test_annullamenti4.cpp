@@ -24,6 +24,7 @@
 #include "platform/report/recording_report_output.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
+#include "sede.h"
 #include "stampe.h"
 
 namespace vordan::percorsi {
@@ -247,21 +248,11 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
 
 // --- The head-office CIF shares.
 
-// The first of the operator's own dossiers whose directive has a CIF item.
-PraticaDemo praticaConVoceCIFAnnullamenti() {
-  for (const PraticaDemo& p : praticheDemo()) {
-    if (p.capofilaDiverso) continue;
-    for (const auto& r : recordFixture(p, "datipratiche.txt", "VociSpesaDirettiva.txt"))
-      if (r.size() > 3 && r[1] == p.codDiret && r[2] == p.annGest && r[3] == "S") return p;
-  }
-  return {};
-}
-
 class AnnullamentiSede : public Percorso {
  protected:
   void SetUp() override {
     Percorso::SetUp();
-    const PraticaDemo p = praticaConVoceCIFAnnullamenti();
+    const PraticaDemo p = praticaConVoceCIF();
     ASSERT_FALSE(p.numPratica.empty());
     ASSERT_NO_FATAL_FAILURE(primoAvvio());
     ASSERT_NO_FATAL_FAILURE(scarica(p));
@@ -279,24 +270,8 @@ class AnnullamentiSede : public Percorso {
     ASSERT_EQ(salvate.size(), 1u) << ::testing::PrintToString(notizie());
     rt.clearRecord();
   }
-  void nellaSede(const std::function<void(forms::Form&)>& azione) {
-    bool aperta = false;
-    inFinestra("RendiconCIFsede", [&](forms::Form& f) {
-      aperta = true;
-      azione(f);
-    });
-    comandi::cmdCIFsedeOrg();
-    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
-  }
-  // The CIF invoice chosen in the picker the next New opens.
-  void sceltaCIF() {
-    inFinestra("Cerca", [](forms::Form& picker) {
-      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
-      ASSERT_NE(cerca, nullptr);
-      ASSERT_TRUE(cerca->rendiCorrente("000001"));
-      prova::clicca(picker, "cmdSele2");
-    });
-  }
+  void nellaSede(const std::function<void(forms::Form&)>& azione) { nellaFinestraSede(*this, azione); }
+  void sceltaCIF() { scegliFatturaCIF(*this); }
   Righe sede() { return righe("SELECT * FROM GiustifSede ORDER BY 1"); }
   std::string rimanente() {
     return valore("SELECT round(ImportoParzialeEuro, 2) FROM ElencoGiustif WHERE ProgrGiustificativo = '000001'");

@@ -18,6 +18,7 @@
 #include "postazione_uccisa.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
+#include "sede.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -211,15 +212,6 @@ TEST_F(QuotaInConflitto, AModifiedShareChangedOrDeletedElsewhereIsNotOverwritten
 
 // --- The head-office CIF share window.
 
-PraticaDemo praticaConVoceCIF() {
-  for (const PraticaDemo& p : praticheDemo()) {
-    if (p.capofilaDiverso) continue;
-    for (const auto& r : recordFixture(p, "datipratiche.txt", "VociSpesaDirettiva.txt"))
-      if (r.size() > 3 && r[1] == p.codDiret && r[2] == p.annGest && r[3] == "S") return p;
-  }
-  return {};
-}
-
 class SedeInConflitto : public PostazioniInConflitto {
  protected:
   void SetUp() override {
@@ -241,23 +233,8 @@ class SedeInConflitto : public PostazioniInConflitto {
     ASSERT_EQ(valore("SELECT count(*) FROM GiustifSede"), "1") << ::testing::PrintToString(notizie());
     rt.clearRecord();
   }
-  void nellaSede(const std::function<void(forms::Form&)>& azione) {
-    bool aperta = false;
-    inFinestra("RendiconCIFsede", [&](forms::Form& f) {
-      aperta = true;
-      azione(f);
-    });
-    comandi::cmdCIFsedeOrg();
-    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
-  }
-  void sceltaCIF() {
-    inFinestra("Cerca", [](forms::Form& picker) {
-      auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
-      ASSERT_NE(cerca, nullptr);
-      ASSERT_TRUE(cerca->rendiCorrente("000001"));
-      prova::clicca(picker, "cmdSele2");
-    });
-  }
+  void nellaSede(const std::function<void(forms::Form&)>& azione) { nellaFinestraSede(*this, azione); }
+  void sceltaCIF() { scegliFatturaCIF(*this); }
   // The CIF invoice's total, what is taken from it and its head-office shares.
   Righe conti() {
     return righe("SELECT e.ImportoTotaleEuro, round(e.ImportoTotaleEuro - e.ImportoParzialeEuro, 2),"
