@@ -254,9 +254,7 @@ class AnnullamentiSede : public Percorso {
     Percorso::SetUp();
     const PraticaDemo p = praticaConVoceCIF();
     ASSERT_FALSE(p.numPratica.empty());
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
-    ASSERT_NO_FATAL_FAILURE(scarica(p));
-    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
     for (const DocumentoDigitato& d : documentiDemo())
       if (d.cif) cif = d;
     nuovoDocumentoDalRegistro(*this, cif);

@@ -218,9 +218,7 @@ class SedeInConflitto : public PostazioniInConflitto {
     Percorso::SetUp();
     const PraticaDemo p = praticaConVoceCIF();
     ASSERT_FALSE(p.numPratica.empty());
-    ASSERT_NO_FATAL_FAILURE(primoAvvio());
-    ASSERT_NO_FATAL_FAILURE(scarica(p));
-    ASSERT_NO_FATAL_FAILURE(scegli(p));
+    ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
     ASSERT_NO_FATAL_FAILURE(diventaClient());
     for (const DocumentoDigitato& d : documentiDemo())
       if (d.cif) nuovoDocumentoDalRegistro(*this, d);
