@@ -6,6 +6,7 @@
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
+#include "esportazione.h"
 #include "documents/cerca.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
@@ -89,6 +90,15 @@ void PercorsoConQuote::SetUp() {
   ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(praticheDemo().front()));
   ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
   rt.clearRecord();
+}
+
+Righe PercorsoConQuote::conti() {
+  Righe r = righe(
+      "SELECT Descrizione, ImportoTotaleEuro, ImportoParzialeEuro FROM ElencoGiustif "
+      "WHERE ProgrGiustificativo <> '000000' ORDER BY 1, 2, 3");
+  for (const Righe& altre : {quoteEsportate(*this), quoteSedeEsportate(*this)})
+    r.insert(r.end(), altre.begin(), altre.end());
+  return r;
 }
 
 void PercorsoSuPraticaConQuote::SetUp() {

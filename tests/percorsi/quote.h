@@ -38,6 +38,9 @@ class PercorsoConQuote : public Percorso {
   fs::path baseDati() const { return demo() / "Quinterell.mdb"; }
   // The folder the roads export and back up to.
   fs::path uscita() const { return demo() / "uscita"; }
+  // The accounts as a whole: every document with its remaining amount, the shares of the
+  // working dossier and of the head office.
+  Righe conti();
 };
 
 // A road on one demo dossier (the parameter) with the demo documents and their shares,

@@ -169,14 +169,6 @@ void soloParoleDelProgramma(const std::vector<std::string>& notizie) {
 
 class DiscoPieno : public PercorsoConQuote {
  public:
-  Righe conti() {
-    Righe r = righe(
-        "SELECT Descrizione, ImportoTotaleEuro, ImportoParzialeEuro FROM ElencoGiustif "
-        "WHERE ProgrGiustificativo <> '000000' ORDER BY 1, 2, 3");
-    for (const Righe& altre : {quoteEsportate(*this), quoteSedeEsportate(*this)})
-      r.insert(r.end(), altre.begin(), altre.end());
-    return r;
-  }
 
   // The program closed here, `lavoro` run by another start of it on the folder, in a child
   // process whose writes fail (EFBIG, as on a full disk) at `limite` bytes of any file.

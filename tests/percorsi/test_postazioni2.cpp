@@ -43,16 +43,6 @@ class PostazioneUccisa : public PercorsoConQuote, public ::testing::WithParamInt
     return r;
   }
 
-  // The accounts as a whole: every document with its remaining amount, the shares of the
-  // working dossier and of the head office.
-  Righe conti() {
-    Righe r = righe(
-        "SELECT Descrizione, ImportoTotaleEuro, ImportoParzialeEuro FROM ElencoGiustif "
-        "WHERE ProgrGiustificativo <> '000000' ORDER BY 1, 2, 3");
-    for (const Righe& altre : {quoteEsportate(*this), quoteSedeEsportate(*this)})
-      r.insert(r.end(), altre.begin(), altre.end());
-    return r;
-  }
 
   // The program closed here, `lavoro` run by another process started on the folder (as a
   // SERVER), which dies in it; asserts that it did die there.
