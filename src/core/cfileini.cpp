@@ -3,6 +3,7 @@
 #include "core/cartella_programma.h"
 #include "core/stato_globale.h"
 #include "platform/settings/profile.h"
+#include "platform/text/textfile.h"
 
 namespace vordan {
 
@@ -19,6 +20,12 @@ std::string cFileINI::Leggi(const std::string& chiave, const std::string& predef
 
 long cFileINI::Scrivi(const std::string& chiave, const std::string& valore) const {
   return settings::WritePrivateProfileString(sezione_, chiave, valore, nomeFile_) ? 1 : 0;
+}
+
+bool ContenibileNelFileINI(std::string_view valore) {
+  if (valore.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+  const std::string byte = text::toWindows1252(valore);
+  return byte.size() <= cFileINI::CaratteriLetti && text::fromWindows1252(byte) == valore;
 }
 
 cFileINI& fileINI() {

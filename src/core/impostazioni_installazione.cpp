@@ -32,6 +32,14 @@ std::string messaggioAzzeramento() {
          "Se il problema persiste, contattare l'assistenza tecnica.";
 }
 
+// Writes the database's path and name; true when both read back as written.
+bool scriviBaseDati(cFileINI& ini, const std::string& percorso, const std::string& nome) {
+  ini.setSezione("BaseDati");
+  ini.Scrivi("Database", percorso);
+  ini.Scrivi("NFileDB", nome);
+  return ini.Leggi("Database", "") == percorso && ini.Leggi("NFileDB", "") == nome;
+}
+
 }  // namespace
 
 void impostaDialogoPrimaInstallazione(std::function<void()> dialogo) {
@@ -59,11 +67,11 @@ void LeggiImpostazioniInstallazione() {
     // The splash screen would cover the dialog; the flag stays set as the road expects.
     if (s.gSplashVisibile) SplashScreen::chiudi();
     if (dialogoPrimaInstallazione()) dialogoPrimaInstallazione()();
+    // The type goes last, and only once the database reads back as chosen: a type kept
+    // without its database would stop every later start for want of it, never asking again.
+    if (!scriviBaseDati(ini, s.gPercorsoDB, s.gNomeFileDB)) return;
     ini.setSezione("Installazione");
     ini.Scrivi("Tipo", s.gTipoInstallazione);
-    ini.setSezione("BaseDati");
-    ini.Scrivi("Database", s.gPercorsoDB);
-    ini.Scrivi("NFileDB", s.gNomeFileDB);
   } else if (s.gTipoInstallazione != "StandAlone" && s.gTipoInstallazione != "Multiutenza") {
     forms::MsgBox(messaggioAzzeramento(), forms::Buttons::OK, forms::Icon::Critical,
                   TitoloErroreIniziale);

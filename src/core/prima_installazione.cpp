@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/caratteri_utf8.h"
+#include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
@@ -55,6 +56,9 @@ std::string controllaBaseDatiScelta(const std::string& percorso) {
     return "Il file selezionato non è un database Microsoft Access.";
   std::error_code errore;
   if (!std::filesystem::is_regular_file(percorso, errore)) return "File inesistente.";
+  // A path the settings file would keep changed, or empty, would leave every later start
+  // without its database.
+  if (!ContenibileNelFileINI(percorso)) return PercorsoNonRegistrabile;
   return {};
 }
 

@@ -22,6 +22,12 @@ PercorsoMostrato percorsoDaMostrare(const std::string& percorso);
 // The database file's name without its folder.
 std::string nomeFileSenzaCartella(const std::string& percorso);
 
+// The refusal of a database path that the settings file cannot hold as it is.
+inline constexpr const char* PercorsoNonRegistrabile =
+    "Il percorso della base dati contiene caratteri che il file delle impostazioni non può "
+    "registrare, oppure è troppo lungo.\r\nSpostare la base dati in una cartella con un nome "
+    "composto da lettere, cifre e segni comuni, quindi selezionarla di nuovo.";
+
 // The checks of "Salva" on the chosen database file: the message that refuses it, or ""
 // when the file is acceptable.
 std::string controllaBaseDatiScelta(const std::string& percorso);

@@ -566,12 +566,23 @@ void ripristinaConnessione() {
 
 }  // namespace
 
-bool CercaDaMain::accessoEsclusivo() {
+template <typename Passo>
+void CercaDaMain::suConnessioneDelProgramma(Passo passo) {
+  // The register follows the program's connection when the step replaces it.
   const bool suConnessioneCondivisa = c_ == &connessione();
-  const bool riaperta = RiapriConnessioneEsclusiva();
+  passo();
   if (suConnessioneCondivisa) c_ = &connessione();
+}
+
+void CercaDaMain::restituisciConnessione() {
+  suConnessioneDelProgramma([] { ripristinaConnessione(); });
+}
+
+bool CercaDaMain::accessoEsclusivo() {
+  bool riaperta = false;
+  suConnessioneDelProgramma([&riaperta] { riaperta = RiapriConnessioneEsclusiva(); });
   if (riaperta && stato().gRuoloPostazione == "SERVER") return true;
-  ripristinaConnessione();
+  restituisciConnessione();
   forms::MsgBox(
       "L'aggiornamento dei dati puo' essere eseguito solo dalla postazione 'SERVER' in accesso esclusivo alla base "
       "dati.\r\nVerificare che nessun altro utente sia connesso al DB.",
@@ -595,26 +606,38 @@ void CercaDaMain::scaricaAmmissibili() {
       return;
     }
     if (!accessoEsclusivo()) return;
-    if (forms::MsgBox("Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi "
-                      "oggetto di controlli in ufficio.\r\nProcedere?",
-                      forms::Buttons::YesNo, forms::Icon::None, "Conferma scarico Dati") != forms::Answer::Yes)
-      return;
-    const std::string esito = AcquisisciGiustificativiNonAmissibili();
-    if (esito == reports::EsitoNessunCampione) {
-      forms::MsgBox("Nessuna verifca in ufficio risulta effettuata e registrata. \r\nRipetere lo scarico in seguito.",
-                    forms::Buttons::OK, forms::Icon::Information, "Verifiche in Ufficio non presenti");
-    } else if (esito == reports::EsitoAcquisizioneFallita || esito == reports::EsitoScaricoFallito ||
-               esito == reports::EsitoCaricamentoFallito) {
-      ripristinaConnessione();
-      operazioneNonUltimata();
-    } else {
-      forms::MsgBox(esito + "\r\n(Il valore indicato rappresenta il numero di giustificativi variati)");
-      CaricaGrigliaGiustificativi();
-    }
+    scaricaInEsclusiva();
   } catch (...) {
     (void)erroreCorrente();
-    ripristinaConnessione();
+    restituisciConnessione();
     operazioneNonUltimata();
+  }
+}
+
+// Runs on the connection held exclusively; every way out of it, the declined confirmation
+// and the outcome without a sample included, gives the connection back in its normal
+// mode, so that the other workstations can connect again. A failure is left to the caller,
+// which gives it back too.
+void CercaDaMain::scaricaInEsclusiva() {
+  if (forms::MsgBox("Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi "
+                    "oggetto di controlli in ufficio.\r\nProcedere?",
+                    forms::Buttons::YesNo, forms::Icon::None, "Conferma scarico Dati") != forms::Answer::Yes) {
+    restituisciConnessione();
+    return;
+  }
+  const std::string esito = AcquisisciGiustificativiNonAmissibili();
+  if (esito == reports::EsitoNessunCampione) {
+    restituisciConnessione();
+    forms::MsgBox("Nessuna verifca in ufficio risulta effettuata e registrata. \r\nRipetere lo scarico in seguito.",
+                  forms::Buttons::OK, forms::Icon::Information, "Verifiche in Ufficio non presenti");
+  } else if (esito == reports::EsitoAcquisizioneFallita || esito == reports::EsitoScaricoFallito ||
+             esito == reports::EsitoCaricamentoFallito) {
+    restituisciConnessione();
+    operazioneNonUltimata();
+  } else {
+    forms::MsgBox(esito + "\r\n(Il valore indicato rappresenta il numero di giustificativi variati)");
+    CaricaGrigliaGiustificativi();
+    restituisciConnessione();
   }
 }
 

@@ -75,6 +75,10 @@ class CercaDaMain : public FormConAiuto {
   void cancella();
   void scaricaAmmissibili();
   bool accessoEsclusivo();
+  void scaricaInEsclusiva();
+  void restituisciConnessione();
+  template <typename Passo>
+  void suConnessioneDelProgramma(Passo passo);
   void esportaXLS();
 
   // The shared connection is replaced when it is reopened exclusively: the register then

@@ -110,9 +110,24 @@ void segnalaRispostaNonRiuscita(EsitoVersione esito, const std::string& risposta
   }
 }
 
+// The request with the waiting window up while it waits: the window says what the
+// program waits for, and its Annulla gives the check up (the request ends cancelled).
+void richiestaConAttesa(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
+                        ControlloDiVersione quale, const char* notaAnnulla) {
+  server::FrmAttesaVersione finestra(controllo, notaAnnulla);
+  RichiestaVersione(controllo, richiesta, quale,
+                    [&finestra](bool inAttesa) { finestra.attesa(inAttesa); });
+}
+
 void controlloInformativo(transfer::TransferControl& controllo, StatoRichiesta& richiesta,
                           ControlloDiVersione quale) {
-  RichiestaVersione(controllo, richiesta, quale);
+  // The menu's check runs before the menu is on screen: without the window nothing would
+  // show for the whole wait, and there would be no way out of it.
+  if (quale == ControlloDiVersione::Menu)
+    richiestaConAttesa(controllo, richiesta, quale,
+                       "Con Annulla il menù di scarico si apre senza attendere la verifica.");
+  else
+    RichiestaVersione(controllo, richiesta, quale);
   const EsitoVersione esito = ClassificaRispostaVersione(richiesta, quale);
   if (esito == EsitoVersione::Vuota) {
     mostra(MessaggioRispostaVuota(quale));
@@ -283,11 +298,8 @@ void RichiestaVersione(transfer::TransferControl& controllo, StatoRichiesta& ric
 }
 
 bool ControlloVerAvvio(transfer::TransferControl& controllo, StatoRichiesta& richiesta) {
-  {
-    server::FrmAttesaVersione finestra(controllo);
-    RichiestaVersione(controllo, richiesta, ControlloDiVersione::Avvio,
-                      [&finestra](bool inAttesa) { finestra.attesa(inAttesa); });
-  }
+  richiestaConAttesa(controllo, richiesta, ControlloDiVersione::Avvio,
+                     "Con Annulla l'avvio prosegue senza attendere la verifica.");
   switch (ClassificaRispostaVersione(richiesta, ControlloDiVersione::Avvio)) {
     case EsitoVersione::Vuota:
       mostra(MessaggioRispostaVuota(ControlloDiVersione::Avvio));

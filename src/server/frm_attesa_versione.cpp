@@ -12,7 +12,7 @@
 
 namespace vordan::server {
 
-FrmAttesaVersione::FrmAttesaVersione(transfer::TransferControl& controllo)
+FrmAttesaVersione::FrmAttesaVersione(transfer::TransferControl& controllo, const char* notaAnnulla)
     : Form("frmAttesaVersione"), controllo_(controllo) {
   setWindowTitle(QStringLiteral("Controllo Versione"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -27,8 +27,7 @@ FrmAttesaVersione::FrmAttesaVersione(transfer::TransferControl& controllo)
   evidente.setBold(true);
   testo->setFont(evidente);
   layout->addWidget(testo);
-  QLabel* annulla = forms::newLabel(
-      this, "lblAnnulla", "Con Annulla l'avvio prosegue senza attendere la verifica.");
+  QLabel* annulla = forms::newLabel(this, "lblAnnulla", notaAnnulla);
   annulla->setWordWrap(true);
   layout->addWidget(annulla);
   cmdAnnulla_ = forms::newButton(this, "cmdAnnulla", "Annulla");

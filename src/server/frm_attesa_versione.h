@@ -1,8 +1,9 @@
 #pragma once
-// The window of the start-up's version check while its request waits: it says what the
-// start-up is waiting for, and its Annulla gives the check up (the request is cancelled
-// and the start-up goes on as after a failed check). Shown without holding the caller,
-// which waits for the request; modal for the user, so that nothing else starts meanwhile.
+// The window of a version check while its request waits (the start-up's and the download
+// menu's): it says what the program is waiting for, and its Annulla gives the check up
+// (the request is cancelled and the caller goes on as after a failed check). Shown without
+// holding the caller, which waits for the request; modal for the user, so that nothing
+// else starts meanwhile.
 #include <functional>
 
 #include "platform/forms/form.h"
@@ -18,7 +19,8 @@ namespace vordan::server {
 
 class FrmAttesaVersione : public forms::Form {
  public:
-  explicit FrmAttesaVersione(transfer::TransferControl& controllo);
+  // `notaAnnulla`: what Annulla leads to, for the caller's user.
+  FrmAttesaVersione(transfer::TransferControl& controllo, const char* notaAnnulla);
 
   // Up while the request waits (true), taken down when the wait has ended (false): the
   // callback of the transfer handler's wait.

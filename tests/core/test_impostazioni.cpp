@@ -210,6 +210,38 @@ TEST_F(Impostazioni, FirstRunAsksAndWritesTheChosenValues) {
   EXPECT_TRUE(rt.messages.empty());
 }
 
+// A path written as "?" in place of a letter, or not written at all for its line end,
+// used to come with the type written all the same: every later start stopped at the
+// missing database and never asked again. Without its database read back the type stays
+// unwritten, and the next start asks again.
+TEST_F(Impostazioni, FirstRunWritesTheTypeOnlyOnceTheDatabaseReadsBackAsChosen) {
+  struct Caso {
+    const char* nome;
+    std::string percorso;
+  };
+  const Caso casi[] = {
+      {"a letter outside Windows-1252", "/dati/Győr/Quinterell.mdb"},
+      {"a line end", "/dati/nuovi\nQuinterell.mdb"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    scriviINI("[Installazione]\r\nTipo=\r\nVersione=SERVER\r\n[BaseDati]\r\nDatabase=\r\n");
+    int aperture = 0;
+    impostaDialogoPrimaInstallazione([&] {
+      ++aperture;
+      stato().gTipoInstallazione = "StandAlone";
+      stato().gPercorsoDB = c.percorso;
+      stato().gNomeFileDB = "Quinterell.mdb";
+    });
+    LeggiImpostazioniInstallazione();
+    fileINI().setSezione("Installazione");
+    EXPECT_EQ(fileINI().Leggi("Tipo", "<assente>"), "");
+    LeggiImpostazioniInstallazione();
+    impostaDialogoPrimaInstallazione(nullptr);
+    EXPECT_EQ(aperture, 2) << "the next start asks again";
+  }
+}
+
 TEST_F(Impostazioni, InvalidTypeResetsTheInstallationAndEnds) {
   scriviINI(
       "[Installazione]\r\nTipo=standalone\r\nVersione=SERVER\r\n"

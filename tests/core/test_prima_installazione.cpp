@@ -101,6 +101,39 @@ TEST_F(PrimaInstallazione, ChosenDatabaseMustBeAnExistingMdbFile) {
     EXPECT_EQ(controllaBaseDatiScelta(c.percorso), c.messaggio) << c.percorso;
 }
 
+// The settings file keeps the path in Windows-1252 on one line, and gives back at most 254
+// characters: a folder named outside that code page came back with "?", one with a line
+// end came back empty, and the installation stood without its database from then on.
+TEST_F(PrimaInstallazione, ADatabasePathTheSettingsCannotHoldIsRefused) {
+  struct Caso {
+    const char* nome;
+    std::filesystem::path cartella;
+    bool accettato;
+  };
+  // A folder that makes the database's whole path this long (the temporary folder is ASCII).
+  const std::string nomeFile = "/Archivio.mdb";
+  const auto cartellaPer = [&](std::size_t caratteri) {
+    const std::size_t resto = caratteri - cartella.path().string().size() - nomeFile.size() - 122;
+    return cartella / std::string(120, 'c') / std::string(resto, 'd');
+  };
+  const Caso casi[] = {
+      {"Windows-1252 letters", cartella / "Società Ærø €", true},
+      {"Cyrillic", cartella / "Бухгалтерия", false},
+      {"Chinese", cartella / "会计", false},
+      {"o with double acute", cartella / "Győr", false},
+      {"line end", cartella / "dati\nnuovi", false},
+      {"254 characters", cartellaPer(254), true},
+      {"255 characters", cartellaPer(255), false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::create_directories(c.cartella);
+    const std::string percorso = c.cartella.string() + nomeFile;
+    writeBytes(percorso, "");
+    EXPECT_EQ(controllaBaseDatiScelta(percorso), c.accettato ? "" : PercorsoNonRegistrabile);
+  }
+}
+
 TEST_F(PrimaInstallazione, FirstRunAsksTypeDatabaseAndRoleAndWritesThemBack) {
   scriviINI("[APPRENDISTATO]\r\nNON_INTEST_LISTAPRATICHE=x\r\n");
   CompletaINIInstallazione();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "altra_postazione.h"
 #include "base_dati_core.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
@@ -407,6 +408,29 @@ class EsitiRegistroTest : public testing::ConBaseDati {
     return "#" + progr + "#,#1#,#F1#,#x#,#15/03/2010#,#Immobiliare#,#01234560978#,##,##,##,##,#" + esito + "#,#Nota#";
   }
 
+  // The download on a register opened anew, with this reply: a window keeps the transfer
+  // control of its first download, and so its reply.
+  void scaricaSuRegistroNuovo(const std::string& conRisposta, long conCodice) {
+    risposta = conRisposta;
+    codice = conCodice;
+    controllo = nullptr;
+    finestra = std::make_unique<CercaDaMain>(connessione());
+    finestra->load();
+    finestra->runActivate();
+    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+  }
+  // Another workstation opens the database shared, as a CLIENT does, in a process of its
+  // own, and lets it go. The process inherits this one's lock, which is the same lock: its
+  // own opening meets it as any other workstation's would.
+  static bool altraPostazioneSiConnette() {
+    try {
+      testing::AltraPostazione altra(connessione().path(), PasswordBaseDati, db::Mode::Shared);
+      return true;
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+  }
+
   std::string risposta;
   long codice = 0;
   ControlloEsiti* controllo = nullptr;
@@ -452,12 +476,9 @@ TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) 
     EXPECT_TRUE(finestra->control<QRadioButton>("optNONammessiPratica")->isChecked());
     EXPECT_EQ(numeri(), std::vector<std::string>{}) << "the dossier's non-admissible view, empty so far";
     EXPECT_EQ(controllo, nullptr) << "nothing was sent";
-    // A refusal by role or by the reopening gives the connection back in its normal mode;
-    // after the confirmation is declined it stays as the reopening left it.
+    // Every refusal gives the connection back in its normal mode.
     ASSERT_TRUE(connessione().isOpen());
-    if (c.titoli.back() == "Modalità accesso ai dati non compatibile.") {
-      EXPECT_EQ(connessione().mode(), db::Mode::Shared);
-    }
+    EXPECT_EQ(connessione().mode(), db::Mode::Shared);
   }
   EXPECT_EQ(rt.messages[0].text,
             "Confermando l'operazione verrà effettuato lo scarico della Ammissibilità dei giustficativi oggetto di "
@@ -498,7 +519,7 @@ TEST_F(EsitiRegistroTest, ALoadTellsTheChangedCountAndListsTheDossiersNonAdmissi
   EXPECT_EQ(rt.messages[1].icon, Icon::None);
   EXPECT_EQ(numeri(), (std::vector<std::string>{"000001", "000003"}));
   EXPECT_TRUE(finestra->control<QWidget>("PanAttesa")->isHidden());
-  EXPECT_EQ(connessione().mode(), db::Mode::Exclusive) << "a completed load leaves the exclusive connection";
+  EXPECT_EQ(connessione().mode(), db::Mode::Shared) << "a completed load gives the exclusive connection back";
 
   // The picture of the documentation, taken on a real screen when asked for: the hidden
   // controls shown, as they are when the feature is used.
@@ -533,28 +554,50 @@ TEST_F(EsitiRegistroTest, EachFailedDownloadEndsWithItsMessagesAndTheConnectionR
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     rt.clearRecord();
-    risposta = c.risposta;
-    codice = c.codice;
-    controllo = nullptr;
-    finestra = std::make_unique<CercaDaMain>(connessione());
-    finestra->load();
-    finestra->runActivate();
-
-    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+    scaricaSuRegistroNuovo(c.risposta, c.codice);
 
     EXPECT_EQ(titoli(), c.titoli);
     EXPECT_EQ(numeri(), std::vector<std::string>{});
     EXPECT_EQ(database::prova::righe(connessione(), "SELECT COUNT(*) FROM ElencoGiustif WHERE Verificato = 'S'"),
               (database::prova::Righe{{"0"}}));
     ASSERT_TRUE(connessione().isOpen());
-    if (c.titoli.back() == ok) {
-      EXPECT_EQ(connessione().mode(), db::Mode::Shared);
-    }
+    EXPECT_EQ(connessione().mode(), db::Mode::Shared);
   }
   EXPECT_EQ(rt.messages.back().text,
             "Lo scarico dei dati dei Giustificativi Verificati in Ufficio non è andato a buon fine\r\nE' possibile "
             "tentare nuovamente lo scarico, se l'anomalia dovesse ripetersi, contattare l'assitenza tecnica "
             "riportando questo messaggio.");
+}
+
+// The download held the database exclusively after it had ended: a CLIENT was refused
+// ("file già in uso") until the program closed. Whichever way the command ends, another
+// workstation, a process of its own, connects at once, and the register works on.
+TEST_F(EsitiRegistroTest, EveryWayOutOfTheDownloadLetsAnotherWorkstationConnect) {
+  struct Caso {
+    const char* nome;
+    forms::Answer conferma;
+    std::string risposta;
+    long codice;
+  };
+  const std::vector<Caso> casi = {
+      {"No at the confirmation", forms::Answer::No, "", 0},
+      {"no sample", forms::Answer::Yes, "NESSUN PERIODO STAMPATO\r\n", 0},
+      {"loaded", forms::Answer::Yes, "GiustificativiControllati.tx1\r\n" + riga("000001", "N") + "\r\nEOF", 0},
+      {"transfer error", forms::Answer::Yes, "", 12030},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    rt.clearRecord();
+    rt.queueAnswer(c.conferma);
+    scaricaSuRegistroNuovo(c.risposta, c.codice);
+
+    ASSERT_FALSE(rt.messages.empty());
+    EXPECT_EQ(rt.messages[0].title, "Conferma scarico Dati");
+    EXPECT_EQ(controllo != nullptr, c.conferma == forms::Answer::Yes) << "sent only once confirmed";
+    EXPECT_TRUE(altraPostazioneSiConnette());
+    finestra->control<QRadioButton>("optTutti")->click();
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"000001", "000002"})) << "the register reads on";
+  }
 }
 
 TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {

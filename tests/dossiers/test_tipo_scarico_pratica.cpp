@@ -3,17 +3,26 @@
 // path code, and the windows its commands open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "../platform/transfer/server_muto.h"
 #include "../server/controllo_risposta.h"
 #include "base_dati_core.h"
 #include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "dossiers/tipo_scarico_pratica.h"
 #include "platform/forms/form.h"
+#include "platform/forms/qt_runtime.h"
+#include "server/controllo_versione.h"
 
 namespace vordan::testing {
 namespace {
@@ -21,6 +30,23 @@ namespace {
 using forms::Answer;
 using forms::Buttons;
 using forms::Icon;
+
+// The program on the real run time, so that what shows is on the (offscreen) screen.
+class MenuScaricoSulloSchermo : public ProgrammaDiProva {
+ protected:
+  void SetUp() override {
+    ProgrammaDiProva::SetUp();
+    forms::setRunTime(&schermo);
+  }
+  forms::QtRunTime schermo;
+};
+
+// The top-level window named `nome` when it is on screen.
+QWidget* visibile(const char* nome) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(nome) && w->isVisible()) return w;
+  return nullptr;
+}
 
 const std::string IndirizzoVersione = "http://srv.example.it/fp/versione.jsp";
 
@@ -165,6 +191,79 @@ TEST_F(MenuScarico, EsciClosesTheMenu) {
   });
   dossiers::MostraTipoScaricoPratica();
   EXPECT_FALSE(caricata);
+}
+
+// The menu's version check runs before the menu is on screen. Against a silent service
+// nothing showed for the whole wait and nothing could end it. On the real run time: the
+// check's waiting window is on screen while the request waits, the menu not yet; Esc or
+// Annulla gives the check up at once, the check reports it as a failed one, and the menu
+// opens.
+TEST_F(MenuScaricoSulloSchermo, TheChecksWaitIsOnScreenAndTheUserMayGiveItUp) {
+  enum class Uscita { Esc, Annulla };
+  for (const Uscita uscita : {Uscita::Esc, Uscita::Annulla}) {
+    SCOPED_TRACE(uscita == Uscita::Esc ? "Esc" : "Annulla");
+    ServerMuto muto;
+    writeBytes(cartella / "Vordan.INI",
+               "[CONNESSIONE]\r\nVERSIONE=" + muto.url() + "\r\nTempoLimiteRichiesta=6\r\n");
+    fileINI().setNomeFile("Vordan.INI");
+    stato().gVersioneControllata = false;
+
+    // The user: answers each message, gives the wait up once the request is out, and
+    // leaves the menu when it shows. Each step runs once the poll has returned, since a
+    // message may open from it.
+    std::vector<std::string> incontrati;  // titles of messages, and "[window]" for windows
+    std::string notaAttesa;
+    bool passoInCorso = false;
+    const auto passo = [&](std::function<void()> azione) {
+      passoInCorso = true;
+      QTimer::singleShot(0, [&passoInCorso, azione = std::move(azione)] {
+        passoInCorso = false;
+        azione();
+      });
+    };
+    QTimer utente;
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+      if (passoInCorso) return;
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        incontrati.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        passo([box] { box->button(QMessageBox::Ok)->click(); });
+      } else if (QWidget* attesa = visibile("frmAttesaVersione"); attesa && muto.arrivate() > 0) {
+        if (!notaAttesa.empty()) return;  // given up already: it goes with the wait
+        incontrati.push_back(visibile("TipoScaricoPratica") ? "[attesa sopra il menu]" : "[attesa]");
+        notaAttesa = attesa->findChild<QLabel*>("lblAnnulla")->text().toStdString();
+        auto* annulla = attesa->findChild<QPushButton*>("cmdAnnulla");
+        if (uscita == Uscita::Esc)
+          passo([annulla] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(annulla, &esc);
+          });
+        else
+          passo([annulla] { annulla->click(); });
+      } else if (QWidget* menu = visibile("TipoScaricoPratica")) {
+        incontrati.push_back("[menu]");
+        passo([menu] { menu->findChild<QPushButton*>("cmdEsci")->click(); });
+      }
+    });
+    utente.start(20);
+
+    QElapsedTimer orologio;
+    orologio.start();
+    dossiers::MostraTipoScaricoPratica();
+    utente.stop();
+
+    EXPECT_LT(orologio.elapsed(), 4000) << "the check waited on";
+    EXPECT_EQ(muto.arrivate(), 1);
+    ASSERT_EQ(incontrati.size(), 5u) << ::testing::PrintToString(incontrati);
+    EXPECT_EQ(incontrati[0].rfind("Controllo della versione di Vordan.: ", 0), 0u);
+    EXPECT_EQ(incontrati[1], "[attesa]");
+    EXPECT_NE(incontrati[2].find("12017"), std::string::npos) << incontrati[2];
+    EXPECT_NE(incontrati[3].find(MessaggioRispostaVuota(ControlloDiVersione::Menu).titolo),
+              std::string::npos)
+        << incontrati[3];
+    EXPECT_EQ(incontrati[4], "[menu]");
+    EXPECT_EQ(notaAttesa, "Con Annulla il menù di scarico si apre senza attendere la verifica.");
+    EXPECT_EQ(visibile("frmAttesaVersione"), nullptr);
+  }
 }
 
 }  // namespace
