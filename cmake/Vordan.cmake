@@ -86,6 +86,9 @@ function(vordan_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_dependencies(vordan_tests ${name})
+  # The templates and the help file beside the test program, where the program's code
+  # finds them in the build tree.
+  vordan_risorse_accanto(${name})
 
   # Each property takes one value only: gtest_discover_tests splits a list value.
   # A case that hangs (a wait loop whose end never comes) fails after two minutes instead

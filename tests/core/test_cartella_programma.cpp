@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cartella_temporanea.h"
+#include "core/risorse.h"
 #include "core/sposta_file.h"
 #include "platform/text/runtime_error.h"
 
@@ -27,6 +28,33 @@ TEST(CartellaProgramma, CommandLineThenEnvironmentThenExecutableFolder) {
     EXPECT_EQ(riga.argomenti, c.resto);
     EXPECT_EQ(risolviCartellaProgramma(riga, c.ambiente, "/opt/vordan/bin/vordan"),
               std::filesystem::path(c.cartella));
+  }
+}
+
+// Where the templates are found: an installation in one folder, the build tree's copy
+// beside the executable, the layout `cmake --install` makes; nothing else.
+TEST(CartellaRisorse, ProgramFolderThenBesideTheExecutableThenTheInstalledShare) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> cartelle;  // made under the case's root
+    std::string attesa;                 // relative to the root
+  };
+  const Caso casi[] = {
+      {"one-folder installation first, found without regard to case",
+       {"dati/Reports", "inst/bin/reports", "inst/share/vordan/reports"}, "dati/Reports"},
+      {"beside the executable", {"inst/bin/reports", "inst/share/vordan/reports"}, "inst/bin/reports"},
+      {"installed layout", {"inst/share/vordan/reports", "inst/share/vordan/help"},
+       "inst/share/vordan/reports"},
+      {"only another kind installed", {"inst/share/vordan/help"}, "dati/reports"},
+      {"nowhere: named in the program folder", {}, "dati/reports"},
+  };
+  for (const auto& c : casi) {
+    TempFolder radice;
+    std::filesystem::create_directories(radice / "dati");
+    std::filesystem::create_directories(radice / "inst/bin");
+    for (const auto& d : c.cartelle) std::filesystem::create_directories(radice / d);
+    EXPECT_EQ(cercaCartellaRisorse("reports", radice / "dati", radice / "inst/bin"), radice / c.attesa)
+        << c.nome;
   }
 }
 

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "comandi_form.h"
+#include "percorso.h"
 #include "platform/report/pdf_writer.h"
+#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -32,6 +35,20 @@ std::string StampantePdf::testo() const {
   std::string tutto;
   for (const auto& f : file()) tutto += testoPdf(f) + "\n";
   return tutto;
+}
+
+void stampaBozzeDiTutteLeQuote(Percorso& percorso, const StampantePdf& stampante) {
+  for (int i = 0; i < 10; ++i) {
+    percorso.scriptato().queueFolder(stampante.cartella().string());
+    percorso.scriptato().queueSaveFile(
+        (stampante.cartella() / ("scelto " + std::to_string(i) + ".pdf")).string());
+  }
+  percorso.inFinestra("StQuoteParte", [](forms::Form& f) {
+    prova::clicca(f, "optTutti");
+    prova::clicca(f, "cmdConfer");
+    prova::clicca(f, "cmdAnnul");
+  });
+  comandi::cmdStampa();
 }
 
 std::vector<std::string> parole(const std::string& testo) {

@@ -11,6 +11,8 @@
 
 namespace vordan::percorsi {
 
+class Percorso;
+
 class StampantePdf final : public report::ReportOutput {
  public:
   explicit StampantePdf(std::filesystem::path cartella);
@@ -29,6 +31,12 @@ class StampantePdf final : public report::ReportOutput {
   std::filesystem::path cartella_;
   int stampati_ = 0;
 };
+
+// The draft statements of every declared share of the working dossier, printed through the
+// main window's print command ("tutte le quote parte dichiarate", "Stampa Bozza", then
+// the window closed); wherever the program asks where to put a print, the user names the
+// folder of `stampante`.
+void stampaBozzeDiTutteLeQuote(Percorso& percorso, const StampantePdf& stampante);
 
 // The words of `testo` (split at blanks and line ends).
 std::vector<std::string> parole(const std::string& testo);

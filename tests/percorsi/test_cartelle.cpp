@@ -133,16 +133,7 @@ TEST_P(CartelleStrane, EveryRoadWorksUnderTheFolder) {
   rt.clearRecord();
   StampantePdf stampante(bersaglio("stampe"));
   fs::create_directories(stampante.cartella());
-  for (int i = 0; i < 10; ++i) {
-    rt.queueFolder(stampante.cartella().string());
-    rt.queueSaveFile((stampante.cartella() / ("scelto " + std::to_string(i) + ".pdf")).string());
-  }
-  inFinestra("StQuoteParte", [](forms::Form& f) {
-    prova::clicca(f, "optTutti");
-    prova::clicca(f, "cmdConfer");
-    prova::clicca(f, "cmdAnnul");
-  });
-  comandi::cmdStampa();
+  stampaBozzeDiTutteLeQuote(*this, stampante);
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   EXPECT_FALSE(stampante.file().empty());
 
