@@ -62,10 +62,12 @@ include(GoogleTest)
 # (a gtest filter without "-", e.g. "Record.*:Parser.*"). The labelled cases are the ones
 # the sanitizer tree runs (scripts/test.sh). LABEL labels every case with a label of the
 # test group (e.g. "percorsi"), so that `ctest -L` runs the group alone.
+# EXCLUDE: the cases (a gtest filter without "-") that are not cases of the run: a case that
+# runs only inside another case's child process.
 # OWN_MAIN: the sources bring their own main() (a process that must be set up before its
 # QApplication is made); no main is linked in.
 function(vordan_test name)
-  cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER;LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SANITIZE;OWN_MAIN" "SANITIZE_FILTER;LABEL;EXCLUDE" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # The test sources of one folder compile in batches: each would otherwise parse the same
   # test framework and toolkit headers again, which is most of its compile time.
@@ -101,7 +103,11 @@ function(vordan_test name)
     if(ARG_SANITIZE OR ARG_SANITIZE_FILTER)
       message(FATAL_ERROR "vordan_test(${name}): LABEL does not go with SANITIZE")
     endif()
-    vordan_discover_tests(${name} "" ${ambiente} LABELS ${ARG_LABEL})
+    set(filtro "")
+    if(ARG_EXCLUDE)
+      set(filtro "-${ARG_EXCLUDE}")
+    endif()
+    vordan_discover_tests(${name} "${filtro}" ${ambiente} LABELS ${ARG_LABEL})
   elseif(ARG_SANITIZE)
     add_dependencies(vordan_tests_sanitize ${name})
     vordan_discover_tests(${name} "" ${ambiente} LABELS sanitize)

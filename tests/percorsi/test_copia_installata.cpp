@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 constexpr const char* VariabileParola = "VORDAN_PROVA_PAROLA_INSTALLATA";
 constexpr const char* ParolaInstallata = "Ziroventa";
 
-// Run in the installed copy only: elsewhere it is skipped before any work.
+// Run in the installed copy only (the suite's cases are not cases of the ordinary run);
+// run by hand elsewhere, it is skipped before any work.
 class StampaDaInstallazione : public PercorsoConQuote {
  protected:
   void SetUp() override {
