@@ -1,11 +1,13 @@
 // The zip backup and the restore of a database of 50,000 documents and 200,000 cost shares,
 // against the raw work on the same file in the same run: a plain copy of the file (the
-// least any backup or restore must do), and the zip tool storing it into an archive.
+// least any backup or restore must do), and the zip tool storing it into an archive. The
+// restore and its copy are measured on databases of some 10, 25 and 100 MB too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,9 +25,10 @@ using namespace vordan;
 namespace fs = std::filesystem;
 
 constexpr int kDocumenti = 50000;
-constexpr int kQuote = 200000;
+constexpr int kQuotePerDocumento = 4;
 
-void riempi(db::Connection& c) {
+// Documents `primo` to `ultimo`, each with its shares, in one transaction.
+void riempi(db::Connection& c, int primo, int ultimo) {
   db::Transaction t(c);
   db::Statement documento = c.prepare(
       "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
@@ -33,33 +36,48 @@ void riempi(db::Connection& c) {
       " ImponibileTotEuro, IVATotEuro, ImportoTotaleEuro, ImportoParzialeEuro)"
       " VALUES ('A', 7, ?1, '9999', 1, ?2, 'Materiale didattico', '2010-03-01', 'Fornitore Srl',"
       " '12345678901', 1000, 220, 1220, 0)");
-  for (int i = 1; i <= kDocumenti; ++i) documento.execute({numeroDocumento(i), "F/" + std::to_string(i)});
+  for (int i = primo; i <= ultimo; ++i) documento.execute({numeroDocumento(i), "F/" + std::to_string(i)});
   db::Statement quota = c.prepare(
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
       " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, QPdelegata)"
       " VALUES ('A', 7, ?1, '9999', ?2, 'a', ?3, 0, ?4, 'N')");
-  for (int k = 0; k < kQuote; ++k)
-    quota.execute({numeroDocumento(k % kDocumenti + 1), 100 + k % 10, 1 + k / kDocumenti, 10.0 + k % 97});
+  for (int i = primo; i <= ultimo; ++i)
+    for (int k = 0; k < kQuotePerDocumento; ++k)
+      quota.execute({numeroDocumento(i), 100 + (i + k) % 10, 1 + k, 10.0 + (i * kQuotePerDocumento + k) % 97});
   t.commit();
 }
 
+// A database of `documenti` documents (50,000 make some 30 MB), in a folder of its own.
 struct Ambiente {
   vordan::testing::TempFolder cartella;
   fs::path baseDati = cartella.path() / "dati" / "Quinterell.mdb";
   fs::path archivio = cartella.path() / "salvataggi" / "QUINTERELL.zip";
-  Ambiente() {
+  explicit Ambiente(int documenti) {
     fs::create_directory(cartella.path() / "dati");
     fs::create_directory(cartella.path() / "salvataggi");
     database::prova::copiaBaseDatiCorrente(baseDati);
     db::Connection c;
     c.open(baseDati, PasswordBaseDati, db::Mode::Exclusive);
-    riempi(c);
+    riempi(c, 1, documenti);
   }
 };
 
-Ambiente& ambiente() {
-  static std::unique_ptr<Ambiente> a = std::make_unique<Ambiente>();
+Ambiente& ambiente(int documenti = kDocumenti) {
+  static std::map<int, std::unique_ptr<Ambiente>> ambienti;
+  std::unique_ptr<Ambiente>& a = ambienti[documenti];
+  if (!a) a = std::make_unique<Ambiente>(documenti);
   return *a;
+}
+
+// The restore's sizes: the documents that make a database of some 10, 25 and 100 MB.
+constexpr int kDocumentiPerMB = 2100;
+
+Ambiente& ambienteDi(const benchmark::State& state) {
+  return ambiente(static_cast<int>(state.range(0)) * kDocumentiPerMB);
+}
+
+void dimensione(benchmark::State& state, const Ambiente& a) {
+  state.counters["MB"] = static_cast<double>(fs::file_size(a.baseDati)) / 1e6;
 }
 
 void BM_Backup(benchmark::State& state) {
@@ -70,7 +88,7 @@ void BM_Backup(benchmark::State& state) {
       break;
     }
   }
-  state.counters["MB"] = static_cast<double>(fs::file_size(a.baseDati)) / 1e6;
+  dimensione(state, a);
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 
@@ -101,10 +119,10 @@ BENCHMARK(BM_Backup_ComandoZip)->Unit(benchmark::kMillisecond);
 // its key; `derivaChiave` measures a restore that derives it once more (an archive of
 // another file, or the first open of a run).
 void BM_Recupero(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambienteDi(state);
   if (!fs::exists(a.archivio)) maintenance::ScriviBackup(a.baseDati, a.archivio.string());
   const maintenance::RichiestaRecupero richiesta{a.archivio, a.baseDati, a.cartella.path(), false};
-  const bool derivaChiave = state.range(0) != 0;
+  const bool derivaChiave = state.range(1) != 0;
   for (auto _ : state) {
     if (derivaChiave) db::forgetDerivedKeys();
     if (maintenance::RecuperaBackup(richiesta) != maintenance::EsitoRecupero::Eseguito) {
@@ -112,17 +130,22 @@ void BM_Recupero(benchmark::State& state) {
       break;
     }
   }
+  dimensione(state, a);
 }
-BENCHMARK(BM_Recupero)->ArgName("derivaChiave")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recupero)
+    ->ArgNames({"MB", "derivaChiave"})
+    ->ArgsProduct({{10, 25, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline of the restore: the file copied back over the database as it is.
 void BM_Recupero_CopiaFile(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambienteDi(state);
   const fs::path copia = a.cartella.path() / "salvataggi" / "copia.mdb";
   if (!fs::exists(copia)) fs::copy_file(a.baseDati, copia);
   for (auto _ : state) fs::copy_file(copia, a.baseDati, fs::copy_options::overwrite_existing);
+  dimensione(state, a);
 }
-BENCHMARK(BM_Recupero_CopiaFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recupero_CopiaFile)->ArgName("MB")->Arg(10)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The unzip tool extracting the same archive into a folder of its own.
 void BM_Recupero_ComandoUnzip(benchmark::State& state) {

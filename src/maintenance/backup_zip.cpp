@@ -383,38 +383,38 @@ struct ChiudiVoce {
   void operator()(zip_file_t* voce) const { zip_fclose(voce); }
 };
 
-// How large an entry may be: a generous multiple of the database in place, never less
-// than the floor (a small database may grow a great deal before its next backup) and never
-// above 2 GB, which the files the program's format stands for could not pass. An archive
-// that states more is no backup of this installation's database; the limit keeps an
-// archive made to fill the disk well below what the disk may hold.
-constexpr std::uint64_t VoceMinimaConsentita = std::uint64_t{64} << 20;
-constexpr std::uint64_t MultiploBaseDatiAttuale = 20;
-constexpr std::uint64_t VoceMassimaConsentita = std::uint64_t{2} << 30;
+// The entry's size as the archive states it, or why it may not be extracted into
+// `cartella`: more than any database of the program, or more than the free space there
+// (when the system tells it).
+struct DimensioneVoce {
+  std::uint64_t byte = 0;
+  EsitoRecupero rifiuto = EsitoRecupero::Eseguito;
+};
 
-// With no database in place (the very loss a restore mends) its size tells nothing: the
-// ceiling alone applies, and the check of the entry's first page.
-std::uint64_t dimensioneMassimaVoce(const fs::path& baseDati) {
-  std::error_code ec;
-  const std::uintmax_t attuale = fs::file_size(baseDati, ec);
-  const std::uint64_t multiplo =
-      ec || attuale > VoceMassimaConsentita ? VoceMassimaConsentita : attuale * MultiploBaseDatiAttuale;
-  return std::clamp(multiplo, VoceMinimaConsentita, VoceMassimaConsentita);
-}
-
-// The entry's size as the archive states it, when it may be extracted into `cartella`:
-// within `massima` and the free space there (when the system tells it).
-std::optional<std::uint64_t> dimensioneEstraibile(zip_t* archivio, zip_uint64_t indice,
-                                                  const fs::path& cartella, std::uint64_t massima) {
+DimensioneVoce dimensioneEstraibile(zip_t* archivio, zip_uint64_t indice, const fs::path& cartella) {
   zip_stat_t info;
   zip_stat_init(&info);
   if (zip_stat_index(archivio, indice, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
-    return std::nullopt;
-  if (info.size > massima) return std::nullopt;
+    return {0, EsitoRecupero::ArchivioDanneggiato};
+  if (info.size > VoceMassimaConsentita) return {info.size, EsitoRecupero::TroppoGrande};
   std::error_code ec;
   const fs::space_info spazio = fs::space(cartella, ec);
-  if (!ec && info.size > spazio.available) return std::nullopt;
-  return info.size;
+  if (!ec && info.size > spazio.available) return {info.size, EsitoRecupero::SpazioInsufficiente};
+  return {info.size, EsitoRecupero::Eseguito};
+}
+
+// A write that failed for want of room: the disk or the user's quota full, or a file
+// larger than the file system takes.
+bool spazioEsaurito(const std::error_code& ec) {
+  return ec == std::errc::no_space_on_device || ec == std::errc::file_too_large ||
+         (ec.category() == std::generic_category() && ec.value() == EDQUOT);
+}
+
+// What a failed write of the extraction means: a full disk is a refusal of the restore;
+// anything else is raised with the file's own error.
+EsitoRecupero scritturaFallita(const std::error_code& ec, const fs::path& file) {
+  if (spazioEsaurito(ec)) return EsitoRecupero::SpazioInsufficiente;
+  text::raiseFileError(ec.value(), file, false);
 }
 
 using VoceAperta = std::unique_ptr<zip_file_t, ChiudiVoce>;
@@ -438,25 +438,31 @@ std::optional<std::string> leggiInizio(zip_file_t* voce, std::size_t quanti) {
 
 // Extracts the entry into `temporaneo`: `inizio`, already read out of it, then every other
 // byte, exactly the length the archive states (never trusted: the extraction stops as
-// soon as the entry gives more) and its checksum.
+// soon as the entry gives more) and its checksum. `voceGuasta` tells a failure of the
+// archive (unreadable, a checksum that differs, a length other than stated) from one of
+// the write.
 std::error_code estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint64_t dimensione,
-                           const fs::path& temporaneo) {
+                           const fs::path& temporaneo, bool& voceGuasta) {
   text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) return erroreDiSistema(errno);
   if (const std::error_code ec = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0)) return ec;
   std::vector<char> blocco(1 << 20);
   std::uint64_t scritti = inizio.size();
+  const auto guasta = [&voceGuasta](int numero) {
+    voceGuasta = true;
+    return erroreDiSistema(numero);
+  };
   for (;;) {
     const zip_int64_t letti = zip_fread(voce, blocco.data(), blocco.size());
-    if (letti < 0) return erroreDiSistema(EIO);  // unreadable, or the checksum differs
+    if (letti < 0) return guasta(EIO);  // unreadable, or the checksum differs
     if (letti == 0) break;
-    if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return erroreDiSistema(EFBIG);
+    if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return guasta(EFBIG);
     if (const std::error_code ec =
             scriviTutto(fd.get(), blocco.data(), static_cast<std::size_t>(letti), scritti, scritti))
       return ec;
     scritti += static_cast<std::uint64_t>(letti);
   }
-  if (scritti != dimensione) return erroreDiSistema(EIO);
+  if (scritti != dimensione) return guasta(EIO);
   return fd.close();
 }
 
@@ -515,10 +521,10 @@ class FileTemporaneo {
 // checks the key on the first page (each page is encrypted and signed with it), so a
 // file of another kind or password fails there as "not a database"; what lies past those
 // bytes is missing, so a failure further on says nothing against the key. Written beside
-// the extraction, as `file`, and gone again with its lock file.
-enum class InizioVoceProvato { ApreConLaChiave, NonApre, NonScritto };
-
-InizioVoceProvato provaInizio(const std::string& inizio, const fs::path& file) {
+// the extraction, as `file`, and gone again with its lock file. Answers Eseguito when the
+// restore may go on, BaseDatiNonValida when the page does not open, SpazioInsufficiente
+// when the disk has no room for it; any other failure to write it is raised.
+EsitoRecupero provaInizio(const std::string& inizio, const fs::path& file) {
   FileTemporaneo daRimuovere(file);
   FileTemporaneo bloccoProva(db::detail::lockFilePath(file));
   const std::error_code ec = text::replaceFileWith(file, [&](const fs::path& temporaneo) {
@@ -528,14 +534,36 @@ InizioVoceProvato provaInizio(const std::string& inizio, const fs::path& file) {
       return scrittura;
     return fd.close();
   });
-  if (ec) return InizioVoceProvato::NonScritto;
+  if (ec) return scritturaFallita(ec, file);
   try {
     db::Connection prova;
     prova.open(file, PasswordBaseDati, db::Mode::Shared);
   } catch (const RuntimeError& e) {
-    if (e.number() == db::errors::UnrecognizedFormat) return InizioVoceProvato::NonApre;
+    if (e.number() == db::errors::UnrecognizedFormat) return EsitoRecupero::BaseDatiNonValida;
   }
-  return InizioVoceProvato::ApreConLaChiave;
+  return EsitoRecupero::Eseguito;
+}
+
+// The archive at `percorso`, or why it is refused: missing, or no zip archive whole. An
+// archive that cannot be read for another reason (its permissions) raises that error.
+struct ArchivioAperto {
+  Archivio archivio;
+  EsitoRecupero rifiuto = EsitoRecupero::Eseguito;
+};
+
+ArchivioAperto apriArchivio(const fs::path& percorso) {
+  int codice = 0;
+  Archivio archivio(zip_open(percorso.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codice));
+  if (archivio) return {std::move(archivio), EsitoRecupero::Eseguito};
+  if (codice == ZIP_ER_NOENT) return {nullptr, EsitoRecupero::ArchivioAssente};
+  if (codice == ZIP_ER_OPEN || codice == ZIP_ER_READ) {
+    std::error_code ec;
+    if (!fs::is_regular_file(percorso, ec)) return {nullptr, EsitoRecupero::ArchivioAssente};
+    // A file there that cannot be read: the system says why.
+    const text::FileDescriptor fd(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) text::raiseFileError(errno, percorso, false);
+  }
+  return {nullptr, EsitoRecupero::ArchivioDanneggiato};
 }
 
 }  // namespace
@@ -555,11 +583,11 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   db::detail::LockFile blocco;
   blocco.acquire(baseDati, true);
 
-  int codice = 0;
-  Archivio archivio(zip_open(richiesta.archivio.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &codice));
-  if (!archivio) return EsitoRecupero::Fallito;
+  ArchivioAperto aperto = apriArchivio(richiesta.archivio);
+  if (!aperto.archivio) return aperto.rifiuto;
+  zip_t* archivio = aperto.archivio.get();
   const std::string nome = baseDati.filename().string();
-  const std::optional<zip_uint64_t> voce = voceBaseDati(archivio.get(), nome);
+  const std::optional<zip_uint64_t> voce = voceBaseDati(archivio, nome);
   if (!voce) return EsitoRecupero::BaseDatiAssente;
 
   const fs::path cartellaEstrazione = richiesta.cartellaProgramma / CartellaEstrazione;
@@ -570,31 +598,29 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   if (ec) text::raiseFileError(ec.value(), cartellaEstrazione, false);
   // The stated size is checked before a byte is written: an archive that would fill the
   // disk is refused whole.
-  const std::optional<std::uint64_t> dimensione =
-      dimensioneEstraibile(archivio.get(), *voce, cartellaEstrazione, dimensioneMassimaVoce(baseDati));
-  if (!dimensione) return EsitoRecupero::Fallito;
+  const DimensioneVoce dimensione = dimensioneEstraibile(archivio, *voce, cartellaEstrazione);
+  if (dimensione.rifiuto != EsitoRecupero::Eseguito) return dimensione.rifiuto;
   const fs::path estratto = cartellaEstrazione / nome;
   {
-    VoceAperta aperta(zip_fopen_index(archivio.get(), *voce, 0));
-    if (!aperta) return EsitoRecupero::Fallito;
+    VoceAperta voceAperta(zip_fopen_index(archivio, *voce, 0));
+    if (!voceAperta) return EsitoRecupero::ArchivioDanneggiato;
     // Its first page is tried before the rest is written: an entry of something else (an
     // archive made to fill the disk, for one) is refused after a few bytes, not a few GB.
     // One byte more than that is read, so that a short entry giving more than it states
     // is stopped before anything is written.
     const std::optional<std::string> inizio = leggiInizio(
-        aperta.get(), static_cast<std::size_t>(std::min<std::uint64_t>(*dimensione, InizioVoce)) + 1);
-    if (!inizio || inizio->size() > *dimensione) return EsitoRecupero::Fallito;
-    switch (provaInizio(*inizio, cartellaEstrazione / (nome + ".inizio"))) {
-      case InizioVoceProvato::NonApre: return EsitoRecupero::BaseDatiNonValida;
-      case InizioVoceProvato::NonScritto: return EsitoRecupero::Fallito;
-      case InizioVoceProvato::ApreConLaChiave: break;
-    }
+        voceAperta.get(), static_cast<std::size_t>(std::min<std::uint64_t>(dimensione.byte, InizioVoce)) + 1);
+    if (!inizio || inizio->size() > dimensione.byte) return EsitoRecupero::ArchivioDanneggiato;
+    const EsitoRecupero primaPagina = provaInizio(*inizio, cartellaEstrazione / (nome + ".inizio"));
+    if (primaPagina != EsitoRecupero::Eseguito) return primaPagina;
+    bool voceGuasta = false;
     ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
-      return estraiVoce(aperta.get(), *inizio, *dimensione, temporaneo);
+      return estraiVoce(voceAperta.get(), *inizio, dimensione.byte, temporaneo, voceGuasta);
     });
-    if (ec) return EsitoRecupero::Fallito;
+    if (voceGuasta) return EsitoRecupero::ArchivioDanneggiato;
+    if (ec) return scritturaFallita(ec, estratto);
   }
-  archivio.reset();
+  aperto.archivio.reset();
   {
     // The extracted file goes, with the lock file its check left, unless it is put in place.
     FileTemporaneo daRimuovere(estratto);

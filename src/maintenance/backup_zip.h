@@ -6,12 +6,14 @@
 // whole leaves the earlier archive of that name as it was, and the database is replaced
 // only by a file read whole out of the archive, opened with the program's password and
 // holding the program's tables, in one rename. An entry whose stated size exceeds the free
-// space or what this installation's database can be (a generous multiple of the one in
-// place) is refused before anything is written, one whose first page does not open with
-// the password after that page alone, and the extraction stops where the entry gives more
-// than it stated. The database being replaced is kept beside it (SuffissoCopiaSicurezza)
-// until a start has opened the restored one. The database file is held exclusively (its
-// lock file) for the whole of either task, so no workstation connects meanwhile.
+// space or the largest database the program's format holds (VoceMassimaConsentita) is
+// refused before anything is written, one whose first page does not open with the
+// password after that page alone, and the extraction stops where the entry gives more
+// than it stated. The size of the database in place plays no part: a restore onto a new
+// installation finds a small, empty one. The database being replaced is kept beside it
+// (SuffissoCopiaSicurezza) until a start has opened the restored one. The database file is
+// held exclusively (its lock file) for the whole of either task, so no workstation
+// connects meanwhile.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -67,18 +69,27 @@ struct RichiestaRecupero {
   bool conservaCopia = false;
 };
 
+// The largest entry a restore takes: the largest database the program's format holds.
+inline constexpr std::uint64_t VoceMassimaConsentita = std::uint64_t{2} << 30;
+
+// Every outcome but Eseguito is a refusal that tells its reason.
 enum class EsitoRecupero {
   Eseguito,
-  Fallito,            // the archive could not be read or extracted whole, or its entry is
-                      // larger than the free space or this installation's database can be
-  BaseDatiAssente,    // no entry at the archive's top level bears the database's name
-  BaseDatiNonValida,  // that entry is no database of the program: it does not open with
-                      // its password, or lacks its tables
+  ArchivioAssente,      // no file at the archive's path
+  ArchivioDanneggiato,  // no zip archive, or one cut short, whose checksum differs, or
+                        // whose entry gives more than it states
+  SpazioInsufficiente,  // the entry is larger than the free space, or the disk filled up
+                        // while it was extracted
+  TroppoGrande,         // the entry states more than VoceMassimaConsentita
+  BaseDatiAssente,      // no entry at the archive's top level bears the database's name
+  BaseDatiNonValida,    // that entry is no database of the program: it does not open with
+                        // its password, or lacks its tables
 };
 
 // Replaces the database with its copy in the archive. An archive path without a folder is
 // refused with error 5, as a backup path is. Every outcome but Eseguito leaves
-// the database file as it was. Failures after the extraction (the copies, the rename, a
+// the database file as it was. Other failures (an archive that cannot be opened for want
+// of permission, an extraction folder that cannot be written, the copies, the rename, a
 // database in use: 3045) are raised, also with the database as it was. Done, the replaced
 // database is at BaseDatiPrimaDelRecupero (also when a copy in "BackupDB" was asked for).
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta);

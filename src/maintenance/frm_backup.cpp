@@ -51,6 +51,39 @@ std::string cartellaDelBackup(const std::string& percorso) {
   return percorso.empty() ? cartellaUtente() : CartellaDi(percorso);
 }
 
+// "Recupero fallito" and, on the next line, why: the user learns what to do about it (free
+// some space, choose another archive) and that the database in use was left as it was.
+std::string testoRecuperoFallito(EsitoRecupero esito, const std::string& nomeBaseDati) {
+  std::string motivo;
+  switch (esito) {
+    case EsitoRecupero::ArchivioAssente:
+      motivo = "Il file indicato non esiste.";
+      break;
+    case EsitoRecupero::ArchivioDanneggiato:
+      motivo = "Il file indicato è danneggiato o incompleto, oppure non è un archivio .zip.";
+      break;
+    case EsitoRecupero::SpazioInsufficiente:
+      motivo = "Lo spazio libero sul disco non basta per estrarre la base dati contenuta "
+               "nell'archivio: liberare spazio e ritentare.";
+      break;
+    case EsitoRecupero::TroppoGrande:
+      motivo = "L'archivio dichiara un file " + nomeBaseDati +
+               " più grande di 2 GB, che nessuna base dati del programma può raggiungere: "
+               "l'archivio è danneggiato o non è un salvataggio del programma.";
+      break;
+    case EsitoRecupero::BaseDatiAssente:
+      motivo = "L'archivio non contiene la base dati del programma (il file " + nomeBaseDati + ").";
+      break;
+    case EsitoRecupero::BaseDatiNonValida:
+      motivo = "Il file " + nomeBaseDati +
+               " contenuto nell'archivio non è una base dati di questo programma.";
+      break;
+    case EsitoRecupero::Eseguito:
+      break;
+  }
+  return "Recupero fallito\r\n" + motivo + "\r\nLa base dati in uso non è stata modificata.";
+}
+
 std::string descrizioneErrore(const ErroreIntercettato& errore) {
   return std::to_string(errore.numero) + " - " + errore.descrizione;
 }
@@ -330,7 +363,7 @@ void frmBackup::cmdConfermaZip_Click() {
   richiesta.baseDati = stato().gPercorsoDB;
   richiesta.cartellaProgramma = stato().gCartellaProgramma;
   richiesta.conservaCopia = optAll->isChecked();
-  EsitoRecupero esito = EsitoRecupero::Fallito;
+  EsitoRecupero esito = EsitoRecupero::Eseguito;
   try {
     const forms::ScopedHourglass clessidra;
     const ComandiOccupati occupati(cmdConfermaZip, cmdEsci[1]);
@@ -340,14 +373,11 @@ void frmBackup::cmdConfermaZip_Click() {
     unload();
     return;
   }
-  if (esito == EsitoRecupero::Eseguito) {
+  if (esito == EsitoRecupero::Eseguito)
     forms::MsgBox("Recupero eseguito con successo", Buttons::OK, Icon::Information);
-  } else {
-    // An archive without the database, or with a file of its name that does not open as
-    // one, is a restore that did not happen, as is one that cannot be read: the database
-    // in use was left as it was.
-    forms::MsgBox("Recupero fallito", Buttons::OK, Icon::Critical);
-  }
+  else
+    forms::MsgBox(testoRecuperoFallito(esito, richiesta.baseDati.filename().string()), Buttons::OK,
+                  Icon::Critical);
 }
 
 void frmBackup::onUnload(bool& cancel) {

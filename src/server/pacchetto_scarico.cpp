@@ -1,6 +1,7 @@
 #include "server/pacchetto_scarico.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -176,23 +177,46 @@ std::optional<std::string> motivoRifiuto(const std::string& riga,
   return std::nullopt;
 }
 
-// The first name of the bundle that may not be written, and why; nothing when all may (or
-// the bundle cannot be read, which yields no files anyway).
+std::function<void()>& guastoLettura() {
+  static std::function<void()> guasto;
+  return guasto;
+}
+
+// Hands every line of the bundle to `riga` until it answers false. A bundle that cannot be
+// opened or read to its end is refused as the download's failure: its error, with the
+// reason in the refusal's words.
+void leggiRighe(const fs::path& percorso, const std::function<bool(const std::string&)>& riga) {
+  try {
+    text::TextReader lettore(percorso);
+    for (;;) {
+      if (guastoLettura()) guastoLettura()();
+      if (lettore.eof()) return;
+      if (!riga(lettore.readLine())) return;
+    }
+  } catch (const RuntimeError& e) {
+    throw RuntimeError(e.number(), "Non è stato possibile leggere per intero la risposta del server (" +
+                                       e.description() +
+                                       "): la risposta è stata rifiutata e nessun suo file incompleto è "
+                                       "stato scritto.");
+  }
+}
+
+// The first name of the bundle that may not be written, and why; nothing when all may.
 std::optional<std::pair<std::string, std::string>> nomeRifiutato(const fs::path& percorso) {
   const std::vector<fs::path> protetti = fileDelProgramma();
   // Each admitted name is looked for in the folder once, however often the bundle names it.
   std::set<std::string> ammessi;
-  try {
-    text::TextReader lettore(percorso);
-    while (!lettore.eof()) {
-      std::string riga = lettore.readLine();
-      if (!rigaNome(riga) || ammessi.count(text::toUpper(nomeSenzaCoda(riga)))) continue;
-      if (auto motivo = motivoRifiuto(riga, protetti)) return std::pair{riga, *motivo};
-      ammessi.insert(text::toUpper(nomeSenzaCoda(riga)));
+  std::optional<std::pair<std::string, std::string>> rifiutato;
+  leggiRighe(percorso, [&](const std::string& riga) {
+    if (!rigaNome(riga) || ammessi.count(text::toUpper(nomeSenzaCoda(riga)))) return true;
+    if (auto motivo = motivoRifiuto(riga, protetti)) {
+      rifiutato.emplace(riga, *motivo);
+      return false;
     }
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
+    ammessi.insert(text::toUpper(nomeSenzaCoda(riga)));
+    return true;
+  });
+  return rifiutato;
 }
 
 }  // namespace
@@ -212,21 +236,10 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
                            "\", che " + rifiutato->second +
                            ": la risposta è stata rifiutata e nessun suo file è stato scritto.");
   }
-  std::optional<text::TextReader> lettore;
-  try {
-    lettore.emplace(percorso);
-  } catch (const std::exception&) {
-    return;
-  }
+  // A file goes into place only when its end is read: should the bundle stop being
+  // readable half-way, the file being written is dropped with the refusal.
   std::unique_ptr<FileInScrittura> aperto;
-  while (true) {
-    std::string riga;
-    try {
-      if (lettore->eof()) break;
-      riga = lettore->readLine();
-    } catch (const std::exception&) {
-      break;
-    }
+  leggiRighe(percorso, [&](const std::string& riga) {
     if (rigaFine(riga)) {
       if (aperto) aperto->chiudi();
       aperto.reset();
@@ -238,8 +251,11 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
       } catch (const std::exception&) {
       }
     }
-  }
+    return true;
+  });
   if (aperto) aperto->chiudi();
 }
+
+void impostaGuastoLetturaPacchetto(std::function<void()> guasto) { guastoLettura() = std::move(guasto); }
 
 }  // namespace vordan

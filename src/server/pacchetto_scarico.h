@@ -2,6 +2,7 @@
 // The reply bundle of the download services: lines that name a file, record lines
 // ("#...") copied into the file named last, and empty or "EOF" lines that close it.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,17 @@ bool NomeFilePacchettoAmmesso(std::string_view nome);
 // Splits the bundle held in the text file at `percorso` into files of the program folder,
 // written as Windows-1252 with CR LF. A bundle that names any file not admitted is refused
 // whole before anything is written: RuntimeError 52 naming the file, which the callers
-// report as a failed download. Otherwise it reports nothing: an unreadable file yields no
-// files, a record line with no file open is dropped, and a file-name line while a file is
-// open creates nothing (its records go on into the open file). The last file is closed at
-// the end even when no empty or "EOF" line follows it. Reads line by line, so memory does
-// not grow with the bundle.
+// report as a failed download. So is a bundle that cannot be opened or read to its end,
+// with the reading's error: a file is put in place only whole, and the one being written
+// when the reading fails is dropped. Otherwise it reports nothing: a record line with no
+// file open is dropped, and a file-name line while a file is open creates nothing (its
+// records go on into the open file). The last file is closed at the end even when no
+// empty or "EOF" line follows it. Reads line by line, so memory does not grow with the
+// bundle.
 void ScomponiPacchettoScarico(const std::filesystem::path& percorso);
+
+// Seam for tests: called before each line of the bundle is read (both readings, the names'
+// check and the split); an exception it throws is that read's failure. {} removes it.
+void impostaGuastoLetturaPacchetto(std::function<void()> guasto);
 
 }  // namespace vordan

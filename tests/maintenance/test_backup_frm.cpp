@@ -237,7 +237,18 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
   writeBytes(cartella / "altro.zip", "non è un archivio");
   testing::creaZip(cartella / "senza base dati.zip", {{"leggimi.txt", "ciao"}});
   testing::creaZip(cartella / "non una base dati.zip", {{"Quinterell.mdb", std::string(8192, 'z')}});
+  testing::creaZip(cartella / "enorme.zip", {{"Quinterell.mdb", "poche righe"}});
+  testing::dichiaraDimensione(cartella / "enorme.zip", 0xFFFFFF00u);
   const std::string dbPrima = readBytes(stato().gPercorsoDB);
+  {
+    // The program's own backup of the database as it is, for the disk that fills up.
+    connessione().close();
+    ASSERT_EQ(ScriviBackup(stato().gPercorsoDB, (cartella / "buona.zip").string()), EsitoBackup::Eseguito);
+    connessione().open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);
+  }
+  const auto recuperoFallito = [](const std::string& motivo) {
+    return "Recupero fallito\r\n" + motivo + "\r\nLa base dati in uso non è stata modificata.";
+  };
   struct Caso {
     const char* nome;
     int scheda;
@@ -246,6 +257,7 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
     std::string titolo;  // "" for the default title
     bool chiude;
     std::string fileBackupDopo;
+    bool discoPieno = false;
   };
   const std::string precedente = "/precedente/QUINTERELL.zip";
   const Caso casi[] = {
@@ -259,12 +271,26 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
       {"backup path without a folder", 0, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
        "Errore", true, precedente},
       {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},
-      {"missing archive", 1, (cartella / "manca.zip").string(), "Recupero fallito", "", false, precedente},
-      {"not an archive", 1, (cartella / "altro.zip").string(), "Recupero fallito", "", false, precedente},
-      {"archive without the database", 1, (cartella / "senza base dati.zip").string(), "Recupero fallito", "",
+      {"missing archive", 1, (cartella / "manca.zip").string(),
+       recuperoFallito("Il file indicato non esiste."), "", false, precedente},
+      {"not an archive", 1, (cartella / "altro.zip").string(),
+       recuperoFallito("Il file indicato è danneggiato o incompleto, oppure non è un archivio .zip."), "",
+       false, precedente},
+      {"archive without the database", 1, (cartella / "senza base dati.zip").string(),
+       recuperoFallito("L'archivio non contiene la base dati del programma (il file Quinterell.mdb)."), "",
        false, precedente},
       {"database entry that is no database", 1, (cartella / "non una base dati.zip").string(),
-       "Recupero fallito", "", false, precedente},
+       recuperoFallito("Il file Quinterell.mdb contenuto nell'archivio non è una base dati di questo programma."),
+       "", false, precedente},
+      {"database entry larger than any database", 1, (cartella / "enorme.zip").string(),
+       recuperoFallito("L'archivio dichiara un file Quinterell.mdb più grande di 2 GB, che nessuna base dati "
+                       "del programma può raggiungere: l'archivio è danneggiato o non è un salvataggio del "
+                       "programma."),
+       "", false, precedente},
+      {"disk full while extracting", 1, (cartella / "buona.zip").string(),
+       recuperoFallito("Lo spazio libero sul disco non basta per estrarre la base dati contenuta nell'archivio: "
+                       "liberare spazio e ritentare."),
+       "", false, precedente, true},
       {"archive path without a folder", 1, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
        "", true, precedente},
   };
@@ -275,7 +301,10 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
     scheda(form, caso.scheda);
     prova::scrivi(form, caso.scheda == 0 ? "txtFileBak" : "txtFileZip", caso.percorso);
     rt.clearRecord();
+    if (caso.discoPieno)
+      impostaGuastoScrittura([](std::uint64_t) { return std::make_error_code(std::errc::no_space_on_device); });
     prova::clicca(form, caso.scheda == 0 ? "cmdConfermaBak" : "cmdConfermaZip");
+    impostaGuastoScrittura({});
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text, caso.messaggio);
     EXPECT_EQ(rt.messages[0].title, caso.titolo.empty() ? forms::defaultTitle() : caso.titolo);

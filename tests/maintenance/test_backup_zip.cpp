@@ -38,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::creaZip;
+using testing::dichiaraDimensione;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -79,22 +80,6 @@ std::vector<std::string> contenuto(const fs::path& cartella) {
   for (const auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
   std::sort(nomi.begin(), nomi.end());
   return nomi;
-}
-
-// The archive's one entry stated as `dimensione` bytes long, in its local header and in the
-// central directory alike, whatever it really holds.
-void dichiaraDimensione(const fs::path& archivio, std::uint32_t dimensione) {
-  std::string bytes = readBytes(archivio);
-  const auto scrivi = [&](std::size_t posizione) {
-    for (int i = 0; i < 4; ++i) bytes[posizione + i] = static_cast<char>((dimensione >> (8 * i)) & 0xff);
-  };
-  const std::size_t locale = bytes.find(std::string("PK\x03\x04", 4));
-  const std::size_t centrale = bytes.rfind(std::string("PK\x01\x02", 4));
-  ASSERT_EQ(locale, 0u);
-  ASSERT_NE(centrale, std::string::npos);
-  scrivi(locale + 22);
-  scrivi(centrale + 24);
-  writeBytes(archivio, bytes);
 }
 
 // The bytes of a database with the program's password made by `prepara` in a folder of
@@ -400,11 +385,13 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
     bool discoPieno = false;
   };
   const Caso casi[] = {
-      {"missing archive", [](const fs::path&) {}, EsitoRecupero::Fallito},
-      {"not a zip", [](const fs::path& a) { writeBytes(a, std::string(4096, 'x')); }, EsitoRecupero::Fallito},
+      {"missing archive", [](const fs::path&) {}, EsitoRecupero::ArchivioAssente},
+      {"not a zip", [](const fs::path& a) { writeBytes(a, std::string(4096, 'x')); },
+       EsitoRecupero::ArchivioDanneggiato},
       {"cut short", [&](const fs::path& a) { writeBytes(a, bytesBuona.substr(0, bytesBuona.size() / 2)); },
-       EsitoRecupero::Fallito},
-      {"checksum differs", [&](const fs::path& a) { writeBytes(a, alterata); }, EsitoRecupero::Fallito},
+       EsitoRecupero::ArchivioDanneggiato},
+      {"checksum differs", [&](const fs::path& a) { writeBytes(a, alterata); },
+       EsitoRecupero::ArchivioDanneggiato},
       {"archive of another program", [](const fs::path& a) { creaZip(a, {{"leggimi.txt", "ciao"}}); },
        EsitoRecupero::BaseDatiAssente},
       {"database inside a folder",
@@ -422,7 +409,7 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
        [&](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", senzaElencoGiustif}}); },
        EsitoRecupero::BaseDatiNonValida},
       {"disk full while extracting", [&](const fs::path& a) { writeBytes(a, bytesBuona); },
-       EsitoRecupero::Fallito, true},
+       EsitoRecupero::SpazioInsufficiente, true},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -498,19 +485,52 @@ TEST_F(BackupZip, AnOlderDatabaseOfTheProgramIsRestored) {
   EXPECT_TRUE(readBytes(baseDati) == vecchia);
 }
 
+// A restore after a reinstallation, the very case a backup exists for: the program's own
+// backup of a database of some 80 MB restored over the new installation's empty database,
+// whose small size says nothing about the backup. The database comes back whole.
+class RecuperoSuNuovaInstallazione : public BackupZip {};
+
+TEST_F(RecuperoSuNuovaInstallazione, TheProgramsOwnBackupOfALargeDatabaseComesBackWhole) {
+  constexpr std::uintmax_t MB = std::uintmax_t{1} << 20;
+  {
+    db::Connection c;
+    c.open(baseDati, PasswordBaseDati);
+    db::Transaction scrittura(c);
+    c.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 180000)"
+        " INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+        " NumFattura, Descrizione, Riferimento)"
+        " SELECT 'A', 7, printf('%06d', i), '9999', 1, 'F/' || i, printf('Materiale didattico %0180d', i),"
+        " printf('Fornitore %0190d', i * 7) FROM n");
+    scrittura.commit();
+  }
+  ASSERT_GT(fs::file_size(baseDati), 75 * MB);
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const std::string salvata = readBytes(baseDati);
+
+  fs::remove(baseDati);
+  database::prova::copiaBaseDatiCorrente(baseDati);
+  ASSERT_LT(fs::file_size(baseDati), 4 * MB);
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+  EXPECT_TRUE(readBytes(baseDati) == salvata);
+  baseDatiESostituita();
+}
+
 // An archive made to fill the disk: an entry that states more than a database of the
-// program can be, or far more than this installation's (a few MB) may grow to, is refused
-// before a byte is written, and one that gives more than it states is stopped there.
+// program can be is refused before a byte is written, and one that gives more than it
+// states is stopped there.
 TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
   struct Caso {
     const char* nome;
     std::string contenuto;
     std::uint32_t dichiarata;
+    EsitoRecupero esito;
   };
   const Caso casi[] = {
-      {"stated near 4 GB", "poche righe", 0xFFFFFF00u},
-      {"stated 1 GB", "poche righe", 1u << 30},
-      {"8 MB of zeros stated as 4 KB", std::string(8 << 20, '\0'), 4096},
+      {"stated near 4 GB", "poche righe", 0xFFFFFF00u, EsitoRecupero::TroppoGrande},
+      {"stated a byte over 2 GB", "poche righe", (2u << 30) + 1, EsitoRecupero::TroppoGrande},
+      {"8 MB of zeros stated as 4 KB", std::string(8 << 20, '\0'), 4096, EsitoRecupero::ArchivioDanneggiato},
   };
   const std::string corrente = readBytes(baseDati);
   for (const Caso& caso : casi) {
@@ -523,7 +543,7 @@ TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
       scritti = std::max(scritti.value_or(0), giaScritti);
       return std::error_code();
     });
-    EXPECT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Fallito);
+    EXPECT_EQ(RecuperaBackup(richiesta(archivio)), caso.esito);
     impostaGuastoScrittura({});
     EXPECT_FALSE(scritti.has_value()) << *scritti;
     EXPECT_TRUE(readBytes(baseDati) == corrente);

@@ -192,6 +192,33 @@ TEST_F(Convenzione, TheSharedFailureMessages) {
   for (const auto& m : rt.messages) EXPECT_EQ(m.icon, Icon::Critical);
 }
 
+// A server's error text of a megabyte or two held the program while the box laid it out:
+// the box shows its first 3,000 characters (whole letters, not bytes) and says how long
+// it was; a shorter text is shown as it came.
+TEST_F(Convenzione, AServerTextOfMegabytesIsShownCut) {
+  stato().gPercorsoServizio = "fp/assistenza.jsp";
+  const std::string inizio = "Operazione non riuscita (servizio: fp/assistenza.jsp). Il server ha restituito il "
+                             "seguente messaggio di errore: \r\n\r\n";
+  const std::string fine = "\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure contattare il "
+                           "servizio di assistenza Brenvo riportando questo messaggio.";
+  std::string tremila;  // 3,000 letters, "è" two bytes each
+  for (int i = 0; i < 1000; ++i) tremila += "èab";
+  std::string coda;
+  for (int i = 0; coda.size() < (2u << 20); ++i) coda += "ERRORE: riga " + std::to_string(i) + "; ";
+  const std::pair<std::string, std::string> casi[] = {
+      {tremila, tremila},
+      {tremila + "x", tremila + "\r\n[...] (messaggio troncato: mostrati i primi 3000 caratteri di 3001)"},
+      {tremila + coda, tremila + "\r\n[...] (messaggio troncato: mostrati i primi 3000 caratteri di " +
+                           std::to_string(3000 + coda.size()) + ")"},
+  };
+  for (const auto& [risposta, mostrata] : casi) {
+    rt.clearRecord();
+    MessaggioErroreServer(risposta);
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_TRUE(rt.messages[0].text == inizio + mostrata + fine) << rt.messages[0].text.size();
+  }
+}
+
 // A browser whose page is busy for a few yields, then shows a text (or no document).
 class PaginaScritta final : public PaginaIdentita {
  public:

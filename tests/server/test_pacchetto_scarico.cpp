@@ -31,6 +31,10 @@ class Pacchetto : public ProgrammaDiProva {
     }
     return files;
   }
+  void TearDown() override {
+    impostaGuastoLetturaPacchetto({});
+    ProgrammaDiProva::TearDown();
+  }
   using Files = std::map<std::string, std::string>;
 };
 
@@ -221,10 +225,59 @@ TEST_F(Pacchetto, AnExistingFileIsReplacedAlsoUnderAnotherCase) {
   EXPECT_EQ(scomponi("oper.txt\r\n#N#\r\nEOF\r\n"), (Files{{"OPER.TXT", "#N#\r\n"}}));
 }
 
-TEST_F(Pacchetto, AMissingWorkFileYieldsNothingAndReportsNothing) {
-  ScomponiPacchettoScarico(cartella / "manca.tx1");
-  EXPECT_TRUE(fs::is_empty(cartella.path()));
-  EXPECT_TRUE(rt.messages.empty());
+// A work file that cannot be opened is the download's failure, with the reading's error:
+// nothing is written, and the split itself shows nothing (the caller reports it).
+TEST_F(Pacchetto, AnUnreadableBundleIsRefusedAndYieldsNothing) {
+  fs::create_directory(cartella / "cartella.tx1");
+  const std::pair<const char*, long> casi[] = {{"manca.tx1", errors::FileNotFound},
+                                               {"cartella.tx1", errors::PathFileAccess}};
+  for (const auto& [nome, numero] : casi) {
+    SCOPED_TRACE(nome);
+    try {
+      ScomponiPacchettoScarico(cartella / nome);
+      ADD_FAILURE() << "unreadable bundle split";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), numero) << e.description();
+    }
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(cartella.path()), fs::directory_iterator()),
+              std::vector<fs::path>{cartella / "cartella.tx1"});
+    EXPECT_TRUE(rt.messages.empty());
+  }
+}
+
+// The bundle stops being readable at any line, in the names' check or in the split: the
+// download fails with the reading's error, and every file of the folder is either as it was
+// or whole as the bundle brings it, never cut where the reading stopped.
+TEST_F(Pacchetto, ABundleReadHalfWayPutsNoFileInPlaceCut) {
+  const std::string bundle =
+      "corsi.txt\r\n#1#\r\n#2#\r\nEOF\r\nVerbali.txt\r\n#a#\r\n#b#\r\n#c#\r\nEOF\r\n";
+  const Files interi{{"corsi.txt", "#1#\r\n#2#\r\n"}, {"Verbali.txt", "#a#\r\n#b#\r\n#c#\r\n"}};
+  int letture = 0;
+  impostaGuastoLetturaPacchetto([&] { ++letture; });
+  EXPECT_EQ(scomponi(bundle), interi);
+  for (int guasta = 1; guasta <= letture; ++guasta) {
+    SCOPED_TRACE(guasta);
+    for (const auto& voce : fs::directory_iterator(cartella.path())) fs::remove_all(voce.path());
+    writeBytes(cartella / "Verbali.txt", "vecchio\r\n");
+    int lette = 0;
+    impostaGuastoLetturaPacchetto([&] {
+      if (++lette == guasta) throw RuntimeError(errors::DeviceIOError, "Device I/O error");
+    });
+    try {
+      scomponi(bundle);
+      ADD_FAILURE() << "bundle read half-way split";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), errors::DeviceIOError);
+    }
+    impostaGuastoLetturaPacchetto({});
+    for (const auto& voce : fs::directory_iterator(cartella.path())) {
+      const std::string nome = voce.path().filename().string();
+      if (nome == "tmpFiles.tx1") continue;
+      const std::string testo = readBytes(voce.path());
+      EXPECT_TRUE(interi.count(nome) && (testo == interi.at(nome) || (nome == "Verbali.txt" && testo == "vecchio\r\n")))
+          << nome << ": " << testo;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QString>
 #include <QStyle>
 #include <algorithm>
 #include <climits>
@@ -47,6 +48,24 @@ void scrollTextTallerThanScreen(QMessageBox& box) {
   area->setMinimumSize(
       width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area), room);
   grid->addWidget(area, row, column, rows, columns);
+}
+
+QString breakLongWords(const QString& text) {
+  const QChar zeroWidthSpace(0x200B);
+  QString broken;
+  broken.reserve(text.size() + text.size() / LongestUnbrokenRun);
+  int run = 0;  // characters since the last blank or break
+  for (const QChar c : text) {
+    const bool pause = c.isSpace() || c == zeroWidthSpace;
+    // Never between the two halves of a character outside the basic plane.
+    if (!pause && run >= LongestUnbrokenRun && !c.isLowSurrogate()) {
+      broken += zeroWidthSpace;
+      run = 0;
+    }
+    broken += c;
+    run = pause ? 0 : run + 1;
+  }
+  return broken;
 }
 
 }  // namespace vordan::forms

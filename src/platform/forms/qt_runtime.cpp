@@ -132,7 +132,7 @@ QtRunTime::~QtRunTime() {
 
 Answer QtRunTime::message(std::string_view text, Buttons buttons, Icon icon,
                           std::string_view title) {
-  QMessageBox box(qtIcon(icon), windowTitle(title), displayText(text), qtButtons(buttons),
+  QMessageBox box(qtIcon(icon), windowTitle(title), breakLongWords(displayText(text)), qtButtons(buttons),
                   dialogParent(activeForms()));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(firstButton(buttons));

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
@@ -183,6 +186,46 @@ TEST_F(QtRunTimeTest, RetryCancelBoxOffersRetryFirstAndAnswersEitherButton) {
   // Closed without a button, the box gives up rather than tries again.
   const UserAtTheBox user([](QMessageBox& box) { box.reject(); });
   EXPECT_EQ(rt.message("Ritentare l'operazione?", Buttons::RetryCancel), Answer::Cancel);
+}
+
+// A message box stays on the screen whatever its text: a word longer than the box (a path,
+// a key, a server's text without blanks) is broken within the box, alone, amid other
+// lines, or in a text taller than the screen that scrolls.
+TEST_F(QtRunTimeTest, AMessageBoxStaysOnTheScreenWhateverItsWords) {
+  std::string parola = "ERRORE:";
+  for (int i = 0; parola.size() < 4000; ++i) parola += "Qm9yZGFu" + std::to_string(i % 10);
+  std::string righe;
+  for (int i = 0; i < 120; ++i) righe += "Pratica 2026/" + std::to_string(4100 + i) + "\r\n";
+  const std::pair<const char*, std::string> casi[] = {
+      {"one long word", parola},
+      {"a long word amid lines", "Il server ha risposto:\r\n\r\n" + parola + "\r\n\r\nRiprovare."},
+      {"a long word in a text taller than the screen", righe + parola},
+  };
+  for (const auto& [nome, testo] : casi) {
+    SCOPED_TRACE(nome);
+    bool vista = false;
+    const UserAtTheBox user([&](QMessageBox& box) {
+      vista = true;
+      QApplication::processEvents();
+      const QRect schermo = box.screen()->availableGeometry();
+      EXPECT_TRUE(schermo.contains(box.frameGeometry()))
+          << box.frameGeometry().width() << "x" << box.frameGeometry().height() << " on "
+          << schermo.width() << "x" << schermo.height();
+      for (const QLabel* etichetta : box.findChildren<QLabel*>()) {
+        if (!etichetta->isVisibleTo(&box) || etichetta->text().isEmpty()) continue;
+        const QRect dove(etichetta->mapTo(&box, QPoint(0, 0)), etichetta->size());
+        EXPECT_GE(dove.left(), 0);
+        EXPECT_LE(dove.right(), box.width()) << "a line wider than its box";
+        // Every letter of the word is still there, only broken.
+        QString mostrato = etichetta->text();
+        mostrato.remove(QChar(0x200B)).remove(QLatin1Char('\n'));
+        EXPECT_TRUE(mostrato.contains(QString::fromStdString(parola)));
+      }
+      box.reject();
+    });
+    rt.message(testo, Buttons::OK, Icon::Critical);
+    EXPECT_TRUE(vista);
+  }
 }
 
 // Qt's own texts in Italian, whatever the locale the tests run under.
