@@ -5,12 +5,15 @@
 #include <string>
 
 #include "core/cfileini.h"
+#include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
 #include "core/splash_screen.h"
 #include "core/stato_globale.h"
+#include "core/super_giornali.h"
 #include "platform/db/compact.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/lock_file.h"
 #include "platform/db/structure.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -18,9 +21,6 @@
 namespace vordan {
 
 namespace {
-
-// The number the provider layer gave a provider it could not find.
-constexpr long ProviderNonTrovato = 3706;
 
 void verificaProvider(std::string_view provider) {
   if (provider.empty())
@@ -53,6 +53,37 @@ void eseguiRiprovandoInDebug(const std::function<void()>& passo, forms::ScopedHo
   }
 }
 
+// What every opening of the program's connections does once it holds the file's lock. No
+// import can be live then (a live run holds the file exclusively), so the mark of one beside
+// the file was left by a run that died, perhaps since the start looked for it: whatever this
+// workstation saved would be thrown away when the copy goes back. The opening is undone,
+// before anything reads the database, and the program ends. Holding the file alone, it also
+// sweeps the super-journals of a killed compaction.
+void dopoApertura(db::Connection& aperta) {
+  if (ImportInterrottoPresente(stato().gPercorsoDB)) {
+    aperta.close();
+    SplashScreen::chiudiSeVisibile();
+    TerminaPerImportInterrotto();
+  }
+  if (aperta.mode() == db::Mode::Exclusive) RimuoviSuperGiornali(stato().gPercorsoDB);
+}
+
+// Takes a shared lock on the database for as long as it lives, when it can: nobody holds the
+// file alone meanwhile.
+class PresaCondivisa {
+ public:
+  PresaCondivisa() {
+    try {
+      blocco_.acquire(stato().gPercorsoDB, false);
+    } catch (...) {
+      (void)erroreCorrente();  // held exclusively elsewhere already: nothing to keep
+    }
+  }
+
+ private:
+  db::detail::LockFile blocco_;
+};
+
 }  // namespace
 
 void ApriConnessione(db::Connection& connessione, std::string_view provider, bool esclusiva) {
@@ -63,10 +94,12 @@ void ApriConnessione(db::Connection& connessione, std::string_view provider, boo
 void ConnettiDB(std::string_view modo) {
   if (modo == "ADO") {
     ApriConnessione(connessione(), ProviderJet, stato().gTipoInstallazione == "StandAlone");
+    dopoApertura(connessione());
   } else if (modo == "DAO") {
     // A new handle: one still open keeps the file, and the new exclusive opening fails.
     auto dao = std::make_unique<db::Connection>();
     dao->open(stato().gPercorsoDB, PasswordBaseDati, db::Mode::Exclusive);
+    dopoApertura(*dao);
     stato().gDatabaseDAO = std::move(dao);
   }
 }
@@ -74,6 +107,7 @@ void ConnettiDB(std::string_view modo) {
 void ApriConnessioneEsclusiva() {
   fileINI().setSezione("Installazione");
   ApriConnessione(connessione(), fileINI().Leggi("PROVIDER", ""), true);
+  dopoApertura(connessione());
 }
 
 bool RiapriConnessioneEsclusiva() {
@@ -87,6 +121,9 @@ bool RiapriConnessioneEsclusiva() {
     return true;
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
+    // The shared connection is gone: until the user has answered, no other workstation may
+    // take the file alone (and start an import this one would reconnect onto).
+    const PresaCondivisa presa;
     forms::MsgBox(messaggioMultiutenza(errore), forms::Buttons::OK, forms::Icon::Critical,
                   "Vordan - Multiutenza.");
     return false;

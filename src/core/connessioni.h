@@ -17,6 +17,13 @@ inline constexpr const char* PasswordBaseDati = "MR8462";
 // The provider of the daily connection. The exclusive reopenings take theirs from the
 // settings (section Installazione, key PROVIDER), which the settings completion writes.
 inline constexpr const char* ProviderJet = "Microsoft.Jet.OLEDB.4.0";
+// The number the provider layer gave a provider it could not find.
+inline constexpr long ProviderNonTrovato = 3706;
+
+// Every opening below, once it holds the file's lock, refuses a database beside which an
+// import that never ended left its mark and copy: it closes again, tells the user that the
+// SERVER's start must first put the copy back, and ends the program. An opening that holds
+// the file alone also removes the super-journals of a killed compaction.
 
 // "ADO": opens gConnessione, exclusive when gTipoInstallazione is "StandAlone", shared
 // otherwise. "DAO": opens gDatabaseDAO exclusively. Any other text (also "ado") does
@@ -26,7 +33,8 @@ void ConnettiDB(std::string_view modo);
 
 // Closes gConnessione when it is open and reopens it exclusively with the provider of the
 // settings. False after the "Vordan - Multiutenza." message, the connection closed: some
-// other connection still holds the file, or the settings name no usable provider.
+// other connection still holds the file, or the settings name no usable provider. While
+// that message is up the workstation holds the file shared, as its connection did.
 bool RiapriConnessioneEsclusiva();
 
 // Opens gConnessione, closed, exclusively with the provider of the settings; a failure is
@@ -50,7 +58,9 @@ bool EsisteTabella(std::string_view nome);
 bool EsisteCampo(std::string_view campo, std::string_view tabella);
 
 // Opens `connessione` on gPercorsoDB through `provider` (the Jet provider, named without
-// regard to case; any other name fails with 3706, as an uninstalled provider did).
+// regard to case; any other name fails with 3706, as an uninstalled provider did). The bare
+// opening, without the look for an import's mark: for the import's own reopenings, while
+// its mark stands.
 void ApriConnessione(db::Connection& connessione, std::string_view provider, bool esclusiva);
 
 }  // namespace vordan

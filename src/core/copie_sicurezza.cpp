@@ -7,6 +7,7 @@
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/atomic_replace.h"
 #include "versione.h"
 
 namespace vordan {
@@ -19,9 +20,27 @@ void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::
   CopiaSostituendo(origine, destinazione);
 }
 
-std::string NomeCopiaImport(const std::string& percorsoDB) { return percorsoDB + "_IMPORT"; }
+std::string NomeCopiaImport(const std::string& percorsoDB) {
+  return text::linkTarget(percorsoDB).string() + "_IMPORT";
+}
 
 std::string NomeSegnoImport(const std::string& percorsoDB) { return NomeCopiaImport(percorsoDB) + ".in_corso"; }
+
+bool ImportInterrottoPresente(const std::string& percorsoDB) {
+  std::error_code errore;
+  return std::filesystem::is_regular_file(NomeSegnoImport(percorsoDB), errore) &&
+         std::filesystem::is_regular_file(NomeCopiaImport(percorsoDB), errore);
+}
+
+void TerminaPerImportInterrotto() {
+  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare e la base dati deve essere "
+                "ripristinata com'era prima dell'importazione: fino ad allora non può essere utilizzata.\r\n\r\n"
+                "Il ripristino viene eseguito all'avvio del programma sulla postazione SERVER, quando nessun'altra "
+                "postazione è connessa alla base dati.\r\n"
+                "Chiudere il programma su tutte le postazioni e avviarlo sulla postazione SERVER.",
+                forms::Buttons::OK, forms::Icon::Exclamation, "DICHIARAZIONE DI SPESA");
+  forms::runTime().endProgram();
+}
 
 std::string NomeCopiaVersione(const std::string& percorso) {
   return percorso + "_" + versione::Timbro;

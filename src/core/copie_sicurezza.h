@@ -19,11 +19,24 @@ std::string NomeCopiaVersione(const std::string& percorso);
 // copy with its mark holds the database as it was before an upgrade that has not finished.
 std::string NomeSegnoAggiornamento(const std::string& percorso);
 
-// The import's safety copy (the database path + "_IMPORT"), which its undo puts back, and
+// The import's safety copy (the database file + "_IMPORT"), which its undo puts back, and
 // the mark a run under way leaves beside it. Named here, where every subsystem reads them:
-// the import writes them, the start-up looks for them, a reply bundle may never name them.
+// the import writes them, every opening looks for them, a reply bundle may never name them.
+// Both are named after the file the path leads to (links followed), as its lock is: every
+// workstation finds one mark for one database, whichever road its settings take to it.
 std::string NomeCopiaImport(const std::string& percorsoDB);
 std::string NomeSegnoImport(const std::string& percorsoDB);
+
+// Whether the database carries the mark of an import that never ended, its copy beside it:
+// the database may be half imported, and the copy goes back over it at the SERVER's next
+// start, throwing away whatever was saved meanwhile. A mark without its copy leaves nothing
+// between two states. Only a caller that holds the database's lock may trust the answer
+// (a live run holds it exclusively, so a mark seen while holding it was left by a dead run).
+bool ImportInterrottoPresente(const std::string& percorsoDB);
+
+// Tells the user that the database must first be put back as it was before the import, at
+// the start of the SERVER workstation, and ends the program.
+[[noreturn]] void TerminaPerImportInterrotto();
 
 // Copies gPercorsoDB into the program folder as `prefisso` + "_" + ddmmyyyy_hhmmss + "_" +
 // the version stamp + ".MDB" and names the copy in a message; a failure shows its

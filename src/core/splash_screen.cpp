@@ -45,7 +45,11 @@ void SplashScreen::mostra() {
 }
 
 void SplashScreen::chiudi() {
-  if (istanza() && istanza()->isLoaded()) istanza()->unload();
+  if (!istanza()) return;
+  if (istanza()->isLoaded()) istanza()->unload();
+  // Gone with its window: a widget left to the end of the process would be destroyed
+  // after the application it belongs to.
+  istanza().reset();
 }
 
 }  // namespace vordan

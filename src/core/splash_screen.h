@@ -12,7 +12,9 @@ class SplashScreen : public forms::Form {
 
   // Shows the one splash screen of the run, modeless.
   static void mostra();
-  // Unloads it when it is loaded; the caller decides about gSplashVisibile.
+  // Unloads it when it is loaded and destroys it; the caller decides about
+  // gSplashVisibile. The start calls it on every way out, so that no splash screen
+  // outlives the application.
   static void chiudi();
   // Before a message or a window that the splash screen would cover: unloads it when
   // gSplashVisibile says it is up, and clears the flag.

@@ -14,9 +14,7 @@
 namespace vordan {
 namespace fs = std::filesystem;
 
-namespace {
-
-long numeroErrore(const std::error_code& ec) {
+long NumeroErroreFile(const std::error_code& ec) {
   if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system) return errors::PermissionDenied;
   if (ec == std::errc::no_such_file_or_directory) return errors::PathNotFound;
   // No room left (the disk, the user's quota, the largest file allowed): told as such,
@@ -27,8 +25,10 @@ long numeroErrore(const std::error_code& ec) {
   return errors::PathFileAccess;
 }
 
+namespace {
+
 [[noreturn]] void sollevaErroreFile(const std::error_code& ec, const fs::path& percorso) {
-  const long numero = numeroErrore(ec);
+  const long numero = NumeroErroreFile(ec);
   throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
 }
 

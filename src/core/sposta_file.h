@@ -4,6 +4,7 @@
 // renamed over it). A target reached through a link is replaced where the link leads and
 // the link stays; a read-only target is refused (70).
 #include <filesystem>
+#include <system_error>
 
 namespace vordan {
 
@@ -13,6 +14,10 @@ namespace vordan {
 // systems the file is copied beside the target, renamed over it, and only then is the
 // source removed. Failures raise a RuntimeError to the caller and keep the source.
 void SpostaFile(const std::filesystem::path& origine, const std::filesystem::path& destinazione);
+
+// The program's error number for a failed file operation: a full disk 61, a denied or
+// read-only target 70, a missing path 76, anything else 75.
+long NumeroErroreFile(const std::error_code& ec);
 
 // Copies `origine` over `destinazione` through a temporary file beside the target and a
 // rename, so the target is either the old file or the whole new one.

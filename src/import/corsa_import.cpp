@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "core/sposta_file.h"
 #include "import/contesto_import.h"
 #include "import/controllo_preliminare.h"
+#include "import/registro_import.h"
 #include "import/riepilogo_import.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::import {
 
@@ -71,7 +74,28 @@ void ChiudiCorsaRiuscita(ContestoImport& ctx, const CorsaImport& corsa) {
   ChiudiFileLog(ctx);
 }
 
+namespace {
+
+// The mark could not be written: the database is as the pre-flight found it.
+EsitoImport senzaSegno(ContestoImport& ctx, const CorsaImport& corsa, const SegnoImportInCorso& segno) {
+  const long numero = NumeroErroreFile(segno.Errore());
+  const std::string errore = std::to_string(numero) + " - " + errorDescription(numero) + ": " +
+                             NomeSegnoImport(corsa.percorsoDB);
+  ScriviRigaFileLog(ctx, "SegnoImportInCorso - " + errore);
+  ChiudiFileLog(ctx);
+  forms::runTime().setHourglass(false);
+  forms::MsgBox("Non è stato possibile scrivere accanto alla base dati il segno dell'importazione in corso:\r\n" +
+                    errore +
+                    "\r\n\r\nSenza di esso un'importazione interrotta non potrebbe essere annullata: "
+                    "l'importazione non viene eseguita e la base dati resta com'era.",
+                forms::Buttons::OK, forms::Icon::Critical, "DICHIARAZIONE DI SPESA");
+  return EsitoImport::NonAvviata;
+}
+
+}  // namespace
+
 std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& connessione, const CorsaImport& corsa,
+                                      std::optional<SegnoImportInCorso>& segno,
                                       const std::function<void()>& chiusuraFallita) {
   if (!ApriFileLog(ctx, corsa.cartellaProgramma)) {
     forms::runTime().setHourglass(false);
@@ -80,7 +104,12 @@ std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& conne
   const StatoCopiaImport copiaPrima = LeggiStatoCopia(corsa.percorsoDB);
   const bool preliminare = PRIMO_CTRL_File(ctx, connessione, corsa.file);
   ScartaCopiaNonRinnovata(corsa.percorsoDB, copiaPrima);
-  if (preliminare) return std::nullopt;
+  if (preliminare) {
+    // From here until the run ends, a start that finds the mark puts the copy back.
+    segno.emplace(corsa.percorsoDB);
+    if (segno->Mancante()) return senzaSegno(ctx, corsa, *segno);
+    return std::nullopt;
+  }
   ChiudiFileLog(ctx);
   forms::runTime().setHourglass(false);
   chiusuraFallita();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "import/import_interrotto.h"
 #include "import/run_import.h"
 
 namespace vordan::import {
@@ -40,10 +41,14 @@ StatoCopiaImport LeggiStatoCopia(const std::string& percorsoDB);
 void ScartaCopiaNonRinnovata(const std::string& percorsoDB, const StatoCopiaImport& prima);
 
 // The log opened, then the pre-flight with its safety copy (a copy it did not write anew
-// discarded). Nothing when the run may go on; else how it ended: not started when the log
-// cannot be opened, failed when the pre-flight refused the file (the log closed, then
-// `chiusuraFallita` tells the user). The hourglass is off on both ends.
+// discarded), then the mark of the run under way beside its copy (`segno`, which the run
+// keeps until its outcome is decided). Nothing when the run may go on; else how it ended:
+// not started when the log cannot be opened or the mark cannot be written (the log and
+// the user told why: a kill after that point would leave a half import that no start
+// undoes), failed when the pre-flight refused the file (the log closed, then
+// `chiusuraFallita` tells the user). The hourglass is off on every end.
 std::optional<EsitoImport> AvviaCorsa(ContestoImport& ctx, db::Connection& connessione, const CorsaImport& corsa,
+                                      std::optional<SegnoImportInCorso>& segno,
                                       const std::function<void()>& chiusuraFallita);
 
 // The "no file chosen" error box; true when it was shown (the run must not start).

@@ -34,7 +34,8 @@ void rimuovi(const std::string& percorso) {
 SegnoImportInCorso::SegnoImportInCorso(const std::string& percorsoDB) {
   if (!esiste(NomeCopiaImport(percorsoDB))) return;
   const std::string segno = NomeSegnoImport(percorsoDB);
-  if (!text::replaceFile(segno, "Importazione in corso\r\n")) segno_ = segno;
+  errore_ = text::replaceFile(segno, "Importazione in corso\r\n");
+  if (!errore_) segno_ = segno;
 }
 
 SegnoImportInCorso::~SegnoImportInCorso() { Togli(); }
@@ -64,11 +65,13 @@ bool prendiBloccoImport(db::detail::LockFile& blocco, const std::string& percors
 bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& copia) {
   try {
     // The rollback journal of the killed run belongs to the database being replaced:
-    // left there, the next opening would play it back over the copy.
+    // left there, the next opening would play it back over the copy. The engine keeps it
+    // beside the file the path leads to.
+    const std::string reale = text::linkTarget(percorsoDB).string();
     for (const char* coda : {"-journal", "-wal", "-shm"}) {
       std::error_code errore;
-      fs::remove(percorsoDB + coda, errore);
-      if (errore) throw fs::filesystem_error("Impossibile rimuovere il file", percorsoDB + coda, errore);
+      fs::remove(reale + coda, errore);
+      if (errore) throw fs::filesystem_error("Impossibile rimuovere il file", reale + coda, errore);
     }
     SpostaFile(copia, percorsoDB);
   } catch (...) {
@@ -115,14 +118,8 @@ bool RipristinaImportInterrotto(const std::string& percorsoDB) {
   // With the shared lock held no run can be live: a mark still there was left by a dead
   // one. Without its copy nothing is left between two states (the SERVER's start takes
   // the mark away).
-  if (!esiste(segno) || !esiste(NomeCopiaImport(percorsoDB))) return false;
-  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare e la base dati deve essere "
-                "ripristinata com'era prima dell'importazione: fino ad allora non può essere utilizzata.\r\n\r\n"
-                "Il ripristino viene eseguito all'avvio del programma sulla postazione SERVER, quando nessun'altra "
-                "postazione è connessa alla base dati.\r\n"
-                "Chiudere il programma su tutte le postazioni e avviarlo sulla postazione SERVER.",
-                forms::Buttons::OK, forms::Icon::Exclamation, TitoloImport);
-  forms::runTime().endProgram();
+  if (!ImportInterrottoPresente(percorsoDB)) return false;
+  TerminaPerImportInterrotto();
 }
 
 }  // namespace vordan::import

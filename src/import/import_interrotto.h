@@ -5,6 +5,7 @@
 // exists, and the next start that finds the mark puts the copy back: the database is then
 // the one before the run, never one between.
 #include <string>
+#include <system_error>
 
 #include "core/copie_sicurezza.h"
 
@@ -14,20 +15,25 @@ using vordan::NomeSegnoImport;
 
 // The mark of a run under way, until Togli() or the end of the object's life. It is
 // written only when the run's safety copy is there (a run without a copy has nothing to
-// go back to), and removed however the run ends. A mark that cannot be written leaves the
-// run as it was before marks existed. The run takes it away as soon as its outcome is
-// decided: a program that dies while the closing summary or the log is on screen has
-// nothing left to undo.
+// go back to), and removed however the run ends. A mark that cannot be written (a full
+// disk) is Mancante(): the run must not start, since a kill after it would leave a half
+// import that no start undoes. The run takes it away as soon as its outcome is decided: a
+// program that dies while the closing summary or the log is on screen has nothing left to
+// undo.
 class SegnoImportInCorso {
  public:
   explicit SegnoImportInCorso(const std::string& percorsoDB);
   ~SegnoImportInCorso();
   void Togli();
+  bool Mancante() const { return static_cast<bool>(errore_); }
+  // Why it could not be written.
+  const std::error_code& Errore() const { return errore_; }
   SegnoImportInCorso(const SegnoImportInCorso&) = delete;
   SegnoImportInCorso& operator=(const SegnoImportInCorso&) = delete;
 
  private:
   std::string segno_;
+  std::error_code errore_;
 };
 
 // At start-up, before the database is opened: a mark left by a run that never ended puts
@@ -42,7 +48,8 @@ class SegnoImportInCorso {
 // a copy back; a SERVER with another workstation connected; a rename that failed) must not
 // open the half-imported database: whatever it saved would be thrown away when the copy
 // goes back. It tells the user who undoes the import, and ends the program; mark and copy
-// stay.
+// stay. A run that dies after this look finds the opening that follows: every opening
+// looks again once it holds the lock (core/connessioni.h).
 bool RipristinaImportInterrotto(const std::string& percorsoDB);
 
 }  // namespace vordan::import

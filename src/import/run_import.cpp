@@ -294,10 +294,9 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioFileRifiutato(ctx_); }))
+  std::optional<SegnoImportInCorso> segno;
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, segno, [this] { MessaggioFileRifiutato(ctx_); }))
     return fine(*esito);
-  // From here until the run ends, a start that finds the mark puts the copy back.
-  SegnoImportInCorso segno(corsa_.percorsoDB);
   // The run reads and writes the same documents and shares step after step, on a
   // connection held alone: pages kept in memory across its transactions are neither
   // spilled to the file and read back in the middle of a commit nor decrypted again by
@@ -311,7 +310,7 @@ EsitoImport CorsaOrdinaria::esegui() {
     if (!chiusuraCIF()) return fine(EsitoImport::Fallita);
     // The last commit is done: the import stands unless the user undoes it below, so a
     // program that dies with the summary or the log on screen keeps it.
-    segno.Togli();
+    segno->Togli();
     ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // A failure no step trapped (a check, a commit, a log writer, the closing): the

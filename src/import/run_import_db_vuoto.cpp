@@ -174,10 +174,9 @@ EsitoImport CorsaBaseVuota::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB); }))
+  std::optional<SegnoImportInCorso> segno;
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, segno, [this] { MessaggioChiusura_PF_BAD(ctx_, c_, corsa_.percorsoDB); }))
     return fine(*esito);
-  // From here until the run ends, a start that finds the mark puts the copy back.
-  SegnoImportInCorso segno(corsa_.percorsoDB);
 
   try {
     if (!passi()) return fine(EsitoImport::Fallita);
@@ -192,7 +191,7 @@ EsitoImport CorsaBaseVuota::esegui() {
       return fine(EsitoImport::Fallita);
     }
     // Every check passed: the import stands, whatever happens while its summary is shown.
-    segno.Togli();
+    segno->Togli();
     ChiudiCorsaRiuscita(ctx_, corsa_);
   } catch (...) {
     // Whatever failed, nothing of a half-done import may stay.

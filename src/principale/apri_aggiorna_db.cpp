@@ -6,6 +6,7 @@
 #include "core/cartella_programma.h"
 #include "core/cfileini.h"
 #include "core/connessioni.h"
+#include "core/errore_intercettato.h"
 #include "principale/avvio.h"
 #include "principale/scala_struttura.h"
 #include "core/splash_screen.h"
@@ -13,6 +14,7 @@
 #include "import/import_interrotto.h"
 #include "maintenance/pulizia_avvio.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 
@@ -52,11 +54,28 @@ void verificaPresenzaBaseDati() {
   forms::runTime().endProgram();
 }
 
+// Whether another program or workstation holds the file, or no usable provider is named:
+// the refusals the exclusive reopening's own message speaks of.
+bool rifiutoDiMultiutenza(const RuntimeError& errore) {
+  return errore.number() == db::errors::FileInUse || errore.number() == ProviderNonTrovato;
+}
+
 void apriConnessione() {
   if (stato().gTipoInstallazione != "StandAlone") {
     ConnettiDB("ADO");
     return;
   }
+  // A file that is no database of ours, or that cannot be read or written, is told for what
+  // it is (the opening's own error, as for the shared opening), never as other users.
+  try {
+    ApriConnessioneEsclusiva();
+    return;
+  } catch (const RuntimeError& errore) {
+    if (!rifiutoDiMultiutenza(errore)) throw;
+  } catch (...) {
+    (void)erroreCorrente();  // told by the reopening below, which meets it again
+  }
+  SplashScreen::chiudiSeVisibile();
   if (!RiapriConnessioneEsclusiva()) {
     // The refusal may be a database just restored that does not open (its error was shown).
     forms::MsgBox("Esistono altri utenti connessi alla base dati. Impossibile procedere" +

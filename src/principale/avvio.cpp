@@ -215,7 +215,9 @@ Avvio::Avvio() : Form("Avvio"), avanzamento_(std::make_unique<Avanzamento>(*this
   layout->addWidget(Panel_Attesa_);
 }
 
-Avvio::~Avvio() = default;
+// However the start ends (the main frame shown, or the program ended on the way), the
+// splash screen goes with it.
+Avvio::~Avvio() { SplashScreen::chiudi(); }
 
 database::AvanzamentoCaricamento& Avvio::avanzamento() { return *avanzamento_; }
 

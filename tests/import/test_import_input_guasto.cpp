@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "import_da_export.h"
+#include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
 #include "import/contesto_import.h"
@@ -294,12 +296,14 @@ class CrolloImport : public InputGuasto {
   // `operazione`-th document; then the database is opened as the next start opens it (a
   // half-written commit is rolled back then). The run's safety copy wants the database to
   // itself: this process lets go of it while the child works.
-  void crollaAl(int operazione) {
+  // The child may reach the database through another path (`via`, a link to it).
+  void crollaAl(int operazione, const std::string& via = {}) {
     rt.clearRecord();
     connessione().close();
     const pid_t figlio = fork();
     ASSERT_NE(figlio, -1);
     if (figlio == 0) {
+      if (!via.empty()) stato().gPercorsoDB = via;
       connessione().open(stato().gPercorsoDB, PasswordBaseDati);
       risposte();
       ContestoImport c;
@@ -333,6 +337,61 @@ class CrolloImport : public InputGuasto {
     EXPECT_EQ(righe("PRAGMA integrity_check"), (database::prova::Righe{{"ok"}}));
   }
 
+  // A child process runs the import and stops when the commits have written their
+  // `operazione`-th document, the run live (the database held, its mark and copy beside
+  // it), until it is told to go on to its end or is killed there.
+  class ImportInPausa {
+   public:
+    ImportInPausa(CrolloImport& prova, int operazione) {
+      if (::pipe(versoPadre_) != 0 || ::pipe(versoFiglio_) != 0) throw std::runtime_error("pipe");
+      prova.rt.clearRecord();
+      connessione().close();
+      figlio_ = fork();
+      if (figlio_ == 0) corri(prova, operazione);
+      char segnale = 0;
+      if (::read(versoPadre_[0], &segnale, 1) != 1) throw std::runtime_error("the run never paused");
+    }
+    ~ImportInPausa() {
+      if (figlio_ > 0) uccidi();
+      for (int fd : {versoPadre_[0], versoPadre_[1], versoFiglio_[0], versoFiglio_[1]}) ::close(fd);
+    }
+    ImportInPausa(const ImportInPausa&) = delete;
+    ImportInPausa& operator=(const ImportInPausa&) = delete;
+    // The run goes on to its end; its wait status.
+    int riprendi() { return finisci('c'); }
+    // The run is killed where it stands; its wait status.
+    int uccidi() { return finisci('k'); }
+
+   private:
+    [[noreturn]] void corri(CrolloImport& prova, int operazione) {
+      connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+      prova.risposte();
+      ContestoImport c;
+      int operazioni = 0;
+      c.Ridisegna = [&](const ContestoImport& x) {
+        if (x.PassoCorrente != "Carica_Dati_su_Definitivo_Giustificativi" || ++operazioni != operazione) return;
+        char segnale = 'x';
+        if (::write(versoPadre_[1], &segnale, 1) != 1 || ::read(versoFiglio_[0], &segnale, 1) != 1) _exit(5);
+        if (segnale == 'k') ::kill(::getpid(), SIGKILL);
+      };
+      EsitoImport esito = EsitoImport::NonAvviata;
+      try {
+        esito = import::ImportaDatiEsterni(c, connessione(), prova.corsa(prova.file));
+      } catch (...) {
+      }
+      _exit(esito == EsitoImport::Terminata ? 0 : 4);
+    }
+    int finisci(char come) {
+      int esito = 0;
+      if (::write(versoFiglio_[1], &come, 1) != 1) throw std::runtime_error("the run is gone");
+      ::waitpid(figlio_, &esito, 0);
+      figlio_ = -1;
+      return esito;
+    }
+    int versoPadre_[2]{-1, -1}, versoFiglio_[2]{-1, -1};
+    pid_t figlio_ = -1;
+  };
+
   std::string prima, dopo, bytesPrima;
   bool ripristinata = false;
   bool giornale = false;  // the killed transaction left its rollback journal
@@ -362,45 +421,52 @@ TEST_F(CrolloImport, NelSecondoCommitLaBaseDatiTornaComEra) {
   EXPECT_FALSE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
 }
 
+// The run reached the database through a link, the next start through its own path: the
+// mark and the copy are those of the file both lead to, and the copy goes back over it.
+TEST_F(CrolloImport, LaPartenzaDaUnAltroPercorsoTrovaIlSegno) {
+  const std::string reale = stato().gPercorsoDB;
+  const std::string collegamento = (fs::path(reale).parent_path() / "Collegamento.mdb").string();
+  fs::create_symlink(reale, collegamento);
+  crollaAl(2, collegamento);
+  EXPECT_TRUE(ripristinata);
+  EXPECT_EQ(dump(), prima);
+  EXPECT_TRUE(fs::is_symlink(collegamento));
+  EXPECT_FALSE(fs::exists(import::NomeSegnoImport(reale)));
+  EXPECT_FALSE(fs::exists(collegamento + "_IMPORT.in_corso"));
+}
+
+// The mark cannot be written beside the database (here a folder holds its name; a full
+// disk does the same): a kill during the run would leave a half import that no start
+// undoes, so the run does not start, and says why.
+TEST_F(CrolloImport, SenzaIlSuoSegnoLImportNonParte) {
+  const std::string segno = import::NomeSegnoImport(stato().gPercorsoDB);
+  fs::create_directory(segno);
+  rt.clearRecord();
+  ContestoImport c;
+  const EsitoImport esito = import::ImportaDatiEsterni(c, connessione(), corsa(file));
+  fs::remove(segno);
+  EXPECT_EQ(esito, EsitoImport::NonAvviata) << messaggi();
+  EXPECT_TRUE(contiene(messaggi(), "DICHIARAZIONE DI SPESA: Non è stato possibile scrivere accanto alla base dati "
+                                   "il segno dell'importazione in corso:\r\n75 - "))
+      << messaggi();
+  EXPECT_TRUE(contiene(messaggi(), "l'importazione non viene eseguita e la base dati resta com'era.")) << messaggi();
+  EXPECT_TRUE(contiene(readBytes(c.PercorsoFileLog), "SegnoImportInCorso - 75 - ")) << readBytes(c.PercorsoFileLog);
+  EXPECT_FALSE(rt.hourglass());
+  EXPECT_TRUE(connessione().isOpen());
+  EXPECT_EQ(dump(), prima);
+}
+
 // A second start (a double launch, a workstation starting) while a run is between two
 // commits finds the run's mark and copy, but the run holds the database: everything is
 // left alone, and the run ends with its rows stored.
 TEST_F(CrolloImport, UnSecondoAvvioLasciaStareUnImportVivo) {
-  int versoPadre[2], versoFiglio[2];
-  ASSERT_EQ(::pipe(versoPadre), 0);
-  ASSERT_EQ(::pipe(versoFiglio), 0);
-  rt.clearRecord();
-  connessione().close();
-  const pid_t figlio = fork();
-  ASSERT_NE(figlio, -1);
-  if (figlio == 0) {
-    connessione().open(stato().gPercorsoDB, PasswordBaseDati);
-    risposte();
-    ContestoImport c;
-    int operazioni = 0;
-    c.Ridisegna = [&](const ContestoImport& x) {
-      if (x.PassoCorrente != "Carica_Dati_su_Definitivo_Giustificativi" || ++operazioni != 2) return;
-      char segnale = 'x';
-      if (::write(versoPadre[1], &segnale, 1) != 1 || ::read(versoFiglio[0], &segnale, 1) != 1) _exit(5);
-    };
-    EsitoImport esito = EsitoImport::NonAvviata;
-    try {
-      esito = import::ImportaDatiEsterni(c, connessione(), corsa(file));
-    } catch (...) {
-    }
-    _exit(esito == EsitoImport::Terminata ? 0 : 4);
-  }
-  char segnale = 0;
-  ASSERT_EQ(::read(versoPadre[0], &segnale, 1), 1);
+  ImportInPausa vivo(*this, 2);
   // The run is between its first and its second document.
   EXPECT_TRUE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
   EXPECT_TRUE(fs::exists(stato().gPercorsoDB + "_IMPORT"));
   const bool ripristinataQui = import::RipristinaImportInterrotto(stato().gPercorsoDB);
   const std::string detto = messaggi();
-  ASSERT_EQ(::write(versoFiglio[1], &segnale, 1), 1);
-  int esito = 0;
-  ASSERT_EQ(waitpid(figlio, &esito, 0), figlio);
-  for (int fd : {versoPadre[0], versoPadre[1], versoFiglio[0], versoFiglio[1]}) ::close(fd);
+  const int esito = vivo.riprendi();
   connessione().open(stato().gPercorsoDB, PasswordBaseDati);
   EXPECT_FALSE(ripristinataQui);
   EXPECT_EQ(detto, "");
@@ -408,6 +474,31 @@ TEST_F(CrolloImport, UnSecondoAvvioLasciaStareUnImportVivo) {
   EXPECT_EQ(WEXITSTATUS(esito), 0);
   EXPECT_EQ(dump(), dopo);
   EXPECT_FALSE(fs::exists(import::NomeSegnoImport(stato().gPercorsoDB)));
+}
+
+// The run dies after the start looked for its mark (it was live then) and before the start
+// opens the database: the opening, holding the lock, looks again and refuses the half
+// import; the SERVER's next start puts the copy back.
+TEST_F(CrolloImport, UnImportMortoDopoLoSguardoDellAvvioFermaLApertura) {
+  const std::string tipo = stato().gTipoInstallazione;
+  stato().gTipoInstallazione = "Multiutenza";
+  ImportInPausa vivo(*this, 2);
+  const bool ripristinataQui = import::RipristinaImportInterrotto(stato().gPercorsoDB);
+  const int esito = vivo.uccidi();
+  const bool terminato = terminaProgramma([] { ConnettiDB("ADO"); });
+  const bool aperta = connessione().isOpen();
+  const std::string detto = messaggi();
+  stato().gTipoInstallazione = tipo;
+  EXPECT_FALSE(ripristinataQui);
+  EXPECT_TRUE(WIFSIGNALED(esito));
+  EXPECT_TRUE(terminato);
+  EXPECT_FALSE(aperta);
+  EXPECT_TRUE(contiene(detto, "DICHIARAZIONE DI SPESA: Un'importazione dei dati si è interrotta prima di "
+                              "terminare e la base dati deve essere ripristinata"))
+      << detto;
+  EXPECT_TRUE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
+  connessione().open(stato().gPercorsoDB, PasswordBaseDati);
+  EXPECT_EQ(dump(), prima);
 }
 
 // The program dies while the closing summary of a finished run is on screen: the import

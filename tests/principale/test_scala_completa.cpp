@@ -342,9 +342,9 @@ TEST_F(ScalaCompleta, AStepThatFailsMidwayLeavesTheDatabaseAsItWasAndRunsAgain) 
   EXPECT_EQ(differenze(oggetti(), oggettiCorrenti()), "");
 }
 
-// On a stand-alone installation the exclusive open meets the error and tells it with the
-// multi-user advice; elsewhere the start-up's handler tells it. Either way the program
-// ends before the ladder, and nothing in the folder is written.
+// Whatever the installation, the start-up's handler tells the engine's error (a file that
+// is no database is no sign of other users connected), the program ends before the
+// ladder, and nothing in the folder is written.
 TEST_F(ScalaCompleta, AFileThatIsNotADatabaseEndsTheStartWithTheEngineError) {
   struct Caso {
     const char* tipo;
@@ -352,8 +352,7 @@ TEST_F(ScalaCompleta, AFileThatIsNotADatabaseEndsTheStartWithTheEngineError) {
     std::string ultimo;  // the start of the last message
   };
   const Caso casi[] = {
-      {"StandAlone", {"Vordan - Multiutenza.", "Pratovel 2001"},
-       "Esistono altri utenti connessi alla base dati. Impossibile procedere"},
+      {"StandAlone", {"Errore di inizializzazione"}, "Errore 3343\r\n"},
       {"Multiutenza", {"Errore di inizializzazione"}, "Errore 3343\r\n"},
   };
   const std::string contenuto(4096, 'x');
