@@ -4,10 +4,8 @@
 // cannot be written. Each road ends with the program's own message, the earlier files and
 // the database whole, and can be run again once there is room.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "principale/main_comandi.h"
 #include "quote.h"
 #include "stampe.h"
+#include "permessi_proprietario.h"
 #include "temp_folder.h"
 
 namespace vordan::percorsi {
@@ -176,7 +175,7 @@ class DiscoPieno : public PercorsoConQuote {
   std::vector<std::string> conDiscoPieno(off_t limite, const std::function<void()>& lavoro) {
     esci();
     const fs::path notizieFiglio = appunti_ / "notizie.txt";
-    const bool finito = uccisaDurante([&] {
+    const bool finito = uccisoDurante([&] {
       if (!secondoAvvio()) return;
       rt.clearRecord();
       ::signal(SIGXFSZ, SIG_IGN);
@@ -321,32 +320,6 @@ TEST_P(ImportSuDiscoPieno, SaysSoAndLeavesTheDatabaseAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Risposta, ImportSuDiscoPieno, ::testing::Values(forms::Answer::No, forms::Answer::Yes),
                          [](const auto& info) { return info.param == forms::Answer::No ? "No" : "Yes"; });
 
-// While it lives, the process writes only where its owner may, even as root (whose
-// override of a folder's permissions it gives up for that time).
-class SoloPermessiDelProprietario {
- public:
-  SoloPermessiDelProprietario() {
-    if (::geteuid() != 0) return;
-    intestazione_.version = _LINUX_CAPABILITY_VERSION_3;
-    if (::syscall(SYS_capget, &intestazione_, dati_) != 0) return;
-    prima_[0] = dati_[0];
-    prima_[1] = dati_[1];
-    dati_[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-    attivo_ = ::syscall(SYS_capset, &intestazione_, dati_) == 0;
-  }
-  ~SoloPermessiDelProprietario() {
-    if (attivo_) ::syscall(SYS_capset, &intestazione_, prima_);
-  }
-  SoloPermessiDelProprietario(const SoloPermessiDelProprietario&) = delete;
-  SoloPermessiDelProprietario& operator=(const SoloPermessiDelProprietario&) = delete;
-
- private:
-  __user_cap_header_struct intestazione_{};
-  __user_cap_data_struct dati_[2]{};
-  __user_cap_data_struct prima_[2]{};
-  bool attivo_ = false;
-};
-
 class CartellaDiSolaLettura : public PercorsoConQuote {
  public:
   void bloccata(const fs::path& cartella) {
@@ -368,7 +341,7 @@ TEST_F(CartellaDiSolaLettura, AnExportSaysSoAndWritesNothing) {
   bloccata(uscita);
   rt.clearRecord();
   {
-    SoloPermessiDelProprietario senza;
+    testing::SoloPermessiDelProprietario senza;
     esporta(*this, uscita);
   }
   soloParoleDelProgramma(notizie());
@@ -384,7 +357,7 @@ TEST_F(CartellaDiSolaLettura, ABackupSaysSoAndLeavesTheEarlierArchiveWhole) {
   bloccata(archivio.parent_path());
   rt.clearRecord();
   {
-    SoloPermessiDelProprietario senza;
+    testing::SoloPermessiDelProprietario senza;
     salvaBackup(*this, archivio);
     salvaBackup(*this, archivio.parent_path() / "nuova copia.zip");
   }
