@@ -11,6 +11,7 @@
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
+#include "pratica_demo.h"
 #include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
@@ -34,13 +35,6 @@ const std::string kRegistrata =
     "Il criterio appena impostato verrà applicato a tutte le pratiche che prevedono la scelta "
     "della modalità di gestione CIF\r\n"
     "(parte delle direttive appartenenti alla nuova programmazione).";
-
-PraticaDemo praticaDemo(const std::string& numero) {
-  for (const PraticaDemo& p : praticheDemo())
-    if (p.numPratica == numero) return p;
-  ADD_FAILURE() << numero << " is no demo dossier";
-  return {};
-}
 
 // The working dossier is the parameter; the flat-rate dossier is in the database either way.
 class VariazioneCif : public Percorso, public ::testing::WithParamInterface<const char*> {
