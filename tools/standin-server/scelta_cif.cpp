@@ -50,9 +50,10 @@ void SceltaCifScritta::registra(const std::string& operatore, std::string_view c
 
 std::optional<char> SceltaCifScritta::codicePratica(const Scelte& s, const std::string& pratica,
                                                     char codiceFixture) const {
+  // The archive holds a choice only for a dossier whose directive asks for one.
+  if (!codiceScelta(codiceFixture)) return {};
   if (const auto it = s.pratiche.find(pratica); it != s.pratiche.end()) return it->second;
-  if (s.convenzioni && codiceScelta(codiceFixture)) return s.convenzioni;
-  return {};
+  return s.convenzioni;
 }
 
 std::string SceltaCifScritta::applica(const std::string& operatore, std::string_view chiave,

@@ -21,7 +21,8 @@ class SceltaCifScritta {
 
   // The fixture's reply `testo` to the read `chiave` for `operatore`, with the codes the
   // writes so far have changed: the flag, a dossier's code, the code field of each record
-  // ("#anno#,#pratica#,#codice#" after the directive) of a dossier that has a choice.
+  // ("#anno#,#pratica#,#codice#" after the directive). Only a dossier that has a choice in
+  // the fixture (F or R) takes one: for another the archive keeps none.
   std::string applica(const std::string& operatore, std::string_view chiave,
                       const Modulo& modulo, std::string testo) const;
 

@@ -121,8 +121,8 @@ TEST(ServerStandin, ServiziDirettiDelDemo) {
 }
 
 // The CIF choice written is the one read afterwards, as the archive keeps it, for the
-// operator's flag, the dossier that has a choice (not one without) and the code field of the
-// dossier lists; a server started anew answers the fixture again.
+// operator's flag, the dossier that has a choice (never one without) and the code field of
+// the dossier lists; a server started anew answers the fixture again.
 TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
   const std::string operatore = "?vuoto=vuoto&gruppo=A&codice=1234";
   const std::string record = "#21#,#2001#,#2001/0203#,#";
@@ -146,6 +146,9 @@ TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
        "&anno=2001&datamin=01/09/2001&scelta=Z", comeFixture},
       {"the dossiers' choice, head-office shares", "scrivisceltacifconvenzioni.jsp",
        "&anno=2001&datamin=01/09/2001&scelta=R",
+       "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
+      {"a dossier whose directive asks for no choice", "scrivisceltacifpratica.jsp",
+       "&anno=2001&pratica=2001/0112&flagScelta=F",
        "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
       {"one dossier back to the flat rate", "scrivisceltacifpratica.jsp",
        "&anno=2001&pratica=2001/0203&flagScelta=F",
