@@ -98,6 +98,17 @@ void messaggioSceltaNonRegistrata() {
       Buttons::OK, Icon::Information, "Scelta NON registrata.");
 }
 
+// The data the change rests on did not all come: nothing was changed, the user may retry.
+void messaggioControlliNonCompletati() {
+  forms::MsgBox(
+      "Lo scarico dei dati necessari per la verifica della possibilità della variazione non è "
+      "andato a buo fine.\r\n"
+      "Non è possibile procedere con la variazione.\r\n"
+      "E' possibile ritentare l'operazione, se il problema persiste contattare l'assistenza "
+      "riportando questo messaggio.",
+      Buttons::OK, Icon::Critical, "Controlli non completati");
+}
+
 void aggiornaSceltaDiLavoro(const std::string& nuova) {
   StatoGlobale& s = stato();
   s.gSceltaForfaitOperatore = nuova;
@@ -173,7 +184,13 @@ void allineaAllaSceltaCentrale(const RichiesteSceltaCif& richieste, const std::s
 // The new choice is the opposite of the central one.
 void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova) {
   AnnualitaVariazione annualita;
-  if (!PraticheCifModificabili351(richieste, annualita)) {
+  const EsitoControlliVariazione esito = PraticheCifModificabili351(richieste, annualita);
+  if (esito == EsitoControlliVariazione::NonCompletati) {
+    forms::runTime().setHourglass(false);
+    messaggioControlliNonCompletati();
+    return;
+  }
+  if (esito == EsitoControlliVariazione::NonConsentita) {
     forms::runTime().setHourglass(false);
     forms::MsgBox("Sono presenti quote parte CIF gestite nella modalità " +
                       DescrizioneModalitaContraria(nuova) +
@@ -187,13 +204,7 @@ void cambiaScelta(const RichiesteSceltaCif& richieste, const std::string& nuova)
   }
   if (!richieste.scaricaVariazione(annualita.dataInizioMinima, annualita.annoGestioneMax)) {
     forms::runTime().setHourglass(false);
-    forms::MsgBox(
-        "Lo scarico dei dati necessari per la verifica della possibilità della variazione non è "
-        "andato a buo fine.\r\n"
-        "Non è possibile procedere con la variazione.\r\n"
-        "E' possibile ritentare l'operazione, se il problema persiste contattare l'assistenza "
-        "riportando questo messaggio.",
-        Buttons::OK, Icon::Critical, "Controlli non completati");
+    messaggioControlliNonCompletati();
     return;
   }
   // Counted as the removal will count them: what the user confirms is what goes.
@@ -308,14 +319,15 @@ std::string LeggiSceltaCIFCombo(std::string_view testo) {
   return "";
 }
 
-bool PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
-                                AnnualitaVariazione& annualita) {
+EsitoControlliVariazione PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
+                                                    AnnualitaVariazione& annualita) {
+  using enum EsitoControlliVariazione;
   annualita = {};
   const std::string anno = richieste.annoGestioneMax();
   const auto valore = annoValido(anno);
   if (!valore) {
     messaggioVerificheNonUltimabili();
-    return false;
+    return NonConsentita;
   }
   const std::string data = richieste.dataInizioMinima(anno);
   if (data == "null") {
@@ -330,29 +342,33 @@ bool PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
   MsgDebug("DataInizioMinima VALE: '" + data + "'");
   if (LetturaCifFallita(data)) {
     messaggioVerificheNonUltimabili();
-    return false;
+    return NonConsentita;
   }
+  // The service always answers something, "nessuna" when no dossier blocks: an empty text is
+  // a reply cut short, not a list of blocking dossiers.
   const std::string a40 = richieste.praticheA40AnnoMax(anno);
+  if (a40.empty()) return NonCompletati;
   if (a40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività dell'annualità corrente già rendicontate, per poter operare \r\n"
         "la variazione è necessario procedere allo sblocco del rendiconto delle pratiche \r\n"
         "a cui appartengono tali attività\r\n",
         a40, "ElencoPraticheBloccantiVariazioneCIF.txt");
-    return false;
+    return NonConsentita;
   }
   const std::string precedente = std::to_string(*valore - 1);
   const std::string nonA40 = richieste.praticheNonA40AnnoPrec(precedente, data);
+  if (nonA40.empty()) return NonCompletati;
   if (nonA40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività di annualità precedenti non ancora rendicontate,\r\n"
         "per poter operare la variazione è necessario procedere all'invio del rendiconto \r\n"
         "delle pratiche a cui appartengono tali attività\r\n",
         nonA40, "ElencoPraticheNonRendicontate.txt");
-    return false;
+    return NonConsentita;
   }
   annualita = {anno, data};
-  return true;
+  return Consentita;
 }
 
 bool VerificaSceltaInCentrale(const RichiesteSceltaCif& richieste) {

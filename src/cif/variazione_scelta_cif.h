@@ -31,11 +31,20 @@ struct AnnualitaVariazione {
   std::string dataInizioMinima;
 };
 
+// What the checks of a change found.
+enum class EsitoControlliVariazione {
+  Consentita,     // nothing blocks the change
+  NonConsentita,  // refused, its messages shown
+  NonCompletati,  // a list came back empty: a reply that did not arrive whole, nothing shown
+};
+
 // Whether the central archive allows a change: no dossier of the latest year at state 40 or
-// later, every dossier of the year before at state 40. The blocking list is shown and
-// written to ElencoPraticheBloccantiVariazioneCIF.txt or ElencoPraticheNonRendicontate.txt
-// of the program folder. Ends the program when the archive knows no start date.
-bool PraticheCifModificabili351(const RichiesteSceltaCif& richieste, AnnualitaVariazione& annualita);
+// later, every dossier of the year before at state 40 (each list answers a text holding
+// "nessuna" for none). The blocking list is shown and written to
+// ElencoPraticheBloccantiVariazioneCIF.txt or ElencoPraticheNonRendicontate.txt of the
+// program folder. Ends the program when the archive knows no start date.
+EsitoControlliVariazione PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
+                                                    AnnualitaVariazione& annualita);
 
 // True when the central archive gives the first dossier of VariazioneSceltaCIFAnnualita the
 // choice the table holds for it; every failure answers false.

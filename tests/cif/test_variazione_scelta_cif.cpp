@@ -421,6 +421,7 @@ TEST_F(CambioScelta, TheYearChecksRefuseWithTheirMessagesAndLists) {
   const std::string NonConsentita = "Variazione non consentita";
   const std::string Esito = "Esito Controllo Variazione Scelta.";
   const std::string Elenco = "Elenco pratiche rendicontate sull'annualità più recente.";
+  const std::string NonCompletati = "Controlli non completati";
   struct Caso {
     const char* nome;
     std::string annoMax, dataMin, a40, nonA40;
@@ -442,6 +443,11 @@ TEST_F(CambioScelta, TheYearChecksRefuseWithTheirMessagesAndLists) {
        "Errore\r\n"},
       {"previous year not sent", "2011", "01/09/2011", "nessuna", "EOFP5EOF",
        {Titolo, Esito, Elenco, NonConsentita}, "ElencoPraticheNonRendicontate.txt", "P5\r\n"},
+      // An empty list is a reply cut short: no dossier named, no list written.
+      {"latest year list empty", "2011", "01/09/2011", "", "nessuna",
+       {Titolo, NonCompletati}, nullptr, ""},
+      {"previous year list empty", "2011", "01/09/2011", "nessuna", "",
+       {Titolo, NonCompletati}, nullptr, ""},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -458,6 +464,9 @@ TEST_F(CambioScelta, TheYearChecksRefuseWithTheirMessagesAndLists) {
       EXPECT_NE(rt.messages[2].text.find(stato().gCartellaProgramma + c.file), std::string::npos);
       std::filesystem::remove(percorso);
     }
+    for (const char* elenco :
+         {"ElencoPraticheBloccantiVariazioneCIF.txt", "ElencoPraticheNonRendicontate.txt"})
+      EXPECT_FALSE(std::filesystem::exists(cartella.path() / elenco)) << elenco;
     nienteCambiato();
   }
 }

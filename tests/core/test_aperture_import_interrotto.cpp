@@ -4,8 +4,6 @@
 // message is up; an opening that holds the file alone sweeps a killed compaction's
 // super-journals.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -20,6 +18,7 @@
 #include "numero_errore.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "processo_ucciso.h"
 
 namespace vordan::testing {
 namespace {
@@ -40,23 +39,14 @@ class AperturaDopoImportInterrotto : public ConBaseDatiInstallata {
   // first document, and is killed.
   void importUccisoSu(const fs::path& file) {
     ASSERT_FALSE(connessione().isOpen());
-    const pid_t figlio = ::fork();
-    ASSERT_NE(figlio, -1);
-    if (figlio == 0) {
-      try {
-        db::Connection server;
-        server.open(file, PasswordBaseDati, db::Mode::Exclusive);
-        fs::copy_file(file, NomeCopiaImport(file.string()), fs::copy_options::overwrite_existing);
-        writeBytes(NomeSegnoImport(file.string()), "Importazione in corso\r\n");
-        server.execute("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('Z', 99)");
-      } catch (...) {
-        ::_exit(3);
-      }
-      ::kill(::getpid(), SIGKILL);
-    }
-    int esito = 0;
-    ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
-    ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
+    ASSERT_TRUE(uccisoDurante([&] {
+      db::Connection server;
+      server.open(file, PasswordBaseDati, db::Mode::Exclusive);
+      fs::copy_file(file, NomeCopiaImport(file.string()), fs::copy_options::overwrite_existing);
+      writeBytes(NomeSegnoImport(file.string()), "Importazione in corso\r\n");
+      server.execute("INSERT INTO Operatore (GrupOpe, Operatore) VALUES ('Z', 99)");
+      uccidiOra();
+    }));
   }
 
   std::string messaggi() const {

@@ -26,6 +26,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/text/clock.h"
+#include "processo_ucciso.h"
 #include "transmission/crea_file.h"
 
 namespace vordan::testing {
@@ -300,9 +301,7 @@ class CrolloImport : public InputGuasto {
   void crollaAl(int operazione, const std::string& via = {}) {
     rt.clearRecord();
     connessione().close();
-    const pid_t figlio = fork();
-    ASSERT_NE(figlio, -1);
-    if (figlio == 0) {
+    const bool ucciso = uccisoDurante([&] {
       if (!via.empty()) stato().gPercorsoDB = via;
       connessione().open(stato().gPercorsoDB, PasswordBaseDati);
       risposte();
@@ -310,25 +309,20 @@ class CrolloImport : public InputGuasto {
       int operazioni = 0;
       c.Ridisegna = [&](const ContestoImport& x) {
         if (x.PassoCorrente == "Carica_Dati_su_Definitivo_Giustificativi" && ++operazioni == operazione)
-          ::kill(::getpid(), SIGKILL);
+          uccidiOra();
       };
       try {
         import::ImportaDatiEsterni(c, connessione(), corsa(file));
       } catch (...) {
       }
-      std::fprintf(stderr, "%s\n", messaggi().c_str());
-      _exit(3);  // the point was never reached
-    }
-    int esito = 0;
-    const bool atteso = waitpid(figlio, &esito, 0) == figlio;
+      std::fprintf(stderr, "%s\n", messaggi().c_str());  // why the point was never reached
+    });
     // As the next start does before it opens the database.
     rt.clearRecord();
     giornale = fs::exists(stato().gPercorsoDB + "-journal");
     ripristinata = import::RipristinaImportInterrotto(stato().gPercorsoDB);
     connessione().open(stato().gPercorsoDB, PasswordBaseDati);
-    ASSERT_TRUE(atteso);
-    ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
-    EXPECT_EQ(WTERMSIG(esito), SIGKILL);
+    ASSERT_TRUE(ucciso);
   }
 
   void primaODopoEIntegra() {
@@ -506,24 +500,15 @@ TEST_F(CrolloImport, UnImportMortoDopoLoSguardoDellAvvioFermaLApertura) {
 TEST_F(CrolloImport, MortoSulRiepilogoLImportResta) {
   rt.clearRecord();
   connessione().close();
-  const pid_t figlio = fork();
-  ASSERT_NE(figlio, -1);
-  if (figlio == 0) {
+  ASSERT_TRUE(uccisoDurante([&] {
     connessione().open(stato().gPercorsoDB, PasswordBaseDati);
     risposte();
     rt.onMessage = [](const forms::RecordedMessage& m) {
-      if (m.title == "Importazione terminata.") ::kill(::getpid(), SIGKILL);
+      if (m.title == "Importazione terminata.") uccidiOra();
     };
     ContestoImport c;
-    try {
-      import::ImportaDatiEsterni(c, connessione(), corsa(file));
-    } catch (...) {
-    }
-    _exit(3);
-  }
-  int esito = 0;
-  ASSERT_EQ(waitpid(figlio, &esito, 0), figlio);
-  ASSERT_TRUE(WIFSIGNALED(esito));
+    import::ImportaDatiEsterni(c, connessione(), corsa(file));
+  }));
   rt.clearRecord();
   EXPECT_FALSE(import::RipristinaImportInterrotto(stato().gPercorsoDB));
   connessione().open(stato().gPercorsoDB, PasswordBaseDati);

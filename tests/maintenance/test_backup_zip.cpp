@@ -29,6 +29,8 @@
 #include "platform/db/errors.h"
 #include "platform/text/atomic_replace.h"
 #include "platform/text/runtime_error.h"
+#include "permessi_proprietario.h"
+#include "processo_ucciso.h"
 #include "test_zip_prova.h"
 
 extern char** environ;
@@ -98,23 +100,9 @@ std::string baseDatiDaFile(bool daCorrente, const std::function<void(db::Connect
 
 // Runs `lavoro` in a child process, which kills itself (SIGKILL) where `lavoro` says: a
 // process stopped half-way, leaving what it was writing.
-void uccisoDurante(const std::function<void()>& lavoro) {
-  const pid_t figlio = ::fork();
-  ASSERT_NE(figlio, -1);
-  if (figlio == 0) {
-    try {
-      lavoro();
-    } catch (...) {
-    }
-    ::_exit(3);  // the point was never reached
-  }
-  int esito = 0;
-  ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
-  ASSERT_TRUE(WIFSIGNALED(esito)) << WEXITSTATUS(esito);
-  EXPECT_EQ(WTERMSIG(esito), SIGKILL);
-}
+void uccisoDurante(const std::function<void()>& lavoro) { ASSERT_TRUE(testing::uccisoDurante(lavoro)); }
 
-void ucciditi() { ::kill(::getpid(), SIGKILL); }
+void ucciditi() { testing::uccidiOra(); }
 
 // A write seam that kills the process at the first write.
 GuastoScrittura uccideAllaScrittura() {
@@ -661,7 +649,7 @@ TEST_F(BackupZip, DatabaseInUseIsNeitherSavedNorReplaced) {
 }
 
 TEST_F(BackupZip, RestoreIntoFoldersThatCannotBeWrittenRaisesWithTheDatabaseUntouched) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const testing::SoloPermessiDelProprietario soloProprietario;  // root included
   const fs::path archivio = cartella / "QUINTERELL.zip";
   ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
   aggiungiDocumento("000002");

@@ -27,36 +27,40 @@ std::vector<DocumentoDigitato> documentiDemo() {
   };
 }
 
+void compilaDocumento(Percorso& percorso, forms::Form& f, const DocumentoDigitato& d) {
+  ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", d.tipo + " -"));
+  if (!d.numero.empty()) digita(f, "txtNumFattura", d.numero);
+  digita(f, "MaskData", d.data);
+  digita(f, "Txt_descr", d.descrizione);
+  digita(f, "txt_Fornitore", d.fornitore);
+  digita(f, "txtRiferimento_CodFisc", d.codFisc);
+  ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", d.pagamento + " -"));
+  digita(f, "txtImponibileTotEuro", d.imponibile);
+  digita(f, "txtIVATotEuro", d.iva);
+  digita(f, "txtAltriOneriEuro", d.altri);
+  if (!d.quietanza.empty()) digita(f, "maskDataQuietanza", d.quietanza);
+  if (d.cif) prova::clicca(f, "ChkCostoIndirFunz");
+  if (!d.fatturaRif.empty()) {
+    percorso.inFinestra("ElencoFatture", [&](forms::Form& elenco) {
+      auto* griglia = elenco.control<QTableWidget>("grdGiustif");
+      ASSERT_NE(griglia, nullptr);
+      for (int r = 0; r < griglia->rowCount(); ++r)
+        for (int c = 0; c < griglia->columnCount(); ++c)
+          if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == d.fatturaRif) {
+            griglia->setCurrentCell(r, 0);
+            prova::clicca(elenco, "cmdEsci2(1)");
+            return;
+          }
+      FAIL() << "invoice " << d.fatturaRif << " not offered";
+    });
+    prova::clicca(f, "cmdCercaFattura");
+  }
+}
+
 void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDigitato& d) {
   bool chiuso = false;
   percorso.inFinestra("Fatture", [&](forms::Form& f) {
-    ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", d.tipo + " -"));
-    if (!d.numero.empty()) digita(f, "txtNumFattura", d.numero);
-    digita(f, "MaskData", d.data);
-    digita(f, "Txt_descr", d.descrizione);
-    digita(f, "txt_Fornitore", d.fornitore);
-    digita(f, "txtRiferimento_CodFisc", d.codFisc);
-    ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", d.pagamento + " -"));
-    digita(f, "txtImponibileTotEuro", d.imponibile);
-    digita(f, "txtIVATotEuro", d.iva);
-    digita(f, "txtAltriOneriEuro", d.altri);
-    if (!d.quietanza.empty()) digita(f, "maskDataQuietanza", d.quietanza);
-    if (d.cif) prova::clicca(f, "ChkCostoIndirFunz");
-    if (!d.fatturaRif.empty()) {
-      percorso.inFinestra("ElencoFatture", [&](forms::Form& elenco) {
-        auto* griglia = elenco.control<QTableWidget>("grdGiustif");
-        ASSERT_NE(griglia, nullptr);
-        for (int r = 0; r < griglia->rowCount(); ++r)
-          for (int c = 0; c < griglia->columnCount(); ++c)
-            if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == d.fatturaRif) {
-              griglia->setCurrentCell(r, 0);
-              prova::clicca(elenco, "cmdEsci2(1)");
-              return;
-            }
-        FAIL() << "invoice " << d.fatturaRif << " not offered";
-      });
-      prova::clicca(f, "cmdCercaFattura");
-    }
+    ASSERT_NO_FATAL_FAILURE(compilaDocumento(percorso, f, d));
     prova::clicca(f, "cmd_salva");
     chiuso = !f.isLoaded();
   });

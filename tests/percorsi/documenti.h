@@ -28,6 +28,8 @@ struct DocumentoDigitato {
 // the invoice and an invoice marked as CIF.
 std::vector<DocumentoDigitato> documentiDemo();
 
+// The editor `f` filled in with `d`, box by box as the user types, not yet saved.
+void compilaDocumento(Percorso& percorso, forms::Form& f, const DocumentoDigitato& d);
 // In the register window `registro`: "Nuovo", the editor filled in and confirmed. Asserts
 // that the editor closed (the document was saved).
 void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDigitato& d);

@@ -1,14 +1,10 @@
 #include "postazione_uccisa.h"
 
-#include <signal.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "temp_folder.h"
 
@@ -38,37 +34,6 @@ void impostaPostazione(Percorso& percorso, const std::string& tipo, const std::s
   testo = std::regex_replace(testo, std::regex("\nTipo=[^\r\n]*"), "\nTipo=" + tipo);
   testo = std::regex_replace(testo, std::regex("\nVersione=[^\r\n]*"), "\nVersione=" + ruolo);
   testing::writeBytes(ini, testo);
-}
-
-bool uccisaDurante(const std::function<void()>& lavoro) {
-  const pid_t figlio = ::fork();
-  if (figlio == -1) return false;
-  if (figlio == 0) {
-    try {
-      lavoro();
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int esito = 0;
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  for (;;) {
-    const pid_t finito = ::waitpid(figlio, &esito, WNOHANG);
-    if (finito == figlio) break;
-    if (finito == -1) return false;
-    if (std::chrono::steady_clock::now() > limite) {
-      ::kill(figlio, SIGKILL);
-      ::waitpid(figlio, &esito, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return WIFSIGNALED(esito) && WTERMSIG(esito) == SIGKILL;
-}
-
-void uccidiOra() {
-  ::kill(::getpid(), SIGKILL);
-  for (;;) ::pause();
 }
 
 void uccidiAlloScaricoSe(std::function<bool(const fs::path& file)> quando) {

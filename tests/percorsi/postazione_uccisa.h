@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "percorso.h"
+#include "processo_ucciso.h"
 
 namespace vordan::percorsi {
 
@@ -19,13 +20,9 @@ namespace vordan::percorsi {
 // "StandAlone"/"SERVER" or "Multiutenza"/"CLIENT".
 void impostaPostazione(Percorso& percorso, const std::string& tipo, const std::string& ruolo);
 
-// Runs `lavoro` in a child process, which must be killed before `lavoro` returns (a child
-// that returns or throws ends with a plain exit). True when the child died of SIGKILL.
-// A child that runs over two minutes is killed and answers false.
-bool uccisaDurante(const std::function<void()>& lavoro);
-
-// Kills this process at once, with no clean-up.
-[[noreturn]] void uccidiOra();
+// The child that runs part of a road and is killed in it (processo_ucciso.h).
+using testing::uccidiOra;
+using testing::uccisoDurante;
 
 // From now on, in this process, each flush of a file to disk (fsync, fdatasync) first
 // asks `quando` with the file's path, and the process is killed before the flush when it

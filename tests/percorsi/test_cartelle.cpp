@@ -26,8 +26,8 @@
 #include "postazione_uccisa.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
-#include "solo_permessi_proprietario.h"
 #include "stampe.h"
+#include "permessi_proprietario.h"
 #include "temp_folder.h"
 
 namespace vordan::percorsi {
@@ -166,7 +166,7 @@ class DiscoPieno : public PercorsoConQuote {
   std::vector<std::string> conDiscoPieno(off_t limite, const std::function<void()>& lavoro) {
     esci();
     const fs::path notizieFiglio = appunti_ / "notizie.txt";
-    const bool finito = uccisaDurante([&] {
+    const bool finito = uccisoDurante([&] {
       if (!secondoAvvio()) return;
       rt.clearRecord();
       ::signal(SIGXFSZ, SIG_IGN);
@@ -311,8 +311,6 @@ TEST_P(ImportSuDiscoPieno, SaysSoAndLeavesTheDatabaseAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Risposta, ImportSuDiscoPieno, ::testing::Values(forms::Answer::No, forms::Answer::Yes),
                          [](const auto& info) { return info.param == forms::Answer::No ? "No" : "Yes"; });
 
-using testing::SoloPermessiDelProprietario;
-
 class CartellaDiSolaLettura : public PercorsoConQuote {
  public:
   void bloccata(const fs::path& cartella) {
@@ -334,7 +332,7 @@ TEST_F(CartellaDiSolaLettura, AnExportSaysSoAndWritesNothing) {
   bloccata(uscita);
   rt.clearRecord();
   {
-    SoloPermessiDelProprietario senza;
+    testing::SoloPermessiDelProprietario senza;
     esporta(*this, uscita);
   }
   soloParoleDelProgramma(notizie());
@@ -350,7 +348,7 @@ TEST_F(CartellaDiSolaLettura, ABackupSaysSoAndLeavesTheEarlierArchiveWhole) {
   bloccata(archivio.parent_path());
   rt.clearRecord();
   {
-    SoloPermessiDelProprietario senza;
+    testing::SoloPermessiDelProprietario senza;
     salvaBackup(*this, archivio);
     salvaBackup(*this, archivio.parent_path() / "nuova copia.zip");
   }

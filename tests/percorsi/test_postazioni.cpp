@@ -1,9 +1,6 @@
 // A workstation that died in the middle of its work, and the starts that come after it on
 // the same database: the one that died and another workstation.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -13,9 +10,13 @@
 #include "percorso.h"
 #include "platform/db/compact.h"
 #include "platform/db/failpoint.h"
+#include "processo_ucciso.h"
 
 namespace vordan::percorsi {
 namespace {
+
+using testing::uccidiOra;
+using testing::uccisoDurante;
 
 struct Installazione {
   const char* tipo;
@@ -51,21 +52,12 @@ TEST_P(Postazioni, ACompactionKilledHalfWayLeavesNoCopyToTheNextStart) {
 
   const fs::path baseDati = demo() / "Quinterell.mdb";
   const fs::path copia = demo() / "~Quinterell.mdb.compatta";
-  const pid_t postazione = ::fork();
-  ASSERT_NE(postazione, -1);
-  if (postazione == 0) {
+  ASSERT_TRUE(uccisoDurante([&] {
     db::setFailHook([](std::string_view passo) {
-      if (passo == "compact:exported") ::kill(::getpid(), SIGKILL);
+      if (passo == "compact:exported") uccidiOra();
     });
-    try {
-      db::compact(baseDati, PasswordBaseDati);
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int esito = 0;
-  ASSERT_EQ(::waitpid(postazione, &esito, 0), postazione);
-  ASSERT_TRUE(WIFSIGNALED(esito));
+    db::compact(baseDati, PasswordBaseDati);
+  }));
   ASSERT_TRUE(fs::exists(copia));
 
   installazione(GetParam());

@@ -48,7 +48,7 @@ class PostazioneUccisa : public PercorsoConQuote, public ::testing::WithParamInt
   // SERVER), which dies in it; asserts that it did die there.
   void uccisaNelMezzo(const std::function<void()>& lavoro) {
     esci();
-    const bool uccisa = uccisaDurante([&] {
+    const bool uccisa = uccisoDurante([&] {
       if (!secondoAvvio()) return;
       lavoro();
     });
@@ -318,7 +318,7 @@ TEST_F(ClientUcciso, TheServersExclusiveCommandsWorkAfterIt) {
   esci();
 
   impostaPostazione(*this, "Multiutenza", "CLIENT");
-  ASSERT_TRUE(uccisaDurante([&] {
+  ASSERT_TRUE(uccisoDurante([&] {
     if (secondoAvvio()) uccidiOra();
   })) << "the CLIENT did not start";
 

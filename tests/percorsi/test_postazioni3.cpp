@@ -195,16 +195,7 @@ TEST_P(DietroScritturaLunga, TheEditorsSaveBehindALongWriteIsToldAndCanBeRepeate
   bool chiusoPoi = false;
   inFinestra("CercaDaMain", [&](forms::Form& registro) {
     inFinestra("Fatture", [&](forms::Form& f) {
-      ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", Proiettore.tipo + " -"));
-      digita(f, "MaskData", Proiettore.data);
-      digita(f, "Txt_descr", Proiettore.descrizione);
-      digita(f, "txt_Fornitore", Proiettore.fornitore);
-      digita(f, "txtRiferimento_CodFisc", Proiettore.codFisc);
-      ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", "1 -"));
-      digita(f, "txtImponibileTotEuro", Proiettore.imponibile);
-      digita(f, "txtIVATotEuro", Proiettore.iva);
-      digita(f, "txtAltriOneriEuro", "0");
-      digita(f, "maskDataQuietanza", Proiettore.quietanza);
+      ASSERT_NO_FATAL_FAILURE(compilaDocumento(*this, f, Proiettore));
       {
         ScritturaAltrui altrui(baseDati(), 4500ms, GetParam().esclusiva);
         prova::clicca(f, "cmd_salva");

@@ -49,16 +49,9 @@ TEST_F(Tempi, EdgeDatesAreStoredAsTypedOrRefused) {
         EXPECT_EQ(valore("SELECT Data FROM ElencoGiustif WHERE NumFattura = '" + d.numero + "'"), c.memorizzata);
         continue;
       }
+      // Filled in as a document that is stored, but for its date.
       inFinestra("Fatture", [&](forms::Form& f) {
-        ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", "1 -"));
-        digita(f, "txtNumFattura", d.numero);
-        digita(f, "MaskData", d.data);
-        digita(f, "Txt_descr", d.descrizione);
-        digita(f, "txt_Fornitore", d.fornitore);
-        digita(f, "txtRiferimento_CodFisc", d.codFisc);
-        ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbCodPag", "1 -"));
-        digita(f, "txtImponibileTotEuro", d.imponibile);
-        digita(f, "txtIVATotEuro", d.iva);
+        ASSERT_NO_FATAL_FAILURE(compilaDocumento(*this, f, d));
         prova::clicca(f, "cmd_salva");
         EXPECT_TRUE(f.isLoaded());
       });

@@ -1,9 +1,6 @@
 // The start-up road, driven end to end through the scripted run time on a program folder
 // and a database made by the program's own schema code.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +21,7 @@
 #include "platform/text/textfile.h"
 #include "server/controllo_trasferimento.h"
 #include "server/pacchetto_scarico.h"
+#include "processo_ucciso.h"
 #include "programma_con_base_dati.h"
 
 namespace vordan::testing {
@@ -282,19 +280,13 @@ TEST_F(Avvio, AMissingOrForeignDatabaseFileIsReportedAndEnds) {
 TEST_F(Avvio, AStartClearsWhatInterruptedWorkLeft) {
   const fs::path baseDati = percorsoBaseDati();
   const fs::path sostituita = baseDati.string() + "_RECUPERO";
-  const pid_t figlio = fork();
-  ASSERT_NE(figlio, -1);
-  if (figlio == 0) {
+  ASSERT_TRUE(uccisoDurante([&] {
     (void)text::replaceFileWith(baseDati.string() + "_IMPORT", [](const fs::path& temporaneo) {
       writeBytes(temporaneo, "mezza copia");
-      ::kill(::getpid(), SIGKILL);
+      uccidiOra();
       return std::error_code();
     });
-    ::_exit(3);
-  }
-  int esito = 0;
-  ASSERT_EQ(::waitpid(figlio, &esito, 0), figlio);
-  ASSERT_TRUE(WIFSIGNALED(esito));
+  }));
   const auto abbandonati = [&] {
     int n = 0;
     for (const auto& voce : fs::directory_iterator(cartella.path()))

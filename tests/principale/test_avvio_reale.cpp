@@ -31,7 +31,7 @@
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
 #include "programma_con_base_dati.h"
-#include "solo_permessi_proprietario.h"
+#include "permessi_proprietario.h"
 
 namespace vordan::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "modulo.h"
+#include "scelta_cif.h"
 
 namespace standin {
 namespace {
@@ -155,7 +156,7 @@ std::string primaRiga(std::string_view testo) {
 }
 
 Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
-                          const Modulo& modulo) {
+                          const Modulo& modulo, SceltaCifScritta& sceltaCif) {
   switch (servizio.fonte) {
     case Fonte::Versione:
       if (modulo.valore("applicativo") != "Vordan")
@@ -201,12 +202,18 @@ Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
     case Fonte::Cif: {
       const fs::path cif = operatore.cartella / "cif";
       const std::string chiave = servizio.chiave;
+      fs::path file = cif / (chiave + ".txt");
       if (const auto pratica = nomeCartella(modulo.valore(servizio.pratica))) {
         std::error_code ec;
         const fs::path propria = cif / (chiave + "_" + *pratica + ".txt");
-        if (fs::is_regular_file(propria, ec)) return daFileTaleQuale(servizio, propria);
+        if (fs::is_regular_file(propria, ec)) file = propria;
       }
-      return daFileTaleQuale(servizio, cif / (chiave + ".txt"));
+      Risposta risposta = daFileTaleQuale(servizio, file);
+      if (risposta.corpo.rfind("ERRORE", 0) == 0) return risposta;
+      const std::string operatoreCif = operatore.cartella.string();
+      sceltaCif.registra(operatoreCif, chiave, modulo);
+      risposta.corpo = sceltaCif.applica(operatoreCif, chiave, modulo, std::move(risposta.corpo));
+      return risposta;
     }
     default:
       return conErrore(servizio, "servizio non gestito");
@@ -261,7 +268,7 @@ Risposta Servizi::rispondi(std::string_view percorso, std::string_view corpo) {
   const Servizio* servizio = servizioDellaRoute(route);
   if (!servizio) return rottaSconosciuta(percorso);
   // Straight to a service, as the test servers are reached: no token is asked.
-  return rispondiServizio(fixture_, *servizio, Modulo::leggi(corpo));
+  return rispondiServizio(fixture_, *servizio, Modulo::leggi(corpo), sceltaCif_);
 }
 
 Risposta Servizi::rispondiUpload(std::string_view corpo) const {
@@ -295,7 +302,7 @@ Risposta Servizi::rispondiPonte(std::string_view corpo) {
   const Modulo modulo = Modulo::leggi(richiesta.parametri);
   if (servizio->token && !tokenValido(modulo.valore("morna_id")))
     return conErrore(*servizio, "identificazione non valida (morna_id)");
-  return rispondiServizio(fixture_, *servizio, modulo);
+  return rispondiServizio(fixture_, *servizio, modulo, sceltaCif_);
 }
 
 bool Servizi::tokenValido(const std::string& token) const {

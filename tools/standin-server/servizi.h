@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "scelta_cif.h"
+
 namespace standin {
 
 struct Risposta {
@@ -39,6 +41,7 @@ class Servizi {
   mutable std::mutex mutex_;
   std::set<std::string> token_;
   unsigned long long contatore_ = 0;
+  SceltaCifScritta sceltaCif_;
 };
 
 // "ERRORE: " and the reason, with a line end: every marker the program searches ("ERRORE",

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/page_cache.h"
+#include "permessi_proprietario.h"
 
 namespace vordan::db::testing {
 namespace {
@@ -119,8 +120,8 @@ TEST(Connection, ACreatedFileIsEncryptedAndOpensWithItsPassword) {
 }
 
 TEST(Connection, AReadOnlyFolderIsRefusedBeforeAnythingIsWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempFolder folder;
+  const vordan::testing::SoloPermessiDelProprietario soloProprietario;  // root included
   const fs::path file = folder / "Quinterell.mdb";
   makeDatabase(file);
   const std::string before = readBytes(file);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/settings/profile.h"
+#include "permessi_proprietario.h"
 #include "temp_folder.h"
 
 namespace vordan::settings {
@@ -139,10 +140,10 @@ TEST(WritePrivateProfileString, FailsWhereTheFileCannotBeWritten) {
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", ""));
 }
 
-// Permissions do not stop root, so these run only for an ordinary user.
+// The owner's permissions bind the test, root included.
 TEST(WritePrivateProfileString, FailsInAReadOnlyFolderOrFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
   TempFolder folder;
+  const testing::SoloPermessiDelProprietario soloProprietario;
   const auto file = folder / "Vordan.INI";
   const std::string before = "[S]\r\nK=old\r\n";
   writeBytes(file, before);

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 
 #include "server_in_prova.h"
@@ -115,6 +118,54 @@ TEST(ServerStandin, ServiziDirettiDelDemo) {
     ASSERT_TRUE(esito.ricevuta);
     EXPECT_EQ(esito.corpo, caso.atteso);
   }
+}
+
+// The CIF choice written is the one read afterwards, as the archive keeps it, for the
+// operator's flag, the dossier that has a choice (never one without) and the code field of
+// the dossier lists; a server started anew answers the fixture again.
+TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
+  const std::string operatore = "?vuoto=vuoto&gruppo=A&codice=1234";
+  const std::string record = "#21#,#2001#,#2001/0203#,#";
+  const auto letture = [&](const ServerInProva& server) {
+    std::string viste;
+    for (const auto& [route, parametri] : std::vector<std::pair<std::string, std::string>>{
+             {"leggiflagsceltacif.jsp", "&anno=2001"},
+             {"leggisceltacifpratica.jsp", "&pratica=2001/0203"},
+             {"leggisceltacifpratica.jsp", "&pratica=2001/0112"},
+             {"leggisceltacifconvenzioni.jsp", ""},
+             {"pratichevariazionecif.jsp", "&datamin=01/09/2001&annocif=2001"}})
+      viste += servizio(server, route, operatore + parametri).corpo + "|";
+    return viste;
+  };
+  const std::string comeFixture = "S|F|X|" + record + "F#\r\nEOF\r\n|" + record + "F#\r\nEOF\r\n|";
+  struct Caso {
+    const char* nome;
+    std::string route, parametri, viste;
+  } casi[] = {
+      {"a code the archive does not know", "scrivisceltacifconvenzioni.jsp",
+       "&anno=2001&datamin=01/09/2001&scelta=Z", comeFixture},
+      {"the dossiers' choice, head-office shares", "scrivisceltacifconvenzioni.jsp",
+       "&anno=2001&datamin=01/09/2001&scelta=R",
+       "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
+      {"a dossier whose directive asks for no choice", "scrivisceltacifpratica.jsp",
+       "&anno=2001&pratica=2001/0112&flagScelta=F",
+       "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
+      {"one dossier back to the flat rate", "scrivisceltacifpratica.jsp",
+       "&anno=2001&pratica=2001/0203&flagScelta=F",
+       "N|F|X|" + record + "F#\r\nEOF\r\n|" + record + "F#\r\nEOF\r\n|"},
+      {"the operator's flag", "scriviflagsceltacif.jsp", "&anno=2001&pratica=2001/0203&flagScelta=S",
+       comeFixture},
+  };
+  ServerInProva server({"--fixture", kFixture});
+  ASSERT_EQ(letture(server), comeFixture);
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    EXPECT_EQ(servizio(server, caso.route, operatore + caso.parametri).corpo, "OK");
+    EXPECT_EQ(letture(server), caso.viste);
+  }
+  servizio(server, "scrivisceltacifconvenzioni.jsp", operatore + "&scelta=R");
+  ServerInProva nuovo({"--fixture", kFixture});
+  EXPECT_EQ(letture(nuovo), comeFixture);
 }
 
 TEST(ServerStandin, RichiesteSenzaDatiDannoTestoDiErrore) {

@@ -1,0 +1,51 @@
+// The income-statement summary of "Stampa Quote Parte" on the dossier whose directive groups
+// its items: sent to the printer, but shown in a preview when the program runs with DEBUG.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "comandi_form.h"
+#include "core/stato_globale.h"
+#include "platform/report/recording_report_output.h"
+#include "pratica_demo.h"
+#include "principale/main_comandi.h"
+#include "quote.h"
+
+namespace vordan::percorsi {
+namespace {
+
+using Destinazione = report::RecordedReport::Destination;
+
+class RiepilogoAnteprima : public PercorsoSuPraticaConQuote {};
+
+TEST_P(RiepilogoAnteprima, ThePrinterTakesTheSummaryButUnderDebugAPreviewShowsIt) {
+  struct Caso {
+    const char* rigaComando;
+    Destinazione attesa;
+  };
+  for (const Caso caso : {Caso{"", Destinazione::Printer}, Caso{"DEBUG", Destinazione::Preview}}) {
+    SCOPED_TRACE(caso.rigaComando);
+    stato().gRigaComando = caso.rigaComando;
+    report::RecordingReportOutput uscita;
+    report::setReportOutput(&uscita);
+    inFinestra("StQuoteParte", [](forms::Form& f) {
+      prova::clicca(f, "CmdContoEconomico");
+      prova::clicca(f, "cmdAnnul");
+    });
+    rispondi("Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
+             forms::Answer::Yes);
+    rt.clearRecord();
+    comandi::cmdStampa();
+    ASSERT_EQ(uscita.reports.size(), 1u) << ::testing::PrintToString(notizie());
+    EXPECT_EQ(uscita.reports.front().destination, caso.attesa);
+    EXPECT_FALSE(uscita.reports.front().report.html.empty());
+    EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Raggruppata, RiepilogoAnteprima, ::testing::Values(praticaDemo("2001/0405")),
+                         [](const auto& info) { return info.param.nome(); });
+
+}  // namespace
+}  // namespace vordan::percorsi

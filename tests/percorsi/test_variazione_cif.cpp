@@ -1,0 +1,106 @@
+// The operator changes how indirect running costs are handled, on the demo as it comes:
+// from the flat rate to the head-office shares in the dossier-choice window, then back.
+// Each change passes the archive's checks, is written centrally and kept locally, and the
+// archive, asked afterwards, holds the choice the program sent.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <string>
+#include <vector>
+
+#include "comandi_form.h"
+#include "core/stato_globale.h"
+#include "percorso.h"
+#include "pratica_demo.h"
+#include "principale/main_comandi.h"
+
+namespace vordan::percorsi {
+namespace {
+
+constexpr const char* kForfait = "2001/0203";  // the dossier whose directive asks for the choice
+
+const std::string kDomanda =
+    "Variazione della modalità di gestione dei CIF: La scelta della modalità di gestione dei "
+    "Costi Indiretti di funzionamento è stata variata,\r\n"
+    "Confermando l'operazione verranno effettuate le verifiche necessarie sui dati presenti "
+    "nell'archivio locale e quelli presenti nella base dati centralizzata.\r\n"
+    "Se non verrà rilevata alcuna anomalia il valore della nuova scelta verrà registrato in "
+    "entrambi gli archivi e applicato per tutte le pratiche che rientrano nella annualità più "
+    "recente\r\n"
+    "Procedere con l'aggiornamento?";
+const std::string kRegistrata =
+    "Modalità gestione CIF - Scelta registrata.: La registrazione presso gli archivi centrali "
+    "della scelta della modalità di gestione dei Costi Indiretti di Funzionamento\r\n"
+    "è stata effettuata con successo.\r\n"
+    "Il criterio appena impostato verrà applicato a tutte le pratiche che prevedono la scelta "
+    "della modalità di gestione CIF\r\n"
+    "(parte delle direttive appartenenti alla nuova programmazione).";
+
+// The working dossier is the parameter; the flat-rate dossier is in the database either way.
+class VariazioneCif : public Percorso, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    Percorso::SetUp();
+    ASSERT_NO_FATAL_FAILURE(primoAvvio());
+    ASSERT_NO_FATAL_FAILURE(scarica(praticaDemo(kForfait)));
+    const PraticaDemo lavoro = praticaDemo(GetParam());
+    if (lavoro.numPratica != kForfait) {
+      ASSERT_NO_FATAL_FAILURE(scarica(lavoro));
+    }
+    ASSERT_NO_FATAL_FAILURE(scegli(lavoro));
+  }
+
+  // The choice `voce` picked in the window's list and confirmed, the change confirmed.
+  void cambiaIn(const std::string& voce) {
+    inFinestra("Selezion", [voce](forms::Form& f) {
+      ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "CmbSceltaGestioneCIF", voce));
+      prova::clicca(f, "cmdConfer");
+    });
+    rispondi("La scelta della modalità di gestione dei Costi Indiretti di funzionamento è stata variata",
+             forms::Answer::Yes);
+    rt.clearRecord();
+    comandi::cmdSelezion();
+  }
+
+  // The operator's choice and the flat-rate dossier's, as kept locally.
+  std::string sceltaLocale() {
+    return valore("SELECT ForfaitCIF FROM Operatore") + " " +
+           valore(std::string("SELECT ForfaitCIF FROM ConvenzioneSceltaCIFAnnualita WHERE NumPratica = '") +
+                  kForfait + "'");
+  }
+
+  // The operator's flag and the flat-rate dossier's code, as the archive answers them now.
+  std::string sceltaCentrale() {
+    httplib::Client client("127.0.0.1", server->porta());
+    const auto chiedi = [&](const std::string& route, const std::string& parametri) {
+      const auto r = client.Post(("/fp/procedure/TM5800/" + route).c_str(),
+                                 "gruppo=A&codice=1234" + parametri, "application/x-www-form-urlencoded");
+      return r ? r->body : std::string("(no reply)");
+    };
+    return chiedi("leggiflagsceltacif.jsp", "&anno=2001") + " " +
+           chiedi("leggisceltacifpratica.jsp", std::string("&pratica=") + kForfait);
+  }
+};
+
+TEST_P(VariazioneCif, TheChoiceChangesOneWayAndBackAndTheArchiveKeepsIt) {
+  ASSERT_EQ(sceltaLocale(), "S S");
+  ASSERT_EQ(sceltaCentrale(), "S F");
+
+  ASSERT_NO_FATAL_FAILURE(cambiaIn("Tramite Quote Parte Sede-Organismo"));
+  EXPECT_EQ(notizie(), (std::vector<std::string>{kDomanda, kRegistrata}));
+  EXPECT_EQ(sceltaLocale(), "N N");
+  EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
+  EXPECT_EQ(sceltaCentrale(), "N R");
+
+  ASSERT_NO_FATAL_FAILURE(cambiaIn("Tramite forfetizzazione CIF."));
+  EXPECT_EQ(notizie(), (std::vector<std::string>{kDomanda, kRegistrata}));
+  EXPECT_EQ(sceltaLocale(), "S S");
+  EXPECT_EQ(stato().gSceltaForfaitOperatore, "S");
+  EXPECT_EQ(sceltaCentrale(), "S F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pratica, VariazioneCif, ::testing::Values("2001/0203", "2001/0405"),
+                         [](const auto& info) { return praticaDemo(info.param).nome(); });
+
+}  // namespace
+}  // namespace vordan::percorsi
