@@ -294,7 +294,10 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, [this] { MessaggioFileRifiutato(ctx_); }))
+  // A refused file closes as any failed run does: the summary, whose question opens the log
+  // that tells why it was refused.
+  const auto chiusuraRifiutato = [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); };
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, chiusuraRifiutato))
     return fine(*esito);
   // From here until the run ends, a start that finds the mark puts the copy back.
   SegnoImportInCorso segno(corsa_.percorsoDB);
