@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QRect>
@@ -68,6 +70,50 @@ TEST(WindowPlacement, AWrappedTextInALargeFontOpensWholeWithTheBoxesBelowIt) {
   QCoreApplication::processEvents();
   EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
   for (const QLineEdit* box : boxes) EXPECT_GE(box->height(), box->minimumSizeHint().height());
+}
+
+// A window whose controls cannot shrink into the screen: its content scrolls inside it, the
+// row of commands at its foot stays outside the scrolling part, and what was hidden, laid
+// over the rest or shown stays so.
+TEST(WindowPlacement, ContentTooLargeForTheScreenScrollsWithTheCommandsInView) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* grid = new QLabel(QStringLiteral("righe"));
+  grid->setMinimumSize(area.width() + 200, area.height() + 200);
+  layout->addWidget(grid);
+  auto* waiting = new QLabel(QStringLiteral("Attendere..."));
+  layout->addWidget(waiting);
+  waiting->hide();
+  auto* commands = new QHBoxLayout;
+  QPushButton* buttons[] = {new QPushButton(QStringLiteral("Salva")), new QPushButton(QStringLiteral("Esci"))};
+  for (QPushButton* b : buttons) commands->addWidget(b);
+  commands->addWidget(new QLabel(QStringLiteral(" Esci ")));
+  layout->addLayout(commands);
+  auto* overlay = new QLabel(QStringLiteral("sopra"), &window);  // laid over, in no layout
+  overlay->setGeometry(10, 20, 30, 40);
+
+  placeOverOpener(window, nullptr);
+  window.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(area.contains(window.frameGeometry()));
+  auto* scroll = window.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(grid));
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(overlay));
+  EXPECT_EQ(overlay->geometry(), QRect(10, 20, 30, 40));
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_TRUE(waiting->isHidden());
+  for (const QPushButton* b : buttons) {
+    EXPECT_FALSE(scroll->isAncestorOf(b));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(window.rect().contains(QRect(b->mapTo(&window, QPoint()), b->size())));
+  }
+  // Shown again, it is left as it is.
+  window.hide();
+  placeOverOpener(window, nullptr);
+  EXPECT_EQ(window.findChildren<QScrollArea*>().size(), 1);
 }
 
 class OpenedWindows : public ::testing::Test {
