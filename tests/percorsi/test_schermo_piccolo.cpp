@@ -85,6 +85,11 @@ class SchermoPiccolo : public Percorso {
       EXPECT_TRUE(f.rect().contains(dove)) << comando->objectName().toStdString() << " at " << dove.x() << ","
                                            << dove.y() << " in " << f.width() << "x" << f.height();
     }
+    // The way out is never scrolled away (the main frame scrolls the main window whole).
+    const auto* esci = f.findChild<QAbstractButton*>("cmdEsci");
+    if (esci != nullptr && esci->isVisibleTo(&f) && f.objectName() != "MDI_Main") {
+      EXPECT_FALSE(scorre(*esci, f)) << "cmdEsci";
+    }
     ++viste;
   }
   // Opens `nome` through `apri` and measures it.

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 namespace vordan::forms {
@@ -56,35 +57,85 @@ bool onlyCommands(QLayoutItem& item, bool& button) {
   return inside != nullptr && onlyCommands(*inside, button);
 }
 
-// The command row of a window laid out top to bottom: its last shown row, when that holds
-// buttons and nothing but commands; taken out of the layout. nullptr when there is none.
-QLayoutItem* takeCommandRow(QLayout& layout) {
+// The command rows of a window laid out top to bottom: its last shown rows that hold
+// nothing but commands (a row of buttons, the captions shown under them), when one of them
+// holds a button; taken out of the layout, in their order. Empty when there are none.
+std::vector<QLayoutItem*> takeCommandRows(QLayout& layout) {
   auto* column = qobject_cast<QBoxLayout*>(&layout);
-  if (column == nullptr || column->direction() != QBoxLayout::TopToBottom) return nullptr;
-  for (int i = column->count() - 1; i >= 0; --i) {
+  if (column == nullptr || column->direction() != QBoxLayout::TopToBottom) return {};
+  std::vector<int> rows;
+  bool button = false;
+  bool content = false;  // something above them that is no command, to scroll
+  for (int i = column->count() - 1; i >= 0 && !content; --i) {
     QLayoutItem& item = *column->itemAt(i);
     if (isSpacerOrHidden(item)) continue;
-    bool button = false;
-    if (!onlyCommands(item, button) || !button) return nullptr;
-    return column->takeAt(i);
+    if (onlyCommands(item, button))
+      rows.insert(rows.begin(), i);
+    else
+      content = true;
   }
-  return nullptr;
+  std::vector<QLayoutItem*> taken;
+  if (!button || !content) return taken;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) taken.insert(taken.begin(), column->takeAt(*it));
+  return taken;
 }
 
-// The command row in a panel of its own, with the margins it had at the window's foot.
-QWidget* commandPanel(QLayoutItem* row, const QLayout& from) {
+// The command rows in a panel of their own, with the margins they had at the window's foot.
+QWidget* commandPanel(const std::vector<QLayoutItem*>& rows, const QLayout& from) {
   auto* panel = new QWidget;
   auto* layout = new QVBoxLayout(panel);
   const QMargins margins = from.contentsMargins();
   layout->setContentsMargins(margins.left(), from.spacing() > 0 ? from.spacing() : margins.bottom(),
                              margins.right(), margins.bottom());
-  if (QLayout* inner = row->layout())
-    layout->addLayout(inner);  // its buttons follow it into the panel
-  else if (QWidget* widget = row->widget()) {
-    layout->addWidget(widget);
-    delete row;
+  for (QLayoutItem* row : rows) {
+    if (QLayout* inner = row->layout()) {
+      layout->addLayout(inner);  // its controls follow it into the panel
+    } else if (QWidget* widget = row->widget()) {
+      layout->addWidget(widget);
+      delete row;
+    }
   }
   return panel;
+}
+
+// A row of commands wider than `width` goes on in further rows below it, each as wide as
+// the room allows; rows within rows (a panel of commands) first.
+void flowTooWide(QLayout& layout, int width) {
+  for (int i = 0; i < layout.count(); ++i) {
+    QLayoutItem& item = *layout.itemAt(i);
+    if (QLayout* inner = item.layout()) flowTooWide(*inner, width);
+    if (QWidget* widget = item.widget(); widget != nullptr && widget->layout() != nullptr)
+      flowTooWide(*widget->layout(), width);
+  }
+  auto* row = qobject_cast<QBoxLayout*>(&layout);
+  if (row == nullptr || row->direction() != QBoxLayout::LeftToRight || row->minimumSize().width() <= width) return;
+  std::vector<QLayoutItem*> items;
+  while (row->count() > 0) items.push_back(row->takeAt(0));
+  auto* rows = new QVBoxLayout;
+  rows->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* line = nullptr;
+  int used = 0;
+  const int spacing = std::max(row->spacing(), 0);
+  for (QLayoutItem* item : items) {
+    if (item->spacerItem() != nullptr) {
+      delete item;
+      continue;
+    }
+    const int wide = item->sizeHint().width();
+    if (line == nullptr || (used > 0 && used + wide > width)) {
+      line = new QHBoxLayout;
+      rows->addLayout(line);
+      used = 0;
+    }
+    if (QLayout* inner = item->layout()) {
+      line->addLayout(inner);
+    } else if (QWidget* widget = item->widget()) {
+      line->addWidget(widget);
+      delete item;
+    }
+    used += wide + spacing;
+  }
+  row->addLayout(rows);
 }
 
 // A command row wider than the room scrolls sideways, at its own height, still in view.
@@ -118,8 +169,8 @@ bool scrollContentIfTooLarge(QWidget& window, const QSize& room) {
   for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!child->isWindow()) children.push_back({child, child->isHidden()});
 
-  QLayoutItem* row = takeCommandRow(*layout);
-  QWidget* panel = row != nullptr ? commandPanel(row, *layout) : nullptr;
+  const std::vector<QLayoutItem*> rows = takeCommandRows(*layout);
+  QWidget* panel = rows.empty() ? nullptr : commandPanel(rows, *layout);
 
   auto* content = new QWidget;
   // The content takes the window's layout and the controls it places (a layout given to a
@@ -147,7 +198,11 @@ bool scrollContentIfTooLarge(QWidget& window, const QSize& room) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   outer->addWidget(scroll, 1);
-  if (panel != nullptr) outer->addWidget(commandStrip(panel, room.width()));
+  if (panel != nullptr) {
+    const QMargins margins = panel->layout()->contentsMargins();
+    flowTooWide(*panel->layout(), room.width() - margins.left() - margins.right());
+    outer->addWidget(commandStrip(panel, room.width()));
+  }
   window.setProperty(kScrolls, true);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/window_placement.h"
@@ -79,15 +81,19 @@ TEST(WindowPlacement, ContentTooLargeForTheScreenScrollsWithTheCommandsInView) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
-  auto* grid = new QLabel(QStringLiteral("righe"));
+  auto* grid = new QFrame;
   grid->setMinimumSize(area.width() + 200, area.height() + 200);
   layout->addWidget(grid);
   auto* waiting = new QLabel(QStringLiteral("Attendere..."));
   layout->addWidget(waiting);
   waiting->hide();
+  // More commands than one row of the screen holds: they go on in further rows.
   auto* commands = new QHBoxLayout;
-  QPushButton* buttons[] = {new QPushButton(QStringLiteral("Salva")), new QPushButton(QStringLiteral("Esci"))};
-  for (QPushButton* b : buttons) commands->addWidget(b);
+  std::vector<QPushButton*> buttons;
+  for (int i = 0; i < 12; ++i) {
+    buttons.push_back(new QPushButton(QStringLiteral("Comando numero %1").arg(i)));
+    commands->addWidget(buttons.back());
+  }
   commands->addWidget(new QLabel(QStringLiteral(" Esci ")));
   layout->addLayout(commands);
   auto* overlay = new QLabel(QStringLiteral("sopra"), &window);  // laid over, in no layout
