@@ -194,6 +194,8 @@ bool scrollContentIfTooLarge(QWidget& window, const QSize& room) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(content);
+  // The room the commands leave, however little: the scroll bars need no more.
+  scroll->setMinimumSize(1, 1);
   auto* outer = new QVBoxLayout(&window);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);

@@ -20,8 +20,9 @@ QMargins decorationsOf(const QWidget* shown) {
   if (shown == nullptr) return {};
   const QRect outer = shown->frameGeometry();
   const QRect inner = shown->geometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+  // Without a window manager the platform may tell a frame a pixel inside the window.
+  return {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+          std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
 }
 
 // The decorations the window will have: as the window manager added them to the opener,
