@@ -146,8 +146,7 @@ bool FrmPwd::eventFilter(QObject* oggetto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress) {
     const auto& tasto = static_cast<const QKeyEvent&>(*evento);
     if (tasto.key() == Qt::Key_Escape) {
-      // Esc is Annulla: the caller closes quietly behind it, with nothing more to tell.
-      cmdEsci_Click();
+      tastoEsc();
       return true;
     }
     if (oggetto == TxtPwd_ && tastoInvio(tasto)) {
@@ -177,6 +176,13 @@ void FrmPwd::CmdConferma_Click() {
 
 void FrmPwd::cmdEsci_Click() {
   stato().gEMail.clear();
+  unload();
+}
+
+void FrmPwd::tastoEsc() {
+  // Esc tells the user the download cannot go on; the caller then closes with nothing more.
+  stato().gEMail.clear();
+  forms::MsgBox("E' impossibile continuare.", forms::Buttons::OK, forms::Icon::Critical, "FRMPWD");
   unload();
 }
 

@@ -2,9 +2,9 @@
 // The identification dialog shown before the dossier lists connect to the administration's
 // server: it shows (or asks for) the operator, offers the saved password and asks for the
 // e-mail address. Its outcome is gEMail: the confirmed address, "" when the user left the
-// dialog any other way (Annulla, Esc, its close button: all quietly), which the caller
-// takes as a cancel. When no operator was known, the typed group and code become gGrupOpe
-// and gOperatore.
+// dialog any other way (Annulla or its close button quietly, Esc with "E' impossibile
+// continuare."), which the caller takes as a cancel. When no operator was known, the
+// typed group and code become gGrupOpe and gOperatore.
 #include "platform/forms/form.h"
 
 class QLabel;
@@ -26,6 +26,7 @@ class FrmPwd : public forms::Form {
  private:
   void CmdConferma_Click();
   void cmdEsci_Click();
+  void tastoEsc();
   void txtEmail_LostFocus();
 
   QLabel* Label2_;

@@ -27,12 +27,11 @@ void PreparaCorsa(ContestoImport& ctx, const CorsaImport& corsa) {
   const std::filesystem::path percorso(corsa.file);
   ctx.NomeFileImport =
       std::filesystem::is_regular_file(percorso, errore) ? percorso.filename().string() : std::string();
-  ctx.NumGiustPresenti = ctx.NumQQPPPresenti = ctx.NumNoteAccPresenti = 0;
-  ctx.NumRigheFile = ctx.NumRecordFile = ctx.NumRigheElaborate = 0;
-  ctx.NumGiustScartati = ctx.NumQQPPScartati = ctx.NumNoteAccScartati = 0;
-  ctx.NumGiustAcquisiti = ctx.NumQQPPAcquisiti = ctx.NumNoteAccAcquisiti = 0;
-  ctx.NumGiustCIFPresenti = ctx.NumNoteAccCIFPresenti = 0;
-  ctx.NumGiustCIFAcquisiti = ctx.NumNoteAccCIFAcquisiti = 0;
+  // Every counter, those of the later steps too: a run that ends before a step (a refused
+  // file) must not count, nor offer to undo, what an earlier run in the window read.
+  AzzeraContatoriImport(ctx);
+  ctx.NumCIFSedeNegPresenti = ctx.NumCIFSedeNegAcquisiti = ctx.NumCIFSedeNegScartati = 0;
+  ctx.NumTipoPagPresenti = ctx.NumTipoPagAcquisiti = 0;
 }
 
 void SvuotaAppoggio(db::Connection& connessione, const char* tabella) {

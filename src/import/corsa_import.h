@@ -10,8 +10,8 @@
 
 namespace vordan::import {
 
-// The options, the file's path and name, the counters every run sets to zero; the
-// unexpected-failure flag cleared.
+// The options, the file's path and name, every counter set to zero; the unexpected-failure
+// flag cleared.
 void PreparaCorsa(ContestoImport& ctx, const CorsaImport& corsa);
 
 // "DELETE FROM " + the staging table.

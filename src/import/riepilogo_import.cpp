@@ -309,13 +309,6 @@ void MessaggioChiusura(ContestoImport& ctx, db::Connection& connessione, const s
   }
 }
 
-void MessaggioFileRifiutato(const ContestoImport& ctx) {
-  forms::MsgBox(righe({"Il file non è stato importato.",
-                       "Verrà ora visualizzato il file di log (" + ctx.NomeFileLog + ")."}),
-                forms::Buttons::OK, forms::Icon::Critical, "Importazione fallita");
-  VisLog(ctx.PercorsoFileLog);
-}
-
 void ScriviErroreImprevisto(const ContestoImport& ctx, const std::string& passo, const ErroreIntercettato& errore) {
   scriviSePuoi(ctx, righe({"", "Errore imprevisto: " + passo + " - " + std::to_string(errore.numero) + " - " +
                                    errore.descrizione,

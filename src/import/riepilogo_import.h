@@ -56,12 +56,6 @@ void AzzeraContatoriImport(ContestoImport& ctx);
 void MessaggioChiusura(ContestoImport& ctx, db::Connection& connessione, const std::string& percorsoDB,
                        const std::string& esito);
 
-// The closing of an ordinary run whose file the pre-flight refused: no record was read, so
-// a summary would count nothing and the reason would stay in the log. The user is told
-// the file was not imported (title "Importazione fallita") and shown the log, as a finished
-// run shows it.
-void MessaggioFileRifiutato(const ContestoImport& ctx);
-
 // The closing of a failed import into an empty database: counters to zero, the failure
 // block, the log shown, the restore with its notice; the restore's outcome also goes to the
 // log when `registraAnnullamento` (a run that failed unexpectedly).

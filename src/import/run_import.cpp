@@ -294,8 +294,11 @@ EsitoImport CorsaOrdinaria::esegui() {
     Pannello(corsa_, false);
     return esito;
   };
+  // A refused file closes as any failed run does: the summary, whose question opens the log
+  // that tells why it was refused.
+  const auto chiusuraRifiutato = [this] { MessaggioChiusura(ctx_, c_, corsa_.percorsoDB, "Importazione fallita"); };
   std::optional<SegnoImportInCorso> segno;
-  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, segno, [this] { MessaggioFileRifiutato(ctx_); }))
+  if (const auto esito = AvviaCorsa(ctx_, c_, corsa_, segno, chiusuraRifiutato))
     return fine(*esito);
   // The run reads and writes the same documents and shares step after step, on a
   // connection held alone: pages kept in memory across its transactions are neither

@@ -23,6 +23,11 @@ MDI_Main::MDI_Main() : Form("MDI_Main") {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   area_ = new QMdiArea(this);
+  // A main window larger than the frame (a large font on a small screen) scrolls inside it:
+  // without scroll bars the area would take the window's smallest size, and the frame
+  // would pass the screen's edges.
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   layout->addWidget(area_);
   resize(1024, 720);
 }

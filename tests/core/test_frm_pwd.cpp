@@ -116,11 +116,12 @@ TEST_F(Identificazione, UnknownOperatorIsTypedAndTrimmed) {
 TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
   operatoreNoto();
   const std::string salvato = "vecchio@ditta.it";
-  // Every way out is quiet: Esc leaves as Annulla does.
+  // Every way out but Esc is quiet; Esc says why the download stops.
   struct Caso {
     std::string nome;
     std::function<void(Form&)> utente;  // empty: the window closed at once
     std::string gEMail, salvatoDopo;
+    bool messaggioEsc = false;
   };
   const auto conEsc = [](const char* nome) {
     return [nome](Form& f) {
@@ -166,10 +167,10 @@ TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
        },
        "", salvato},
       {"window closed", nullptr, "", salvato},
-      {"Escape in the group box", conEsc("txtGRupo"), "", salvato},
-      {"Escape in the code box", conEsc("TxtOper"), "", salvato},
-      {"Escape in the password box", conEsc("TxtPwd"), "", salvato},
-      {"Escape in the e-mail box", conEsc("txtEmail"), "", salvato},
+      {"Escape in the group box", conEsc("txtGRupo"), "", salvato, true},
+      {"Escape in the code box", conEsc("TxtOper"), "", salvato, true},
+      {"Escape in the password box", conEsc("TxtPwd"), "", salvato, true},
+      {"Escape in the e-mail box", conEsc("txtEmail"), "", salvato, true},
       {"Enter in the group box", invioNonFaNulla("txtGRupo"), "", salvato},
       {"Enter in the code box", invioNonFaNulla("TxtOper"), "", salvato},
       {"Enter in the e-mail box", invioNonFaNulla("txtEmail"), "", salvato},
@@ -181,7 +182,15 @@ TEST_F(Identificazione, OnlyConfermaHandsBackAnAddress) {
     mostra(c.utente);
     EXPECT_EQ(stato().gEMail, c.gEMail) << c.nome;
     EXPECT_EQ(impostazione("Vordan", "E-Mail"), c.salvatoDopo) << c.nome;
-    EXPECT_TRUE(rt.messages.empty()) << c.nome;
+    if (c.messaggioEsc) {
+      ASSERT_EQ(rt.messages.size(), 1u) << c.nome;
+      EXPECT_EQ(rt.messages[0].text, "E' impossibile continuare.");
+      EXPECT_EQ(rt.messages[0].title, "FRMPWD");
+      EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+      EXPECT_EQ(rt.messages[0].buttons, forms::Buttons::OK);
+    } else {
+      EXPECT_TRUE(rt.messages.empty()) << c.nome;
+    }
     EXPECT_EQ(stato().gGrupOpe, "A") << c.nome;
   }
 }

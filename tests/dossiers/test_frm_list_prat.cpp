@@ -140,27 +140,30 @@ TEST_F(FrmListPratDalServer, TheTestServerIsAskedBeforeAMissingTokenStopsTheList
 }
 
 // Credentials left without an address (Annulla, Esc, an empty address confirmed) are the
-// user giving up: the list window closes before the user sees it, with no message and no
-// request, and the download menu is back. An open empty list would read as a server with
-// no dossiers.
+// user giving up: the list window closes before the user sees it, with no message of its
+// own (Esc has told its one) and no request, and the download menu is back. An open empty
+// list would read as a server with no dossiers.
 TEST_F(FrmListPratDalServer, CredentialsLeftWithoutAnAddressCloseTheListQuietly) {
   avvia();
   struct Uscita {
     const char* nome;
     std::function<void(forms::Form&)> utente;
+    std::vector<std::string> messaggi;  // the texts shown, in order
   };
   const Uscita uscite[] = {
-      {"Annulla", [](forms::Form& f) { prova::clicca(f, "cmdEsci"); }},
+      {"Annulla", [](forms::Form& f) { prova::clicca(f, "cmdEsci"); }, {}},
       {"Esc in the password box",
        [](forms::Form& f) {
          QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
          QCoreApplication::sendEvent(f.control<QLineEdit>("TxtPwd"), &esc);
-       }},
+       },
+       {"E' impossibile continuare."}},
       {"Conferma with no address",
        [](forms::Form& f) {
          prova::scrivi(f, "txtEmail", "");
          prova::clicca(f, "CmdConferma");
-       }},
+       },
+       {}},
   };
   // The user's part, by form: a list that closes unseen leaves its callback to the next
   // credentials.
@@ -187,7 +190,9 @@ TEST_F(FrmListPratDalServer, CredentialsLeftWithoutAnAddressCloseTheListQuietly)
       dossiers::MostraListaPratiche(modulo);
       EXPECT_FALSE(listaVista);
       EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", lista}));
-      EXPECT_TRUE(rt.messages.empty());
+      std::vector<std::string> mostrati;
+      for (const forms::RecordedMessage& m : rt.messages) mostrati.push_back(m.text);
+      EXPECT_EQ(mostrati, uscita.messaggi);
       EXPECT_TRUE(inviate.empty());
       EXPECT_FALSE(rt.hourglass());
     }

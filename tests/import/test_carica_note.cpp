@@ -112,7 +112,7 @@ TEST_F(CaricaNote, RecordBuonoInOgniColonna) {
 }
 
 // One field changed from the good record: the exact text stored in ERRORE (Null when it
-// passes), the Part's typos kept.
+// passes), the messages' own typos kept.
 TEST_F(CaricaNote, OgniCampoRifiutatoConIlSuoMessaggio) {
   struct Caso {
     std::size_t posizione;

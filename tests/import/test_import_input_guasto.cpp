@@ -140,8 +140,8 @@ TEST_F(InputGuasto, OgniGuastoSiSpiegaELaBaseDatiRestaComEra) {
     std::string nelMessaggio;      // a part of what the user is shown (title: text)
     std::function<void()> ripara;  // undoes the fault after the run; may be empty
   };
-  // A refused file: the reason is in the log, which the closing opens.
-  const std::string Rifiutato = "Importazione fallita: Il file non è stato importato.";
+  // A refused file: the reason is in the log, which the closing summary offers to open.
+  const std::string Rifiutato = "Importazione fallita: Fine Elaborazione.\r\nSintesi dell'esito";
   const std::string Inizio = "Ora inizio elaborazione: 09:05:07";
   db::Connection altra;
   rlimit limitePrima{};

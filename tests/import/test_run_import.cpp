@@ -438,13 +438,37 @@ TEST_F(RunImport, FinestraControlliEImportDelFileScelto) {
   EXPECT_EQ(conta("ElencoGiustif"), 0);
 }
 
+// The closing of a failed run, as the user reads it: the summary of counts under the title
+// "Importazione fallita", OK and Cancel, no icon, its last line the offer to see the log.
+std::string riepilogoFallito(long righe, long record, const std::string& nomeLog) {
+  const std::string r = std::to_string(righe), n = std::to_string(record), vuote = std::to_string(righe - record);
+  return "Fine Elaborazione.\r\nSintesi dell'esito dell'elaborazione:\r\n \r\n"
+         "Num. righe presenti nel file (con righe di intestazione): " + r + "\r\n"
+         "Num. Record presenti nel file (senza righe di intestazione): " + n + "\r\n"
+         "Num. Righe Vuote : " + vuote + "\r\n"
+         "Num. righe elaborate: 0\r\n \r\n"
+         "Num. Giust. presenti: 0\r\nNum. Giust. importati: 0\r\nNum. Giust. scartati: 0\r\n \r\n"
+         "Num. Note Acc. presenti: 0\r\nNum. Note Acc. importati: 0\r\nNum. Note Acc. scartati: 0\r\n \r\n"
+         "Num. Giust. C.I.F. presenti: 0\r\nNum. Giust. C.I.F. importati: 0\r\nNum. Giust. C.I.F. scartati: 0\r\n"
+         " \r\n"
+         "Num. Note Acc. C.I.F. presenti: 0\r\nNum. Note Acc. C.I.F. importati: 0\r\n"
+         "Num. Note Acc. C.I.F. scartati: 0\r\n \r\n"
+         "Num. QQPP presenti: 0\r\nNum. QQPP importati: 0\r\nNum. QQPParte scartati: 0\r\n \r\n"
+         "Num. C.I.F. Sede presenti: 0\r\nNumero C.I.F. Sede importati: 0\r\nNumero C.I.F. Sede scartati: 0\r\n"
+         " \r\n"
+         "Num. C.I.F. Sede neg. presenti: 0\r\nNumero C.I.F. Sede neg. importati: 0\r\n"
+         "Numero C.I.F. Sede neg. scartati: 0\r\n \r\n"
+         "visualizzare il file .log (" + nomeLog + " )?";
+}
+
 // A file the pre-flight refuses (one that is no transmission file, one cut short) fails
-// before any record is read: the user is shown the log that says why, in the viewer a
-// finished run shows it in.
-TEST_F(RunImport, FinestraFileRifiutatoMostraIlLog) {
+// before any record is read. It closes as every failed run does, with the summary; its
+// OK opens the log, which says why the file was refused.
+TEST_F(RunImport, FinestraFileRifiutatoChiudeConIlRiepilogo) {
   struct Caso {
     const char* nome;
     std::string file;
+    long righe, record;  // as the pre-flight counted them
     const char* motivo;  // in the log shown
   };
   const std::string esportato = esportaESvuota(transmission::Layout::Trasmissione);
@@ -457,8 +481,8 @@ TEST_F(RunImport, FinestraFileRifiutatoMostraIlLog) {
   const std::string estraneo = (fs::path(esportato).parent_path() / "Estratto conto marzo.txt").string();
   writeBytes(estraneo, "Saldo al 31/03: 1.250,00\r\n");
   const std::vector<Caso> casi = {
-      {"non un file di trasmissione", estraneo, "Il nome del file deve rispettare il seguente formato:"},
-      {"file tagliato", tagliato, "incompleto: manca il record di chiusura #Z#,#EOF#."},
+      {"non un file di trasmissione", estraneo, 0, 0, "Il nome del file deve rispettare il seguente formato:"},
+      {"file tagliato", tagliato, 3, 1, "incompleto: manca il record di chiusura #Z#,#EOF#."},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -476,18 +500,40 @@ TEST_F(RunImport, FinestraFileRifiutatoMostraIlLog) {
     import::MostraImporta();
     std::string messaggi;
     for (const auto& m : rt.messages) messaggi += m.title + ": " + m.text + "\n";
-    // The closing says the file was not imported and opens the log, with no question and
-    // no summary of counts that are all 0.
     ASSERT_FALSE(rt.messages.empty());
     const forms::RecordedMessage& chiusura = rt.messages.back();
     EXPECT_EQ(chiusura.title, "Importazione fallita");
-    EXPECT_EQ(chiusura.buttons, forms::Buttons::OK);
-    EXPECT_EQ(chiusura.text, "Il file non è stato importato.\r\nVerrà ora visualizzato il file di log (" +
-                                 fs::path(caso.file).replace_extension(".log").filename().string() + ").")
+    EXPECT_EQ(chiusura.buttons, forms::Buttons::OKCancel);
+    EXPECT_EQ(chiusura.icon, forms::Icon::None);
+    EXPECT_EQ(chiusura.text, riepilogoFallito(caso.righe, caso.record,
+                                              fs::path(caso.file).replace_extension(".log").filename().string()))
         << messaggi;
+    // OK, the box's first button, opened the log.
     EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"Importa", "frmVisualizzaTesto"})) << messaggi;
     EXPECT_TRUE(contiene(mostrato, caso.motivo)) << mostrato;
   }
+}
+
+// A refused file after a run that rejected rows, in the same window: its summary counts
+// nothing of that run, and asks neither about payment types nor about undoing an import
+// that never took place.
+TEST_F(RunImport, FileRifiutatoNonContaLaCorsaPrecedente) {
+  const std::string estraneo = (fs::path(esportaESvuota(transmission::Layout::Trasmissione)).parent_path() /
+                                "Estratto conto marzo.txt")
+                                   .string();
+  writeBytes(estraneo, "Saldo al 31/03: 1.250,00\r\n");
+  ctx.NumCIFSedeScartati = 2;
+  ctx.NumCIFSedeNegScartati = 1;
+  ctx.NumGiustCIFScartati = 3;
+  ctx.NumTipoPagPresenti = 4;
+  rt.queueAnswer(Answer::OK);      // the flat-rate CIF notice
+  rt.queueAnswer(Answer::OK);      // the log's creation
+  rt.queueAnswer(Answer::Cancel);  // the summary: the log is not shown
+  EXPECT_EQ(import::ImportaDatiEsterni(ctx, connessione(), corsa(estraneo, true)), EsitoImport::Fallita);
+  ASSERT_FALSE(rt.messages.empty());
+  EXPECT_EQ(rt.messages.back().text, riepilogoFallito(0, 0, "Estratto conto marzo.log"));
+  EXPECT_EQ(titoli(), (std::vector<std::string>{"Gestione delle quote parte CIF nella modalità 'a FORFAIT'",
+                                                "File di log.", "Importazione fallita"}));
 }
 
 }  // namespace

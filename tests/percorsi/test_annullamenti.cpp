@@ -1,6 +1,7 @@
 // The user giving up half way: the identification before a dossier list left with Annulla or
-// Esc brings back the download menu, with no list and no message; Annulla while the CIF
-// change waits for the administration ends the change with one message, the flat rate kept.
+// Esc brings back the download menu, with no list and no message but Esc's own; Annulla
+// while the CIF change waits for the administration ends the change with one message, the
+// flat rate kept.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ TEST_F(Annullamenti, LeavingTheIdentificationBringsBackTheDownloadMenu) {
   comandi::cmdRilascio();
 
   EXPECT_TRUE(menuAperto);
-  EXPECT_TRUE(messaggi.empty()) << ::testing::PrintToString(messaggi);
+  EXPECT_EQ(messaggi, (std::vector<std::string>{"FRMPWD: E' impossibile continuare."}));
   EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"FrmPwd", "FrmListPrat", "FrmPwd",
                                                      "FrmListPratNonIntest"}));
   // Neither list came before the user.

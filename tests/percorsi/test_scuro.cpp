@@ -14,6 +14,7 @@
 
 #include "cif/frm_filtro.h"
 #include "cif/frm_grafico.h"
+#include "apri_finestre.h"
 #include "comandi_form.h"
 #include "core/frm_impostazioni.h"
 #include "core/frm_opzioni.h"
@@ -67,53 +68,27 @@ class DesktopScuro : public Percorso {
     apri();
     EXPECT_TRUE(vista) << ::testing::PrintToString(notizie());
   }
-  // The import and export menu's command `comando`.
-  std::function<void()> dalMenu(const char* comando) {
-    return [this, comando] {
-      inFinestra("ImportaEsporta", [comando](forms::Form& menu) { prova::clicca(menu, comando); });
-      comandi::cmdImportaEsporta();
-    };
-  }
   std::optional<testing::DarkDesktop> scuro;
   std::optional<testing::LargeFont> grande;
 };
 
-template <class F>
-std::function<void()> modale() {
-  return [] {
-    F finestra;
-    forms::runTime().showModal(finestra);
-  };
-}
-
 TEST_F(DesktopScuro, TheSharesWindowsReadWhole) {
-  for (const char* metodo : {"optAFsuG", ""}) {
-    const std::string finestra = *metodo ? "RendiconR" : "Rendicon";
-    SCOPED_TRACE(finestra);
-    bool vista = false;
-    inFinestra("SelMetodoImp", [&](forms::Form& m) {
-      guarda(m);
-      inFinestra(finestra, [&](forms::Form& f) {
-        vista = true;
-        guarda(f);
-      });
-      if (*metodo) prova::clicca(m, metodo);
-      prova::clicca(m, "cmdConfer");
-    });
-    comandi::cmdQP();
-    EXPECT_TRUE(vista) << ::testing::PrintToString(notizie());
+  for (const bool perDocumento : {true, false}) {
+    SCOPED_TRACE(perDocumento ? "RendiconR" : "Rendicon");
+    EXPECT_TRUE(apriQuote(*this, perDocumento, [this](forms::Form& f) { guarda(f); }))
+        << ::testing::PrintToString(notizie());
   }
   apriEGuarda("RendiconCIFsede", comandi::cmdCIFsedeOrg);
   apriEGuarda("StQuoteParte", comandi::cmdStampa);
 }
 
 TEST_F(DesktopScuro, TheExportWindowReadsWhole) {
-  apriEGuarda("Trasmis", dalMenu("CmdEsporta"));
+  apriEGuarda("Trasmis", dalMenu(*this, "CmdEsporta"));
 }
 
 TEST_F(DesktopScuro, TheImportMenuAndWindowReadWhole) {
   apriEGuarda("ImportaEsporta", comandi::cmdImportaEsporta);
-  apriEGuarda("Importa", dalMenu("CmdImporta"));
+  apriEGuarda("Importa", dalMenu(*this, "CmdImporta"));
 }
 
 TEST_F(DesktopScuro, TheOtherWindowsReadWhole) {

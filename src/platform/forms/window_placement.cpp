@@ -1,5 +1,6 @@
 #include "platform/forms/window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMargins>
@@ -8,18 +9,34 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/forms/window_fit.h"
+
 namespace vordan::forms {
 
 namespace {
 
-// The decorations a window manager adds around a window, as it added them to the opener;
-// none are known before the first window has been shown.
-QMargins decorationsOf(const QWidget* opener) {
-  if (opener == nullptr) return {};
-  const QRect outer = opener->frameGeometry();
-  const QRect inner = opener->geometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+// The decorations a window manager added around a window already shown.
+QMargins decorationsOf(const QWidget* shown) {
+  if (shown == nullptr) return {};
+  const QRect outer = shown->frameGeometry();
+  const QRect inner = shown->geometry();
+  // Without a window manager the platform may tell a frame a pixel inside the window.
+  return {std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+          std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom())};
+}
+
+// The decorations the window will have: as the window manager added them to the opener,
+// else as the platform tells them for the window itself, else as they are around any other
+// window on the screen. None are known before the first window has been shown.
+QMargins decorationsFor(QWidget& window, const QWidget* opener) {
+  if (const QMargins known = decorationsOf(opener); !known.isNull()) return known;
+  window.winId();
+  if (const QWindow* handle = window.windowHandle(); handle != nullptr && !handle->frameMargins().isNull())
+    return handle->frameMargins();
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != &window && other->isVisible())
+      if (const QMargins known = decorationsOf(other); !known.isNull()) return known;
+  return {};
 }
 
 QScreen* screenFor(const QWidget& window, const QWidget* opener) {
@@ -58,7 +75,11 @@ void placeOverOpener(QWidget& window, QWidget* opener) {
   if (const QLayout* layout = window.layout(); layout != nullptr && layout->hasHeightForWidth())
     if (const int needed = layout->totalHeightForWidth(window.width()); needed > window.height())
       window.resize(window.width(), needed);
-  const QMargins decorations = decorationsOf(opener);
+  const QMargins decorations = decorationsFor(window, opener);
+  // Controls that cannot shrink into the screen scroll inside the window instead.
+  scrollContentIfTooLarge(window, screen->availableGeometry().marginsRemoved(decorations).size());
+  // Qt shows a window at least at its smallest size: it is placed at the size it will show.
+  window.resize(window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize()));
   const QRect outer = QRect(QPoint(), window.size()).marginsAdded(decorations);
   const QRect placed =
       placedOver(outer, opener != nullptr ? opener->frameGeometry() : QRect(),

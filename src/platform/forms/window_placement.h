@@ -1,6 +1,7 @@
 #pragma once
 // Where a window opens: centred over the window it was opened from, wholly on that
-// window's screen, and kept above it by the window manager. Left alone, a window manager
+// window's screen (its content scrolling inside it where its controls cannot shrink so
+// far), and kept above it by the window manager. Left alone, a window manager
 // puts a new top-level window wherever its own policy likes, often partly off the screen.
 #include <QRect>
 
@@ -14,8 +15,8 @@ namespace vordan::forms {
 QRect placedOver(const QRect& frame, const QRect& opener, const QRect& available);
 
 // Places the top-level `window`, about to be shown, over `opener` (nullptr: over the
-// screen) within the available area of the opener's screen, and makes the opener's window
-// its transient parent. A window inside another (a child window of the main frame) is left
+// screen) within the available area of the opener's screen, its content put in a scroll
+// area when it cannot shrink into it, and makes the opener's window its transient parent. A window inside another (a child window of the main frame) is left
 // where its container puts it.
 void placeOverOpener(QWidget& window, QWidget* opener);
 

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "platform/forms/qt_runtime.h"
 #include "platform/forms/window_placement.h"
@@ -68,6 +72,54 @@ TEST(WindowPlacement, AWrappedTextInALargeFontOpensWholeWithTheBoxesBelowIt) {
   QCoreApplication::processEvents();
   EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
   for (const QLineEdit* box : boxes) EXPECT_GE(box->height(), box->minimumSizeHint().height());
+}
+
+// A window whose controls cannot shrink into the screen: its content scrolls inside it, the
+// row of commands at its foot stays outside the scrolling part, and what was hidden, laid
+// over the rest or shown stays so.
+TEST(WindowPlacement, ContentTooLargeForTheScreenScrollsWithTheCommandsInView) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* grid = new QFrame;
+  grid->setMinimumSize(area.width() + 200, area.height() + 200);
+  layout->addWidget(grid);
+  auto* waiting = new QLabel(QStringLiteral("Attendere..."));
+  layout->addWidget(waiting);
+  waiting->hide();
+  // More commands than one row of the screen holds: they go on in further rows.
+  auto* commands = new QHBoxLayout;
+  std::vector<QPushButton*> buttons;
+  for (int i = 0; i < 12; ++i) {
+    buttons.push_back(new QPushButton(QStringLiteral("Comando numero %1").arg(i)));
+    commands->addWidget(buttons.back());
+  }
+  commands->addWidget(new QLabel(QStringLiteral(" Esci ")));
+  layout->addLayout(commands);
+  auto* overlay = new QLabel(QStringLiteral("sopra"), &window);  // laid over, in no layout
+  overlay->setGeometry(10, 20, 30, 40);
+
+  placeOverOpener(window, nullptr);
+  window.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(area.contains(window.frameGeometry()));
+  auto* scroll = window.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(grid));
+  EXPECT_TRUE(scroll->widget()->isAncestorOf(overlay));
+  EXPECT_EQ(overlay->geometry(), QRect(10, 20, 30, 40));
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_TRUE(waiting->isHidden());
+  for (const QPushButton* b : buttons) {
+    EXPECT_FALSE(scroll->isAncestorOf(b));
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(window.rect().contains(QRect(b->mapTo(&window, QPoint()), b->size())));
+  }
+  // Shown again, it is left as it is.
+  window.hide();
+  placeOverOpener(window, nullptr);
+  EXPECT_EQ(window.findChildren<QScrollArea*>().size(), 1);
 }
 
 class OpenedWindows : public ::testing::Test {
