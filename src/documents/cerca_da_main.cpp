@@ -90,7 +90,7 @@ class ModelloRegistro : public QAbstractTableModel {
   }
   QVariant data(const QModelIndex& indice, int ruolo) const override {
     if (ruolo != Qt::DisplayRole || !indice.isValid()) return {};
-    return forms::toQt(righe_[static_cast<std::size_t>(indice.row())].celle[static_cast<std::size_t>(indice.column())]);
+    return forms::toQt(righe_[static_cast<std::size_t>(indice.row())].cella(static_cast<std::size_t>(indice.column())));
   }
   QVariant headerData(int sezione, Qt::Orientation verso, int ruolo) const override {
     if (ruolo != Qt::DisplayRole || verso != Qt::Horizontal) return {};

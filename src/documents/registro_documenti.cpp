@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "core/conversioni.h"
@@ -29,12 +30,14 @@ bool colonnaDiRicerca(std::string_view colonna) {
   return false;
 }
 
-std::string testoCella(const Variant& valore, std::string_view campo) {
-  if (valore.isNull() || valore.isEmpty()) return {};
-  const ValutaCampo valuta = ValutaDelCampo(campo);
+// A cell's text appended to its row: amounts in their currency's format, a text as it is.
+void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta) {
+  if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
   if (valuta != ValutaCampo::Nessuna && valore.isNumber())
-    return text::Format(valore.number(), valuta == ValutaCampo::Euro ? "###,##0.00" : "###,###,###,##0");
-  return ConvertiInTesto(valore, "str");
+    return riga.aggiungiCella(
+        text::Format(valore.number(), valuta == ValutaCampo::Euro ? "###,##0.00" : "###,###,###,##0"));
+  if (valore.isString()) return riga.aggiungiCella(valore.asString());
+  riga.aggiungiCella(ConvertiInTesto(valore, "str"));
 }
 
 }  // namespace
@@ -175,6 +178,18 @@ std::string CodiceFiscaleDellaVoce(std::string_view voce) {
   return std::string(text::trimBlanks(pulita.substr(0, pulita.find(' '))));
 }
 
+std::string_view RigaRegistro::cella(std::size_t colonna) const {
+  if (colonna >= celle_) return {};
+  const std::size_t inizio = colonna == 0 ? 0 : fini_[colonna - 1];
+  return std::string_view(testi_).substr(inizio, fini_[colonna] - inizio);
+}
+
+void RigaRegistro::aggiungiCella(std::string_view testo) {
+  if (celle_ == fini_.size()) throw std::out_of_range("RigaRegistro: more cells than the grid's columns");
+  testi_.append(testo);
+  fini_[celle_++] = static_cast<std::uint32_t>(testi_.size());
+}
+
 const std::vector<ColonnaGriglia>& ColonneGriglia() {
   static const std::vector<ColonnaGriglia> colonne = {
       {"GrupOpe", "GrupOpe"},
@@ -198,6 +213,7 @@ const std::vector<ColonnaGriglia>& ColonneGriglia() {
       {"ImportoParziale", "ImportoParziale"},
       {"ImportoParzialeEuro", "ImportoParzialeEuro"},
   };
+  static_assert(kColonneGriglia == 20);
   return colonne;
 }
 
@@ -208,18 +224,20 @@ std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro
   for (const ColonnaGriglia& colonna : ColonneGriglia()) campi += std::string(", ") + colonna.campo;
   db::Statement righe = c.prepare("SELECT " + campi + istruzione.sql.substr(std::string("SELECT *").size()));
   righe.bindAll(istruzione.parametri);
+  std::vector<ValutaCampo> valute;  // each column's currency, worked out once
+  for (const ColonnaGriglia& colonna : ColonneGriglia()) valute.push_back(ValutaDelCampo(colonna.campo));
   std::vector<RigaRegistro> registro;
-  const auto& colonne = ColonneGriglia();
+  std::size_t lunghezza = 0;  // the last row's text: the next one is most often as long
   while (righe.step()) {
-    RigaRegistro riga;
+    RigaRegistro& riga = registro.emplace_back();
+    riga.riservaTesti(lunghezza + lunghezza / 4);
     riga.annualitaCif = ConvertiInTesto(righe.column(0), "str");
-    riga.celle.reserve(colonne.size());
-    for (std::size_t i = 0; i < colonne.size(); ++i)
-      riga.celle.push_back(testoCella(righe.column(static_cast<int>(i) + 1), colonne[i].campo));
-    riga.grupOpe = riga.celle[0];
-    riga.operatore = riga.celle[1];
-    riga.progrGiustificativo = riga.celle[2];
-    registro.push_back(std::move(riga));
+    for (std::size_t i = 0; i < valute.size(); ++i)
+      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute[i]);
+    riga.grupOpe = riga.cella(0);
+    riga.operatore = riga.cella(1);
+    riga.progrGiustificativo = riga.cella(2);
+    lunghezza = riga.lunghezzaTesti();
   }
   return registro;
 }

@@ -3,6 +3,9 @@
 // its partner filter or search, the type and partner lists, the type shown first, and the
 // rows of a view ready for the grid. The register's window calls these; tests call them
 // on a database of their own.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,21 +70,36 @@ extern const char* const kNessunPartner;
 // The tax code of a partner entry: the text before its first blank.
 std::string CodiceFiscaleDellaVoce(std::string_view voce);
 
-// One document of the register, with its key and the grid's texts.
-struct RigaRegistro {
-  std::string grupOpe;
-  std::string operatore;
-  std::string progrGiustificativo;
-  std::string annualitaCif;
-  std::vector<std::string> celle;  // the grid's columns, shown as the user reads them
-};
-
 // The grid's columns: field name and caption.
 struct ColonnaGriglia {
   const char* campo;
   const char* intestazione;
 };
+inline constexpr std::size_t kColonneGriglia = 20;
 const std::vector<ColonnaGriglia>& ColonneGriglia();
+
+// One document of the register, with its key and the grid's texts (the grid's columns,
+// shown as the user reads them). A row keeps its texts in one buffer: the register holds
+// tens of thousands of rows, and one string per cell made its opening mostly allocation.
+struct RigaRegistro {
+  std::string grupOpe;
+  std::string operatore;
+  std::string progrGiustificativo;
+  std::string annualitaCif;
+
+  std::string_view cella(std::size_t colonna) const;
+  std::size_t numeroCelle() const { return celle_; }
+  // Appends the text of the next column; a row holds at most kColonneGriglia.
+  void aggiungiCella(std::string_view testo);
+  // Room for `caratteri` of text, so that the cells appended after cost one allocation.
+  void riservaTesti(std::size_t caratteri) { testi_.reserve(caratteri); }
+  std::size_t lunghezzaTesti() const { return testi_.size(); }
+
+ private:
+  std::string testi_;
+  std::array<std::uint32_t, kColonneGriglia> fini_{};  // where each cell's text ends
+  std::size_t celle_ = 0;
+};
 
 // Which amount a field of the documents holds: none, lire or euro (ImportoTotale,
 // ImportoTotaleEuro, IVATot, AltriOneriEuro, ImportoParziale ...).

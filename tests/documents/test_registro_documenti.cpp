@@ -70,6 +70,29 @@ TEST_F(RegistroDocumenti, EachViewListsItsDocumentsInNumberOrder) {
     EXPECT_EQ(numeri(vista(caso.vista, caso.tipo)), caso.attesi) << static_cast<int>(caso.vista) << " " << caso.tipo;
 }
 
+// Every cell of a row as the grid shows it: texts whole (long ones too), nothing for Null,
+// amounts in their currency's format, dates as the user writes them, numbers as text.
+TEST_F(RegistroDocumenti, EachCellReadsAsTheUserSeesIt) {
+  c.execute(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+      " NumFattura, Descrizione, Data, Riferimento_CodFisc, Riferimento, ImponibileTotEuro, IVATot,"
+      " ImportoTotale, ImportoTotaleEuro, ImportoParzialeEuro) VALUES ('A', 7, '000001', '9999', 1, 'F/1',"
+      " 'Materiale didattico per il corso di saldatura', ?1, 'RSSMRA70A01V501U', NULL, 1234.5, 0,"
+      " 2323524, 1200, NULL)",
+      {Variant(*Date::fromParts(2010, 3, 15))});
+  const std::vector<RigaRegistro> righe = LeggiRegistro(c, vista(VistaRegistro::Tutti));
+  ASSERT_EQ(righe.size(), 1u);
+  const RigaRegistro& r = righe[0];
+  const std::array<std::string, kColonneGriglia> attese = {
+      "A", "7", "000001", "1", "F/1", "Materiale didattico per il corso di saldatura", "15/03/2010",
+      "RSSMRA70A01V501U", "", "", "0", "1.234,50", "0", "0,00", "0", "0,00", "2.323.524", "1.200,00", "0", ""};
+  ASSERT_EQ(r.numeroCelle(), attese.size());
+  for (std::size_t i = 0; i < attese.size(); ++i)
+    EXPECT_EQ(r.cella(i), attese[i]) << ColonneGriglia()[i].campo;
+  EXPECT_EQ(r.cella(attese.size()), "");  // past the last column: no text
+  EXPECT_EQ(r.grupOpe + r.operatore + r.progrGiustificativo + r.annualitaCif, "A70000019999");
+}
+
 TEST_F(RegistroDocumenti, PartnerFilterKeepsThatPartnersDocuments) {
   prova::inserisci(c, {.progr = "000001", .partner = "PRTNRA"});
   prova::inserisci(c, {.progr = "000002", .partner = "PRTNRB"});
