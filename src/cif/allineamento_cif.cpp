@@ -346,7 +346,7 @@ bool VerificaPratichePrecGestione(FinestraRichiesta& f) {
     auto lettura = connessione().prepare(
         "SELECT DISTINCT ConvenzioneSceltaCIFAnnualita.NumPratica,"
         " ConvenzioneSceltaCIFAnnualita.ForfaitCIF" +
-        std::string(GiunzionePratiche));
+        std::string(GiunzionePratiche) + " ORDER BY ConvenzioneSceltaCIFAnnualita.NumPratica");
     lettura.bind(1, LeggiSceltaForfaitOperatore());
     while (lettura.step())
       righe.push_back({ConvertiInTesto(lettura.column(0), "str"),

@@ -33,7 +33,8 @@ constexpr std::string_view SelezionePraticheSceltaNonValida =
     " ON Corsi.NumPratica = ConvenzioneSceltaCIFAnnualita.NumPratica"
     " WHERE ConvenzioneSceltaCIFAnnualita.ForfaitCIF NOT IN ('S', 'N')"
     " OR ConvenzioneSceltaCIFAnnualita.ForfaitCIF IS NULL"
-    " OR ConvenzioneSceltaCIFAnnualita.ForfaitCIF = ''";
+    " OR ConvenzioneSceltaCIFAnnualita.ForfaitCIF = ''"
+    " ORDER BY Corsi.NumPratica";
 
 struct SceltaPratica {
   std::string numPratica;
@@ -43,7 +44,7 @@ struct SceltaPratica {
 std::vector<SceltaPratica> scelteDellePratiche() {
   std::vector<SceltaPratica> scelte;
   auto lettura = connessione().prepare(
-      "SELECT NumPratica, ForfaitCIF FROM ConvenzioneSceltaCIFAnnualita");
+      "SELECT NumPratica, ForfaitCIF FROM ConvenzioneSceltaCIFAnnualita ORDER BY NumPratica");
   while (lettura.step())
     scelte.push_back({ConvertiInTesto(lettura.column(0), "str"),
                       ConvertiInTesto(lettura.column(1), "str")});
@@ -171,7 +172,8 @@ std::string ElencaPraticheSenzaScelta() {
   try {
     {
       auto senzaScelta = connessione().prepare(
-          "SELECT DISTINCT Corsi.NumPratica" + std::string(CondizionePraticheSenzaScelta));
+          "SELECT DISTINCT Corsi.NumPratica" + std::string(CondizionePraticheSenzaScelta) +
+          " ORDER BY Corsi.NumPratica");
       while (senzaScelta.step())
         testo += ConvertiInTesto(senzaScelta.column(0), "str") + std::string(CrLf);
     }

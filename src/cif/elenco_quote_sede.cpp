@@ -44,7 +44,7 @@ std::vector<std::string> VociCIFDirettiva(db::Connection& conn, long codDiret,
       " FROM VociSpesaDirettiva INNER JOIN VociSpesa"
       " ON VociSpesaDirettiva.CodVoceSpesa = VociSpesa.CodVoceSpesa"
       " WHERE VociSpesaDirettiva.CodDocumento = ?1 AND VociSpesaDirettiva.AnnoGestione = ?2"
-      " AND CostoIndirettoFunzionamento = 'S'",
+      " AND CostoIndirettoFunzionamento = 'S' ORDER BY VociSpesa.CodVoceSpesa",
       {codDiret, annGest});
 }
 

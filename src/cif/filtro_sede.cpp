@@ -136,7 +136,7 @@ CondizioneFiltro CondizioneDaCriteri(const CriteriFiltro& criteri) {
 }
 
 std::vector<std::string> ElencoTipiGiustificativo(db::Connection& connessione) {
-  return elencoConVuota(connessione, "SELECT CodTipo, Descr FROM TipoGiustif");
+  return elencoConVuota(connessione, "SELECT CodTipo, Descr FROM TipoGiustif ORDER BY CodTipo");
 }
 
 std::vector<std::string> ElencoVociCIF(db::Connection& connessione) {
@@ -146,7 +146,8 @@ std::vector<std::string> ElencoVociCIF(db::Connection& connessione) {
       " FROM VociSpesaDirettiva INNER JOIN VociSpesa"
       " ON VociSpesaDirettiva.CodVoceSpesa = VociSpesa.CodVoceSpesa"
       " WHERE VociSpesaDirettiva.CostoIndirettoFunzionamento = 'S'"
-      " GROUP BY VociSpesaDirettiva.CodVoceSpesa, VociSpesa.Descrizione");
+      " GROUP BY VociSpesaDirettiva.CodVoceSpesa, VociSpesa.Descrizione"
+      " ORDER BY VociSpesaDirettiva.CodVoceSpesa, VociSpesa.Descrizione");
 }
 
 std::vector<std::string> ElencoSottoVociCIF(db::Connection& connessione) {
@@ -161,7 +162,9 @@ std::vector<std::string> ElencoSottoVociCIF(db::Connection& connessione) {
       " WHERE VociSpesaDirettiva.CostoIndirettoFunzionamento = 'S'"
       " GROUP BY VociSpesaDirettiva.CodVoceSpesa, VociSpesa.Descrizione,"
       " SottoVociSpesa.CodSottoVoceSpesa, SottoVociSpesa.Descrizione,"
-      " VociSpesaDirettiva.CostoIndirettoFunzionamento");
+      " VociSpesaDirettiva.CostoIndirettoFunzionamento"
+      " ORDER BY VociSpesaDirettiva.CodVoceSpesa, VociSpesa.Descrizione,"
+      " SottoVociSpesa.CodSottoVoceSpesa, SottoVociSpesa.Descrizione");
 }
 
 }  // namespace vordan::cif

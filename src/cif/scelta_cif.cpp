@@ -49,7 +49,9 @@ std::string LeggiSceltaForfaitPratica(const std::string& NumPratica, int CodDire
 }
 
 std::string LeggiSceltaForfaitOperatore() {
-  return ConvertiInTesto(connessione().scalar("SELECT ForfaitCIF FROM Operatore LIMIT 1"), "str");
+  return ConvertiInTesto(
+      connessione().scalar("SELECT ForfaitCIF FROM Operatore ORDER BY GrupOpe, Operatore LIMIT 1"),
+      "str");
 }
 
 bool EsistonoPraticheObbligoScelta() {

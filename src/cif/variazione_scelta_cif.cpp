@@ -379,8 +379,8 @@ bool VerificaSceltaInCentrale(const RichiesteSceltaCif& richieste) {
     std::string pratica;
     std::string scelta;
     {
-      auto lettura =
-          connessione().prepare("SELECT NumPratica, ForfaitCIF FROM VariazioneSceltaCIFAnnualita");
+      auto lettura = connessione().prepare(
+          "SELECT NumPratica, ForfaitCIF FROM VariazioneSceltaCIFAnnualita ORDER BY NumPratica");
       if (!lettura.step()) return false;
       if (lettura.column(0).isNull() || lettura.column(1).isNull()) return false;
       pratica = ConvertiInTesto(lettura.column(0), "str");

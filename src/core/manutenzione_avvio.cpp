@@ -30,13 +30,16 @@ constexpr std::string_view SqlSegnaRapportiVuoti =
 constexpr std::string_view SqlPraticheSenzaPercorso =
     "SELECT CodDiret, AnnGest, NumPratica FROM Corsi WHERE CodPercorso IS NULL AND "
     "IdAttivita NOT IN (SELECT IdAttivita FROM GiustifCorsi WHERE TXconR1 <> 0) AND "
-    "AnnGest > '2007' GROUP BY CodDiret, AnnGest, NumPratica";
+    "AnnGest > '2007' GROUP BY CodDiret, AnnGest, NumPratica"
+    " ORDER BY CodDiret, AnnGest, NumPratica";
 
 constexpr std::string_view SqlPraticheCorsi =
-    "SELECT CodDiret, AnnGest, NumPratica FROM Corsi GROUP BY CodDiret, AnnGest, NumPratica";
+    "SELECT CodDiret, AnnGest, NumPratica FROM Corsi GROUP BY CodDiret, AnnGest, NumPratica"
+    " ORDER BY CodDiret, AnnGest, NumPratica";
 
 constexpr std::string_view SqlDirettiveSenzaTipoPor =
-    "SELECT CodDiret, AnnGest FROM Corsi WHERE TipoPOR IS NULL GROUP BY CodDiret, AnnGest";
+    "SELECT CodDiret, AnnGest FROM Corsi WHERE TipoPOR IS NULL GROUP BY CodDiret, AnnGest"
+    " ORDER BY CodDiret, AnnGest";
 
 constexpr int TipoPorNuovo = 4;
 constexpr int TipoPorAltro = 0;

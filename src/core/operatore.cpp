@@ -20,7 +20,8 @@ enum class Esito { Trovato, TabellaVuota, SenzaInstallazione };
 
 // The first operator into the working state, and whether it can be used.
 Esito caricaPrimoOperatore(StatoGlobale& s) {
-  auto operatori = connessione().prepare("SELECT GrupOpe, Operatore, Denominazione FROM Operatore");
+  auto operatori = connessione().prepare(
+      "SELECT GrupOpe, Operatore, Denominazione FROM Operatore ORDER BY GrupOpe, Operatore");
   if (!operatori.step()) return Esito::TabellaVuota;
   s.gGrupOpe = ConvertiInTesto(operatori.column(0), "str");
   s.gOperatore = ConvertiInTesto(operatori.column(1), "str");

@@ -14,7 +14,8 @@ void LeggiRegimeContabile(db::Connection& connessione) {
   StatoGlobale& s = stato();
   try {
     db::Recordset operatore;
-    operatore.open(connessione, "SELECT RegimeContabile, ForfaitCIF FROM Operatore");
+    operatore.open(connessione,
+                   "SELECT RegimeContabile, ForfaitCIF FROM Operatore ORDER BY GrupOpe, Operatore");
     s.gRegimeContabile.clear();
     if (!operatore.eof()) {
       s.gRegimeContabile = ConvertiInTesto(operatore.field("RegimeContabile"), "str");

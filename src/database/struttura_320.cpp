@@ -84,7 +84,8 @@ void annualitaQuote(db::Connection& connessione) {
 }
 
 bool operatorePresente(db::Connection& connessione) {
-  const Variant codice = connessione.scalar("SELECT Operatore FROM Operatore");
+  const Variant codice =
+      connessione.scalar("SELECT Operatore FROM Operatore ORDER BY GrupOpe, Operatore");
   return !ConvertiInTesto(codice, "str").empty();
 }
 

@@ -49,7 +49,7 @@ std::optional<FatturaRiferimento> LeggiFatturaRiferimento(db::Connection& connes
   auto domanda = connessione.prepare(
       "SELECT NumFattura, Data, ImportoTotaleEuro, Riferimento_CodFisc,"
       " CostoIndirettoFunzionamento FROM ElencoGiustif "
-      "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 LIMIT 1");
+      "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 ORDER BY rowid LIMIT 1");
   domanda.bindAll({Variant(grupOpe), Variant(operatore), Variant(chiave)});
   if (!domanda.step()) return std::nullopt;
   FatturaRiferimento fattura;
@@ -74,7 +74,7 @@ std::optional<std::string> CercaChiaveFatturaRif(db::Connection& connessione,
   const Variant chiave = connessione.scalar(
       "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2 "
       "AND TipoGiustif = 1 AND NumFattura = ?3 AND date(Data) = ?4 "
-      "AND Riferimento_CodFisc = ?5 LIMIT 1",
+      "AND Riferimento_CodFisc = ?5 ORDER BY rowid LIMIT 1",
       {Variant(grupOpe), Variant(operatore), Variant(numero), Variant(*giorno),
        Variant(codFiscale)});
   if (chiave.isNull()) return std::nullopt;
@@ -106,7 +106,7 @@ std::string LeggiCostoIndirettoGiustif(db::Connection& connessione, const std::s
   return ConvertiInTesto(
       connessione.scalar("SELECT CostoIndirettoFunzionamento FROM ElencoGiustif "
                          "WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo = ?3 "
-                         "LIMIT 1",
+                         "ORDER BY rowid LIMIT 1",
                          {Variant(grupOpe), Variant(operatore), Variant(chiave)}),
       "str");
 }

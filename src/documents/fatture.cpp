@@ -60,7 +60,7 @@ long numeroOperatore(const std::string& operatore) {
 std::vector<std::string> vociModPag(db::Connection& c) {
   std::vector<std::string> voci;
   db::Recordset rs;
-  rs.open(c, "SELECT * FROM ModPag");
+  rs.open(c, "SELECT * FROM ModPag ORDER BY CodPag");
   for (; !rs.eof(); rs.moveNext())
     voci.push_back(CStr(rs.field("CodPag")) + " - " + ConvertiInTesto(rs.field("DesPagVideo"), "str"));
   return voci;

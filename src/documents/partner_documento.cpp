@@ -97,7 +97,8 @@ std::vector<AttivitaPartner> CaricaAttivitaPartner(db::Connection& connessione,
 
 std::vector<Partner> PartnerDellAttivita(db::Connection& connessione, long idAttivita) {
   auto domanda = connessione.prepare(
-      "SELECT CodFiscale, Denominazione FROM CorsiPartner WHERE IdAttivita = ?1");
+      "SELECT CodFiscale, Denominazione FROM CorsiPartner WHERE IdAttivita = ?1"
+      " ORDER BY CodFiscale");
   domanda.bindAll({Variant(idAttivita)});
   std::vector<Partner> elenco;
   while (domanda.step()) {

@@ -56,7 +56,7 @@ long argomentoAiutoCerca(std::string_view chiamante) {
 
 std::vector<std::string> vociTipoGiustif(db::Connection& connessione) {
   db::Recordset tipi;
-  tipi.open(connessione, "SELECT CodTipo, Descr FROM TipoGiustif");
+  tipi.open(connessione, "SELECT CodTipo, Descr FROM TipoGiustif ORDER BY CodTipo");
   std::vector<std::string> voci;
   for (; !tipi.eof(); tipi.moveNext())
     voci.push_back(testoCampo(tipi.field("CodTipo")) + " - " + testoCampo(tipi.field("Descr")));

@@ -17,7 +17,7 @@ std::string CalcolaProssimoProgressivo(db::Connection& c) {
 bool LeggiDatiGiustificativo(db::Connection& c, const std::array<std::string, 51>& campi) {
   db::Statement documento = c.prepare(
       "SELECT TipoGiustif, NumFattura, Descrizione, Data, Riferimento, Riferimento_CodFisc"
-      " FROM ElencoGiustif WHERE ProgrGiustificativo = ?");
+      " FROM ElencoGiustif WHERE ProgrGiustificativo = ? ORDER BY rowid LIMIT 1");
   documento.bindAll({campi[0]});
   if (!documento.step()) return false;
   for (int i = 0; i < 6; ++i) {

@@ -92,14 +92,15 @@ void scriviCodiciCUP(db::Connection& connessione, const std::vector<RecordLetto>
   transazione.commit();
 }
 
-// The row the choice is kept in: the first that a reading of the whole table gives.
+// The row the choice is kept in: the first operator by key.
 struct RigaOperatore {
   Variant gruppo, operatore;
   std::string scelta;  // Null reads as ""
 };
 
 RigaOperatore primaRigaOperatore(db::Connection& connessione) {
-  auto lettura = connessione.prepare("SELECT GrupOpe, Operatore, ForfaitCIF FROM Operatore");
+  auto lettura = connessione.prepare(
+      "SELECT GrupOpe, Operatore, ForfaitCIF FROM Operatore ORDER BY GrupOpe, Operatore");
   if (!lettura.step()) throw db::makeError(db::errors::NoCurrentRecord);
   return {lettura.column(0), lettura.column(1), ConvertiInTesto(lettura.column(2), "str")};
 }

@@ -13,12 +13,12 @@ bool esisteRiga(db::Connection& connessione, std::string_view sql,
   return !connessione.scalar(sql, parametri).isNull();
 }
 
-// One column of the first row carrying the document number, Null and no row as "".
+// One column of the first row written carrying the document number, Null and no row as "".
 std::string partnerDelDocumento(db::Connection& connessione, std::string_view colonna,
                                 const std::string& progrGiustificativo) {
   const Variant valore = connessione.scalar(
       "SELECT " + std::string(colonna) +
-          " FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 LIMIT 1",
+          " FROM ElencoGiustif WHERE ProgrGiustificativo = ?1 ORDER BY rowid LIMIT 1",
       {Variant(progrGiustificativo)});
   return ConvertiInTesto(valore, "str");
 }
@@ -30,7 +30,7 @@ std::string partnerDelDocumentoOperatore(db::Connection& connessione, std::strin
   const Variant valore = connessione.scalar(
       "SELECT " + std::string(colonna) +
           " FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
-          " AND ProgrGiustificativo = ?3 LIMIT 1",
+          " AND ProgrGiustificativo = ?3 ORDER BY rowid LIMIT 1",
       {Variant(grupOpe), Variant(operatore), Variant(progrGiustificativo)});
   return ConvertiInTesto(valore, "str");
 }

@@ -42,12 +42,13 @@ void leggiSelezioneSalvata(const cFileINI& ini, StatoGlobale& s, CodDiretVuoto v
   s.gNumPratica = ini.Leggi("NumPratica", "");
 }
 
-// The key of the row at which a reading of the whole of Corsi ends; none when it is empty.
+// The key of the last activity by its number; none when Corsi is empty.
 // Every value is checked before anything is written, so a Null never leaves half a key
 // in the settings file.
 std::optional<CampiChiavePratica> chiaveUltimaAttivita(db::Connection& connessione) {
-  auto lettura =
-      connessione.prepare("SELECT GrupOpe, Operatore, CodDiret, AnnGest, NumPratica FROM Corsi");
+  auto lettura = connessione.prepare(
+      "SELECT GrupOpe, Operatore, CodDiret, AnnGest, NumPratica FROM Corsi"
+      " ORDER BY IdAttivita DESC LIMIT 1");
   std::optional<std::array<Variant, kChiavi.size()>> ultima;
   while (lettura.step()) {
     ultima.emplace();

@@ -110,7 +110,7 @@ bool controlla(ContestoImport& ctx, db::Connection& c, const std::string& percor
   } else {
     bool trovata = false;
     {
-      auto pratiche = c.prepare("SELECT DISTINCT NumPratica FROM Corsi");
+      auto pratiche = c.prepare("SELECT DISTINCT NumPratica FROM Corsi ORDER BY NumPratica");
       while (pratiche.step()) {
         const Variant numero = pratiche.column(0);
         if (numero.isNull()) continue;

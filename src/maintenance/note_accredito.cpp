@@ -25,10 +25,11 @@ std::string rigaElenco(std::string etichetta, const std::string& valore) {
   return etichetta + " - " + valore + "\r\n";
 }
 
-// The list of the anomalous notes, in the order read; empty when there is none.
+// The list of the anomalous notes, by the documents' key; empty when there is none.
 std::string elencoNoteAnomale(db::Connection& connessione) {
   db::Recordset note;
-  note.open(connessione, std::string("SELECT *") + CondizioneAnomalia);
+  note.open(connessione, std::string("SELECT *") + CondizioneAnomalia +
+                             " ORDER BY GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif");
   if (note.eof()) return {};
   std::string testo = "Elenco delle note di accredito mancanti di fattura di riferimento.\r\n\r\n";
   for (; !note.eof(); note.moveNext()) {

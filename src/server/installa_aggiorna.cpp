@@ -135,7 +135,7 @@ std::vector<ChiaveOperatore> operatoriSenzaInstallazione(db::Connection& conness
   auto righe = connessione.prepare(
       "SELECT A.GrupOpe, A.Operatore From Operatore A Where "
       "Not Exists (Select 1 From Installazione B Where "
-      "A.GrupOpe=B.GrupOpe And A.Operatore = B.Operatore)");
+      "A.GrupOpe=B.GrupOpe And A.Operatore = B.Operatore) ORDER BY A.GrupOpe, A.Operatore");
   std::vector<ChiaveOperatore> operatori;
   while (righe.step())
     operatori.emplace_back(ConvertiInTesto(righe.column(0), "str"),
@@ -190,7 +190,7 @@ std::string ChiediRegimeContabile() {
 
 bool OperatorePresente(db::Connection& connessione) {
   db::Recordset operatori;
-  operatori.open(connessione, "Select Operatore from Operatore");
+  operatori.open(connessione, "Select Operatore from Operatore ORDER BY GrupOpe, Operatore");
   const std::string codice = ConvertiInTesto(operatori.field("Operatore"), "str");
   operatori.close();
   return !codice.empty();

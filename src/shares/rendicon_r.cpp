@@ -95,7 +95,7 @@ void RendiconR::caricaVoci() {
         "SELECT VociSpesa.CodVoceSpesa, VociSpesa.Descrizione FROM VociSpesaDirettiva "
         "INNER JOIN VociSpesa ON VociSpesaDirettiva.CodVoceSpesa = VociSpesa.CodVoceSpesa "
         "WHERE VociSpesaDirettiva.CodDocumento = ?1 AND VociSpesaDirettiva.AnnoGestione = ?2 "
-        "AND VociSpesaDirettiva.CostoIndirettoFunzionamento = 'N'");
+        "AND VociSpesaDirettiva.CostoIndirettoFunzionamento = 'N' ORDER BY VociSpesa.CodVoceSpesa");
     st.bindAll({s.gCodDiret, s.gAnnGest});
     while (st.step())
       CmbVocediSpesa->addItem(forms::toQt(CStr(st.column(0)) + " - " + CStr(st.column(1))));

@@ -194,7 +194,7 @@ void Rendicon::CaricaComboVoci() {
       "SELECT VociSpesa.CodVoceSpesa, VociSpesa.Descrizione FROM VociSpesaDirettiva "
       "INNER JOIN VociSpesa ON VociSpesaDirettiva.CodVoceSpesa = VociSpesa.CodVoceSpesa "
       "WHERE VociSpesaDirettiva.CodDocumento = ?1 AND VociSpesaDirettiva.AnnoGestione = ?2 "
-      "AND CostoIndirettoFunzionamento = ?3");
+      "AND CostoIndirettoFunzionamento = ?3 ORDER BY VociSpesa.CodVoceSpesa");
   st.bindAll({s.gCodDiret, s.gAnnGest, cif ? "S" : "N"});
   std::vector<std::string> voci;
   while (st.step()) voci.push_back(TestoOVuoto(st.column(0)) + " - " + TestoOVuoto(st.column(1)));

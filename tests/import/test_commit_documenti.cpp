@@ -346,7 +346,8 @@ TEST_F(CommitDocumenti, RiferimentoConProgressivo) {
   file();
   import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
   EXPECT_EQ(documenti("ProgrGiustificativo, Riferimento, CostoIndirettoFunzionamento"), attesi);
-  EXPECT_EQ(righe("SELECT group_concat(ProgrGiustificativo_VD, ' ') FROM ElencoGiustif_PROVVI"),
+  EXPECT_EQ(righe("SELECT group_concat(ProgrGiustificativo_VD, ' ')"
+                  " FROM (SELECT ProgrGiustificativo_VD FROM ElencoGiustif_PROVVI ORDER BY NUM_RIGA)"),
             (Righe{{"000001 000002 000003 000004 000005"}}));
 }
 

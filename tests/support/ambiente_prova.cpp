@@ -7,7 +7,12 @@
 //     never reach the user's configuration nor another process's;
 //   - Qt's run-time folder (XDG_RUNTIME_DIR) is there as well;
 //   - the offscreen Qt platform is the default, so a test executable also starts (and
-//     lists its cases) where there is no display.
+//     lists its cases) where there is no display;
+//   - every database connection the process opens (the program's own included) reads the
+//     rows of a query that names no order backwards (VORDAN_ORDINE_INVERSO, see
+//     platform/db/unordered_rows.h), so code that takes rows in an order its query does
+//     not ask for fails its tests instead of holding by chance of the engine's plan.
+//     Set to 0 outside, it stays off.
 // The folder and all in it are removed when the process ends normally.
 #include <unistd.h>
 
@@ -25,6 +30,7 @@ class AmbienteProcesso {
  public:
   AmbienteProcesso() : proprietario_(::getpid()) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("VORDAN_ORDINE_INVERSO", "1", 0);
     std::string modello = (fs::temp_directory_path() / "vordan-processo-XXXXXX").string();
     if (!::mkdtemp(modello.data())) throw std::runtime_error("mkdtemp failed: " + modello);
     cartella_ = modello;

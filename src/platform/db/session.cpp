@@ -5,6 +5,7 @@
 
 #include "platform/db/derived_key.h"
 #include "platform/db/engine_error.h"
+#include "platform/db/unordered_rows.h"
 
 namespace vordan::db::detail {
 
@@ -72,6 +73,7 @@ sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, 
     }
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
     execSql(db, "PRAGMA journal_mode=DELETE");
+    if (unorderedRowsReversed()) execSql(db, "PRAGMA reverse_unordered_selects=1");
   } catch (...) {
     sqlite3_close_v2(db);
     throw;

@@ -161,7 +161,7 @@ TEST(Connection, TransactionsNestAsSavepoints) {
     outer.commit();
   }
   EXPECT_EQ(f.db.transactionDepth(), 0);
-  EXPECT_EQ(f.db.scalar("SELECT group_concat(x) FROM T").asString(), "1,3");
+  EXPECT_EQ(f.db.scalar("SELECT group_concat(x) FROM (SELECT x FROM T ORDER BY x)").asString(), "1,3");
   try {
     Transaction unit(f.db);
     f.db.execute("INSERT INTO T VALUES (4)");
@@ -170,6 +170,22 @@ TEST(Connection, TransactionsNestAsSavepoints) {
   }
   EXPECT_EQ(f.db.scalar("SELECT count(*) FROM T").asInteger(), 2);
   EXPECT_EQ(errorNumber([&] { f.db.commitTransaction(); }), errors::IllegalOperation);
+}
+
+// Every connection a test process opens reads the rows of a query that names no order
+// backwards, so code that leans on the engine's plan order fails its tests; a query that
+// names its order reads as it asks.
+TEST(Connection, RowsOfNoNamedOrderComeBackwardsInTests) {
+  DbFixture f;
+  f.db.execute("CREATE TABLE T (x INT); INSERT INTO T VALUES (1), (2), (3);");
+  const auto rows = [&](std::string_view sql) {
+    std::string seen;
+    Statement statement = f.db.prepare(sql);
+    while (statement.step()) seen += std::to_string(statement.column(0).asInteger());
+    return seen;
+  };
+  EXPECT_EQ(rows("SELECT x FROM T"), "321");
+  EXPECT_EQ(rows("SELECT x FROM T ORDER BY rowid"), "123");
 }
 
 TEST(Connection, AClosedConnectionRefusesWork) {

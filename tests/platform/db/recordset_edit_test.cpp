@@ -116,7 +116,8 @@ TEST_F(RecordsetEditing, TheRowIdFindsARowOfATableWithoutKey) {
   rs.moveNext();
   rs.setField("Esito", "secondo");
   rs.update();
-  EXPECT_EQ(f.db.scalar("SELECT group_concat(coalesce(Esito, '-'), ',') FROM Appoggio").asString(),
+  EXPECT_EQ(f.db.scalar("SELECT group_concat(coalesce(Esito, '-'), ',') FROM (SELECT Esito FROM Appoggio ORDER BY rowid)")
+                .asString(),
             "primo,secondo,-");
   rs.moveNext();
   Connection other;

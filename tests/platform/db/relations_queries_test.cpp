@@ -112,7 +112,8 @@ TEST(StoredQueries, QueriesAreViewsWithTheColumnNamesTheirReadersUse) {
   const QueryDef query{"QryTipoGiustificativi",
                        {"Progr", "TipoGiustif.Descr", "ElencoGiustif.Descr"},
                        "SELECT ElencoGiustif.Progr, TipoGiustif.Descr, ElencoGiustif.Descr FROM ElencoGiustif"
-                       " LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = ElencoGiustif.TipoGiustif;  "};
+                       " LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = ElencoGiustif.TipoGiustif"
+                       " ORDER BY ElencoGiustif.Progr;  "};
   createQuery(f.db, query);
   EXPECT_EQ(errorNumber([&] { createQuery(f.db, query); }), errors::ObjectExists);
   EXPECT_TRUE(queryExists(f.db, "qrytipogiustificativi"));
