@@ -417,7 +417,7 @@ class EsitiRegistroTest : public testing::ConBaseDati {
     finestra = std::make_unique<CercaDaMain>(connessione());
     finestra->load();
     finestra->runActivate();
-    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+    vordan::prova::cliccaNascosto(*finestra, "cmdScaricaAmmissibili");
   }
   // Another workstation opens the database shared, as a CLIENT does, in a process of its
   // own, and lets it go. The process inherits this one's lock, which is the same lock: its
@@ -470,7 +470,7 @@ TEST_F(EsitiRegistroTest, TheControlsAreHiddenAndARefusalComesBeforeAnyRequest) 
     std::optional<db::Connection> altra;
     if (c.altraPostazione) altra.emplace().open(connessione().path(), PasswordBaseDati, db::Mode::Shared);
 
-    vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+    vordan::prova::cliccaNascosto(*finestra, "cmdScaricaAmmissibili");
 
     EXPECT_EQ(titoli(), c.titoli);
     EXPECT_TRUE(finestra->control<QRadioButton>("optNONammessiPratica")->isChecked());
@@ -489,7 +489,7 @@ TEST_F(EsitiRegistroTest, AFailureOfTheViewSwitchEndsTheCommandWithItsMessage) {
   // The database gone from under the register: the reload of the non-admissible view fails.
   connessione().close();
 
-  vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+  vordan::prova::cliccaNascosto(*finestra, "cmdScaricaAmmissibili");
 
   EXPECT_EQ(titoli(), std::vector<std::string>{"Operazione non ultimata"});
   EXPECT_EQ(rt.messages[0].icon, Icon::Information);
@@ -506,7 +506,7 @@ TEST_F(EsitiRegistroTest, ALoadTellsTheChangedCountAndListsTheDossiersNonAdmissi
   risposta = "GiustificativiControllati.tx1\r\n" + riga("000001", "S") +
              "\r\n#000003#,#1#,#F3#,#Noleggio proiettore \"aula 2\"#,#15/03/2010#,#Audiovisivi Pratovel#,"
              "#09876543210#,##,##,##,##,#N#,#Importo oltre il massimale: è ammesso solo il 50%#\r\nEOF";
-  vordan::prova::clicca(*finestra, "cmdScaricaAmmissibili");
+  vordan::prova::cliccaNascosto(*finestra, "cmdScaricaAmmissibili");
 
   ASSERT_NE(controllo, nullptr);
   EXPECT_EQ(controllo->indirizzi, std::vector<std::string>{"http://srv.example.it/fp/TM5800/ponte.jsp"});
@@ -605,7 +605,7 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
   const std::string nome = NomeEsportazione;
   const std::filesystem::path percorso = cartella / nome;
 
-  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
   EXPECT_EQ(titoli(), std::vector<std::string>{forms::defaultTitle()});
   EXPECT_EQ(rt.messages[0].text, "Selezionare una delle due opzioni relative ai NON-ammissibili");
 
@@ -613,7 +613,7 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
   rt.clearRecord();
   finestra->control<QRadioButton>("optNONammessiPratica")->click();
   std::filesystem::create_directory(cartella / "reports");
-  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
   EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", forms::defaultTitle()}));
   const std::string modelli = (cartella / "reports").string() + "/";
   EXPECT_EQ(rt.messages[1].text,
@@ -626,12 +626,12 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
 
   rt.clearRecord();
   rt.queueAnswer(forms::Answer::No);
-  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
   EXPECT_EQ(titoli(), std::vector<std::string>{"Conferma estrazione su file XLS"});
   EXPECT_FALSE(std::filesystem::exists(percorso));
 
   rt.clearRecord();
-  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
   EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", "Elaborazione conclusa"}));
   EXPECT_EQ(rt.messages[1].text, "All'interno della cartella \r\n" + stato().gCartellaProgramma +
                                      "\r\nè stato creato il file \r\n" + nome +
@@ -645,7 +645,7 @@ TEST_F(EsitiRegistroTest, TheExportAsksWritesTheWorkbookAndOpensIt) {
   const auto dimensione = std::filesystem::file_size(percorso);
   rt.queueAnswer(forms::Answer::Yes);
   rt.queueAnswer(forms::Answer::No);
-  vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+  vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
   EXPECT_EQ(titoli(), (std::vector<std::string>{"Conferma estrazione su file XLS", "Conferma esportazione?"}));
   EXPECT_EQ(rt.messages[1].text, "E' stata rilevata la presenza di una precedente elaborazione.\r\nConfermando "
                                  "l'elaborazione il precedente file " +
@@ -691,7 +691,7 @@ TEST_F(EsitiRegistroTest, UnderDebugAFailedExportCanBeWrittenAgainOrGivenUp) {
     rt.queueAnswer(forms::Answer::Yes);  // the export
     rt.queueAnswer(forms::Answer::Yes);  // over the earlier "file"
     stato().gRigaComando = caso.debug ? "DEBUG" : "";
-    vordan::prova::clicca(*finestra, "cmdEsportaXLS");
+    vordan::prova::cliccaNascosto(*finestra, "cmdEsportaXLS");
     stato().gRigaComando.clear();
     rt.onMessage = nullptr;
 

@@ -337,7 +337,9 @@ TEST_F(ComandiSvuotamento, TheWindowBuildsTheDeletionListAndEmptiesTheChosenDoss
     // Nothing listed yet: the commands that need a choice say so.
     prova::clicca(f, "CmdCanc");
     prova::clicca(f, "CmdElimina");
+    prova::scegliScheda(f, "SSTab1", 1);
     prova::clicca(f, "CmdEliminaAnnualita");
+    prova::scegliScheda(f, "SSTab1", 0);
     EXPECT_EQ(testi(), (std::vector<std::string>{"Selezionare almeno una pratica prima di premere il tasto.",
                                                  "Selezionare almeno un' annualità prima di premere il tasto."}));
     EXPECT_EQ(rt.messages[0].icon, Icon::Information);
@@ -370,11 +372,13 @@ TEST_F(ComandiSvuotamento, TheWindowBuildsTheDeletionListAndEmptiesTheChosenDoss
     EXPECT_EQ(testi(), std::vector<std::string>{"Selezionare almeno una pratica prima di premere il tasto."});
 
     // The year list is read again after its command.
+    prova::scegliScheda(f, "SSTab1", 1);
     anni->item(0)->setSelected(true);
     prova::clicca(f, "CmdEliminaAnnualita");
     ASSERT_EQ(anni->count(), 1);
     EXPECT_EQ(anni->item(0)->data(Qt::UserRole).toLongLong(), 2006);
 
+    prova::scegliScheda(f, "SSTab1", 2);
     prova::clicca(f, "CmdSvuotaDB");
     EXPECT_EQ(pratiche->rowCount(), 0);
     EXPECT_EQ(anni->count(), 1);  // until the window opens again
@@ -393,12 +397,13 @@ TEST_F(ComandiSvuotamento, TheWindowBuildsTheDeletionListAndEmptiesTheChosenDoss
 TEST_F(ComandiSvuotamento, AReadAfterACommandIsToldUnderTheCommandsName) {
   struct Caso {
     const char* comando;
+    int scheda;          // the page of the window that holds it
     const char* guasto;  // run once the command has told its success
     const char* messaggio;
   };
   const Caso casi[] = {
-      {"CmdElimina", "DROP VIEW QryRiepilogo", "Errore in Form.FrmSvuotaDB::CmdElimina_Click :"},
-      {"CmdEliminaAnnualita", "ALTER TABLE RegimeContabile RENAME TO RegimeAltrove",
+      {"CmdElimina", 0, "DROP VIEW QryRiepilogo", "Errore in Form.FrmSvuotaDB::CmdElimina_Click :"},
+      {"CmdEliminaAnnualita", 1, "ALTER TABLE RegimeContabile RENAME TO RegimeAltrove",
        "Errore in Form.FrmSvuotaDB::CmdEliminaAnnualita_Click :"},
   };
   for (const Caso& caso : casi) {
@@ -412,6 +417,7 @@ TEST_F(ComandiSvuotamento, AReadAfterACommandIsToldUnderTheCommandsName) {
       auto* anni = f.control<QListWidget>("lstAnnualita");
       griglia(f, "GrdPratica")->setCurrentCell(0, 0);
       prova::clicca(f, "CmdIns");  // P1
+      prova::scegliScheda(f, "SSTab1", caso.scheda);
       anni->item(0)->setSelected(true);
       rt.clearRecord();
       prova::clicca(f, caso.comando);
@@ -454,6 +460,7 @@ TEST_F(ComandiSvuotamento, TheWindowClosesWhenTheConnectionCannotBeReopened) {
   };
   bool chiusa = false;
   rt.onModal([&](forms::Form& f) {
+    prova::scegliScheda(f, "SSTab1", 2);
     prova::clicca(f, "CmdSvuotaDB");
     chiusa = !f.isLoaded();
   });

@@ -2,6 +2,10 @@
 
 #include <QTabWidget>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "principale/main_comandi.h"
@@ -35,20 +39,45 @@ fs::path esporta(Percorso& percorso, const fs::path& cartella, bool ridotto) {
   return cartella / stato().gNomeFileEsportato;
 }
 
-void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota,
-             const std::string& sovrascrittura) {
-  for (int i = 0; i < 100; ++i)
-    percorso.inFinestra("frmOpzioniImport", [sovrascrittura](forms::Form& f) {
-      prova::clicca(f, sovrascrittura.c_str());
+void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const RisposteImport& risposte) {
+  // One window asks both questions; the user tells which one it is by its buttons.
+  struct Domande {
+    int sovrascritture = 0;
+    std::deque<std::string> errori;
+  };
+  auto domande = std::make_shared<Domande>();
+  domande->errori.assign(risposte.errori.begin(), risposte.errori.end());
+  const bool domandeAttese = !risposte.sovrascrittura.empty() || !risposte.errori.empty();
+  if (domandeAttese)
+    percorso.inOgniFinestra("frmOpzioniImport", [sovrascrittura = risposte.sovrascrittura, domande](forms::Form& f) {
+      if (!f.control<QWidget>("cmdPeSi")->isVisibleTo(&f)) {
+        ++domande->sovrascritture;
+        ASSERT_FALSE(sovrascrittura.empty()) << "an overwrite question on a road that meets none";
+        prova::clicca(f, sovrascrittura.c_str());
+        return;
+      }
+      ASSERT_FALSE(domande->errori.empty()) << "one row error question more than the road meets";
+      const std::string risposta = domande->errori.front();
+      domande->errori.pop_front();
+      prova::clicca(f, risposta.c_str());
     });
-  // Keep what was imported.
-  percorso.rispondi("Si desidera annullare l'importazione?", forms::Answer::No);
+  if (risposte.scartate) percorso.rispondi("Si desidera annullare l'importazione?", forms::Answer::No);
+  const auto finestreOpzioni = [&percorso] {
+    const std::vector<std::string> e = percorso.eventi();
+    return std::count(e.begin(), e.end(), "[frmOpzioniImport]");
+  };
+  const auto primaDomande = finestreOpzioni();
   percorso.scriptato().queueOpenFile(file.string());
   dalMenu(percorso, "CmdImporta", "Importa", [suBaseVuota](forms::Form& f) {
     prova::clicca(f, "cmdSelezFile");
     prova::clicca(f, suBaseVuota ? "CmdImportaProForma" : "cmdImport");
     if (f.isLoaded()) prova::clicca(f, "cmdEsci");
   });
+  if (domandeAttese) percorso.fineOgniFinestra("frmOpzioniImport");
+  else
+    EXPECT_EQ(finestreOpzioni(), primaDomande) << "a question of the import that the road did not expect";
+  EXPECT_EQ(domande->sovrascritture > 0, !risposte.sovrascrittura.empty()) << "overwrite questions met";
+  EXPECT_TRUE(domande->errori.empty()) << "row error questions scripted but never asked: " << domande->errori.size();
 }
 
 void svuotaTutto(Percorso& percorso) {

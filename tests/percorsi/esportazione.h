@@ -5,6 +5,7 @@
 // database before and after a round trip.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "percorso.h"
 #include "platform/forms/runtime.h"
@@ -15,10 +16,22 @@ namespace vordan::percorsi {
 // reduced one ("Exp ProForma", offered in developer mode). The file written.
 fs::path esporta(Percorso& percorso, const fs::path& cartella, bool ridotto = false);
 
+// What the user meets on an import's road, and answers; each is scripted only where the
+// road meets it (by default: no question at all).
+struct RisposteImport {
+  // The button pressed at every overwrite question ("CmdSI", "CmdNOtutti", ...); empty
+  // when the rows of the file are new to the database.
+  std::string sovrascrittura{};
+  // The button pressed at each row's error question, in the order they come.
+  std::vector<std::string> errori{};
+  // Rows are discarded, and the closing question whether to undo the import is answered
+  // No: what was imported is kept.
+  bool scartate = false;
+};
+
 // The import of `file` through the import window: the ordinary one, or the one into an
-// empty database. `sovrascrittura` is the button pressed at every overwrite question.
-void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota,
-             const std::string& sovrascrittura = "CmdSI");
+// empty database.
+void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const RisposteImport& risposte = {});
 
 // "Svuota DB" of the whole database.
 void svuotaTutto(Percorso& percorso);

@@ -1,11 +1,7 @@
 #include "percorso.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFocusEvent>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
 
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +44,18 @@ void leggiLista(const fs::path& file, bool capofilaDiverso, std::vector<PraticaD
     const std::vector<std::string> campi = campiRiga(riga);
     if (campi.size() >= 3) pratiche.push_back({campi[0], campi[1], campi[2], capofilaDiverso});
   }
+}
+
+// The button a question takes when no answer was scripted for it: its first.
+const char* primoPulsante(forms::Buttons pulsanti) {
+  switch (pulsanti) {
+    case forms::Buttons::YesNo:
+    case forms::Buttons::YesNoCancel: return "Yes";
+    case forms::Buttons::RetryCancel: return "Retry";
+    case forms::Buttons::OKCancel: return "OK";
+    case forms::Buttons::OK: break;
+  }
+  return "";
 }
 
 // `testo` as one word of the shell, whatever it holds (a folder named "Dell'Agenzia").
@@ -100,18 +108,6 @@ std::vector<PraticaDemo> praticheDemo() {
   return pratiche;
 }
 
-void digita(forms::Form& f, const char* nome, const std::string& testo) {
-  QLineEdit* box = f.control<QLineEdit>(nome);
-  ASSERT_NE(box, nullptr) << nome;
-  // The user enters the box, types, and leaves it: what the box does on entering (a date
-  // takes its mask) and on leaving (an amount takes its format) happens as it would.
-  QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
-  QCoreApplication::sendEvent(box, &dentro);
-  QTest::keyClicks(box, QString::fromStdString(testo));
-  QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
-  QCoreApplication::sendEvent(box, &fuori);
-}
-
 void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio) {
   auto* lista = f.control<QComboBox>(nome);
   ASSERT_NE(lista, nullptr) << nome;
@@ -153,10 +149,27 @@ void Percorso::SetUp() {
         return;
       }
     }
+    annotaDomanda(m);
   };
 }
 
+void Percorso::annotaDomanda(const forms::RecordedMessage& m) {
+  if (m.buttons != forms::Buttons::OK) domandeNonPreviste_.push_back(m.text + " -> " + primoPulsante(m.buttons));
+}
+
+void Percorso::copioniNonUsati() {
+  // A case that already failed leaves its later scripts unused: they would only hide the
+  // first fault.
+  if (HasFailure()) return;
+  for (const auto& [nome, copioni] : finestre_)
+    for (const Copione& c : copioni)
+      if (!c.ogniVolta || !c.usato) ADD_FAILURE() << "the window " << nome << " was scripted but never shown";
+  for (const auto& [testo, risposta] : risposte_)
+    ADD_FAILURE() << "an answer was scripted to \"" << testo << "\", a question never asked";
+}
+
 void Percorso::TearDown() {
+  copioniNonUsati();
   rt.onMessage = nullptr;
   chiudiCornicePrincipale();
   if (stato().gConnessione) stato().gConnessione->close();
@@ -168,7 +181,21 @@ void Percorso::TearDown() {
 }
 
 void Percorso::inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione) {
-  finestre_[nome].push_back(std::move(azione));
+  finestre_[nome].push_back({std::move(azione)});
+}
+
+void Percorso::inOgniFinestra(const std::string& nome, std::function<void(forms::Form&)> azione) {
+  finestre_[nome].push_back({std::move(azione), true});
+}
+
+void Percorso::fineOgniFinestra(const std::string& nome) {
+  auto it = finestre_.find(nome);
+  if (it == finestre_.end() || it->second.empty() || !it->second.front().ogniVolta) {
+    ADD_FAILURE() << "no standing script for the window " << nome;
+    return;
+  }
+  EXPECT_TRUE(it->second.front().usato) << "the window " << nome << " was scripted but never shown";
+  it->second.pop_front();
 }
 
 void Percorso::rispondi(const std::string& testo, forms::Answer risposta) {
@@ -191,7 +218,14 @@ void Percorso::smista(forms::Form& f) {
   eventi_.push_back("[" + f.objectName().toStdString() + "]");
   auto it = finestre_.find(f.objectName().toStdString());
   if (it == finestre_.end() || it->second.empty()) return;
-  auto azione = std::move(it->second.front());
+  Copione& primo = it->second.front();
+  if (primo.ogniVolta) {
+    primo.usato = true;
+    const auto azione = primo.azione;  // the script may add others to the same queue
+    azione(f);
+    return;
+  }
+  auto azione = std::move(primo.azione);
   it->second.pop_front();
   azione(f);
 }

@@ -18,6 +18,7 @@
 #include "../tools/standin/server_in_prova.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
+#include "comandi_form.h"
 #include "platform/forms/form.h"
 #include "platform/text/variant.h"
 
@@ -59,12 +60,22 @@ class Percorso : public testing::ProgrammaDiProva {
   fs::path demo() const { return cartella.path(); }
 
   // --- The user's part.
+  // Every script must be used: a window scripted that never shows, or an answer scripted
+  // to a question never asked, fails the case at its end.
   // What the user does in the next showing of the modal form `nome`; a form with nothing
   // scripted is closed as soon as it shows.
   void inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
+  // What the user does in every showing of `nome` from now on, however many the road's data
+  // bring (an import's overwrite question, once per document); it must show at least once.
+  void inOgniFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
+  // The end of that standing script (it must have been used): what follows is scripted anew.
+  void fineOgniFinestra(const std::string& nome);
   // The answer to the next message whose text holds `testo`; every other question takes
-  // its first button.
+  // its first button, and is noted in domandeNonPreviste().
   void rispondi(const std::string& testo, forms::Answer risposta);
+  // The questions (messages with more than one button) that came with no answer scripted,
+  // each as "text -> button taken", since the start of the case.
+  const std::vector<std::string>& domandeNonPreviste() const { return domandeNonPreviste_; }
 
   // --- Roads shared by the tests.
   // The start-up road; true when it reached the main frame (the program then runs on).
@@ -109,16 +120,24 @@ class Percorso : public testing::ProgrammaDiProva {
   std::optional<standin::prova::ServerInProva> server;
 
  private:
+  struct Copione {
+    std::function<void(forms::Form&)> azione;
+    bool ogniVolta = false;
+    bool usato = false;
+  };
   void smista(forms::Form& f);
   void annotaInput();
+  void annotaDomanda(const forms::RecordedMessage& m);
+  void copioniNonUsati();
   std::vector<std::string> eventi_;
   std::size_t inputVisti_ = 0;
-  std::map<std::string, std::deque<std::function<void(forms::Form&)>>> finestre_;
+  std::map<std::string, std::deque<Copione>> finestre_;
   std::vector<std::pair<std::string, forms::Answer>> risposte_;
+  std::vector<std::string> domandeNonPreviste_;
 };
 
 // The user types `testo` into the text box `nome`: enters it, types the keys, leaves it.
-void digita(forms::Form& f, const char* nome, const std::string& testo);
+using prova::digita;
 // The user picks the first entry of the list `nome` whose text starts with `inizio`.
 void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio);
 

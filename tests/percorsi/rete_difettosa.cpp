@@ -1,5 +1,6 @@
 #include "rete_difettosa.h"
 
+#include <algorithm>
 #include <regex>
 #include <vector>
 
@@ -33,6 +34,33 @@ void ReteDifettosa::nessunSuccessoNeMessaggioVuoto(const std::string& successo) 
     const auto vuoto = m.find("Errore restituito dal Server");
     EXPECT_TRUE(vuoto == std::string::npos || m.find_first_not_of(" :\r\n", vuoto + 28) != std::string::npos) << m;
   }
+}
+
+std::string erroreDiTrasporto(const CasoScarico& caso) {
+  switch (caso.difetto.tipo) {
+    case Difetto::Gocciola:
+      return "Errore di trasmissione: Si è verificato un errore in trasmissione, 12002 : Tempo scaduto per "
+             "l'operazione";
+    case Difetto::ChiudiAMeta:
+    case Difetto::LunghezzaLunga:
+      return "Errore di trasmissione: Si è verificato un errore in trasmissione, 12030 : La connessione con il "
+             "server è stata interrotta";
+    default: return "";
+  }
+}
+
+void messaggiDelGuasto(const std::vector<std::string>& notizie, const CasoScarico& caso,
+                       const std::string& dopoTrasporto, const std::string& daRisposta,
+                       const std::string& paginaServer, std::initializer_list<std::string_view> conPagina) {
+  std::vector<std::string> attesi;
+  if (const std::string trasporto = erroreDiTrasporto(caso); !trasporto.empty())
+    attesi = {trasporto, dopoTrasporto};
+  else if (std::find(conPagina.begin(), conPagina.end(), caso.nome) != conPagina.end())
+    attesi = {paginaServer};
+  else
+    attesi = {daRisposta};
+  ASSERT_EQ(notizie.size(), attesi.size()) << ::testing::PrintToString(notizie);
+  for (std::size_t i = 0; i < attesi.size(); ++i) EXPECT_EQ(notizie[i].rfind(attesi[i], 0), 0u) << notizie[i];
 }
 
 namespace {

@@ -6,7 +6,10 @@
 
 #include <optional>
 #include <ostream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "percorso.h"
 #include "server_difettoso.h"
@@ -35,6 +38,18 @@ struct CasoScarico {
 inline void PrintTo(const CasoScarico& c, std::ostream* os) { *os << c.nome; }
 // Each case's test named after its fault.
 inline std::string nomeDelCaso(const ::testing::TestParamInfo<CasoScarico>& info) { return info.param.nome; }
+
+// What the program tells of a transfer that never completed: the time limit passed, or
+// the connection broken off (a reply shorter than its announced length); "" for a fault
+// of a reply that came whole.
+std::string erroreDiTrasporto(const CasoScarico& caso);
+// The messages of a road's failed request, each checked by its start: for a transfer that
+// never completed, the transfer's and then `dopoTrasporto`; else the one message of a reply
+// that came whole: `paginaServer` for the cases named in `conPagina` (a reply the program
+// takes for a page of the server's), `daRisposta` for the others.
+void messaggiDelGuasto(const std::vector<std::string>& notizie, const CasoScarico& caso,
+                       const std::string& dopoTrasporto, const std::string& daRisposta,
+                       const std::string& paginaServer, std::initializer_list<std::string_view> conPagina);
 
 // The faults the replies are tried with (a drip differs by the reply's size and the test).
 // Some 125 bytes with their head, 50 ms apart: beyond the 4 seconds allowed.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
 #include "principale/main_comandi.h"
@@ -50,7 +51,7 @@ class AnnullamentiRegistro : public Percorso {
   void scaricoSuccessivo() {
     testing::writeBytes(ini, impostazioni);
     rt.clearRecord();
-    inFinestra("CercaDaMain", [](forms::Form& f) { prova::clicca(f, "cmdScaricaAmmissibili"); });
+    inFinestra("CercaDaMain", [](forms::Form& f) { scaricaEsitiNascosto(f); });
     comandi::cmdGiustificativi();
     EXPECT_EQ(notizie().size(), 2u) << ::testing::PrintToString(notizie());  // the question, the outcome
     EXPECT_FALSE(mostrato("Lo scarico dei dati")) << ::testing::PrintToString(notizie());
@@ -70,7 +71,7 @@ TEST_F(AnnullamentiRegistro, TheExitWhileTheChecksDownloadWaitsGivesItUp) {
       if (std::exchange(usata, true)) return;
       prova::clicca(f, "cmdEsci2");
     });
-    prova::clicca(f, "cmdScaricaAmmissibili");
+    scaricaEsitiNascosto(f);
     aperta = f.isLoaded();
     prova::clicca(f, "cmdEsci2");
   });
@@ -94,9 +95,9 @@ TEST_F(AnnullamentiRegistro, ASecondClickWhileTheChecksDownloadWaitsStartsNoSeco
   inFinestra("CercaDaMain", [&](forms::Form& f) {
     QObject::connect(&muto, &QTcpServer::newConnection, &f, [&] {
       if (std::exchange(usata, true)) return;
-      prova::clicca(f, "cmdScaricaAmmissibili");
+      scaricaEsitiNascosto(f);
     });
-    prova::clicca(f, "cmdScaricaAmmissibili");
+    scaricaEsitiNascosto(f);
   });
   comandi::cmdGiustificativi();
 

@@ -68,8 +68,7 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
     comandi::cmdImportaEsporta();
   }
   void rispondiSempre() {
-    for (int i = 0; i < 300; ++i)
-      inFinestra("frmOpzioniImport", [this](forms::Form& f) { prova::clicca(f, risposta(domanda++)); });
+    inOgniFinestra("frmOpzioniImport", [this](forms::Form& f) { prova::clicca(f, risposta(domanda++)); });
   }
   std::function<const char*(int)> risposta = [](int) { return "CmdSI"; };
   int domanda = 0;

@@ -76,9 +76,19 @@ TEST_P(Esportazione, TheProgramsOwnFileComesBackWholeIntoAnEmptiedDatabase) {
 INSTANTIATE_TEST_SUITE_P(Demo, Esportazione, ::testing::ValuesIn(praticheDemo()),
                          [](const auto& info) { return info.param.nome(); });
 
+// An answer to the overwrite question, and the answers to the row error questions it
+// brings: a kept document's shares find no document, each one a rejected row. "Sì" goes on
+// and asks again at the next one; "No" goes on without asking.
+struct RispostaSovrascrittura {
+  std::string pulsante;
+  std::vector<std::string> errori;
+};
+
+void PrintTo(const RispostaSovrascrittura& r, std::ostream* os) { *os << r.pulsante; }
+
 // The ordinary import of the file just exported, over the same rows, with each answer to
 // the overwrite question: overwritten or kept, the rows are those of the file.
-class ImportOrdinario : public Percorso, public ::testing::WithParamInterface<std::string> {};
+class ImportOrdinario : public Percorso, public ::testing::WithParamInterface<RispostaSovrascrittura> {};
 
 TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
   const PraticaDemo p = praticheDemo().front();
@@ -90,7 +100,7 @@ TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
   const fs::path file = esporta(*this, demo() / "uscita");
   rt.clearRecord();
 
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, GetParam()));
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.sovrascrittura = GetParam().pulsante, .errori = GetParam().errori}));
   EXPECT_FALSE(mostrato("Quota parte su corso non presente")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(documentiEsportati(*this), documenti) << ::testing::PrintToString(notizie());
   EXPECT_EQ(quoteEsportate(*this), quote);
@@ -102,13 +112,16 @@ TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
   ASSERT_TRUE(fs::exists(log));
   const std::string testo = testing::readBytes(log);
   EXPECT_EQ(testo.find("corso non presente"), std::string::npos) << testo;
-  const bool sovrascritti = GetParam() == "CmdSI" || GetParam() == "CmdSITutti";
+  const bool sovrascritti = GetParam().pulsante == "CmdSI" || GetParam().pulsante == "CmdSITutti";
   EXPECT_EQ(testo.find("Giustificativo non presente") == std::string::npos, sovrascritti) << testo;
 }
 
-INSTANTIATE_TEST_SUITE_P(Risposta, ImportOrdinario,
-                         ::testing::Values("CmdSI", "CmdNO", "CmdSITutti", "CmdNOtutti"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(
+    Risposta, ImportOrdinario,
+    ::testing::Values(RispostaSovrascrittura{"CmdSI", {}},
+                      RispostaSovrascrittura{"CmdNO", {"cmdPeSi", "cmdPeSi", "cmdPeSi", "cmdPeSi"}},
+                      RispostaSovrascrittura{"CmdSITutti", {}}, RispostaSovrascrittura{"CmdNOtutti", {"cmdPeNo"}}),
+    [](const auto& info) { return info.param.pulsante; });
 
 }  // namespace
 }  // namespace vordan::percorsi

@@ -112,7 +112,9 @@ TEST_F(DuePostazioni, AShareOnADocumentDeletedElsewhereIsRefused) {
 
   const shares::EsitoQuota esito = shares::SalvaQuotaAttivita(connessione(), dati);
   EXPECT_EQ(esito.stato, shares::EsitoQuota::Stato::Rifiutato);
-  EXPECT_FALSE(notizie().empty());
+  EXPECT_EQ(notizie(), std::vector<std::string>{
+                           "Verifica dati: Il giustificativo selezionato non è più presente nella base dati: è stato "
+                           "eliminato da un altro utente. Annullare l'operazione e scegliere di nuovo il giustificativo."});
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
@@ -142,7 +144,8 @@ TEST_F(DuePostazioni, TwoSharesOnTheSameRemainderDoNotOverAllocate) {
   qui.codSottoVoce = valore("SELECT max(CodSottoVoceSpesa) FROM SottoVociSpesa WHERE CodVoceSpesa = '" + qui.codVoce + "'");
   rt.clearRecord();
   EXPECT_FALSE(shares::SalvaQuotaAttivita(connessione(), qui).fatto());
-  EXPECT_FALSE(notizie().empty());
+  EXPECT_EQ(notizie(), std::vector<std::string>{"Verifica Dati: Non è possibile specificare un importo superiore a "
+                                                "quello indicato alla voce Quota Rimanente."});
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "1");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
@@ -228,9 +231,13 @@ TEST_F(DuePostazioni, TheServersEmptyingLeavesAConnectedClientAlone) {
   client.open(baseDati(), PasswordBaseDati);
 
   rt.clearRecord();
-  svuotaTutto(*this);
-  EXPECT_FALSE(mostrato("Svuotamento effettuato.")) << ::testing::PrintToString(notizie());
-  EXPECT_FALSE(notizie().empty());
+  // Refused before its window opens.
+  comandi::CmdSvuotaDB();
+  const std::vector<std::string> dette = notizie();
+  ASSERT_EQ(dette.size(), 2u) << ::testing::PrintToString(dette);
+  EXPECT_EQ(dette[0].rfind("Vordan - Multiutenza.: Errore 3045\r\nImpossibile utilizzare '", 0), 0u) << dette[0];
+  EXPECT_NE(dette[0].find("Qualche client potrebbe ancora essere connesso alla base dati."), std::string::npos) << dette[0];
+  EXPECT_TRUE(dette[1].ends_with(": Funzionalità disponibile solo se non sono connessi altri 'CLIENT'.")) << dette[1];
   EXPECT_EQ(documentiEsportati(*this), documenti);
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
@@ -246,7 +253,10 @@ TEST_F(DuePostazioni, AClientStartingWhileTheServerHoldsTheFileStopsWithAMessage
     const auto inizio = std::chrono::steady_clock::now();
     EXPECT_FALSE(secondoAvvio());
     EXPECT_LT(std::chrono::steady_clock::now() - inizio, 30s);
-    EXPECT_FALSE(notizie().empty());
+    EXPECT_EQ(notizie(), std::vector<std::string>{
+                             "Errore di accesso alla base dati.: Il file della base dati risulta essere già utilizzato "
+                             "da un altro applicativo.\r\nE' possibile che l'applicativo TM5800 sia in esecuzione.\r\n"
+                             "In tal caso occorre prima chiuderlo."});
   }
   EXPECT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
 }

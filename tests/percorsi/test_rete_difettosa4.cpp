@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "documenti.h"
 #include "percorso.h"
 #include "principale/main_comandi.h"
@@ -45,7 +46,7 @@ class EsitiDifettosi : public ReteDifettosa, public ::testing::WithParamInterfac
     return valore("SELECT count(*) FROM ElencoGiustif WHERE Verificato = 'S' OR Ammissibile IS NOT NULL");
   }
   void scaricaEsiti() {
-    inFinestra("CercaDaMain", [](forms::Form& registro) { prova::clicca(registro, "cmdScaricaAmmissibili"); });
+    inFinestra("CercaDaMain", [](forms::Form& registro) { scaricaEsitiNascosto(registro); });
     comandi::cmdGiustificativi();
   }
 };
@@ -124,7 +125,10 @@ TEST_P(InstallazioneDifettosa, StoresNoOperatorAndTheSameWindowInstallsOnceMende
     prova::clicca(f, "CmdConferma");
     const std::vector<std::string> ev = eventi();
     confermaDuranteIlGuasto = std::find(ev.begin(), ev.end(), "[frmConferma]") != ev.end();
-    EXPECT_FALSE(notizie().empty());
+    // After a broken transfer the installation adds a warning with no text.
+    messaggiDelGuasto(notizie(), GetParam(), "Installazione base dati: ",
+                      "Errore di trasmissione: Si sono verificati degli errori in fase di trasmissione.",
+                      "ERRORE: Si è verificato un errore sul server", {"Stato500ConPagina"});
     dopoGuasto = operatori();
     fileDopoGuasto = fileOperatore();
 
@@ -155,18 +159,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The first start: the installation number.
 
-class NumeroDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {};
+class NumeroDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
+ protected:
+  // A transfer that never completes is a failed connection, offered again; a reply that
+  // came whole but holds no number is the server's error.
+  static bool connessioneFallita() {
+    const Difetto::Tipo t = GetParam().difetto.tipo;
+    return t == Difetto::Gocciola || t == Difetto::ChiudiAMeta || t == Difetto::LunghezzaLunga;
+  }
+  bool detto(const std::string& parte) const {
+    for (const std::string& n : notizie())
+      if (n.find(parte) != std::string::npos) return true;
+    return false;
+  }
+};
 
-// The installation number's reply spoilt: no number is stored and the program ends (a
-// failed connection once the user gives up retrying); the next start, the administration
-// mended, asks again and stores the number the administration gave.
+// The installation number's reply spoilt: no number is stored and the program ends, after
+// the user gives up retrying a failed connection, or at once on the server's error; the
+// next start, the administration mended, asks again and stores the number it gave.
 TEST_P(NumeroDifettoso, StoresNoNumberAndTheNextStartStoresTheRightOne) {
   difettoso->guasta("nreg.jsp", GetParam().difetto);
-  rispondi("Riprovare?", forms::Answer::Cancel);
+  if (connessioneFallita()) rispondi("Riprovare?", forms::Answer::Cancel);
   istruisciPrimoAvvio();
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(difettoso->richieste("nreg.jsp"), 1);
-  EXPECT_FALSE(notizie().empty());
+  if (connessioneFallita())
+    EXPECT_TRUE(detto("ERRORE: L'errore che si è verificato potrebbe essere causato dalla mancanza di autorizzazione"))
+        << ::testing::PrintToString(notizie());
+  else
+    EXPECT_TRUE(detto("Si è verificato un errore sul server sicuro")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(valore("SELECT count(*) FROM Installazione"), "0") << ::testing::PrintToString(notizie());
 
   difettoso->ripara();
@@ -218,7 +239,9 @@ TEST_P(TabelleDifettose, LeavesTheTablesAsTheyWereAndTheNextDownloadFillsThem) {
   rt.clearRecord();
   ASSERT_NO_FATAL_FAILURE(scarica(p));
   EXPECT_EQ(difettoso->richieste("datipratiche.jsp"), 1);
-  nessunSuccesso("Pratica acquisita correttamente.");
+  messaggiDelGuasto(notizie(), GetParam(), "Errore di connessione: Errore di connessione al server.",
+                    "Errore di connessione: Errore di connessione al server.",
+                    "ERRORE: Si è verificato un errore sul server", {"Stato500ConPagina", "PayloadPrecedente"});
   EXPECT_EQ(tabelle(), prima) << ::testing::PrintToString(notizie());
 
   difettoso->ripara();

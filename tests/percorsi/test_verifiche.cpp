@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "principale/main_comandi.h"
@@ -85,9 +86,8 @@ TEST_P(Verifiche, TheOutcomesReachTheDocumentsAndTheWorkbookListsTheNonAdmittedS
 
   // The register's download of the outcomes, then the workbook of the dossier's non-admitted.
   inFinestra("CercaDaMain", [&](forms::Form& registro) {
-    prova::clicca(registro, "cmdScaricaAmmissibili");
-    prova::clicca(registro, "optNONammessiPratica");
-    prova::clicca(registro, "cmdEsportaXLS");
+    scaricaEsitiNascosto(registro);
+    esportaNonAmmessiNascosto(registro);
   });
   comandi::cmdGiustificativi();
   EXPECT_TRUE(mostrato("Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a " +

@@ -255,18 +255,24 @@ TEST_F(DialoghiInstallazione, CancellingTheConfirmationDeletesOnlyOperTxtAndAllo
 TEST_F(DialoghiInstallazione, AMissingGroupOrCodeSendsNothing) {
   // The stand-in would answer an error for any of these, which would be a second message.
   avvia(STANDIN_FIXTURE_DEMO);
-  const std::vector<std::pair<std::string, std::string>> casi = {{" ", "1234"}, {"", "1234"},
-                                                                 {"A", ""}, {"A", "  "}};
-  for (const auto& [gruppo, codice] : casi) {
+  // The code takes digits only: each blank typed there is refused as it is typed, and the
+  // code stays empty.
+  struct Caso {
+    std::string gruppo, codice;
+    std::size_t rifiuti;
+  };
+  const std::vector<Caso> casi = {{" ", "1234", 0}, {"", "1234", 0}, {"A", "", 0}, {"A", "  ", 2}};
+  for (const auto& [gruppo, codice, rifiuti] : casi) {
     SCOPED_TRACE("'" + gruppo + "' '" + codice + "'");
     rt.clearRecord();
     selezione(gruppo, codice, [](Form& f) { EXPECT_TRUE(comandiAbilitati(f)); });
     eMail(Indirizzo);
     server::MostraFrmInstOper();
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, "Specificare tutti i dati.");
-    EXPECT_EQ(rt.messages[0].title, "Installazione operatore");
-    EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
+    ASSERT_EQ(rt.messages.size(), rifiuti + 1);
+    for (std::size_t i = 0; i < rifiuti; ++i) EXPECT_EQ(rt.messages[i].text, "Carattere non numerico");
+    EXPECT_EQ(rt.messages[rifiuti].text, "Specificare tutti i dati.");
+    EXPECT_EQ(rt.messages[rifiuti].title, "Installazione operatore");
+    EXPECT_EQ(rt.messages[rifiuti].icon, Icon::Critical);
     EXPECT_FALSE(esiste("$tmpDenOp.tx1"));
     EXPECT_FALSE(rt.hourglass());
   }

@@ -31,6 +31,16 @@ std::vector<std::string> voci(const QComboBox* c) {
   return r;
 }
 
+// The tests of the amount boxes' handlers set the edit mode's state by hand, not through its
+// commands (which need a share shown and the document picker): the amount box of the
+// working currency is opened to typing as an edit mode opens it.
+void importiApertiPerValuta(Rendicon& r) {
+  const bool lire = stato().gValuta == "LIRE";
+  QLineEdit* digitabile = lire ? r.txt_importo : r.txt_importoEuro;
+  digitabile->setEnabled(true);
+  digitabile->setReadOnly(false);
+}
+
 class FormRendicon : public ConRendicon {
  protected:
   // Shows the form modally and lets `utente` work in it.
@@ -219,11 +229,13 @@ TEST_F(FormRendicon, TwinAmountBoxesFollowTheWorkingCurrency) {
     const char* lire;
     const char* euro;
   };
-  for (const Caso& c : {Caso{"EURO", "txt_importoEuro", "10", "19.363", "10"},
+  // Typed and left: the euro box takes its format on leaving.
+  for (const Caso& c : {Caso{"EURO", "txt_importoEuro", "10", "19.363", "10,00"},
                         Caso{"LIRE", "txt_importo", "19363", "19.363", "10,00"}}) {
     SCOPED_TRACE(c.valuta);
+    stato().gValuta = c.valuta;
     apri([&](Rendicon& r) {
-      stato().gValuta = c.valuta;
+      importiApertiPerValuta(r);
       prova::scrivi(r, c.box, c.scritto);
       EXPECT_EQ(testo(r.txt_importo), c.lire);
       EXPECT_EQ(testo(r.txt_importoEuro), c.euro);
@@ -233,13 +245,14 @@ TEST_F(FormRendicon, TwinAmountBoxesFollowTheWorkingCurrency) {
 
 TEST_F(FormRendicon, LeavingTheEuroBoxFormatsANumberAndRefusesText) {
   apri([&](Rendicon& r) {
+    importiApertiPerValuta(r);
+    // Typing leaves the box, as the user's Tab does.
     prova::scrivi(r, "txt_importoEuro", "12,5");
-    r.esceImportoEuro();
     EXPECT_EQ(testo(r.txt_importoEuro), "12,50");
     EXPECT_TRUE(rt.messages.empty());
-    prova::scrivi(r, "txt_importoEuro", "12,a");
+    // The box takes digits and commas only: a second comma is what the user can get wrong.
+    prova::scrivi(r, "txt_importoEuro", "12,5,5");
     EXPECT_EQ(testo(r.txt_importo), "");
-    r.esceImportoEuro();
     ASSERT_EQ(rt.messages.size(), 1u);
     EXPECT_EQ(rt.messages[0].text, "Formato dell'importo non valido");
     EXPECT_EQ(rt.messages[0].title, "Importo in Euro");
@@ -254,6 +267,7 @@ TEST_F(FormRendicon, PickerReturnEmptiesTheAmountOrCancelsTheInsertion) {
     r.CodQuotaSalvata = "nessuno";
     r.VoceSalvata = "a - Docenza";
     r.SottoVoceSalvata = "1 - Docenti";
+    importiApertiPerValuta(r);
     prova::scrivi(r, "txt_importoEuro", "5");
     stato().gFormRitorno = "CERCA";
     stato().gEsitoScelta = "OK";
