@@ -216,6 +216,15 @@ TEST_F(QuoteRendiconR, TwinAmountBoxesFollowTheWorkingCurrency) {
     EXPECT_EQ(testo(f, "txt_importoEuro"), "12,50");
     EXPECT_TRUE(rt.messages.empty()) << rt.messages.front().text;
   });
+  // In lire the lire box is the one typed into, and the euro box follows it.
+  stato().gValuta = "LIRE";
+  apri([&](RendiconR& f) {
+    prova::clicca(f, "Cmd_Modifica");
+    prova::scrivi(f, "txt_importo", "19363");
+    EXPECT_EQ(testo(f, "txt_importo"), "19.363");
+    EXPECT_EQ(testo(f, "txt_importoEuro"), "10,00");
+    EXPECT_TRUE(rt.messages.empty()) << rt.messages.front().text;
+  });
 }
 
 // Another operator's document with the same number, stored first, lends New neither its
