@@ -1,10 +1,11 @@
 // The checks of the staged cost shares (references, then activity, document, codes and
 // amounts) over N staged shares, every one valid, of a dossier of 5,000 activities and
-// 50,000 documents of one operator, for N = 50,000 and 100,000; against the floor under
-// them: one SELECT joining the same staged rows to their activity and document. The checks
-// write into the staged rows, so the rows are staged again before every iteration, outside
-// the timing. Each size runs twice: with the connection's default page cache, and under
-// the wide page cache the import holds for its whole run (the second argument 1), the
+// 50,000 documents of one operator, for N = 10,000, 50,000 and 100,000; against the floor
+// under them: one join reading the same staged rows with their activity and document, and
+// the two written back into each row. Both write into the staged rows, so the rows are
+// staged again before every iteration, outside the timing, and both run the same three
+// iterations. Each size runs twice: with the connection's default page cache, and under the
+// wide page cache the import holds for its whole run (the second argument 1), the
 // floor under the same cache as the checks it is compared with.
 #include <benchmark/benchmark.h>
 
@@ -164,20 +165,24 @@ std::unique_ptr<db::WidePageCache> cacheDellaCorsa(const benchmark::State& state
   return std::make_unique<db::WidePageCache>(connessione());
 }
 
-// The floor: every staged row read with its activity and document, as the checks must find
-// them; the engine is free to index the lookups for the one statement.
+// The floor: every staged row read with its activity and document by one join (the engine
+// is free to index the look-ups for the one statement) and the two written back into it by
+// one prepared UPDATE, as the checks write them, in one transaction. Staged again before every iteration, outside
+// the timing, as the checks are.
 void BM_ControlliQuote_Base(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Ambiente& a = ambiente();
-  a.metti(n);
   const auto cache = cacheDellaCorsa(state);
   db::Connection& c = connessione();
   double secondi = 0;
-  long righe = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    a.metti(n);
+    state.ResumeTiming();
     const auto inizio = std::chrono::steady_clock::now();
+    db::Transaction t(c);
     db::Statement s = c.prepare(
-        "SELECT p.*, Corsi.IdAttivita, ElencoGiustif.ProgrGiustificativo, ElencoGiustif.ImportoParzialeEuro"
+        "SELECT p.rowid, Corsi.IdAttivita, ElencoGiustif.ProgrGiustificativo"
         " FROM (GiustifCorsi_PROVVI AS p INNER JOIN Corsi ON Corsi.GrupOpe = p.GrupOpe_VD"
         " AND Corsi.Operatore = p.Operatore_VD AND Corsi.AnnoInizio = p.AnnoInizio"
         " AND Corsi.ProgrAttivita = p.ProgrAttivita AND Corsi.ProgrAccorp = p.ProgrAccorp"
@@ -185,17 +190,19 @@ void BM_ControlliQuote_Base(benchmark::State& state) {
         " INNER JOIN ElencoGiustif ON ElencoGiustif.GrupOpe_UT = p.GrupOpe_UT"
         " AND ElencoGiustif.Operatore_UT = p.Operatore_UT"
         " AND ElencoGiustif.ProgrGiustificativo_UT = p.ProgrGiustificativo_UT"
-        " WHERE p.ERRORE IS NULL ORDER BY p.NUM_RIGA");
+        " WHERE p.ERRORE IS NULL");
     s.bindAll({kPratica});
-    righe = 0;
-    while (s.step()) {
-      for (int i = 0; i < s.columnCount(); ++i) benchmark::DoNotOptimize(s.column(i));
-      ++righe;
-    }
+    db::Statement scrivi = c.prepare(
+        "UPDATE GiustifCorsi_PROVVI SET IDAttivita = ?2, ProgrGiustificativo_VD = ?3 WHERE rowid = ?1");
+    while (s.step()) scrivi.execute({s.column(0), s.column(1), s.column(2)});
+    t.commit();
     secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   }
-  if (righe != n) {
-    state.SkipWithError("the join did not find every share's activity and document");
+  const Variant scritte = c.scalar(
+      "SELECT count(IDAttivita) = ?1 AND count(ProgrGiustificativo_VD) = ?1 FROM GiustifCorsi_PROVVI",
+      {n});
+  if (scritte.number() != 1) {
+    state.SkipWithError("the floor did not tie every share to its activity and document");
     return;
   }
   secondiPerRigaBase[{n, static_cast<int>(state.range(1))}] = secondi / (static_cast<double>(state.iterations()) * n);
@@ -203,7 +210,8 @@ void BM_ControlliQuote_Base(benchmark::State& state) {
 }
 BENCHMARK(BM_ControlliQuote_Base)
     ->ArgsProduct({{10000, 50000, 100000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Both checks, one after the other, as the import runs them.
 void BM_ControlliQuote(benchmark::State& state) {
@@ -241,6 +249,6 @@ void BM_ControlliQuote(benchmark::State& state) {
 BENCHMARK(BM_ControlliQuote)
     ->ArgsProduct({{10000, 50000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
 
 }  // namespace

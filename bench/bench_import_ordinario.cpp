@@ -1,8 +1,8 @@
 // The ordinary import end to end, from the pre-flight to the closing summary: a file of N
 // invoices (B) and their 4N cost shares (C), every line one the ordinary run accepts,
 // written by the real export from a consistent dossier of this installation and imported
-// back into a database that already holds 100,000 other documents, for N = 10,000 and
-// 100,000. The file's documents come from many suppliers, or (the "un_fornitore" cases)
+// back into a database that already holds 100,000 other documents, for N = 1,000, 10,000
+// and 100,000. The file's documents come from many suppliers, or (the "un_fornitore" cases)
 // all from one supplier on one date. Against the floor under it: the same N documents and
 // 4N shares written into ElencoGiustif and GiustifCorsi by two prepared INSERTs with bound
 // values in one transaction. Each run is undone outside the timing. The counter
@@ -238,6 +238,8 @@ void BM_ImportOrdinario(benchmark::State& state) {
 // 10,000 while the commit's look-up of the documents of one supplier and date grows with
 // the square of their number (100,000 of them would take the better part of an hour).
 void Casi(benchmark::internal::Benchmark* b) { b->ArgNames({"documenti", "un_fornitore"}); }
+BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOrdinario)->Apply(Casi)->Args({1000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOrdinario)->Apply(Casi)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOrdinario_Base)->Apply(Casi)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);

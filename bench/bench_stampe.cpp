@@ -33,6 +33,8 @@
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/text/convert.h"
+#include "platform/report/report_data.h"
+#include "platform/report/report_template.h"
 #include "reports/stampa_quote_parte.h"
 #include "numero_documento.h"
 
@@ -113,6 +115,8 @@ struct Ambiente {
   }
 };
 
+void riscalda();
+
 Ambiente& ambiente(int attivita) {
   static std::unique_ptr<Ambiente> a;
   static int dimensione = 0;
@@ -121,6 +125,7 @@ Ambiente& ambiente(int attivita) {
     a.reset();
     a = std::make_unique<Ambiente>(attivita);
     dimensione = attivita;
+    riscalda();
   }
   return *a;
 }
@@ -190,75 +195,182 @@ void BM_StampaBozzaPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_StampaBozzaPdf)->Arg(25)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Baseline: the same statements' text drawn straight with QPainter into a QPdfWriter, one
-// file each, on A4 pages of the same margins: the heading, the shares' rows at fixed
-// columns, the totals of the items, each page numbered at its foot.
+// Baseline: the same statements' words drawn straight with QPainter into a QPdfWriter, one
+// file each, on A4 pages of the same margins: the heading with the dossier, activity and
+// partner, the column headings, each item's heading row and every share's nine cells as the
+// program shows them (dates and amounts formatted), the totals of the items and of the
+// activity, the signature line, each page numbered at its foot. The words come from the
+// same statement data the program lays out; only the layout engine is left out.
+const std::string& parametro(const report::ReportData& dati, const char* nome) {
+  static const std::string vuoto;
+  for (const auto& [n, v] : dati.parameters)
+    if (n == nome) return v;
+  return vuoto;
+}
+
+QString testo(const report::Row& r, const char* colonna) {
+  const auto v = r.find(colonna);
+  return v == r.end() ? QString() : QString::fromStdString(report::displayText(v->second));
+}
+
+// One statement drawn; returns its pages.
+int disegnaRendiconto(const fs::path& file, const report::ReportData& dati) {
+  QPdfWriter writer(QString::fromStdString(file.string()));
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  QPainter painter(&writer);
+  QFont titolo("sans-serif");
+  titolo.setPointSizeF(18);
+  titolo.setBold(true);
+  QFont sottotitolo("sans-serif");
+  sottotitolo.setPointSizeF(11);
+  sottotitolo.setBold(true);
+  QFont testoNormale("sans-serif");
+  testoNormale.setPointSizeF(7);
+  QFont grassetto(testoNormale);
+  grassetto.setBold(true);
+  const QFontMetricsF metriche(testoNormale, &writer);
+  const qreal riga = metriche.height() * 2;
+  const qreal fondo = writer.height() - riga * 2;
+  const qreal larghezza = writer.width();
+  int pagina = 1;
+  qreal y = 0;
+  const auto numera = [&] {
+    painter.setFont(testoNormale);
+    painter.drawText(QPointF(larghezza - metriche.horizontalAdvance("99"), writer.height()),
+                     QString::number(pagina));
+  };
+  const auto p = [&](const char* nome) { return QString::fromStdString(parametro(dati, nome)); };
+  constexpr int nColonne = 9;
+  const auto cella = [&](int c, const QString& t, bool destra) {
+    const QRectF box(larghezza * c / nColonne, y - riga, larghezza / nColonne, riga);
+    painter.drawRect(box);
+    painter.drawText(box, (destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, t);
+  };
+  // The shares' column headings, at the top of the table and of every page it runs onto.
+  bool inTabella = false;
+  const auto intestazioni = [&] {
+    static const char* const testi[nColonne] = {
+        "N. giust.", "Tipo", "N. fattura", "Data", "Descrizione", "Fornitore", "Quietanza",
+        "Importo doc.", "Quota parte"};
+    const QFont prima = painter.font();
+    painter.setFont(grassetto);
+    for (int c = 0; c < nColonne; ++c) cella(c, QString::fromUtf8(testi[c]), c >= 7);
+    painter.setFont(prima);
+  };
+  const auto aCapo = [&] {
+    y += riga;
+    if (y <= fondo) return;
+    numera();
+    writer.newPage();
+    ++pagina;
+    y = riga;
+    if (!inTabella) return;
+    intestazioni();
+    y += riga;
+  };
+  const auto linea = [&](const QFont& font, const QString& t) {
+    painter.setFont(font);
+    painter.drawText(QPointF(0, y), t);
+    aCapo();
+  };
+  y = riga * 2;
+  painter.setFont(titolo);
+  painter.drawText(QRectF(0, 0, larghezza, riga * 2), Qt::AlignHCenter, p("TipoStampa"));
+  painter.setFont(sottotitolo);
+  painter.drawText(QRectF(0, y, larghezza, riga * 2), Qt::AlignHCenter,
+                   QString::fromUtf8("Rendiconto delle quote parte per attività formativa"));
+  y = riga * 5;
+  linea(testoNormale, QStringLiteral("Direttiva %1 - anno di gestione %2 - Pratica n. %3 - Determina n. %4"
+                                     " del %5 - Anno formativo %6")
+                          .arg(p("Direttiva"), p("AnnGest"), p("NumPratica"), p("NumDetermina"),
+                               p("DataDetermina"), p("AnnoFormativo")));
+  linea(testoNormale, QString::fromUtf8("Attività %1 - %2 - %3 - %4 - %5")
+                          .arg(p("IdAttivita"), p("ProgrAttivita"), p("AnnoInizio"),
+                               p("ProgrAccorp"), p("DenCorso")));
+  linea(testoNormale, QStringLiteral("Partner: ") + p("Partner"));
+  linea(testoNormale, QStringLiteral("Stampa di ") + p("Modalita"));
+  inTabella = true;
+  intestazioni();
+  y += riga;
+  static const char* const colonne[nColonne] = {
+      "ProgrGiustificativo", "TipoGiustificativo", "NumFattura", "Data", "Descrizione",
+      "Fornitore", "DataQuietanza", "ImportoTotaleEuro", "QuotaParteEuro"};
+  for (const report::Row& r : dati.tables[0].rows) {
+    if (r.count("IntestazioneVoce")) {
+      painter.setFont(grassetto);
+      const QRectF box(0, y - riga, larghezza, riga);
+      painter.drawRect(box);
+      painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, testo(r, "IntestazioneVoce"));
+      aCapo();
+    }
+    painter.setFont(testoNormale);
+    for (int c = 0; c < nColonne; ++c) cella(c, testo(r, colonne[c]), c >= 7);
+    aCapo();
+  }
+  inTabella = false;
+  linea(grassetto, QStringLiteral("Totali per voce di spesa (euro; le note di credito sono sottratte)"));
+  painter.setFont(grassetto);
+  cella(0, QStringLiteral("Voce"), false);
+  cella(1, QStringLiteral("Quote"), true);
+  cella(2, QStringLiteral("Totale"), true);
+  aCapo();
+  painter.setFont(testoNormale);
+  for (const report::Row& t : dati.tables[1].rows) {
+    cella(0, testo(t, "CodVoceSpesa") + ' ' + testo(t, "DescrizioneVoce"), false);
+    cella(1, testo(t, "NumeroQuote"), true);
+    cella(2, testo(t, "TotaleVoce"), true);
+    aCapo();
+  }
+  painter.setFont(grassetto);
+  cella(0, QString::fromUtf8("Totale attività"), false);
+  cella(1, p("NumeroQuote"), true);
+  cella(2, p("TotaleQuote"), true);
+  aCapo();
+  aCapo();
+  painter.setFont(testoNormale);
+  painter.drawText(QPointF(0, y), QStringLiteral("Data ____________________"));
+  painter.drawText(QRectF(0, y - riga, larghezza, riga), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Timbro e firma del legale rappresentante ______________________________"));
+  numera();
+  painter.end();
+  return pagina;
+}
+
+// Every statement of the dossier drawn into `cartella`; returns the pages.
+int stampaDiretta(const fs::path& cartella) {
+  const reports::CriteriStampaQuote c = criteri();
+  const reports::QuoteGruppi quote = reports::LeggiQuoteStampa(databaseDAO(), c, false);
+  int pagine = 0;
+  int n = 0;
+  for (const reports::GruppoStampa& g : reports::GruppiStampa(databaseDAO(), c, false))
+    pagine += disegnaRendiconto(
+        cartella / (std::to_string(++n) + ".pdf"),
+        reports::DatiReportStatement(c, g, quote.righe({g.idAttivita, g.partnerCodFiscale})));
+  return pagine;
+}
+
+// Both prints once before any case is timed, whatever the order the cases run in: the
+// program's template and measures and Qt's glyph caches of every font drawn are warm for
+// both.
+void riscalda() {
+  testing::TempFolder cartella;
+  stampaDiretta(cartella.path());
+  reports::OpzioniStampa opzioni;
+  opzioni.destinazione = DestinazioneStampa::Pdf;
+  opzioni.cartellaPdf = cartella.path();
+  reports::CriteriStampaQuote c = criteri();
+  c.corsoScelto = "1";
+  c.tutte = true;
+  reports::StampaBozza(databaseDAO(), c, opzioni);
+}
+
 void BM_StampaDirettaPdf(benchmark::State& state) {
   ambiente(static_cast<int>(state.range(0)));
   int pagineTotali = 0;
   for (auto _ : state) {
-    testing::TempFolder pdf;
-    const reports::QuoteGruppi gruppi = reports::LeggiQuoteStampa(databaseDAO(), criteri(), false);
-    int n = 0;
-    for (const auto& voce : gruppi.gruppi) {
-      const std::vector<report::Row> quote = gruppi.righe(voce.first);
-      QPdfWriter writer(QString::fromStdString((pdf.path() / (std::to_string(++n) + ".pdf")).string()));
-      writer.setPageSize(QPageSize(QPageSize::A4));
-      writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-      QPainter painter(&writer);
-      QFont titolo("sans-serif");
-      titolo.setPointSizeF(18);
-      titolo.setBold(true);
-      QFont testo("sans-serif");
-      testo.setPointSizeF(7);
-      const QFontMetricsF metriche(testo, &writer);
-      const qreal riga = metriche.height() * 2;
-      const qreal fondo = writer.height() - riga * 2;
-      const qreal larghezza = writer.width();
-      int pagina = 1;
-      const auto numera = [&] {
-        painter.setFont(testo);
-        painter.drawText(QPointF(larghezza - metriche.horizontalAdvance("99"), writer.height()),
-                         QString::number(pagina));
-      };
-      painter.setFont(titolo);
-      painter.drawText(QRectF(0, 0, larghezza, riga * 4), Qt::AlignHCenter, "BOZZA");
-      painter.setFont(testo);
-      qreal y = riga * 5;
-      for (const char* intestazione :
-           {"Rendiconto delle quote parte per attività formativa",
-            "Direttiva 7 - anno di gestione 2010 - Pratica n. P1 - Determina n. D1",
-            "Attività e partner", "Stampa di tutte le quote"}) {
-        painter.drawText(QPointF(0, y), QString::fromUtf8(intestazione));
-        y += riga;
-      }
-      static const char* const colonne[] = {"ProgrGiustificativo", "TipoGiustif", "NumFattura",
-                                            "Data", "Descr", "Riferimento", "DataQuietanza",
-                                            "ImportoTotaleEuro", "QuotaParteEuro"};
-      constexpr int nColonne = static_cast<int>(std::size(colonne));
-      for (const report::Row& r : quote) {
-        if (y > fondo) {
-          numera();
-          writer.newPage();
-          ++pagina;
-          y = riga;
-        }
-        for (int c = 0; c < nColonne; ++c) {
-          const auto v = r.find(colonne[c]);
-          const QString cella =
-              v == r.end() ? QString() : QString::fromStdString(v->second.isNull() ? std::string() : text::CStr(v->second));
-          const QRectF box(larghezza * c / nColonne, y - riga, larghezza / nColonne, riga);
-          painter.drawRect(box);
-          painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, cella);
-        }
-        y += riga;
-      }
-      for (int v = 0; v < 6; ++v, y += riga)
-        painter.drawText(QPointF(0, y), QStringLiteral("Voce %1 totale").arg(v));
-      numera();
-      painter.end();
-      pagineTotali += pagina;
-    }
+    CartellaPdf pdf;
+    pagineTotali += stampaDiretta(pdf.path());
   }
   state.counters["pagine"] = benchmark::Counter(pagineTotali, benchmark::Counter::kAvgIterations);
   state.counters["s_per_pagina"] =
@@ -285,7 +397,7 @@ void BM_SelectRighe(benchmark::State& state) {
   secondiSelectRighe = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count() /
                        static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SelectRighe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectRighe)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // The statements' rows alone, grouped by activity and partner (no layout, no file).
 void BM_LeggiQuoteStampa(benchmark::State& state) {
@@ -299,6 +411,6 @@ void BM_LeggiQuoteStampa(benchmark::State& state) {
                          static_cast<double>(state.iterations());
   if (secondiSelectRighe > 0) state.counters["rapporto"] = secondi / secondiSelectRighe;
 }
-BENCHMARK(BM_LeggiQuoteStampa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeggiQuoteStampa)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

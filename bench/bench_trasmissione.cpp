@@ -1,7 +1,7 @@
 // The transmission file of a dossier with 50,000 documents and 200,000 cost shares: the
 // whole export (work tables built and dropped, counter, every record written through the
-// atomic replace) against a plain SELECT of the same documents and shares, every column
-// of every row read.
+// atomic replace) against a plain SELECT of the same documents and shares, every cell of
+// every row written as text into a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "base_dati_prova.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "platform/text/convert.h"
 #include "transmission/crea_file.h"
 #include "numero_documento.h"
 
@@ -91,12 +94,17 @@ void BM_CreaFileTrasmissione(benchmark::State& state) {
 }
 BENCHMARK(BM_CreaFileTrasmissione)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same documents and shares read by plain SELECTs, nothing written.
+// The baseline: the same documents and shares read by plain SELECTs and every cell written,
+// as text, into one file (fields tab-separated, one line a row) flushed to the disk, then
+// the file removed.
 void BM_CreaFileTrasmissione_Base(benchmark::State& state) {
-  ambiente();
+  Ambiente& a = ambiente();
   db::Connection& c = connessione();
+  const std::filesystem::path file = a.uscita / "base.txt";
   for (auto _ : state) {
     long righe = 0;
+    std::FILE* f = std::fopen(file.string().c_str(), "wb");
+    std::string linea;
     for (const char* sql :
          {"SELECT * FROM ElencoGiustif",
           "SELECT GiustifCorsi.*, Corsi.ProgrAttivita, Corsi.AnnoInizio, Corsi.ProgrAccorp,"
@@ -104,11 +112,26 @@ void BM_CreaFileTrasmissione_Base(benchmark::State& state) {
           " GiustifCorsi.IdAttivita WHERE Corsi.NumPratica = 'P1'"}) {
       db::Statement s = c.prepare(sql);
       while (s.step()) {
-        for (int i = 0; i < s.columnCount(); ++i) benchmark::DoNotOptimize(s.column(i));
+        linea.clear();
+        for (int i = 0; i < s.columnCount(); ++i) {
+          if (i > 0) linea += '\t';
+          const Variant v = s.column(i);
+          if (!v.isNull()) linea += text::CStr(v);
+        }
+        linea += "\r\n";
+        std::fwrite(linea.data(), 1, linea.size(), f);
         ++righe;
       }
     }
+    // Flushed to the disk, as the program's atomic replace flushes its file.
+    std::fflush(f);
+    ::fsync(::fileno(f));
+    std::fclose(f);
+    state.PauseTiming();
     state.counters["righe"] = static_cast<double>(righe);
+    state.counters["byte"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_CreaFileTrasmissione_Base)->Unit(benchmark::kMillisecond);
