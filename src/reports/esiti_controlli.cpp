@@ -72,7 +72,8 @@ int tipoDelCampo(std::string_view testo) {
   return n;
 }
 
-// The first document the line names: its row id and its stored outcome, or nothing.
+// The first document the line names, in the order the documents were written: its row id
+// and its stored outcome, or nothing.
 struct DocumentoTrovato {
   std::int64_t rowid = 0;
   std::string ammissibile;
@@ -81,7 +82,7 @@ struct DocumentoTrovato {
 std::optional<DocumentoTrovato> primoDocumento(db::Connection& c, const std::string& condizione,
                                                const std::vector<Variant>& valori) {
   db::Statement cerca =
-      c.prepare("SELECT rowid, Ammissibile FROM ElencoGiustif WHERE " + condizione);
+      c.prepare("SELECT rowid, Ammissibile FROM ElencoGiustif WHERE " + condizione + " ORDER BY rowid");
   cerca.bindAll(valori);
   if (!cerca.step()) return std::nullopt;
   DocumentoTrovato d;

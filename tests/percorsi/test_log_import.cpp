@@ -32,7 +32,8 @@ TEST_F(LogImport, OkToTheSummaryShowsTheWholeLogInTheViewer) {
     chiuso = !f.isLoaded();
   });
   rispondi("Sintesi dell'esito dell'elaborazione:", forms::Answer::OK);
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
+  // The file's rows are the database's own: the first overwrite question is answered for all.
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.sovrascrittura = "CmdSITutti"}));
 
   fs::path log = file;
   log.replace_extension(".log");
