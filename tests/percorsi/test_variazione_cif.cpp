@@ -59,7 +59,10 @@ class VariazioneCif : public Percorso, public ::testing::WithParamInterface<cons
     rispondi("La scelta della modalità di gestione dei Costi Indiretti di funzionamento è stata variata",
              forms::Answer::Yes);
     rt.clearRecord();
+    const std::size_t giaViste = domandeNonPreviste().size();
     comandi::cmdSelezion();
+    // The change asks only what the road answers.
+    EXPECT_EQ(domandeNonPreviste().size(), giaViste) << ::testing::PrintToString(domandeNonPreviste());
   }
 
   // The operator's choice and the flat-rate dossier's, as kept locally.
