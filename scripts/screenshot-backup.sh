@@ -7,6 +7,8 @@
 #                            blank and an accented letter, before "Conferma"
 #   frm-backup-recupero.png  "Recupero Dati" after a fourth document was added: the path
 #                            proposed from the last backup, the copy in "BackupDB" chosen
+#   frm-backup-recupero-fallito.png
+#                            the refusal of a restore from the same archive cut in half
 # Each closing of the window is checked: the connection reopened exclusively, three
 # documents after the backup, three again after the restore (the fourth is in BackupDB).
 #   BUILD_DIR   build folder (default: build)
@@ -54,11 +56,13 @@ apri_finestra() {
 }
 # Clicks the window at x, y.
 clic() { xdotool mousemove --window "$FINESTRA" "$1" "$2" click 1; }
-# "Conferma", its closing notice answered, then the window closed by its exit command and
-# the driver's report checked: the connection exclusive and that many documents.
+# "Conferma", its closing notice answered (photographed first when a picture is named),
+# then the window closed by its exit command and the driver's report checked: the
+# connection exclusive and that many documents.
 conferma_chiudi_e_verifica() {
   clic 390 207
   attendi_finestra "^Pratovel 2001$"
+  [ -z "${2:-}" ] || foto "$2"
   xdotool key Return
   sleep 0.5
   xdotool windowfocus "$FINESTRA"
@@ -90,4 +94,11 @@ foto frm-backup-recupero.png
 conferma_chiudi_e_verifica 3
 [ -f "$DEMO/BackupDB/Quinterell.mdb" ]
 [ ! -e "$DEMO/DBUnzip" ]
+
+# The same archive cut in half: the restore refuses it, says why, and the database stays.
+truncate -s "$(($(stat -c %s "$ARCHIVIO") / 2))" "$ARCHIVIO"
+apri_finestra
+clic 190 24
+sleep 0.5
+conferma_chiudi_e_verifica 3 frm-backup-recupero-fallito.png
 echo "screenshot: backup and restore done"
