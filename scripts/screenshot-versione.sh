@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the window of the start-up's version check while its request waits, into
-# docs/attesa-versione.png. The road is the main window's (an operator with a working
-# dossier), against the demo services whose version service never answers.
+# docs/attesa-versione.png, then the download menu's (see below). The start's road is the
+# main window's (an operator with a working dossier); both run against the demo services
+# whose version service never answers.
 #   BUILD_DIR   build folder (default: build)
 #   DISPLAY_NUM first virtual display to try (default: 99; a display in use is skipped)
 set -euo pipefail
@@ -28,3 +29,13 @@ avvia_vordan_su_schermo "$BUILD_DIR" "$DEMO"
 # The start-up's notices are answered until the waiting window has the focus.
 attendi_finestra '^Controllo Versione$' rispondi
 foto attesa-versione.png
+
+# The same wait as the download menu meets it on a new installation (its note says the
+# menu opens without waiting), into docs/attesa-versione-menu.png.
+ferma_vordan_su_schermo
+avvia_nuova_installazione_su_schermo "$BUILD_DIR" screenshot-versione-menu
+installa_operatore_demo
+attendi_finestra 'Controllo della versione' rispondi
+xdotool key Return
+attendi_finestra '^Controllo Versione$'
+foto attesa-versione-menu.png
