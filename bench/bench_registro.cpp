@@ -58,10 +58,11 @@ CriteriRegistro vistaPredefinita() {
   return criteri;
 }
 
-// The baseline: the same statement and parameters, every column of every row stepped.
+// The baseline: the statement the register runs, with its parameters, every column it
+// reads of every row stepped.
 void selezioneSemplice(benchmark::State& state, const CriteriRegistro& criteri) {
   db::Connection& c = base().connessione;
-  const IstruzioneSql istruzione = SqlRegistro(criteri);
+  const IstruzioneSql istruzione = SqlRigheRegistro(criteri);
   for (auto _ : state) {
     db::Statement s = c.prepare(istruzione.sql);
     s.bindAll(istruzione.parametri);

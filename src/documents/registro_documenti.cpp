@@ -152,10 +152,20 @@ int CodiceTipoDellaVoce(std::string_view voce) {
 }
 
 int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore) {
-  const Variant tipo = c.scalar(
-      "SELECT MIN(TipoGiustif) FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL",
-      {grupOpe, operatoreComeNumero(operatore)});
-  return tipo.isNull() || tipo.isEmpty() ? 0 : static_cast<int>(tipo.number());
+  // Stepped rather than asked for its MIN: no index holds the type, and the first document
+  // of the first type, most often the operator's first, settles it without reading the rest.
+  db::Statement tipi = c.prepare(
+      "SELECT TipoGiustif FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL");
+  tipi.bindAll({grupOpe, operatoreComeNumero(operatore)});
+  int minimo = 0;
+  bool trovato = false;
+  while (tipi.step()) {
+    const int tipo = static_cast<int>(tipi.column(0).number());
+    if (tipo <= kPrimoTipo) return kPrimoTipo;
+    if (!trovato || tipo < minimo) minimo = tipo;
+    trovato = true;
+  }
+  return minimo;
 }
 
 const char* const kNessunPartner = "Non sono presenti partner collegati a corsi della pratica selezionata.";
@@ -217,12 +227,18 @@ const std::vector<ColonnaGriglia>& ColonneGriglia() {
   return colonne;
 }
 
-std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri) {
-  const IstruzioneSql istruzione = SqlRegistro(criteri);
+IstruzioneSql SqlRigheRegistro(const CriteriRegistro& criteri) {
+  IstruzioneSql istruzione = SqlRegistro(criteri);
   // Only the grid's columns and the key: the other fields of the table are not shown.
-  std::string campi = "AnnualitaCif";
+  std::string campi = "SELECT AnnualitaCif";
   for (const ColonnaGriglia& colonna : ColonneGriglia()) campi += std::string(", ") + colonna.campo;
-  db::Statement righe = c.prepare("SELECT " + campi + istruzione.sql.substr(std::string("SELECT *").size()));
+  istruzione.sql.replace(0, std::string_view("SELECT *").size(), campi);
+  return istruzione;
+}
+
+std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri) {
+  const IstruzioneSql istruzione = SqlRigheRegistro(criteri);
+  db::Statement righe = c.prepare(istruzione.sql);
   righe.bindAll(istruzione.parametri);
   std::vector<ValutaCampo> valute;  // each column's currency, worked out once
   for (const ColonnaGriglia& colonna : ColonneGriglia()) valute.push_back(ValutaDelCampo(colonna.campo));

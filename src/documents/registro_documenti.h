@@ -60,7 +60,9 @@ long ContaRighe(db::Connection& c, const CriteriRegistro& criteri);
 std::vector<std::string> VociTipoGiustificativo(db::Connection& c);
 // The type code of an entry: its first two characters, trimmed; 0 when they are no code.
 int CodiceTipoDellaVoce(std::string_view voce);
-// The lowest type of the operator's typed documents; 0 when the operator has none.
+// The type the register opens on: the lowest type of the operator's typed documents, any
+// type up to the first (kPrimoTipo) counting as the first; 0 when the operator has none.
+inline constexpr int kPrimoTipo = 1;
 int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore);
 
 // The partner list of the working dossier: an empty entry, then "CodFiscale - Denominazione"
@@ -105,6 +107,10 @@ struct RigaRegistro {
 // ImportoTotaleEuro, IVATot, AltriOneriEuro, ImportoParziale ...).
 enum class ValutaCampo { Nessuna, Lire, Euro };
 ValutaCampo ValutaDelCampo(std::string_view campo);
+
+// The statement LeggiRegistro steps: SqlRegistro's rows, only the key's AnnualitaCif and
+// the grid's columns read.
+IstruzioneSql SqlRigheRegistro(const CriteriRegistro& criteri);
 
 std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri);
 

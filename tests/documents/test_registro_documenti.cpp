@@ -156,6 +156,8 @@ TEST_F(RegistroDocumenti, TypeListAndFirstTypeOfTheOperator) {
   c.execute("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif) "
             "VALUES ('A', 7, '000000', '2010')");  // the pool document has no type
   EXPECT_EQ(TipoIniziale(c, "A", "7"), 2);
+  prova::inserisci(c, {.progr = "000004", .tipo = 0});  // below the first type: the first is where it opens
+  EXPECT_EQ(TipoIniziale(c, "A", "7"), 1);
 }
 
 TEST_F(RegistroDocumenti, PartnerListOfTheDossier) {
