@@ -1,7 +1,9 @@
 #include "platform/text/format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "platform/text/convert.h"
 #include "platform/text/decimal.h"
@@ -113,12 +115,52 @@ std::string grouped(const std::string& digits) {
   return out;
 }
 
+// A value rounded to a mask's decimals: its sign and the digits either side of the point.
+struct RoundedValue {
+  bool negative = false;
+  std::string integer;   // "" when it is 0
+  std::string fraction;  // exactly the mask's decimals
+};
+
+// A value that is the double nearest to a whole number of the mask's smallest places (1200,
+// 1234.5, 0.07 for two decimals), with under 15 digits, is its own 15-digit form already:
+// nothing to round, its digits are written straight. The common case of amounts made cheap.
+bool digitsWithoutRounding(double value, int decimals, RoundedValue& r) {
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  if (decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double scale = kPowers[decimals];
+  if (!(std::fabs(value) * scale < 1e15)) return false;  // a NaN fails here too
+  const long long scaled = std::llround(value * scale);
+  if (static_cast<double>(scaled) / scale != value) return false;
+  r.negative = scaled < 0;
+  char buffer[24];
+  const unsigned long long digits = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                               : static_cast<unsigned long long>(scaled);
+  std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits).ptr);
+  const auto places = static_cast<std::size_t>(decimals);
+  if (text.size() < places + 1) text.insert(0, places + 1 - text.size(), '0');
+  r.fraction = text.substr(text.size() - places);
+  text.resize(text.size() - places);
+  if (text != "0") r.integer = std::move(text);
+  return true;
+}
+
+RoundedValue roundedForMask(double value, int decimals) {
+  RoundedValue r;
+  if (digitsWithoutRounding(value, decimals, r)) return r;
+  const Decimal d = Decimal::of(value).rounded(decimals, Decimal::Tie::AwayFromZero);
+  r.negative = d.negative;
+  r.integer = d.integerDigits();
+  r.fraction = d.fractionDigits(decimals);
+  return r;
+}
+
 std::string formatNumber(double value, std::string_view maskText) {
   const NumberMask mask = parseNumberMask(maskText);
   const int decimals = static_cast<int>(mask.fraction.size());
-  const Decimal d = Decimal::of(value).rounded(decimals, Decimal::Tie::AwayFromZero);
+  RoundedValue d = roundedForMask(value, decimals);
 
-  std::string integer = d.integerDigits();
+  std::string& integer = d.integer;
   if (static_cast<int>(integer.size()) < mask.requiredInteger) {
     integer.insert(0, static_cast<std::size_t>(mask.requiredInteger) - integer.size(), '0');
   }
@@ -128,7 +170,7 @@ std::string formatNumber(double value, std::string_view maskText) {
   out += mask.prefix;
   out += integer;
   if (mask.point) {
-    std::string fraction = d.fractionDigits(decimals);
+    std::string& fraction = d.fraction;
     // Optional places ("#") drop their trailing zeros.
     std::size_t keep = fraction.size();
     while (keep > 0 && mask.fraction[keep - 1] == '#' && fraction[keep - 1] == '0') --keep;
