@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "run_time_error_matcher.h"
 
 namespace vordan::text {
@@ -66,6 +69,16 @@ const std::vector<NumberCase> kNumberCases = {
 TEST(FormatNumber, AppliesTheMasksWithItalianSeparators) {
   for (const auto& c : kNumberCases) {
     EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " with " << c.mask;
+  }
+}
+
+TEST(FormatNumber, AMaskReadOnceGivesEachValueTheSameText) {
+  std::map<std::string, NumberFormat> formats;  // one per mask, used for every value in turn
+  for (const auto& c : kNumberCases) {
+    const NumberFormat& format = formats.try_emplace(c.mask, c.mask).first->second;
+    std::string cell = "|";
+    format.appendTo(cell, c.value);
+    EXPECT_EQ(cell, std::string("|") + c.expected) << c.value << " with " << c.mask;
   }
 }
 
