@@ -30,12 +30,21 @@ bool colonnaDiRicerca(std::string_view colonna) {
   return false;
 }
 
+// The texts of the register's amounts, each currency's mask read once.
+struct FormatiImporti {
+  text::NumberFormat euro{"###,##0.00"};
+  text::NumberFormat lire{"###,###,###,##0"};
+  std::string testo;  // the last amount's text, its room kept for the next
+};
+
 // A cell's text appended to its row: amounts in their currency's format, a text as it is.
-void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta) {
+void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta, FormatiImporti& formati) {
   if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
-  if (valuta != ValutaCampo::Nessuna && valore.isNumber())
-    return riga.aggiungiCella(
-        text::Format(valore.number(), valuta == ValutaCampo::Euro ? "###,##0.00" : "###,###,###,##0"));
+  if (valuta != ValutaCampo::Nessuna && valore.isNumber()) {
+    formati.testo.clear();
+    (valuta == ValutaCampo::Euro ? formati.euro : formati.lire).appendTo(formati.testo, valore.number());
+    return riga.aggiungiCella(formati.testo);
+  }
   if (valore.isString()) return riga.aggiungiCella(valore.asString());
   riga.aggiungiCella(ConvertiInTesto(valore, "str"));
 }
@@ -188,16 +197,19 @@ std::string CodiceFiscaleDellaVoce(std::string_view voce) {
   return std::string(text::trimBlanks(pulita.substr(0, pulita.find(' '))));
 }
 
-std::string_view RigaRegistro::cella(std::size_t colonna) const {
-  if (colonna >= celle_) return {};
-  const std::size_t inizio = colonna == 0 ? 0 : fini_[colonna - 1];
-  return std::string_view(testi_).substr(inizio, fini_[colonna] - inizio);
+RigaRegistro::RigaRegistro(std::string_view annualitaCif) : testi_(annualitaCif) {
+  fini_[0] = static_cast<std::uint32_t>(testi_.size());
+}
+
+std::string_view RigaRegistro::testo(std::size_t indice) const {
+  const std::size_t inizio = indice == 0 ? 0 : fini_[indice - 1];
+  return std::string_view(testi_).substr(inizio, fini_[indice] - inizio);
 }
 
 void RigaRegistro::aggiungiCella(std::string_view testo) {
-  if (celle_ == fini_.size()) throw std::out_of_range("RigaRegistro: more cells than the grid's columns");
+  if (celle_ == kColonneGriglia) throw std::out_of_range("RigaRegistro: more cells than the grid's columns");
   testi_.append(testo);
-  fini_[celle_++] = static_cast<std::uint32_t>(testi_.size());
+  fini_[++celle_] = static_cast<std::uint32_t>(testi_.size());
 }
 
 const std::vector<ColonnaGriglia>& ColonneGriglia() {
@@ -242,17 +254,14 @@ std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro
   righe.bindAll(istruzione.parametri);
   std::vector<ValutaCampo> valute;  // each column's currency, worked out once
   for (const ColonnaGriglia& colonna : ColonneGriglia()) valute.push_back(ValutaDelCampo(colonna.campo));
+  FormatiImporti formati;
   std::vector<RigaRegistro> registro;
   std::size_t lunghezza = 0;  // the last row's text: the next one is most often as long
   while (righe.step()) {
-    RigaRegistro& riga = registro.emplace_back();
+    RigaRegistro& riga = registro.emplace_back(ConvertiInTesto(righe.column(0), "str"));
     riga.riservaTesti(lunghezza + lunghezza / 4);
-    riga.annualitaCif = ConvertiInTesto(righe.column(0), "str");
     for (std::size_t i = 0; i < valute.size(); ++i)
-      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute[i]);
-    riga.grupOpe = riga.cella(0);
-    riga.operatore = riga.cella(1);
-    riga.progrGiustificativo = riga.cella(2);
+      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute[i], formati);
     lunghezza = riga.lunghezzaTesti();
   }
   return registro;

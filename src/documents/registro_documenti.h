@@ -80,16 +80,20 @@ struct ColonnaGriglia {
 inline constexpr std::size_t kColonneGriglia = 20;
 const std::vector<ColonnaGriglia>& ColonneGriglia();
 
-// One document of the register, with its key and the grid's texts (the grid's columns,
-// shown as the user reads them). A row keeps its texts in one buffer: the register holds
-// tens of thousands of rows, and one string per cell made its opening mostly allocation.
-struct RigaRegistro {
-  std::string grupOpe;
-  std::string operatore;
-  std::string progrGiustificativo;
-  std::string annualitaCif;
+// One document of the register: the grid's texts (its columns, shown as the user reads
+// them) and its key, the first three of them with the year. A row keeps its texts in one
+// buffer and is small to move: the register holds tens of thousands of rows, and one
+// string per cell made its opening mostly allocation and copying.
+class RigaRegistro {
+ public:
+  explicit RigaRegistro(std::string_view annualitaCif);
 
-  std::string_view cella(std::size_t colonna) const;
+  std::string_view grupOpe() const { return cella(0); }
+  std::string_view operatore() const { return cella(1); }
+  std::string_view progrGiustificativo() const { return cella(2); }
+  std::string_view annualitaCif() const { return testo(0); }
+
+  std::string_view cella(std::size_t colonna) const { return colonna < celle_ ? testo(colonna + 1) : std::string_view(); }
   std::size_t numeroCelle() const { return celle_; }
   // Appends the text of the next column; a row holds at most kColonneGriglia.
   void aggiungiCella(std::string_view testo);
@@ -98,9 +102,11 @@ struct RigaRegistro {
   std::size_t lunghezzaTesti() const { return testi_.size(); }
 
  private:
-  std::string testi_;
-  std::array<std::uint32_t, kColonneGriglia> fini_{};  // where each cell's text ends
-  std::size_t celle_ = 0;
+  std::string_view testo(std::size_t indice) const;
+
+  std::string testi_;  // the year, then each cell's text
+  std::array<std::uint32_t, kColonneGriglia + 1> fini_{};  // where the year and each cell end
+  std::uint32_t celle_ = 0;
 };
 
 // Which amount a field of the documents holds: none, lire or euro (ImportoTotale,

@@ -25,7 +25,7 @@ class RegistroDocumenti : public ::testing::Test {
   }
   std::vector<std::string> numeri(const CriteriRegistro& criteri) {
     std::vector<std::string> n;
-    for (const RigaRegistro& r : LeggiRegistro(c, criteri)) n.push_back(r.progrGiustificativo);
+    for (const RigaRegistro& r : LeggiRegistro(c, criteri)) n.push_back(std::string(r.progrGiustificativo()));
     return n;
   }
   CriteriRegistro vista(VistaRegistro v, int tipo = 1) {
@@ -90,7 +90,9 @@ TEST_F(RegistroDocumenti, EachCellReadsAsTheUserSeesIt) {
   for (std::size_t i = 0; i < attese.size(); ++i)
     EXPECT_EQ(r.cella(i), attese[i]) << ColonneGriglia()[i].campo;
   EXPECT_EQ(r.cella(attese.size()), "");  // past the last column: no text
-  EXPECT_EQ(r.grupOpe + r.operatore + r.progrGiustificativo + r.annualitaCif, "A70000019999");
+  EXPECT_EQ(std::string(r.grupOpe()) + std::string(r.operatore()) + std::string(r.progrGiustificativo()) +
+                std::string(r.annualitaCif()),
+            "A70000019999");
 }
 
 TEST_F(RegistroDocumenti, PartnerFilterKeepsThatPartnersDocuments) {
