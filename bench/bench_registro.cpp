@@ -113,16 +113,12 @@ void BM_FiltroPartner_Base(benchmark::State& state) {
 }
 BENCHMARK(BM_FiltroPartner_Base)->Unit(benchmark::kMillisecond);
 
-// "Trova...": the columns tried in turn until one finds the text (here the third,
-// the description), then the rows it found.
+// "Trova...": the first of the searched columns that holds the text (here the fourth,
+// the description), and the rows that hold it there.
 void BM_Ricerca(benchmark::State& state) {
   db::Connection& c = base().connessione;
-  for (auto _ : state) {
-    CriteriRegistro criteri = vistaPredefinita();
-    criteri.colonnaRicerca = PrimaColonnaTrovata(c, criteri, "noleggio sala");
-    criteri.testoRicerca = "noleggio sala";
-    state.counters["righe"] = static_cast<double>(LeggiRegistro(c, criteri).size());
-  }
+  for (auto _ : state)
+    state.counters["righe"] = static_cast<double>(CercaNelRegistro(c, vistaPredefinita(), "noleggio sala").righe.size());
 }
 BENCHMARK(BM_Ricerca)->Unit(benchmark::kMillisecond);
 

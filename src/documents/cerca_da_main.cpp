@@ -341,9 +341,11 @@ void CercaDaMain::CaricaGrigliaGiustificativi() {
   aggiornaVisibilita();
 }
 
-void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
+void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) { mostraRighe(criteri, LeggiRegistro(*c_, criteri)); }
+
+void CercaDaMain::mostraRighe(const CriteriRegistro& criteri, std::vector<RigaRegistro> righe) {
   criteri_ = criteri;
-  righe_ = LeggiRegistro(*c_, criteri_);
+  righe_ = std::move(righe);
   listaLetta_ = true;
   modello_->ricarica();
   forms::fitColumns(grdGiustif_);
@@ -425,12 +427,13 @@ void CercaDaMain::trova() {
     CriteriRegistro criteri = criteri_;
     criteri.partner.clear();
     criteri.colonnaRicerca.clear();
-    trovata = PrimaColonnaTrovata(*c_, criteri, testo);
+    RisultatoRicerca ricerca = CercaNelRegistro(*c_, criteri, testo);
+    trovata = ricerca.colonna;
     if (trovata != "NumFattura" && stato().gRigaComando == "DEBUG") forms::MsgBox("ricerca per data non disponibile");
     if (!trovata.empty()) {
       criteri.colonnaRicerca = trovata;
       criteri.testoRicerca = testo;
-      mostraRighe(criteri);
+      mostraRighe(criteri, std::move(ricerca.righe));
     }
   }
   if (!trovata.empty()) {

@@ -30,24 +30,41 @@ bool colonnaDiRicerca(std::string_view colonna) {
   return false;
 }
 
-// The texts of the register's amounts, each currency's mask read once.
-struct FormatiImporti {
-  text::NumberFormat euro{"###,##0.00"};
-  text::NumberFormat lire{"###,###,###,##0"};
-  std::string testo;  // the last amount's text, its room kept for the next
+// The rows of the grid made from a statement whose first columns are SqlRigheRegistro's:
+// amounts in their currency's format (each mask read once), texts as they are.
+class LettoreRighe {
+ public:
+  LettoreRighe() {
+    for (const ColonnaGriglia& colonna : ColonneGriglia()) valute_.push_back(ValutaDelCampo(colonna.campo));
+  }
+
+  void aggiungiRiga(const db::Statement& righe, std::vector<RigaRegistro>& registro) {
+    RigaRegistro& riga = registro.emplace_back(ConvertiInTesto(righe.column(0), "str"));
+    riga.riservaTesti(lunghezza_ + lunghezza_ / 4);
+    for (std::size_t i = 0; i < valute_.size(); ++i) aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute_[i]);
+    lunghezza_ = riga.lunghezzaTesti();
+  }
+
+ private:
+  void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta) {
+    if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
+    if (valuta != ValutaCampo::Nessuna && valore.isNumber()) {
+      importo_.clear();
+      (valuta == ValutaCampo::Euro ? euro_ : lire_).appendTo(importo_, valore.number());
+      return riga.aggiungiCella(importo_);
+    }
+    if (valore.isString()) return riga.aggiungiCella(valore.asString());
+    riga.aggiungiCella(ConvertiInTesto(valore, "str"));
+  }
+
+  std::vector<ValutaCampo> valute_;  // each column's currency, worked out once
+  text::NumberFormat euro_{"###,##0.00"};
+  text::NumberFormat lire_{"###,###,###,##0"};
+  std::string importo_;        // the last amount's text, its room kept for the next
+  std::size_t lunghezza_ = 0;  // the last row's text: the next one is most often as long
 };
 
-// A cell's text appended to its row: amounts in their currency's format, a text as it is.
-void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta, FormatiImporti& formati) {
-  if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
-  if (valuta != ValutaCampo::Nessuna && valore.isNumber()) {
-    formati.testo.clear();
-    (valuta == ValutaCampo::Euro ? formati.euro : formati.lire).appendTo(formati.testo, valore.number());
-    return riga.aggiungiCella(formati.testo);
-  }
-  if (valore.isString()) return riga.aggiungiCella(valore.asString());
-  riga.aggiungiCella(ConvertiInTesto(valore, "str"));
-}
+bool vero(const Variant& valore) { return !valore.isNull() && !valore.isEmpty() && valore.number() != 0; }
 
 }  // namespace
 
@@ -113,32 +130,6 @@ IstruzioneSql SqlRegistro(const CriteriRegistro& criteri) {
 long ContaRighe(db::Connection& c, const CriteriRegistro& criteri) {
   const IstruzioneSql istruzione = SqlRegistro(criteri);
   return static_cast<long>(c.scalar("SELECT COUNT(*) FROM (" + istruzione.sql + ")", istruzione.parametri).number());
-}
-
-std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo) {
-  criteri.partner.clear();
-  criteri.colonnaRicerca.clear();
-  const std::string cercato(text::trimBlanks(testo));
-  if (cercato.empty()) return {};
-  // One pass over the view answers for every column at once.
-  const IstruzioneSql vista = SqlRegistro(criteri);
-  std::string sql = "SELECT ";
-  std::vector<Variant> parametri;
-  for (const std::string& colonna : ColonneRicerca()) {
-    if (!parametri.empty()) sql += ", ";
-    sql += "MAX(" + colonna + " LIKE ? ESCAPE '\\')";
-    parametri.emplace_back(ModelloContiene(cercato));
-  }
-  sql += " FROM (" + vista.sql + ")";
-  parametri.insert(parametri.end(), vista.parametri.begin(), vista.parametri.end());
-  db::Statement trovate = c.prepare(sql);
-  trovate.bindAll(parametri);
-  if (!trovate.step()) return {};
-  for (std::size_t i = 0; i < ColonneRicerca().size(); ++i) {
-    const Variant trovata = trovate.column(static_cast<int>(i));
-    if (!trovata.isNull() && !trovata.isEmpty() && trovata.number() != 0) return ColonneRicerca()[i];
-  }
-  return {};
 }
 
 std::vector<std::string> VociTipoGiustificativo(db::Connection& c) {
@@ -252,19 +243,53 @@ std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro
   const IstruzioneSql istruzione = SqlRigheRegistro(criteri);
   db::Statement righe = c.prepare(istruzione.sql);
   righe.bindAll(istruzione.parametri);
-  std::vector<ValutaCampo> valute;  // each column's currency, worked out once
-  for (const ColonnaGriglia& colonna : ColonneGriglia()) valute.push_back(ValutaDelCampo(colonna.campo));
-  FormatiImporti formati;
+  LettoreRighe lettore;
   std::vector<RigaRegistro> registro;
-  std::size_t lunghezza = 0;  // the last row's text: the next one is most often as long
-  while (righe.step()) {
-    RigaRegistro& riga = registro.emplace_back(ConvertiInTesto(righe.column(0), "str"));
-    riga.riservaTesti(lunghezza + lunghezza / 4);
-    for (std::size_t i = 0; i < valute.size(); ++i)
-      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute[i], formati);
-    lunghezza = riga.lunghezzaTesti();
-  }
+  while (righe.step()) lettore.aggiungiRiga(righe, registro);
   return registro;
+}
+
+RisultatoRicerca CercaNelRegistro(db::Connection& c, CriteriRegistro criteri, std::string_view testo) {
+  criteri.partner.clear();
+  criteri.colonnaRicerca.clear();
+  const std::string cercato(text::trimBlanks(testo));
+  if (cercato.empty()) return {};
+  // The view's rows that hold the text in any column, each with whether each column holds it.
+  IstruzioneSql istruzione = SqlRigheRegistro(criteri);
+  const std::vector<std::string>& colonne = ColonneRicerca();
+  std::string confronti;
+  std::string almenoUna;
+  for (const std::string& colonna : colonne) {
+    confronti += ", " + colonna + " LIKE ? ESCAPE '\\'";
+    almenoUna += (almenoUna.empty() ? "" : " OR ") + colonna + " LIKE ? ESCAPE '\\'";
+  }
+  istruzione.sql.insert(istruzione.sql.find(" FROM ElencoGiustif WHERE "), confronti);
+  istruzione.sql.insert(istruzione.sql.rfind(" ORDER BY "), " AND (" + almenoUna + ")");
+  std::vector<Variant> parametri(colonne.size(), Variant(ModelloContiene(cercato)));
+  parametri.insert(parametri.end(), istruzione.parametri.begin(), istruzione.parametri.end());
+  parametri.insert(parametri.end(), colonne.size(), Variant(ModelloContiene(cercato)));
+  db::Statement righe = c.prepare(istruzione.sql);
+  righe.bindAll(parametri);
+
+  // The rows of the first column found so far are kept; one of an earlier column starts
+  // the list again.
+  const int primoConfronto = static_cast<int>(kColonneGriglia) + 1;
+  std::size_t trovata = colonne.size();
+  LettoreRighe lettore;
+  std::vector<RigaRegistro> trovate;
+  while (righe.step()) {
+    std::size_t prima = 0;
+    while (prima < trovata && !vero(righe.column(primoConfronto + static_cast<int>(prima)))) ++prima;
+    if (prima < trovata) {
+      trovata = prima;
+      trovate.clear();
+    } else if (trovata == colonne.size() || !vero(righe.column(primoConfronto + static_cast<int>(trovata)))) {
+      continue;
+    }
+    lettore.aggiungiRiga(righe, trovate);
+  }
+  if (trovata == colonne.size()) return {};
+  return {colonne[trovata], std::move(trovate)};
 }
 
 }  // namespace vordan::documents

@@ -49,10 +49,6 @@ std::string ModelloContiene(std::string_view testo);
 // The columns a search tries, in order; the first that finds rows wins.
 const std::vector<std::string>& ColonneRicerca();
 
-// The column of the first match of the trimmed `testo` in the view (partner filter
-// dropped), "" when no column has it.
-std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo);
-
 // How many rows the criteria give.
 long ContaRighe(db::Connection& c, const CriteriRegistro& criteri);
 
@@ -119,5 +115,15 @@ ValutaCampo ValutaDelCampo(std::string_view campo);
 IstruzioneSql SqlRigheRegistro(const CriteriRegistro& criteri);
 
 std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri);
+
+// A search of the view ("Trova..."), its partner filter dropped: the first of
+// ColonneRicerca that holds the trimmed `testo`, and the view's rows that hold it there
+// (what LeggiRegistro gives with that column and text); no column and no rows when none
+// holds it. One pass over the view answers both.
+struct RisultatoRicerca {
+  std::string colonna;
+  std::vector<RigaRegistro> righe;
+};
+RisultatoRicerca CercaNelRegistro(db::Connection& c, CriteriRegistro criteri, std::string_view testo);
 
 }  // namespace vordan::documents

@@ -111,6 +111,7 @@ TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
   prova::inserisci(c, {.progr = "000004", .numFattura = "A*B", .descrizione = "AxxB"});
   prova::inserisci(c, {.progr = "000005", .numFattura = "X_1", .descrizione = "XY1"});
   prova::inserisci(c, {.progr = "000006", .numFattura = "F-10bis", .descrizione = "contiene F-10"});
+  prova::inserisci(c, {.progr = "000007", .numFattura = "N-105"});
 
   struct Caso {
     const char* testo;
@@ -123,13 +124,19 @@ TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
       {"A*B", "NumFattura", {"000004"}},  // "*" is an asterisk
       {"X_1", "NumFattura", {"000005"}},
       {"F-10", "NumFattura", {"000001", "000006"}},  // the invoice number wins over the description
+      {"105", "NumFattura", {"000007"}},  // ... also where a description before it holds the text
+      {"sconto", "Descrizione", {"000001", "000002"}},
       {"nulla di simile", "", {}},
   };
   for (const Caso& caso : casi) {
     CriteriRegistro criteri = vista(VistaRegistro::Tutti);
     criteri.partner = "PRTNRA";  // a search replaces the partner filter
-    const std::string colonna = PrimaColonnaTrovata(c, criteri, caso.testo);
+    const RisultatoRicerca trovati = CercaNelRegistro(c, criteri, caso.testo);
+    const std::string& colonna = trovati.colonna;
     EXPECT_EQ(colonna, caso.colonna) << caso.testo;
+    std::vector<std::string> righe;
+    for (const RigaRegistro& r : trovati.righe) righe.push_back(std::string(r.progrGiustificativo()));
+    EXPECT_EQ(righe, caso.attesi) << caso.testo;
     if (colonna.empty()) continue;
     criteri.partner.clear();
     criteri.colonnaRicerca = colonna;
