@@ -117,8 +117,10 @@ BENCHMARK(BM_FiltroPartner_Base)->Unit(benchmark::kMillisecond);
 // the description), and the rows that hold it there.
 void BM_Ricerca(benchmark::State& state) {
   db::Connection& c = base().connessione;
-  for (auto _ : state)
-    state.counters["righe"] = static_cast<double>(CercaNelRegistro(c, vistaPredefinita(), "noleggio sala").righe.size());
+  for (auto _ : state) {
+    const RisultatoRicerca trovati = CercaNelRegistro(c, vistaPredefinita(), "noleggio sala");
+    state.counters["righe"] = static_cast<double>(trovati.righe.size());
+  }
 }
 BENCHMARK(BM_Ricerca)->Unit(benchmark::kMillisecond);
 

@@ -41,7 +41,8 @@ class LettoreRighe {
   void aggiungiRiga(const db::Statement& righe, std::vector<RigaRegistro>& registro) {
     RigaRegistro& riga = registro.emplace_back(ConvertiInTesto(righe.column(0), "str"));
     riga.riservaTesti(lunghezza_ + lunghezza_ / 4);
-    for (std::size_t i = 0; i < valute_.size(); ++i) aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute_[i]);
+    for (std::size_t i = 0; i < valute_.size(); ++i)
+      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute_[i]);
     lunghezza_ = riga.lunghezzaTesti();
   }
 

@@ -89,7 +89,9 @@ class RigaRegistro {
   std::string_view progrGiustificativo() const { return cella(2); }
   std::string_view annualitaCif() const { return testo(0); }
 
-  std::string_view cella(std::size_t colonna) const { return colonna < celle_ ? testo(colonna + 1) : std::string_view(); }
+  std::string_view cella(std::size_t colonna) const {
+    return colonna < celle_ ? testo(colonna + 1) : std::string_view();
+  }
   std::size_t numeroCelle() const { return celle_; }
   // Appends the text of the next column; a row holds at most kColonneGriglia.
   void aggiungiCella(std::string_view testo);

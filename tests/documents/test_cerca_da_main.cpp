@@ -71,7 +71,8 @@ class CercaDaMainTest : public testing::ProgrammaDiProva {
   }
   std::string corrente() const {
     const int riga = finestra.rigaCorrente();
-    return riga < 0 ? std::string("-") : std::string(finestra.righe()[static_cast<std::size_t>(riga)].progrGiustificativo());
+    if (riga < 0) return "-";
+    return std::string(finestra.righe()[static_cast<std::size_t>(riga)].progrGiustificativo());
   }
   void attendiMessaggio(const std::string& testo, const std::string& titolo, Icon icona) {
     ASSERT_FALSE(rt.messages.empty());
