@@ -58,10 +58,11 @@ CriteriRegistro vistaPredefinita() {
   return criteri;
 }
 
-// The baseline: the same statement and parameters, every column of every row stepped.
+// The baseline: the statement the register runs, with its parameters, every column it
+// reads of every row stepped.
 void selezioneSemplice(benchmark::State& state, const CriteriRegistro& criteri) {
   db::Connection& c = base().connessione;
-  const IstruzioneSql istruzione = SqlRegistro(criteri);
+  const IstruzioneSql istruzione = SqlRigheRegistro(criteri);
   for (auto _ : state) {
     db::Statement s = c.prepare(istruzione.sql);
     s.bindAll(istruzione.parametri);
@@ -112,15 +113,13 @@ void BM_FiltroPartner_Base(benchmark::State& state) {
 }
 BENCHMARK(BM_FiltroPartner_Base)->Unit(benchmark::kMillisecond);
 
-// "Trova...": the columns tried in turn until one finds the text (here the third,
-// the description), then the rows it found.
+// "Trova...": the first of the searched columns that holds the text (here the fourth,
+// the description), and the rows that hold it there.
 void BM_Ricerca(benchmark::State& state) {
   db::Connection& c = base().connessione;
   for (auto _ : state) {
-    CriteriRegistro criteri = vistaPredefinita();
-    criteri.colonnaRicerca = PrimaColonnaTrovata(c, criteri, "noleggio sala");
-    criteri.testoRicerca = "noleggio sala";
-    state.counters["righe"] = static_cast<double>(LeggiRegistro(c, criteri).size());
+    const RisultatoRicerca trovati = CercaNelRegistro(c, vistaPredefinita(), "noleggio sala");
+    state.counters["righe"] = static_cast<double>(trovati.righe.size());
   }
 }
 BENCHMARK(BM_Ricerca)->Unit(benchmark::kMillisecond);

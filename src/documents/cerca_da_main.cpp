@@ -51,6 +51,11 @@ ApriFatture& apriFatture() {
 }
 
 constexpr long kArgomentoAiuto = 30000;
+
+ChiaveDocumento chiaveDi(const RigaRegistro& riga) {
+  return {std::string(riga.grupOpe()), std::string(riga.operatore()), std::string(riga.progrGiustificativo()),
+          std::string(riga.annualitaCif())};
+}
 // The rows the register shows at least, and the width it opens at (within a 1024 x 768 screen).
 constexpr int kRigheVisibiliRicerca = 10;
 constexpr int kLarghezzaIniziale = 980;
@@ -336,9 +341,11 @@ void CercaDaMain::CaricaGrigliaGiustificativi() {
   aggiornaVisibilita();
 }
 
-void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) {
+void CercaDaMain::mostraRighe(const CriteriRegistro& criteri) { mostraRighe(criteri, LeggiRegistro(*c_, criteri)); }
+
+void CercaDaMain::mostraRighe(const CriteriRegistro& criteri, std::vector<RigaRegistro> righe) {
   criteri_ = criteri;
-  righe_ = LeggiRegistro(*c_, criteri_);
+  righe_ = std::move(righe);
   listaLetta_ = true;
   modello_->ricarica();
   forms::fitColumns(grdGiustif_);
@@ -367,14 +374,14 @@ void CercaDaMain::selezionaRiga(int riga) {
 
 void CercaDaMain::posizionaSu(const std::string& progr) {
   for (std::size_t i = 0; i < righe_.size(); ++i)
-    if (righe_[i].progrGiustificativo == progr) return selezionaRiga(static_cast<int>(i));
+    if (righe_[i].progrGiustificativo() == progr) return selezionaRiga(static_cast<int>(i));
   selezionaRiga(-1);
 }
 
 void CercaDaMain::posizionaSuChiave(const ChiaveDocumento& chiave) {
   for (std::size_t i = 0; i < righe_.size(); ++i) {
     const RigaRegistro& r = righe_[i];
-    if (ChiaveDocumento{r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif} == chiave)
+    if (chiaveDi(r) == chiave)
       return selezionaRiga(static_cast<int>(i));
   }
   selezionaRiga(-1);
@@ -384,8 +391,8 @@ std::optional<ChiaveDocumento> CercaDaMain::selezione() const {
   const int riga = rigaCorrente();
   if (riga < 0) return std::nullopt;
   const RigaRegistro& r = righe_[static_cast<std::size_t>(riga)];
-  if (r.grupOpe.empty()) return std::nullopt;
-  return ChiaveDocumento{r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif};
+  if (r.grupOpe().empty()) return std::nullopt;
+  return chiaveDi(r);
 }
 
 void CercaDaMain::cliccaVista(bool tipoVincolato) {
@@ -420,12 +427,13 @@ void CercaDaMain::trova() {
     CriteriRegistro criteri = criteri_;
     criteri.partner.clear();
     criteri.colonnaRicerca.clear();
-    trovata = PrimaColonnaTrovata(*c_, criteri, testo);
+    RisultatoRicerca ricerca = CercaNelRegistro(*c_, criteri, testo);
+    trovata = ricerca.colonna;
     if (trovata != "NumFattura" && stato().gRigaComando == "DEBUG") forms::MsgBox("ricerca per data non disponibile");
     if (!trovata.empty()) {
       criteri.colonnaRicerca = trovata;
       criteri.testoRicerca = testo;
-      mostraRighe(criteri);
+      mostraRighe(criteri, std::move(ricerca.righe));
     }
   }
   if (!trovata.empty()) {
@@ -530,7 +538,7 @@ void CercaDaMain::cancella() {
     return;
   std::vector<ChiaveDocumento> chiavi;
   chiavi.reserve(righe_.size());
-  for (const RigaRegistro& r : righe_) chiavi.push_back({r.grupOpe, r.operatore, r.progrGiustificativo, r.annualitaCif});
+  for (const RigaRegistro& r : righe_) chiavi.push_back(chiaveDi(r));
   const auto vicino = VicinoDopoEliminazione(chiavi, static_cast<std::size_t>(rigaCorrente()));
   const Eliminazione esito = EliminaDocumento(*c_, *scelto);
   if (esito.esito != EsitoEliminazione::Eliminato)

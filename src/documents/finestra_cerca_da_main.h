@@ -60,6 +60,7 @@ class CercaDaMain : public FormConAiuto {
   void costruisci();
   CriteriRegistro criteriVista() const;
   void mostraRighe(const CriteriRegistro& criteri);
+  void mostraRighe(const CriteriRegistro& criteri, std::vector<RigaRegistro> righe);  // rows already read
   void aggiornaVisibilita();
   void selezionaTipo(int indice);
   void posizionaSu(const std::string& progr);

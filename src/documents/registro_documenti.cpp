@@ -30,15 +30,42 @@ bool colonnaDiRicerca(std::string_view colonna) {
   return false;
 }
 
-// A cell's text appended to its row: amounts in their currency's format, a text as it is.
-void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta) {
-  if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
-  if (valuta != ValutaCampo::Nessuna && valore.isNumber())
-    return riga.aggiungiCella(
-        text::Format(valore.number(), valuta == ValutaCampo::Euro ? "###,##0.00" : "###,###,###,##0"));
-  if (valore.isString()) return riga.aggiungiCella(valore.asString());
-  riga.aggiungiCella(ConvertiInTesto(valore, "str"));
-}
+// The rows of the grid made from a statement whose first columns are SqlRigheRegistro's:
+// amounts in their currency's format (each mask read once), texts as they are.
+class LettoreRighe {
+ public:
+  LettoreRighe() {
+    for (const ColonnaGriglia& colonna : ColonneGriglia()) valute_.push_back(ValutaDelCampo(colonna.campo));
+  }
+
+  void aggiungiRiga(const db::Statement& righe, std::vector<RigaRegistro>& registro) {
+    RigaRegistro& riga = registro.emplace_back(ConvertiInTesto(righe.column(0), "str"));
+    riga.riservaTesti(lunghezza_ + lunghezza_ / 4);
+    for (std::size_t i = 0; i < valute_.size(); ++i)
+      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute_[i]);
+    lunghezza_ = riga.lunghezzaTesti();
+  }
+
+ private:
+  void aggiungiCella(RigaRegistro& riga, const Variant& valore, ValutaCampo valuta) {
+    if (valore.isNull() || valore.isEmpty()) return riga.aggiungiCella({});
+    if (valuta != ValutaCampo::Nessuna && valore.isNumber()) {
+      importo_.clear();
+      (valuta == ValutaCampo::Euro ? euro_ : lire_).appendTo(importo_, valore.number());
+      return riga.aggiungiCella(importo_);
+    }
+    if (valore.isString()) return riga.aggiungiCella(valore.asString());
+    riga.aggiungiCella(ConvertiInTesto(valore, "str"));
+  }
+
+  std::vector<ValutaCampo> valute_;  // each column's currency, worked out once
+  text::NumberFormat euro_{"###,##0.00"};
+  text::NumberFormat lire_{"###,###,###,##0"};
+  std::string importo_;        // the last amount's text, its room kept for the next
+  std::size_t lunghezza_ = 0;  // the last row's text: the next one is most often as long
+};
+
+bool vero(const Variant& valore) { return !valore.isNull() && !valore.isEmpty() && valore.number() != 0; }
 
 }  // namespace
 
@@ -106,32 +133,6 @@ long ContaRighe(db::Connection& c, const CriteriRegistro& criteri) {
   return static_cast<long>(c.scalar("SELECT COUNT(*) FROM (" + istruzione.sql + ")", istruzione.parametri).number());
 }
 
-std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo) {
-  criteri.partner.clear();
-  criteri.colonnaRicerca.clear();
-  const std::string cercato(text::trimBlanks(testo));
-  if (cercato.empty()) return {};
-  // One pass over the view answers for every column at once.
-  const IstruzioneSql vista = SqlRegistro(criteri);
-  std::string sql = "SELECT ";
-  std::vector<Variant> parametri;
-  for (const std::string& colonna : ColonneRicerca()) {
-    if (!parametri.empty()) sql += ", ";
-    sql += "MAX(" + colonna + " LIKE ? ESCAPE '\\')";
-    parametri.emplace_back(ModelloContiene(cercato));
-  }
-  sql += " FROM (" + vista.sql + ")";
-  parametri.insert(parametri.end(), vista.parametri.begin(), vista.parametri.end());
-  db::Statement trovate = c.prepare(sql);
-  trovate.bindAll(parametri);
-  if (!trovate.step()) return {};
-  for (std::size_t i = 0; i < ColonneRicerca().size(); ++i) {
-    const Variant trovata = trovate.column(static_cast<int>(i));
-    if (!trovata.isNull() && !trovata.isEmpty() && trovata.number() != 0) return ColonneRicerca()[i];
-  }
-  return {};
-}
-
 std::vector<std::string> VociTipoGiustificativo(db::Connection& c) {
   std::vector<std::string> voci;
   db::Statement tipi = c.prepare("SELECT CodTipo, Descr FROM TipoGiustif ORDER BY CodTipo");
@@ -152,10 +153,20 @@ int CodiceTipoDellaVoce(std::string_view voce) {
 }
 
 int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore) {
-  const Variant tipo = c.scalar(
-      "SELECT MIN(TipoGiustif) FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL",
-      {grupOpe, operatoreComeNumero(operatore)});
-  return tipo.isNull() || tipo.isEmpty() ? 0 : static_cast<int>(tipo.number());
+  // Stepped rather than asked for its MIN: no index holds the type, and the first document
+  // of the first type, most often the operator's first, settles it without reading the rest.
+  db::Statement tipi = c.prepare(
+      "SELECT TipoGiustif FROM ElencoGiustif WHERE GrupOpe = ? AND Operatore = ? AND TipoGiustif IS NOT NULL");
+  tipi.bindAll({grupOpe, operatoreComeNumero(operatore)});
+  int minimo = 0;
+  bool trovato = false;
+  while (tipi.step()) {
+    const int tipo = static_cast<int>(tipi.column(0).number());
+    if (tipo <= kPrimoTipo) return kPrimoTipo;
+    if (!trovato || tipo < minimo) minimo = tipo;
+    trovato = true;
+  }
+  return minimo;
 }
 
 const char* const kNessunPartner = "Non sono presenti partner collegati a corsi della pratica selezionata.";
@@ -178,16 +189,19 @@ std::string CodiceFiscaleDellaVoce(std::string_view voce) {
   return std::string(text::trimBlanks(pulita.substr(0, pulita.find(' '))));
 }
 
-std::string_view RigaRegistro::cella(std::size_t colonna) const {
-  if (colonna >= celle_) return {};
-  const std::size_t inizio = colonna == 0 ? 0 : fini_[colonna - 1];
-  return std::string_view(testi_).substr(inizio, fini_[colonna] - inizio);
+RigaRegistro::RigaRegistro(std::string_view annualitaCif) : testi_(annualitaCif) {
+  fini_[0] = static_cast<std::uint32_t>(testi_.size());
+}
+
+std::string_view RigaRegistro::testo(std::size_t indice) const {
+  const std::size_t inizio = indice == 0 ? 0 : fini_[indice - 1];
+  return std::string_view(testi_).substr(inizio, fini_[indice] - inizio);
 }
 
 void RigaRegistro::aggiungiCella(std::string_view testo) {
-  if (celle_ == fini_.size()) throw std::out_of_range("RigaRegistro: more cells than the grid's columns");
+  if (celle_ == kColonneGriglia) throw std::out_of_range("RigaRegistro: more cells than the grid's columns");
   testi_.append(testo);
-  fini_[celle_++] = static_cast<std::uint32_t>(testi_.size());
+  fini_[++celle_] = static_cast<std::uint32_t>(testi_.size());
 }
 
 const std::vector<ColonnaGriglia>& ColonneGriglia() {
@@ -217,29 +231,66 @@ const std::vector<ColonnaGriglia>& ColonneGriglia() {
   return colonne;
 }
 
-std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri) {
-  const IstruzioneSql istruzione = SqlRegistro(criteri);
+IstruzioneSql SqlRigheRegistro(const CriteriRegistro& criteri) {
+  IstruzioneSql istruzione = SqlRegistro(criteri);
   // Only the grid's columns and the key: the other fields of the table are not shown.
-  std::string campi = "AnnualitaCif";
+  std::string campi = "SELECT AnnualitaCif";
   for (const ColonnaGriglia& colonna : ColonneGriglia()) campi += std::string(", ") + colonna.campo;
-  db::Statement righe = c.prepare("SELECT " + campi + istruzione.sql.substr(std::string("SELECT *").size()));
+  istruzione.sql.replace(0, std::string_view("SELECT *").size(), campi);
+  return istruzione;
+}
+
+std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri) {
+  const IstruzioneSql istruzione = SqlRigheRegistro(criteri);
+  db::Statement righe = c.prepare(istruzione.sql);
   righe.bindAll(istruzione.parametri);
-  std::vector<ValutaCampo> valute;  // each column's currency, worked out once
-  for (const ColonnaGriglia& colonna : ColonneGriglia()) valute.push_back(ValutaDelCampo(colonna.campo));
+  LettoreRighe lettore;
   std::vector<RigaRegistro> registro;
-  std::size_t lunghezza = 0;  // the last row's text: the next one is most often as long
-  while (righe.step()) {
-    RigaRegistro& riga = registro.emplace_back();
-    riga.riservaTesti(lunghezza + lunghezza / 4);
-    riga.annualitaCif = ConvertiInTesto(righe.column(0), "str");
-    for (std::size_t i = 0; i < valute.size(); ++i)
-      aggiungiCella(riga, righe.column(static_cast<int>(i) + 1), valute[i]);
-    riga.grupOpe = riga.cella(0);
-    riga.operatore = riga.cella(1);
-    riga.progrGiustificativo = riga.cella(2);
-    lunghezza = riga.lunghezzaTesti();
-  }
+  while (righe.step()) lettore.aggiungiRiga(righe, registro);
   return registro;
+}
+
+RisultatoRicerca CercaNelRegistro(db::Connection& c, CriteriRegistro criteri, std::string_view testo) {
+  criteri.partner.clear();
+  criteri.colonnaRicerca.clear();
+  const std::string cercato(text::trimBlanks(testo));
+  if (cercato.empty()) return {};
+  // The view's rows that hold the text in any column, each with whether each column holds it.
+  IstruzioneSql istruzione = SqlRigheRegistro(criteri);
+  const std::vector<std::string>& colonne = ColonneRicerca();
+  std::string confronti;
+  std::string almenoUna;
+  for (const std::string& colonna : colonne) {
+    confronti += ", " + colonna + " LIKE ? ESCAPE '\\'";
+    almenoUna += (almenoUna.empty() ? "" : " OR ") + colonna + " LIKE ? ESCAPE '\\'";
+  }
+  istruzione.sql.insert(istruzione.sql.find(" FROM ElencoGiustif WHERE "), confronti);
+  istruzione.sql.insert(istruzione.sql.rfind(" ORDER BY "), " AND (" + almenoUna + ")");
+  std::vector<Variant> parametri(colonne.size(), Variant(ModelloContiene(cercato)));
+  parametri.insert(parametri.end(), istruzione.parametri.begin(), istruzione.parametri.end());
+  parametri.insert(parametri.end(), colonne.size(), Variant(ModelloContiene(cercato)));
+  db::Statement righe = c.prepare(istruzione.sql);
+  righe.bindAll(parametri);
+
+  // The rows of the first column found so far are kept; one of an earlier column starts
+  // the list again.
+  const int primoConfronto = static_cast<int>(kColonneGriglia) + 1;
+  std::size_t trovata = colonne.size();
+  LettoreRighe lettore;
+  std::vector<RigaRegistro> trovate;
+  while (righe.step()) {
+    std::size_t prima = 0;
+    while (prima < trovata && !vero(righe.column(primoConfronto + static_cast<int>(prima)))) ++prima;
+    if (prima < trovata) {
+      trovata = prima;
+      trovate.clear();
+    } else if (trovata == colonne.size() || !vero(righe.column(primoConfronto + static_cast<int>(trovata)))) {
+      continue;
+    }
+    lettore.aggiungiRiga(righe, trovate);
+  }
+  if (trovata == colonne.size()) return {};
+  return {colonne[trovata], std::move(trovate)};
 }
 
 }  // namespace vordan::documents

@@ -49,10 +49,6 @@ std::string ModelloContiene(std::string_view testo);
 // The columns a search tries, in order; the first that finds rows wins.
 const std::vector<std::string>& ColonneRicerca();
 
-// The column of the first match of the trimmed `testo` in the view (partner filter
-// dropped), "" when no column has it.
-std::string PrimaColonnaTrovata(db::Connection& c, CriteriRegistro criteri, std::string_view testo);
-
 // How many rows the criteria give.
 long ContaRighe(db::Connection& c, const CriteriRegistro& criteri);
 
@@ -60,7 +56,9 @@ long ContaRighe(db::Connection& c, const CriteriRegistro& criteri);
 std::vector<std::string> VociTipoGiustificativo(db::Connection& c);
 // The type code of an entry: its first two characters, trimmed; 0 when they are no code.
 int CodiceTipoDellaVoce(std::string_view voce);
-// The lowest type of the operator's typed documents; 0 when the operator has none.
+// The type the register opens on: the lowest type of the operator's typed documents, any
+// type up to the first (kPrimoTipo) counting as the first; 0 when the operator has none.
+inline constexpr int kPrimoTipo = 1;
 int TipoIniziale(db::Connection& c, const std::string& grupOpe, const std::string& operatore);
 
 // The partner list of the working dossier: an empty entry, then "CodFiscale - Denominazione"
@@ -78,16 +76,22 @@ struct ColonnaGriglia {
 inline constexpr std::size_t kColonneGriglia = 20;
 const std::vector<ColonnaGriglia>& ColonneGriglia();
 
-// One document of the register, with its key and the grid's texts (the grid's columns,
-// shown as the user reads them). A row keeps its texts in one buffer: the register holds
-// tens of thousands of rows, and one string per cell made its opening mostly allocation.
-struct RigaRegistro {
-  std::string grupOpe;
-  std::string operatore;
-  std::string progrGiustificativo;
-  std::string annualitaCif;
+// One document of the register: the grid's texts (its columns, shown as the user reads
+// them) and its key, the first three of them with the year. A row keeps its texts in one
+// buffer and is small to move: the register holds tens of thousands of rows, and one
+// string per cell made its opening mostly allocation and copying.
+class RigaRegistro {
+ public:
+  explicit RigaRegistro(std::string_view annualitaCif);
 
-  std::string_view cella(std::size_t colonna) const;
+  std::string_view grupOpe() const { return cella(0); }
+  std::string_view operatore() const { return cella(1); }
+  std::string_view progrGiustificativo() const { return cella(2); }
+  std::string_view annualitaCif() const { return testo(0); }
+
+  std::string_view cella(std::size_t colonna) const {
+    return colonna < celle_ ? testo(colonna + 1) : std::string_view();
+  }
   std::size_t numeroCelle() const { return celle_; }
   // Appends the text of the next column; a row holds at most kColonneGriglia.
   void aggiungiCella(std::string_view testo);
@@ -96,9 +100,11 @@ struct RigaRegistro {
   std::size_t lunghezzaTesti() const { return testi_.size(); }
 
  private:
-  std::string testi_;
-  std::array<std::uint32_t, kColonneGriglia> fini_{};  // where each cell's text ends
-  std::size_t celle_ = 0;
+  std::string_view testo(std::size_t indice) const;
+
+  std::string testi_;  // the year, then each cell's text
+  std::array<std::uint32_t, kColonneGriglia + 1> fini_{};  // where the year and each cell end
+  std::uint32_t celle_ = 0;
 };
 
 // Which amount a field of the documents holds: none, lire or euro (ImportoTotale,
@@ -106,6 +112,20 @@ struct RigaRegistro {
 enum class ValutaCampo { Nessuna, Lire, Euro };
 ValutaCampo ValutaDelCampo(std::string_view campo);
 
+// The statement LeggiRegistro steps: SqlRegistro's rows, only the key's AnnualitaCif and
+// the grid's columns read.
+IstruzioneSql SqlRigheRegistro(const CriteriRegistro& criteri);
+
 std::vector<RigaRegistro> LeggiRegistro(db::Connection& c, const CriteriRegistro& criteri);
+
+// A search of the view ("Trova..."), its partner filter dropped: the first of
+// ColonneRicerca that holds the trimmed `testo`, and the view's rows that hold it there
+// (what LeggiRegistro gives with that column and text); no column and no rows when none
+// holds it. One pass over the view answers both.
+struct RisultatoRicerca {
+  std::string colonna;
+  std::vector<RigaRegistro> righe;
+};
+RisultatoRicerca CercaNelRegistro(db::Connection& c, CriteriRegistro criteri, std::string_view testo);
 
 }  // namespace vordan::documents

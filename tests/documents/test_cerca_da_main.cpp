@@ -66,12 +66,13 @@ class CercaDaMainTest : public testing::ProgrammaDiProva {
   }
   std::vector<std::string> numeri() const {
     std::vector<std::string> n;
-    for (const RigaRegistro& r : finestra.righe()) n.push_back(r.progrGiustificativo);
+    for (const RigaRegistro& r : finestra.righe()) n.push_back(std::string(r.progrGiustificativo()));
     return n;
   }
   std::string corrente() const {
     const int riga = finestra.rigaCorrente();
-    return riga < 0 ? std::string("-") : finestra.righe()[static_cast<std::size_t>(riga)].progrGiustificativo;
+    if (riga < 0) return "-";
+    return std::string(finestra.righe()[static_cast<std::size_t>(riga)].progrGiustificativo());
   }
   void attendiMessaggio(const std::string& testo, const std::string& titolo, Icon icona) {
     ASSERT_FALSE(rt.messages.empty());
@@ -396,7 +397,7 @@ class EsitiRegistroTest : public testing::ConBaseDati {
   }
   std::vector<std::string> numeri() const {
     std::vector<std::string> n;
-    for (const RigaRegistro& r : finestra->righe()) n.push_back(r.progrGiustificativo);
+    for (const RigaRegistro& r : finestra->righe()) n.push_back(std::string(r.progrGiustificativo()));
     return n;
   }
   std::vector<std::string> titoli() const {

@@ -559,7 +559,7 @@ class FattureDaRegistro : public FattureProva {
   }
   std::vector<std::string> numeri() const {
     std::vector<std::string> n;
-    for (const RigaRegistro& r : finestra->righe()) n.push_back(r.progrGiustificativo);
+    for (const RigaRegistro& r : finestra->righe()) n.push_back(std::string(r.progrGiustificativo()));
     return n;
   }
   std::unique_ptr<CercaDaMain> finestra;

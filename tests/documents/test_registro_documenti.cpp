@@ -25,7 +25,7 @@ class RegistroDocumenti : public ::testing::Test {
   }
   std::vector<std::string> numeri(const CriteriRegistro& criteri) {
     std::vector<std::string> n;
-    for (const RigaRegistro& r : LeggiRegistro(c, criteri)) n.push_back(r.progrGiustificativo);
+    for (const RigaRegistro& r : LeggiRegistro(c, criteri)) n.push_back(std::string(r.progrGiustificativo()));
     return n;
   }
   CriteriRegistro vista(VistaRegistro v, int tipo = 1) {
@@ -90,7 +90,9 @@ TEST_F(RegistroDocumenti, EachCellReadsAsTheUserSeesIt) {
   for (std::size_t i = 0; i < attese.size(); ++i)
     EXPECT_EQ(r.cella(i), attese[i]) << ColonneGriglia()[i].campo;
   EXPECT_EQ(r.cella(attese.size()), "");  // past the last column: no text
-  EXPECT_EQ(r.grupOpe + r.operatore + r.progrGiustificativo + r.annualitaCif, "A70000019999");
+  EXPECT_EQ(std::string(r.grupOpe()) + std::string(r.operatore()) + std::string(r.progrGiustificativo()) +
+                std::string(r.annualitaCif()),
+            "A70000019999");
 }
 
 TEST_F(RegistroDocumenti, PartnerFilterKeepsThatPartnersDocuments) {
@@ -109,6 +111,7 @@ TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
   prova::inserisci(c, {.progr = "000004", .numFattura = "A*B", .descrizione = "AxxB"});
   prova::inserisci(c, {.progr = "000005", .numFattura = "X_1", .descrizione = "XY1"});
   prova::inserisci(c, {.progr = "000006", .numFattura = "F-10bis", .descrizione = "contiene F-10"});
+  prova::inserisci(c, {.progr = "000007", .numFattura = "N-105"});
 
   struct Caso {
     const char* testo;
@@ -121,13 +124,19 @@ TEST_F(RegistroDocumenti, SearchMatchesTheTypedTextLiterally) {
       {"A*B", "NumFattura", {"000004"}},  // "*" is an asterisk
       {"X_1", "NumFattura", {"000005"}},
       {"F-10", "NumFattura", {"000001", "000006"}},  // the invoice number wins over the description
+      {"105", "NumFattura", {"000007"}},  // ... also where a description before it holds the text
+      {"sconto", "Descrizione", {"000001", "000002"}},
       {"nulla di simile", "", {}},
   };
   for (const Caso& caso : casi) {
     CriteriRegistro criteri = vista(VistaRegistro::Tutti);
     criteri.partner = "PRTNRA";  // a search replaces the partner filter
-    const std::string colonna = PrimaColonnaTrovata(c, criteri, caso.testo);
+    const RisultatoRicerca trovati = CercaNelRegistro(c, criteri, caso.testo);
+    const std::string& colonna = trovati.colonna;
     EXPECT_EQ(colonna, caso.colonna) << caso.testo;
+    std::vector<std::string> righe;
+    for (const RigaRegistro& r : trovati.righe) righe.push_back(std::string(r.progrGiustificativo()));
+    EXPECT_EQ(righe, caso.attesi) << caso.testo;
     if (colonna.empty()) continue;
     criteri.partner.clear();
     criteri.colonnaRicerca = colonna;
@@ -156,6 +165,8 @@ TEST_F(RegistroDocumenti, TypeListAndFirstTypeOfTheOperator) {
   c.execute("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif) "
             "VALUES ('A', 7, '000000', '2010')");  // the pool document has no type
   EXPECT_EQ(TipoIniziale(c, "A", "7"), 2);
+  prova::inserisci(c, {.progr = "000004", .tipo = 0});  // below the first type: the first is where it opens
+  EXPECT_EQ(TipoIniziale(c, "A", "7"), 1);
 }
 
 TEST_F(RegistroDocumenti, PartnerListOfTheDossier) {

@@ -38,7 +38,7 @@ class Documenti : public Percorso {
   }
   static std::vector<std::string> numeri(const documents::CercaDaMain& r) {
     std::vector<std::string> n;
-    for (const auto& riga : r.righe()) n.push_back(riga.progrGiustificativo);
+    for (const auto& riga : r.righe()) n.push_back(std::string(riga.progrGiustificativo()));
     return n;
   }
   PraticaDemo pratica;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QMap>
 #include <QPalette>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/forms/column_width.h"
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 
@@ -43,6 +45,14 @@ T* newCaptioned(QWidget* parent, std::string_view name, std::string_view text) {
 class ListGridDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  // The text a cell shows: an amount with its separators, anything else as Qt writes it.
+  QString shownText(const QModelIndex& index) const {
+    const QVariant value = index.data(Qt::DisplayRole);
+    const auto kind = kinds_.constFind(index.column());
+    if (kind != kinds_.cend()) return amountText(value, *kind);
+    return value.typeId() == QMetaType::QString ? value.toString() : displayText(value, QLocale());
+  }
 
   void setKind(int column, ColumnKind kind) {
     if (kind == ColumnKind::Text)
@@ -263,11 +273,12 @@ void setColumnKind(QTableView* grid, int column, ColumnKind kind) {
 void fitColumns(QTableView* grid) {
   if (auto* pending = grid->findChild<QTimer*>(QStringLiteral("fitColumnsTimer"), Qt::FindDirectChildrenOnly))
     pending->stop();
+  const ListGridDelegate* delegate = delegateOf(grid);
+  const auto shownText = [delegate](const QModelIndex& index) { return delegate->shownText(index); };
   const int columns = grid->horizontalHeader()->count();
   for (int column = 0; column < columns; ++column) {
     if (grid->isColumnHidden(column)) continue;
-    grid->resizeColumnToContents(column);
-    if (grid->columnWidth(column) > maxColumnWidth) grid->setColumnWidth(column, maxColumnWidth);
+    grid->setColumnWidth(column, std::min(contentWidth(grid, column, shownText), maxColumnWidth));
   }
 }
 

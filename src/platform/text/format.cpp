@@ -1,7 +1,10 @@
 #include "platform/text/format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "platform/text/convert.h"
 #include "platform/text/decimal.h"
@@ -62,82 +65,44 @@ MaskKind kindOf(std::string_view mask) {
 
 // ---- number masks ----
 
-struct NumberMask {
-  std::string prefix;
-  std::string suffix;
-  int requiredInteger = 0;  // integer digits always shown ("0" placeholders and after)
-  bool grouping = false;
-  bool point = false;
-  std::string fraction;  // one '0' or '#' per decimal place
+// A value rounded to a mask's decimals: its sign and the digits either side of the point.
+struct RoundedValue {
+  bool negative = false;
+  std::string integer;   // "" when it is 0
+  std::string fraction;  // exactly the mask's decimals
 };
 
-NumberMask parseNumberMask(std::string_view mask) {
-  NumberMask m;
-  std::size_t i = 0;
-  while (i < mask.size() && std::string_view("#0.,").find(mask[i]) == std::string_view::npos) {
-    if (!takeQuoted(mask, i, m.prefix)) m.prefix += mask[i++];
-  }
-  bool zeroSeen = false;
-  bool commaPending = false;
-  for (; i < mask.size(); ++i) {
-    const char c = mask[i];
-    if (c == '#' || c == '0') {
-      if (m.point) {
-        m.fraction += c;
-        continue;
-      }
-      zeroSeen = zeroSeen || c == '0';
-      if (zeroSeen) ++m.requiredInteger;
-      if (commaPending) m.grouping = true;
-    } else if (c == ',') {
-      commaPending = !m.point;
-    } else if (c == '.' && !m.point) {
-      m.point = true;
-    } else if (c != '.') {
-      break;
-    }
-  }
-  while (i < mask.size()) {
-    if (!takeQuoted(mask, i, m.suffix)) m.suffix += mask[i++];
-  }
-  return m;
+// A value that is the double nearest to a whole number of the mask's smallest places (1200,
+// 1234.5, 0.07 for two decimals), with under 15 digits, is its own 15-digit form already:
+// nothing to round, its digits are written straight. The common case of amounts made cheap.
+bool digitsWithoutRounding(double value, int decimals, RoundedValue& r) {
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000};
+  if (decimals >= static_cast<int>(std::size(kPowers))) return false;
+  const double scale = kPowers[decimals];
+  if (!(std::fabs(value) * scale < 1e15)) return false;  // a NaN fails here too
+  const long long scaled = std::llround(value * scale);
+  if (static_cast<double>(scaled) / scale != value) return false;
+  r.negative = scaled < 0;
+  char buffer[24];
+  const unsigned long long digits = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
+                                               : static_cast<unsigned long long>(scaled);
+  std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, digits).ptr);
+  const auto places = static_cast<std::size_t>(decimals);
+  if (text.size() < places + 1) text.insert(0, places + 1 - text.size(), '0');
+  r.fraction = text.substr(text.size() - places);
+  text.resize(text.size() - places);
+  if (text != "0") r.integer = std::move(text);
+  return true;
 }
 
-std::string grouped(const std::string& digits) {
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
-
-std::string formatNumber(double value, std::string_view maskText) {
-  const NumberMask mask = parseNumberMask(maskText);
-  const int decimals = static_cast<int>(mask.fraction.size());
+RoundedValue roundedForMask(double value, int decimals) {
+  RoundedValue r;
+  if (digitsWithoutRounding(value, decimals, r)) return r;
   const Decimal d = Decimal::of(value).rounded(decimals, Decimal::Tie::AwayFromZero);
-
-  std::string integer = d.integerDigits();
-  if (static_cast<int>(integer.size()) < mask.requiredInteger) {
-    integer.insert(0, static_cast<std::size_t>(mask.requiredInteger) - integer.size(), '0');
-  }
-  if (mask.grouping) integer = grouped(integer);
-
-  std::string out = d.negative ? "-" : "";
-  out += mask.prefix;
-  out += integer;
-  if (mask.point) {
-    std::string fraction = d.fractionDigits(decimals);
-    // Optional places ("#") drop their trailing zeros.
-    std::size_t keep = fraction.size();
-    while (keep > 0 && mask.fraction[keep - 1] == '#' && fraction[keep - 1] == '0') --keep;
-    fraction.resize(keep);
-    out += ',';
-    out += fraction;
-  }
-  out += mask.suffix;
-  return out;
+  r.negative = d.negative;
+  r.integer = d.integerDigits();
+  r.fraction = d.fractionDigits(decimals);
+  return r;
 }
 
 // ---- date masks ----
@@ -218,6 +183,64 @@ std::string formatDate(const Date& date, std::string_view mask) {
 
 }  // namespace
 
+NumberFormat::NumberFormat(std::string_view mask) {
+  std::size_t i = 0;
+  while (i < mask.size() && std::string_view("#0.,").find(mask[i]) == std::string_view::npos) {
+    if (!takeQuoted(mask, i, prefix_)) prefix_ += mask[i++];
+  }
+  bool zeroSeen = false;
+  bool commaPending = false;
+  for (; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '#' || c == '0') {
+      if (point_) {
+        fraction_ += c;
+        continue;
+      }
+      zeroSeen = zeroSeen || c == '0';
+      if (zeroSeen) ++requiredInteger_;
+      if (commaPending) grouping_ = true;
+    } else if (c == ',') {
+      commaPending = !point_;
+    } else if (c == '.' && !point_) {
+      point_ = true;
+    } else if (c != '.') {
+      break;
+    }
+  }
+  while (i < mask.size()) {
+    if (!takeQuoted(mask, i, suffix_)) suffix_ += mask[i++];
+  }
+}
+
+void NumberFormat::appendTo(std::string& out, double value) const {
+  const int decimals = static_cast<int>(fraction_.size());
+  const RoundedValue d = roundedForMask(value, decimals);
+  if (d.negative) out += '-';
+  out += prefix_;
+  // The integer digits, padded with the required zeros, the thousands grouped.
+  const std::size_t width = std::max(d.integer.size(), static_cast<std::size_t>(requiredInteger_));
+  const std::size_t padding = width - d.integer.size();
+  for (std::size_t i = 0; i < width; ++i) {
+    if (grouping_ && i > 0 && (width - i) % 3 == 0) out += '.';
+    out += i < padding ? '0' : d.integer[i - padding];
+  }
+  if (point_) {
+    // Optional places ("#") drop their trailing zeros.
+    std::size_t keep = d.fraction.size();
+    while (keep > 0 && fraction_[keep - 1] == '#' && d.fraction[keep - 1] == '0') --keep;
+    out += ',';
+    out.append(d.fraction, 0, keep);
+  }
+  out += suffix_;
+}
+
+std::string NumberFormat::operator()(double value) const {
+  std::string out;
+  appendTo(out, value);
+  return out;
+}
+
 std::string Format(double value, std::string_view mask) {
   switch (kindOf(mask)) {
     case MaskKind::General:
@@ -227,7 +250,7 @@ std::string Format(double value, std::string_view mask) {
     case MaskKind::Number:
       break;
   }
-  return formatNumber(value, mask);
+  return NumberFormat(mask)(value);
 }
 
 std::string Format(const Date& value, std::string_view mask) {
@@ -235,7 +258,7 @@ std::string Format(const Date& value, std::string_view mask) {
     case MaskKind::General:
       return CStr(Variant(value));
     case MaskKind::Number:
-      return formatNumber(value.serial, mask);
+      return NumberFormat(mask)(value.serial);
     case MaskKind::Date:
       break;
   }

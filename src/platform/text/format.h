@@ -18,6 +18,23 @@
 
 namespace vordan::text {
 
+// A number mask read once, for many values formatted with it (a column of amounts): each
+// value's text is Format(value, mask)'s.
+class NumberFormat {
+ public:
+  explicit NumberFormat(std::string_view mask);
+  std::string operator()(double value) const;
+  void appendTo(std::string& out, double value) const;  // the same text, added to `out`
+
+ private:
+  std::string prefix_;
+  std::string suffix_;
+  int requiredInteger_ = 0;  // integer digits always shown ("0" placeholders and after)
+  bool grouping_ = false;
+  bool point_ = false;
+  std::string fraction_;  // one '0' or '#' per decimal place
+};
+
 // A number with a date mask is formatted as the date of that serial (error 6 outside the
 // dates), a date with a number mask as its serial.
 std::string Format(double value, std::string_view mask);

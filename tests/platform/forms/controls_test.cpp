@@ -207,6 +207,31 @@ TEST_F(ListGrid, AmountColumnsAreRightAlignedAndFitHeaderAndContent) {
   (void)right;
 }
 
+// Each column as wide as Qt's own fitting makes it, to a pixel or two: the widest cell is
+// the widest as drawn (not the longest, nor the widest as held), and the header counts.
+TEST_F(ListGrid, ColumnsFitTheirWidestCellAsQtWould) {
+  const QStringList rows[] = {
+      {QString(16, QChar('i')), "99999", ""},
+      {QString(8, QChar('M')), "1000000", ""},
+      {"Wa", "1181125", ""},
+  };
+  // Held as numbers: "100.000.000.000,00" is the widest shown, not the longest held.
+  const double euro[] = {99999999999.99, 1e11, 0.5};
+  grid->setRowCount(3);
+  for (int row = 0; row < 3; ++row) {
+    put(row, rows[row]);
+    grid->item(row, 2)->setData(Qt::DisplayRole, euro[row]);
+  }
+  grid->insertColumn(3);
+  grid->setHorizontalHeaderItem(3, new QTableWidgetItem("Una intestazione lunga"));  // no cells
+  fitColumns(grid);
+  for (int column = 0; column < grid->columnCount(); ++column) {
+    const int fitted = grid->columnWidth(column);
+    grid->resizeColumnToContents(column);
+    EXPECT_NEAR(fitted, std::min(grid->columnWidth(column), maxColumnWidth), 2) << column;
+  }
+}
+
 TEST_F(ListGrid, ACutTextIsElidedAndWholeInItsTooltip) {
   grid->setItem(1, 0, new QTableWidgetItem(QString(200, QChar('x')) + "fine"));
   fitColumns(grid);

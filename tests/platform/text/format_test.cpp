@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "run_time_error_matcher.h"
 
 namespace vordan::text {
@@ -40,11 +43,42 @@ const std::vector<NumberCase> kNumberCases = {
     {1.5, "0.##", "1,5"},
     {1, "#.##", "1,"},
     {5, "\"L. \"#,##0", "L. 5"},
+    // Amounts whose digits need no rounding, and their neighbours that do.
+    {-0.0, "###,##0.00", "0,00"},
+    {-0.0, "###,###,###,##0", "0"},
+    {0.07, "###,##0.00", "0,07"},
+    {-0.07, "###,##0.00", "-0,07"},
+    {-1200, "###,##0.00", "-1.200,00"},
+    {-2323524, "###,###,###,##0", "-2.323.524"},
+    {1234.56, "###,##0.00", "1.234,56"},
+    {1234.565, "###,##0.00", "1.234,57"},
+    {0.1 + 0.2, "###,##0.00", "0,30"},
+    {999999999999999.0, "###,###,###,##0", "999.999.999.999.999"},
+    {9999999999999.99, "###,##0.00", "9.999.999.999.999,99"},
+    {99999999999999.99, "###,##0.00", "100.000.000.000.000,00"},
+    {123456789012345678.0, "###,###,###,##0", "123.456.789.012.346.000"},
+    {-1e20, "###,###,###,##0", "-100.000.000.000.000.000.000"},
+    {2.5, "###,###,###,##0", "3"},
+    {0.4, "###,###,###,##0", "0"},
+    {-0.4, "###,###,###,##0", "0"},
+    {1.5, "0.0000", "1,5000"},
+    {1.23456, "0.0000", "1,2346"},
+    {1.5, "0.00000", "1,50000"},
 };
 
 TEST(FormatNumber, AppliesTheMasksWithItalianSeparators) {
   for (const auto& c : kNumberCases) {
     EXPECT_EQ(Format(c.value, c.mask), c.expected) << c.value << " with " << c.mask;
+  }
+}
+
+TEST(FormatNumber, AMaskReadOnceGivesEachValueTheSameText) {
+  std::map<std::string, NumberFormat> formats;  // one per mask, used for every value in turn
+  for (const auto& c : kNumberCases) {
+    const NumberFormat& format = formats.try_emplace(c.mask, c.mask).first->second;
+    std::string cell = "|";
+    format.appendTo(cell, c.value);
+    EXPECT_EQ(cell, std::string("|") + c.expected) << c.value << " with " << c.mask;
   }
 }
 
