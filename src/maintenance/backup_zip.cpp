@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -512,16 +513,32 @@ bool primaPaginaApre(const fs::path& file) {
   return true;
 }
 
+// Flushes `fd` to the disk while `lavoro` runs here: a flush costs the disk time that grows
+// with the file, and is mostly waiting, so the work of the check need not wait for it. The
+// flush's error, once both are done.
+std::error_code scaricaMentre(int fd, const std::function<void()>& lavoro) {
+  const auto scarica = [fd] { return ::fsync(fd) == 0 ? std::error_code() : erroreDiSistema(errno); };
+  std::future<std::error_code> scarico;
+  try {
+    scarico = std::async(std::launch::async, scarica);
+  } catch (const std::system_error&) {
+    lavoro();  // no thread to be had: one after the other
+    return scarica();
+  }
+  lavoro();
+  return scarico.get();
+}
+
 // Extracts the entry into the new file `file` and proves it on the way. `inizio`, already
 // read out of the entry, is written first and its first page must open with the password:
 // an entry of something else (an archive made to fill the disk, for one) is refused after
 // a few bytes, not a few GB. Then every other byte, exactly the length the archive states
 // (never trusted: the extraction stops as soon as the entry gives more) and its checksum;
-// the whole file must then be a database of the program, and only then is it flushed: the
-// check reads the pages while the disk is still writing them. Eseguito when the file is
-// in place and durable, a refusal otherwise; a failure to write it that is no full disk
-// is raised. The caller removes the file, and the lock file its checks leave, whatever
-// the outcome.
+// the whole file must then be a database of the program, checked while the disk makes it
+// durable (the disk's writes started block by block as it was written). Eseguito when the
+// file is whole, checked and durable, a refusal otherwise; a failure to write it that is
+// no full disk is raised. The caller removes the file, and the lock file its checks
+// leave, whatever the outcome.
 EsitoRecupero estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint64_t dimensione,
                          const fs::path& file) {
   text::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -543,8 +560,10 @@ EsitoRecupero estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint6
     scritti += static_cast<std::uint64_t>(letti);
   }
   if (scritti != dimensione) return EsitoRecupero::ArchivioDanneggiato;
-  if (!baseDatiValida(file)) return EsitoRecupero::BaseDatiNonValida;
-  if (::fsync(fd.get()) != 0) return scritturaFallita(erroreDiSistema(errno), file);
+  bool valida = false;
+  if (const std::error_code ec = scaricaMentre(fd.get(), [&] { valida = baseDatiValida(file); }))
+    return scritturaFallita(ec, file);
+  if (!valida) return EsitoRecupero::BaseDatiNonValida;
   if (const std::error_code ec = fd.close()) return scritturaFallita(ec, file);
   return EsitoRecupero::Eseguito;
 }
