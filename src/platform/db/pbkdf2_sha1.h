@@ -1,8 +1,8 @@
 #pragma once
 // PBKDF2 with HMAC-SHA1, the derivation that turns a password and a file's salt into the
 // file's key. Each 20-byte block of the output is an independent chain of `rounds` HMACs,
-// so a key of more than one block is derived with its blocks side by side on their own
-// threads: a key of two blocks costs the time of one.
+// so a key of more than one block is derived with its chains stepped side by side, which
+// the processor overlaps: a key of two blocks costs little more than one.
 #include <cstddef>
 #include <span>
 #include <string_view>
