@@ -1,8 +1,12 @@
 // The zip backup and the restore of a database of 50,000 documents and 200,000 cost shares,
 // against the raw work on the same file in the same run: a plain copy of the file (the
 // least any backup or restore must do), and the zip tool storing it into an archive. The
-// restore and its copy are measured on databases of some 10, 25 and 100 MB too.
+// restore and its copy are measured on databases of some 10, 25 and 100 MB too, in the
+// time a user waits (real) and the processor time of all the process's threads; the copy
+// also flushed to the disk with its folder, as a restore's file must be.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +80,17 @@ Ambiente& ambienteDi(const benchmark::State& state) {
   return ambiente(static_cast<int>(state.range(0)) * kDocumentiPerMB);
 }
 
+// The restore and its floors: the time a user waits, and the processor time of all the
+// process's threads (work moved to another thread still counts).
+void tempoAtteso(benchmark::internal::Benchmark* b) {
+  b->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+// The floors at each of the restore's sizes.
+void alleDimensioni(benchmark::internal::Benchmark* b) {
+  tempoAtteso(b->ArgName("MB")->Arg(10)->Arg(25)->Arg(100));
+}
+
 void dimensione(benchmark::State& state, const Ambiente& a) {
   state.counters["MB"] = static_cast<double>(fs::file_size(a.baseDati)) / 1e6;
 }
@@ -135,7 +150,7 @@ void BM_Recupero(benchmark::State& state) {
 BENCHMARK(BM_Recupero)
     ->ArgNames({"MB", "derivaChiave"})
     ->ArgsProduct({{10, 25, 100}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(tempoAtteso);
 
 // The baseline of the restore: the file copied back over the database as it is.
 void BM_Recupero_CopiaFile(benchmark::State& state) {
@@ -145,7 +160,29 @@ void BM_Recupero_CopiaFile(benchmark::State& state) {
   for (auto _ : state) fs::copy_file(copia, a.baseDati, fs::copy_options::overwrite_existing);
   dimensione(state, a);
 }
-BENCHMARK(BM_Recupero_CopiaFile)->ArgName("MB")->Arg(10)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recupero_CopiaFile)->Apply(alleDimensioni);
+
+// `percorso` (a file or a folder) flushed to the disk.
+void scaricaSuDisco(const fs::path& percorso) {
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The same copy made durable: the file flushed, and its folder.
+void BM_Recupero_CopiaFileSuDisco(benchmark::State& state) {
+  Ambiente& a = ambienteDi(state);
+  const fs::path copia = a.cartella.path() / "salvataggi" / "copia.mdb";
+  if (!fs::exists(copia)) fs::copy_file(a.baseDati, copia);
+  for (auto _ : state) {
+    fs::copy_file(copia, a.baseDati, fs::copy_options::overwrite_existing);
+    scaricaSuDisco(a.baseDati);
+    scaricaSuDisco(a.baseDati.parent_path());
+  }
+  dimensione(state, a);
+}
+BENCHMARK(BM_Recupero_CopiaFileSuDisco)->Apply(alleDimensioni);
 
 // The unzip tool extracting the same archive into a folder of its own.
 void BM_Recupero_ComandoUnzip(benchmark::State& state) {

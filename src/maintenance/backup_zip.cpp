@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -436,34 +437,15 @@ std::optional<std::string> leggiInizio(zip_file_t* voce, std::size_t quanti) {
   return inizio;
 }
 
-// Extracts the entry into `temporaneo`: `inizio`, already read out of it, then every other
-// byte, exactly the length the archive states (never trusted: the extraction stops as
-// soon as the entry gives more) and its checksum. `voceGuasta` tells a failure of the
-// archive (unreadable, a checksum that differs, a length other than stated) from one of
-// the write.
-std::error_code estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint64_t dimensione,
-                           const fs::path& temporaneo, bool& voceGuasta) {
-  text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (fd.get() < 0) return erroreDiSistema(errno);
-  if (const std::error_code ec = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0)) return ec;
-  std::vector<char> blocco(1 << 20);
-  std::uint64_t scritti = inizio.size();
-  const auto guasta = [&voceGuasta](int numero) {
-    voceGuasta = true;
-    return erroreDiSistema(numero);
-  };
-  for (;;) {
-    const zip_int64_t letti = zip_fread(voce, blocco.data(), blocco.size());
-    if (letti < 0) return guasta(EIO);  // unreadable, or the checksum differs
-    if (letti == 0) break;
-    if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return guasta(EFBIG);
-    if (const std::error_code ec =
-            scriviTutto(fd.get(), blocco.data(), static_cast<std::size_t>(letti), scritti, scritti))
-      return ec;
-    scritti += static_cast<std::uint64_t>(letti);
-  }
-  if (scritti != dimensione) return guasta(EIO);
-  return fd.close();
+// Starts the disk's write of bytes just written, without waiting for it: the flush that
+// makes the file durable then finds most of it done, the writes having gone on while the
+// rest of the entry was read and checked. Only a hint: the flush still decides.
+void avviaScritturaSuDisco(int fd, std::uint64_t posizione, std::uint64_t quanti) {
+#ifdef __linux__
+  ::sync_file_range(fd, static_cast<off_t>(posizione), static_cast<off_t>(quanti), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)posizione, (void)quanti;
+#endif
 }
 
 // The tables every version of the program's database has, whose columns the start-up
@@ -517,30 +499,72 @@ class FileTemporaneo {
   fs::path file_;
 };
 
-// Whether the first bytes of an entry open with the program's password. The engine
-// checks the key on the first page (each page is encrypted and signed with it), so a
-// file of another kind or password fails there as "not a database"; what lies past those
-// bytes is missing, so a failure further on says nothing against the key. Written beside
-// the extraction, as `file`, and gone again with its lock file. Answers Eseguito when the
-// restore may go on, BaseDatiNonValida when the page does not open, SpazioInsufficiente
-// when the disk has no room for it; any other failure to write it is raised.
-EsitoRecupero provaInizio(const std::string& inizio, const fs::path& file) {
-  FileTemporaneo daRimuovere(file);
-  FileTemporaneo bloccoProva(db::detail::lockFilePath(file));
-  const std::error_code ec = text::replaceFileWith(file, [&](const fs::path& temporaneo) {
-    text::FileDescriptor fd(::open(temporaneo.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) return erroreDiSistema(errno);
-    if (const std::error_code scrittura = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0))
-      return scrittura;
-    return fd.close();
-  });
-  if (ec) return scritturaFallita(ec, file);
+// Whether the first bytes of an entry, alone in `file`, open with the program's password.
+// The engine checks the key on the first page (each page is encrypted and signed with
+// it), so a file of another kind or password fails there as "not a database"; what lies
+// past those bytes is missing, so a failure further on says nothing against the key.
+bool primaPaginaApre(const fs::path& file) {
   try {
     db::Connection prova;
     prova.open(file, PasswordBaseDati, db::Mode::Shared);
   } catch (const RuntimeError& e) {
-    if (e.number() == db::errors::UnrecognizedFormat) return EsitoRecupero::BaseDatiNonValida;
+    if (e.number() == db::errors::UnrecognizedFormat) return false;
   }
+  return true;
+}
+
+// Flushes `fd` to the disk while `lavoro` runs here: a flush costs the disk time that grows
+// with the file, and is mostly waiting, so the work of the check need not wait for it. The
+// flush's error, once both are done.
+std::error_code scaricaMentre(int fd, const std::function<void()>& lavoro) {
+  const auto scarica = [fd] { return ::fsync(fd) == 0 ? std::error_code() : erroreDiSistema(errno); };
+  std::future<std::error_code> scarico;
+  try {
+    scarico = std::async(std::launch::async, scarica);
+  } catch (const std::system_error&) {
+    lavoro();  // no thread to be had: one after the other
+    return scarica();
+  }
+  lavoro();
+  return scarico.get();
+}
+
+// Extracts the entry into the new file `file` and proves it on the way. `inizio`, already
+// read out of the entry, is written first and its first page must open with the password:
+// an entry of something else (an archive made to fill the disk, for one) is refused after
+// a few bytes, not a few GB. Then every other byte, exactly the length the archive states
+// (never trusted: the extraction stops as soon as the entry gives more) and its checksum;
+// the whole file must then be a database of the program, checked while the disk makes it
+// durable (the disk's writes started block by block as it was written). Eseguito when the
+// file is whole, checked and durable, a refusal otherwise; a failure to write it that is
+// no full disk is raised. The caller removes the file, and the lock file its checks
+// leave, whatever the outcome.
+EsitoRecupero estraiVoce(zip_file_t* voce, const std::string& inizio, std::uint64_t dimensione,
+                         const fs::path& file) {
+  text::FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return scritturaFallita(erroreDiSistema(errno), file);
+  if (const std::error_code ec = scriviTutto(fd.get(), inizio.data(), inizio.size(), 0, 0))
+    return scritturaFallita(ec, file);
+  if (!primaPaginaApre(file)) return EsitoRecupero::BaseDatiNonValida;
+  std::vector<char> blocco(1 << 20);
+  std::uint64_t scritti = inizio.size();
+  for (;;) {
+    const zip_int64_t letti = zip_fread(voce, blocco.data(), blocco.size());
+    if (letti < 0) return EsitoRecupero::ArchivioDanneggiato;  // unreadable, or the checksum differs
+    if (letti == 0) break;
+    if (static_cast<std::uint64_t>(letti) > dimensione - scritti) return EsitoRecupero::ArchivioDanneggiato;
+    if (const std::error_code ec =
+            scriviTutto(fd.get(), blocco.data(), static_cast<std::size_t>(letti), scritti, scritti))
+      return scritturaFallita(ec, file);
+    avviaScritturaSuDisco(fd.get(), scritti, static_cast<std::uint64_t>(letti));
+    scritti += static_cast<std::uint64_t>(letti);
+  }
+  if (scritti != dimensione) return EsitoRecupero::ArchivioDanneggiato;
+  bool valida = false;
+  if (const std::error_code ec = scaricaMentre(fd.get(), [&] { valida = baseDatiValida(file); }))
+    return scritturaFallita(ec, file);
+  if (!valida) return EsitoRecupero::BaseDatiNonValida;
+  if (const std::error_code ec = fd.close()) return scritturaFallita(ec, file);
   return EsitoRecupero::Eseguito;
 }
 
@@ -601,63 +625,52 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   const DimensioneVoce dimensione = dimensioneEstraibile(archivio, *voce, cartellaEstrazione);
   if (dimensione.rifiuto != EsitoRecupero::Eseguito) return dimensione.rifiuto;
   const fs::path estratto = cartellaEstrazione / nome;
+  // The extracted file goes, with the lock file its checks left, unless it is put in place.
+  FileTemporaneo daRimuovere(estratto);
+  FileTemporaneo bloccoProva(db::detail::lockFilePath(estratto));
   {
     VoceAperta voceAperta(zip_fopen_index(archivio, *voce, 0));
     if (!voceAperta) return EsitoRecupero::ArchivioDanneggiato;
-    // Its first page is tried before the rest is written: an entry of something else (an
-    // archive made to fill the disk, for one) is refused after a few bytes, not a few GB.
-    // One byte more than that is read, so that a short entry giving more than it states
-    // is stopped before anything is written.
+    // The first page is tried on its own (estraiVoce); one byte more than that is read, so
+    // that a short entry giving more than it states is stopped before anything is written.
     const std::optional<std::string> inizio = leggiInizio(
         voceAperta.get(), static_cast<std::size_t>(std::min<std::uint64_t>(dimensione.byte, InizioVoce)) + 1);
     if (!inizio || inizio->size() > dimensione.byte) return EsitoRecupero::ArchivioDanneggiato;
-    const EsitoRecupero primaPagina = provaInizio(*inizio, cartellaEstrazione / (nome + ".inizio"));
-    if (primaPagina != EsitoRecupero::Eseguito) return primaPagina;
-    bool voceGuasta = false;
-    ec = text::replaceFileWith(estratto, [&](const fs::path& temporaneo) {
-      return estraiVoce(voceAperta.get(), *inizio, dimensione.byte, temporaneo, voceGuasta);
-    });
-    if (voceGuasta) return EsitoRecupero::ArchivioDanneggiato;
-    if (ec) return scritturaFallita(ec, estratto);
+    const EsitoRecupero estrazione = estraiVoce(voceAperta.get(), *inizio, dimensione.byte, estratto);
+    if (estrazione != EsitoRecupero::Eseguito) return estrazione;
   }
   aperto.archivio.reset();
-  {
-    // The extracted file goes, with the lock file its check left, unless it is put in place.
-    FileTemporaneo daRimuovere(estratto);
-    FileTemporaneo bloccoProva(db::detail::lockFilePath(estratto));
-    if (!baseDatiValida(estratto)) return EsitoRecupero::BaseDatiNonValida;
-    passo("recupero:estratto");
+  passo("recupero:estratto");
 
-    // The database being replaced stays beside it until a start has opened the restored
-    // one; gone with the failure of anything before the rename, which leaves the copy an
-    // earlier restore kept as it was.
-    FileTemporaneo sicurezza;
-    fs::path copia;
-    if (fs::is_regular_file(baseDati, ec)) {
-      copia = copiaDiSicurezza(baseDati);
-      sicurezza.tieni(copia);
-      if (richiesta.conservaCopia) {
-        const fs::path cartellaCopia = richiesta.cartellaProgramma / CartellaCopiaBaseDati;
-        fs::create_directory(cartellaCopia, ec);
-        if (ec) text::raiseFileError(ec.value(), cartellaCopia, false);
-        CopiaSostituendo(baseDati, cartellaCopia / nome);
-      }
+  // The database being replaced stays beside it until a start has opened the restored
+  // one; gone with the failure of anything before the rename, which leaves the copy an
+  // earlier restore kept as it was.
+  FileTemporaneo sicurezza;
+  fs::path copia;
+  if (fs::is_regular_file(baseDati, ec)) {
+    copia = copiaDiSicurezza(baseDati);
+    sicurezza.tieni(copia);
+    if (richiesta.conservaCopia) {
+      const fs::path cartellaCopia = richiesta.cartellaProgramma / CartellaCopiaBaseDati;
+      fs::create_directory(cartellaCopia, ec);
+      if (ec) text::raiseFileError(ec.value(), cartellaCopia, false);
+      CopiaSostituendo(baseDati, cartellaCopia / nome);
     }
-    passo("recupero:copia");
-
-    ec = text::renameIntoPlace(estratto, baseDati);
-    if (ec == std::errc::cross_device_link) {
-      CopiaSostituendo(estratto, baseDati);
-      ec.clear();
-    }
-    if (ec) text::raiseFileError(ec.value(), baseDati, false);
-    // Should this rename fail, the copy stays under its own name until the next start.
-    sicurezza.tieni({});
-    if (!copia.empty()) fs::rename(copia, BaseDatiPrimaDelRecupero(baseDati), ec);
-    // A journal beside the file belonged to the database just replaced: played into the
-    // restored one, it would corrupt it.
-    fs::remove(fs::path(text::linkTarget(baseDati).string() + "-journal"), ec);
   }
+  passo("recupero:copia");
+
+  ec = text::renameIntoPlace(estratto, baseDati);
+  if (ec == std::errc::cross_device_link) {
+    CopiaSostituendo(estratto, baseDati);
+    ec.clear();
+  }
+  if (ec) text::raiseFileError(ec.value(), baseDati, false);
+  // Should this rename fail, the copy stays under its own name until the next start.
+  sicurezza.tieni({});
+  if (!copia.empty()) fs::rename(copia, BaseDatiPrimaDelRecupero(baseDati), ec);
+  // A journal beside the file belonged to the database just replaced: played into the
+  // restored one, it would corrupt it.
+  fs::remove(fs::path(text::linkTarget(baseDati).string() + "-journal"), ec);
   fs::remove_all(cartellaEstrazione, ec);
   return EsitoRecupero::Eseguito;
 }

@@ -1,6 +1,6 @@
 #include "platform/db/derived_key.h"
 
-#include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <array>
@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <utility>
+
+#include "platform/db/pbkdf2_sha1.h"
 
 namespace vordan::db {
 
@@ -46,11 +48,9 @@ std::string hex(const unsigned char* bytes, std::size_t size) {
   return text;
 }
 
-std::optional<std::string> derive(const std::string& password, const Salt& salt) {
+std::string derive(const std::string& password, const Salt& salt) {
   std::array<unsigned char, kKeyBytes> key{};
-  if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(), kSaltBytes,
-                             kRounds, kKeyBytes, key.data()) != 1)
-    return std::nullopt;
+  detail::pbkdf2HmacSha1(password, salt, kRounds, key);
   std::string text = hex(key.data(), key.size());
   OPENSSL_cleanse(key.data(), key.size());
   return text;
@@ -64,10 +64,9 @@ std::optional<std::string> keyFor(const std::string& password, const Salt& salt)
     if (found != c.keys.end()) return found->second;
   }
   // Derived outside the lock: another thread's open of another file does not wait for it.
-  std::optional<std::string> key = derive(password, salt);
-  if (!key) return std::nullopt;
+  std::string key = derive(password, salt);
   std::lock_guard<std::mutex> lock(c.mutex);
-  return c.keys.emplace(std::make_pair(password, salt), *key).first->second;
+  return c.keys.emplace(std::make_pair(password, salt), std::move(key)).first->second;
 }
 
 }  // namespace
