@@ -1,17 +1,36 @@
 #include "database/indici_ricerca.h"
 
+#include <stdexcept>
+
 #include "database/passi_comuni.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema_reader.h"
 #include "platform/db/structure.h"
 
 namespace vordan::database {
 
 const std::vector<IndiceRicerca>& indiciRicerca() {
   static const std::vector<IndiceRicerca> indici = {
-      // A dossier's shares, read by activity at every start that runs the data checks.
-      {"GiustifCorsi", "IdAttivita", {"IdAttivita"}},
+      // The shares by activity; with the lock flags and the item, the start-up checks read
+      // what the shares of each activity hold along it, one seek per distinct value.
+      {"GiustifCorsi", IndiceQuoteAttivita,
+       {"IdAttivita", "RevisoreRichiesto", "ConsuntivoStampato", "TXconR1", "CodVoceSpesa"}},
+      // The shares of a document without its operator: the CIF pool's, for one.
+      {"GiustifCorsi", IndiceQuoteDocumento, {"ProgrGiustificativo"}},
+      // The documents without a partner name, completed at start-up.
+      {"ElencoGiustif", "PartnerDenom", {"PartnerDenom"}},
   };
   return indici;
+}
+
+const IndiceRicerca& indiceRicerca(std::string_view tabella, std::string_view nome) {
+  for (const IndiceRicerca& i : indiciRicerca())
+    if (db::sameName(i.tabella, tabella) && db::sameName(i.nome, nome)) return i;
+  throw std::out_of_range("Indice sconosciuto: " + std::string(tabella) + "." + std::string(nome));
+}
+
+std::string nomeIndiceSql(const IndiceRicerca& indice) {
+  return db::detail::sqliteIndexName(indice.tabella, indice.nome, false);
 }
 
 db::IndexDef definizioneIndice(const IndiceRicerca& indice) {

@@ -23,6 +23,16 @@ struct IndiceRicerca {
 // Every look-up index, in the order the step creates them.
 const std::vector<IndiceRicerca>& indiciRicerca();
 
+// The shares' index that leads with the activity, and the one on the document number.
+inline constexpr const char* IndiceQuoteAttivita = "IdAttivita";
+inline constexpr const char* IndiceQuoteDocumento = "ProgrGiustificativo";
+
+// The index of the list by table and name; throws std::out_of_range.
+const IndiceRicerca& indiceRicerca(std::string_view tabella, std::string_view nome);
+
+// Its name in SQL (for INDEXED BY).
+std::string nomeIndiceSql(const IndiceRicerca& indice);
+
 // The index as the schema defines it: neither primary nor unique.
 db::IndexDef definizioneIndice(const IndiceRicerca& indice);
 
