@@ -15,8 +15,6 @@ const std::vector<IndiceRicerca>& indiciRicerca() {
       // what the shares of each activity hold along it, one seek per distinct value.
       {"GiustifCorsi", IndiceQuoteAttivita,
        {"IdAttivita", "RevisoreRichiesto", "ConsuntivoStampato", "TXconR1", "CodVoceSpesa"}},
-      // The shares of a document without its operator: the CIF pool's, for one.
-      {"GiustifCorsi", IndiceQuoteDocumento, {"ProgrGiustificativo"}},
       // The documents without a partner name, completed at start-up.
       {"ElencoGiustif", "PartnerDenom", {"PartnerDenom"}},
   };

@@ -23,9 +23,8 @@ struct IndiceRicerca {
 // Every look-up index, in the order the step creates them.
 const std::vector<IndiceRicerca>& indiciRicerca();
 
-// The shares' index that leads with the activity, and the one on the document number.
+// The shares' index that leads with the activity.
 inline constexpr const char* IndiceQuoteAttivita = "IdAttivita";
-inline constexpr const char* IndiceQuoteDocumento = "ProgrGiustificativo";
 
 // The index of the list by table and name; throws std::out_of_range.
 const IndiceRicerca& indiceRicerca(std::string_view tabella, std::string_view nome);

@@ -12,6 +12,8 @@
 #include "maintenance/tuple_distinte.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
+#include "platform/db/schema_reader.h"
+#include "platform/db/structure.h"
 
 namespace vordan::maintenance {
 
@@ -59,18 +61,33 @@ void scartaRiepilogo(db::Connection& connessione) {
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
 }
 
-bool indiciPresenti(db::Connection& connessione) {
-  for (const char* nome : {database::IndiceQuoteAttivita, database::IndiceQuoteDocumento})
-    if (!database::EsisteIndice(connessione, "GiustifCorsi", nome)) return false;
-  return true;
+// The SQL name of the shares' key when it leads with the operator and the document, as the
+// current one does; empty otherwise.
+std::string chiaveOperatoreDocumento(db::Connection& connessione) {
+  const db::TableDef quote = db::tableDef(connessione, "GiustifCorsi");
+  for (const db::IndexDef& i : quote.indexes) {
+    if (!i.primary) continue;
+    const std::vector<std::string> attese = {"GrupOpe", "Operatore", "ProgrGiustificativo"};
+    if (i.columns.size() < attese.size()) return {};
+    for (std::size_t c = 0; c < attese.size(); ++c)
+      if (!db::sameName(i.columns[c], attese[c])) return {};
+    return db::detail::sqliteIndexName(quote.name, i.name, true);
+  }
+  return {};
 }
 
-// The distinct values of the shares, gathered along the look-up indexes without reading
-// every share: each distinct combination of activity, lock flags and item (with a document
-// that is not the CIF pool's), then the CIF pool's shares themselves, which are few. Each
-// share's judgement is the same on these rows as on the share, so the summary is the one a
-// read of every share gives. The name of the table to summarise.
+// The distinct values of the shares, gathered along indexes without reading every share:
+// each distinct combination of activity, lock flags and item along the activity's look-up
+// index (with a document that is not the CIF pool's), then the CIF pool's shares
+// themselves, which are few, along the key (one seek per operator). Each share's judgement
+// is the same on these rows as on the share, so the summary is the one a read of every
+// share gives. The name of the table to summarise; empty when those indexes are not there
+// (a database before the look-up index step).
 std::string tupleDagliIndici(db::Connection& connessione) {
+  if (!database::EsisteIndice(connessione, "GiustifCorsi", database::IndiceQuoteAttivita))
+    return {};
+  const std::string chiave = chiaveOperatoreDocumento(connessione);
+  if (chiave.empty()) return {};
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
   connessione.execute(std::string("CREATE TEMP TABLE ") + Tuple + ColonneTuple);
   const database::IndiceRicerca& perAttivita =
@@ -84,17 +101,17 @@ std::string tupleDagliIndici(db::Connection& connessione) {
                                     ", ProgrGiustificativo, AnnualitaCif) VALUES (" + parametri +
                                     ", '', '')");
   TupleDistinte(connessione, "GiustifCorsi", database::nomeIndiceSql(perAttivita),
-                perAttivita.colonne, [&](const std::vector<Variant>& valori) {
-                  scrivi.execute(valori);
-                });
-  connessione.execute(
+                perAttivita.colonne,
+                [&](const std::vector<Variant>& valori) { scrivi.execute(valori); });
+  auto cif = connessione.prepare(
       std::string("INSERT INTO temp.") + Tuple +
-          " SELECT IdAttivita, CodVoceSpesa, RevisoreRichiesto, ConsuntivoStampato, TXconR1,"
-          " ProgrGiustificativo, AnnualitaCif FROM main.GiustifCorsi INDEXED BY " +
-          db::quoteName(database::nomeIndiceSql(
-              database::indiceRicerca("GiustifCorsi", database::IndiceQuoteDocumento))) +
-          " WHERE ProgrGiustificativo = ?1",
-      {cif::ProgrDocumentoCIF});
+      " SELECT IdAttivita, CodVoceSpesa, RevisoreRichiesto, ConsuntivoStampato, TXconR1,"
+      " ProgrGiustificativo, AnnualitaCif FROM main.GiustifCorsi INDEXED BY " +
+      db::quoteName(chiave) + " WHERE GrupOpe IS ?1 AND Operatore IS ?2 AND ProgrGiustificativo = ?3");
+  TupleDistinte(connessione, "GiustifCorsi", chiave, {"GrupOpe", "Operatore"},
+                [&](const std::vector<Variant>& operatore) {
+                  cif.execute({operatore[0], operatore[1], cif::ProgrDocumentoCIF});
+                });
   return std::string("temp.") + Tuple;
 }
 
@@ -110,8 +127,8 @@ void leggiRiepilogo(db::Connection& connessione) {
                       " RevisoreRichiesto TEXT COLLATE NOCASE,"
                       " ConsuntivoStampato TEXT COLLATE NOCASE, TXconR1 INTEGER,"
                       " FlagMancanti INTEGER, CIFAnnualita INTEGER, CIFForfait INTEGER)");
-  const std::string quote =
-      indiciPresenti(connessione) ? tupleDagliIndici(connessione) : "main.GiustifCorsi";
+  std::string quote = tupleDagliIndici(connessione);
+  if (quote.empty()) quote = "main.GiustifCorsi";
   connessione.execute(
       std::string("INSERT INTO temp.") + Riepilogo +
           " SELECT IdAttivita, CodVoceSpesa, CASE WHEN max(r) THEN 'S' END,"
