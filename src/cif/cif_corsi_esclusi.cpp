@@ -45,8 +45,8 @@ std::string riga(const Variant& numPratica, const Variant& idAttivita, const Var
 
 // Shares of the activities that `condizione` (on Corsi) excludes, one line each.
 void elencaQuoteCorsi(std::string_view condizione, std::string& testo) {
-  // The shares have no index on the activity: without such an activity, which the few
-  // activities answer at once, they are not read.
+  // The shares are many: without such an activity, which the few activities answer at
+  // once, they are not read.
   if (connessione().scalar("SELECT 1 FROM Corsi WHERE " + std::string(condizione) + " LIMIT 1")
           .isNull())
     return;

@@ -49,8 +49,7 @@ bool PraticaConConsuntivoStampato(const std::string& numPratica);
 bool PraticaConR1Stampato(const std::string& numPratica);
 
 // The three locks at once, as the three questions above answer them, in one reading of
-// the shares (the shares have no index on the activity: each question alone reads them
-// all when its lock is not there).
+// the dossier's shares (each question alone reads them all when its lock is not there).
 struct BlocchiPratica {
   bool revisore = false;
   bool consuntivo = false;

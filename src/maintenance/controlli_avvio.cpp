@@ -44,8 +44,8 @@ std::string senzaMaiuscole(std::string testo) {
 
 // The values of `colonnaControllata` on each dossier's shares (all its directives and
 // years), by dossier number folded; read from the checks' summary of the shares (one row
-// per activity and item), since the shares have no index on the activity. A share without
-// a value is never outside a list.
+// per activity and item), not from every share. A share without a value is never outside
+// a list.
 using ValoriPratiche = std::map<std::string, std::set<std::string>>;
 
 ValoriPratiche leggiValoriPratiche(db::Connection& connessione, const char* colonnaControllata) {
@@ -79,8 +79,8 @@ using ValoriAmmessi = std::function<std::vector<std::string>(int, const std::str
 std::string elencoPratiche(db::Connection& connessione, const std::string& condizionePratiche,
                            const ValoriAmmessi& ammessi, const char* colonnaControllata) {
   auto pratiche = connessione.prepare(
-      // The dossiers with shares: the activities of the checks' summary of the shares
-      // (they have no index on the activity), not one search of them per activity.
+      // The dossiers with shares: the activities of the checks' summary of the shares,
+      // not one search of them per activity.
       "SELECT Corsi.CodDiret, Corsi.AnnGest, Corsi.NumPratica FROM Corsi"
       " WHERE Corsi.IdAttivita IN (SELECT GiustifCorsi.IdAttivita FROM " +
       TabellaQuoteControlli(connessione) + " AS GiustifCorsi)" + condizionePratiche +
@@ -176,8 +176,8 @@ std::string ControllaVociSpesaQuote(db::Connection& connessione) {
 
 void ControllaPianoDeiConti2005(db::Connection& connessione) {
   try {
-    // The shares have no index on the activity: they are read only when the directive-year
-    // has activities, which the few activities answer at once.
+    // The shares are many: they are looked at only when the directive-year has
+    // activities, which the few activities answer at once.
     const bool quote =
         !connessione
              .scalar("SELECT 1 FROM Corsi WHERE Corsi.CodDiret = 46 AND Corsi.AnnGest = '2005'"

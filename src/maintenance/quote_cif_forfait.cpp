@@ -32,8 +32,8 @@ const std::string QuoteForfaitNonCertificate =
     " AND GiustifCorsi.IdAttivita IN (SELECT Corsi.IdAttivita" +
     std::string(AttivitaNonCertificate) + ")";
 
-// The shares have no index on the activity: without such an activity, which the few
-// activities answer at once, no share can be one of those and the shares are not read.
+// The shares are many: without such an activity, which the few activities answer at once,
+// no share can be one of those and the shares are not read.
 bool esistonoAttivitaNonCertificate(db::Connection& connessione) {
   return !connessione.scalar("SELECT 1" + std::string(AttivitaNonCertificate) + " LIMIT 1")
               .isNull();

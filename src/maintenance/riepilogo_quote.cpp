@@ -8,7 +8,12 @@
 #include "cif/documento_cif.h"
 #include "cif/quote_cif.h"
 #include "core/errore_intercettato.h"
+#include "database/indici_ricerca.h"
+#include "maintenance/tuple_distinte.h"
 #include "platform/db/connection.h"
+#include "platform/db/quote_name.h"
+#include "platform/db/schema_reader.h"
+#include "platform/db/structure.h"
 
 namespace vordan::maintenance {
 
@@ -16,6 +21,15 @@ namespace {
 
 constexpr const char* Riepilogo = "RiepilogoQuoteAvvio";
 constexpr const char* Valido = "RiepilogoQuoteAvvioValido";
+// The shares' columns the summary judges, as a TEMP table of their distinct values holds
+// them (the same collations, so each value compares as on the shares).
+constexpr const char* Tuple = "RiepilogoQuoteAvvioTuple";
+constexpr const char* ColonneTuple =
+    " (IdAttivita INTEGER, CodVoceSpesa TEXT COLLATE NOCASE,"
+    " RevisoreRichiesto TEXT COLLATE NOCASE, ConsuntivoStampato TEXT COLLATE NOCASE,"
+    " TXconR1 INTEGER, ProgrGiustificativo TEXT COLLATE NOCASE,"
+    " AnnualitaCif TEXT COLLATE NOCASE)";
+
 constexpr std::array<std::string_view, 3> ScrittureQuote = {"INSERT", "UPDATE", "DELETE"};
 // The summary's own tables and triggers: all of them, or it no longer holds.
 constexpr long long Oggetti = 2 + static_cast<long long>(ScrittureQuote.size());
@@ -44,11 +58,67 @@ void scartaRiepilogo(db::Connection& connessione) {
     connessione.execute("DROP TRIGGER IF EXISTS temp." + triggerRiepilogo(scrittura));
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Valido);
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Riepilogo);
+  connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
 }
 
-// One read of the shares. The flags are judged on the shares' own columns (their
-// collation included); the distinct combinations are few, so grouping them sorts a
-// handful of rows, not every share.
+// The SQL name of the shares' key when it leads with the operator and the document, as the
+// current one does; empty otherwise.
+std::string chiaveOperatoreDocumento(db::Connection& connessione) {
+  const db::TableDef quote = db::tableDef(connessione, "GiustifCorsi");
+  for (const db::IndexDef& i : quote.indexes) {
+    if (!i.primary) continue;
+    const std::vector<std::string> attese = {"GrupOpe", "Operatore", "ProgrGiustificativo"};
+    if (i.columns.size() < attese.size()) return {};
+    for (std::size_t c = 0; c < attese.size(); ++c)
+      if (!db::sameName(i.columns[c], attese[c])) return {};
+    return db::detail::sqliteIndexName(quote.name, i.name, true);
+  }
+  return {};
+}
+
+// The distinct values of the shares, gathered along indexes without reading every share:
+// each distinct combination of activity, lock flags and item along the activity's look-up
+// index (with a document that is not the CIF pool's), then the CIF pool's shares
+// themselves, which are few, along the key (one seek per operator). Each share's judgement
+// is the same on these rows as on the share, so the summary is the one a read of every
+// share gives. The name of the table to summarise; empty when those indexes are not there
+// (a database before the look-up index step).
+std::string tupleDagliIndici(db::Connection& connessione) {
+  if (!database::EsisteIndice(connessione, "GiustifCorsi", database::IndiceQuoteAttivita))
+    return {};
+  const std::string chiave = chiaveOperatoreDocumento(connessione);
+  if (chiave.empty()) return {};
+  connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
+  connessione.execute(std::string("CREATE TEMP TABLE ") + Tuple + ColonneTuple);
+  const database::IndiceRicerca& perAttivita =
+      database::indiceRicerca("GiustifCorsi", database::IndiceQuoteAttivita);
+  std::string colonne, parametri;
+  for (std::size_t i = 0; i < perAttivita.colonne.size(); ++i) {
+    colonne += (i ? ", " : "") + perAttivita.colonne[i];
+    parametri += (i ? ", ?" : "?") + std::to_string(i + 1);
+  }
+  auto scrivi = connessione.prepare(std::string("INSERT INTO temp.") + Tuple + " (" + colonne +
+                                    ", ProgrGiustificativo, AnnualitaCif) VALUES (" + parametri +
+                                    ", '', '')");
+  TupleDistinte(connessione, "GiustifCorsi", database::nomeIndiceSql(perAttivita),
+                perAttivita.colonne,
+                [&](const std::vector<Variant>& valori) { scrivi.execute(valori); });
+  auto cif = connessione.prepare(
+      std::string("INSERT INTO temp.") + Tuple +
+      " SELECT IdAttivita, CodVoceSpesa, RevisoreRichiesto, ConsuntivoStampato, TXconR1,"
+      " ProgrGiustificativo, AnnualitaCif FROM main.GiustifCorsi INDEXED BY " +
+      db::quoteName(chiave) + " WHERE GrupOpe IS ?1 AND Operatore IS ?2 AND ProgrGiustificativo = ?3");
+  TupleDistinte(connessione, "GiustifCorsi", chiave, {"GrupOpe", "Operatore"},
+                [&](const std::vector<Variant>& operatore) {
+                  cif.execute({operatore[0], operatore[1], cif::ProgrDocumentoCIF});
+                });
+  return std::string("temp.") + Tuple;
+}
+
+// One read of the shares, or of their distinct values where the look-up indexes are there
+// (a database before the step that makes them is read whole). The flags are judged on the
+// shares' own columns (their collation included); the distinct combinations are few, so
+// grouping them sorts a handful of rows, not every share.
 void leggiRiepilogo(db::Connection& connessione) {
   scartaRiepilogo(connessione);
   const Variant versione = versioneDati(connessione);
@@ -57,6 +127,8 @@ void leggiRiepilogo(db::Connection& connessione) {
                       " RevisoreRichiesto TEXT COLLATE NOCASE,"
                       " ConsuntivoStampato TEXT COLLATE NOCASE, TXconR1 INTEGER,"
                       " FlagMancanti INTEGER, CIFAnnualita INTEGER, CIFForfait INTEGER)");
+  std::string quote = tupleDagliIndici(connessione);
+  if (quote.empty()) quote = "main.GiustifCorsi";
   connessione.execute(
       std::string("INSERT INTO temp.") + Riepilogo +
           " SELECT IdAttivita, CodVoceSpesa, CASE WHEN max(r) THEN 'S' END,"
@@ -65,9 +137,10 @@ void leggiRiepilogo(db::Connection& connessione) {
           " ConsuntivoStampato = 'S' AS c, TXconR1 <> 0 AS t, (" +
           CondizioneFlagBloccoMancanti +
           ") AS m, ProgrGiustificativo = ?1 AND AnnualitaCif <> ?2 AS a,"
-          " ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 AS f FROM main.GiustifCorsi)"
+          " ProgrGiustificativo = ?1 AND AnnualitaCif = ?2 AS f FROM " + quote + ")"
           " GROUP BY IdAttivita, CodVoceSpesa",
       {cif::ProgrDocumentoCIF, cif::AnnualitaForfait});
+  connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
   connessione.execute(std::string("CREATE TEMP TABLE ") + Valido + " (DataVersion INTEGER)");
   connessione.execute(std::string("INSERT INTO temp.") + Valido + " VALUES (?1)", {versione});
   for (std::string_view scrittura : ScrittureQuote)

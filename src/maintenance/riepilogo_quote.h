@@ -1,9 +1,10 @@
 #pragma once
 // The cost shares as the start-up checks see them, read once for all of them. The shares
-// are many and have no index on the activity, and each check only asks what the shares of
-// an activity and item hold (their lock flags, whether a flag is missing, whether a CIF
-// share is among them): one read groups them into a small TEMP table of this connection,
-// and each check asks that table the question it asked the shares, with the same SQL.
+// are many, and each check only asks what the shares of an activity and item hold (their
+// lock flags, whether a flag is missing, whether a CIF share is among them): one read
+// groups them into a small TEMP table of this connection, and each check asks that table
+// the question it asked the shares, with the same SQL. Where the look-up indexes are there
+// (database/indici_ricerca) the read takes the distinct values along them, not every share.
 //
 // The summary holds while it still tells the shares: a write to them through this
 // connection (TEMP triggers), a write by any other connection (the database's data

@@ -141,8 +141,8 @@ void controlliQuoteParte() {
 // Activities of directives that manage client companies, with a CIF share: the listing
 // judges them on the companies downloaded, and may tell the user that it cannot. A start
 // that met any leaves no clean mark, so that such a notice is never skipped.
-// The activities are few and are looked at first; the shares, many and without an index on
-// the activity, are read in one pass only when there is such an activity.
+// The activities are few and are looked at first; the shares, many, are looked at only
+// when there is such an activity.
 bool formazioneDirettaDaGiudicare() {
   constexpr const char* Attivita =
       "SELECT Corsi.IdAttivita FROM Corsi INNER JOIN Direttiva ON Corsi.CodDiret ="

@@ -60,6 +60,7 @@ std::vector<SegnoStruttura> segniDel(PassoStruttura passo) {
 // The database as it was before `passo`, through the structure API: the marks of the step
 // undone from the last backwards (relations, then keys, then columns and tables).
 void togliPasso(db::Connection& c, PassoStruttura passo) {
+  prova::TogliIndiciRicerca(c);
   const auto segni = segniDel(passo);
   for (const auto& s : segni)
     if (s.oggetto == Oggetto::Relazione && db::relationExists(c, s.tabella))
@@ -81,9 +82,11 @@ void togliPasso(db::Connection& c, PassoStruttura passo) {
 class Struttura310_334 : public testing::ProgrammaDiProva {
  protected:
   db::Connection& c() { return base.connessione; }
-  // The structure the step must leave: a current database's.
+  // The structure the step must leave: a current database's, less the look-up indexes the
+  // last step makes.
   std::string attesa() {
     prova::BaseDatiProva corrente;
+    prova::TogliIndiciRicerca(corrente.connessione);
     return descriviTutto(corrente.connessione);
   }
   prova::BaseDatiProva base;
@@ -359,6 +362,7 @@ TEST_F(Struttura310_334, Db332LeavesACodeOfAnotherSizeAsItIs) {
 
 TEST_F(Struttura310_334, AggiungiCampiDB310AddsEveryMissingColumnAtItsPlace) {
   // An earlier run left one of the three share columns: the other two are still added.
+  prova::TogliIndiciRicerca(c());
   for (const auto& s : segniDel(PassoStruttura::DB310))
     if (s.oggetto == Oggetto::Colonna && s.nome != "RiconosciutoQuotaParte")
       db::dropColumn(c(), s.tabella, s.nome);

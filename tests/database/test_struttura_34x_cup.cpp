@@ -45,6 +45,7 @@ std::set<std::string> tabelleDelPasso(PassoStruttura passo) {
 
 // The database as it was before `passo`: what its marks add taken away.
 void togliPasso(db::Connection& c, PassoStruttura passo) {
+  prova::TogliIndiciRicerca(c);
   for (const auto& s : segniStruttura34xCUP()) {
     if (s.passo != passo) continue;
     if (s.oggetto == SegnoStruttura::Oggetto::Colonna && db::columnExists(c, s.tabella, s.nome))
@@ -96,6 +97,8 @@ const std::vector<CasoPasso> kPassi = {
 TEST_F(Struttura34xCUP, OgniPassoLasciaLaStrutturaCorrenteETieneLeColonneDellUtente) {
   // Each step puts its columns where a new database has them, before a column of the user's
   // at the end of the table, which stays with its data.
+  // The look-up indexes come with a later step: the structure compared is without them.
+  prova::TogliIndiciRicerca(c());
   for (const auto& caso : kPassi) {
     SCOPED_TRACE(caso.nome);
     prova::BaseDatiProva vecchia;
@@ -351,7 +354,7 @@ TEST_F(Struttura34xCUP, DaUnaBaseDatiPrecedenteAllaGenerazioneSuccessiva) {
   const std::vector<Catena> catene = {
       {PassoStruttura::Direttiva, PassoStruttura::DB332,
        {AggiornaStrutturaDirettiva, AggiornaStrutturaSottoVoci, AggiornaStrutturaPartnerDelega}},
-      {PassoStruttura::DB351, PassoStruttura::Corrente,
+      {PassoStruttura::DB351, PassoStruttura::IndiciRicerca,
        {AggiornaStrutturaDB351, AggiornaStrutturaDB353, AggiornaStrutturaDB355,
         AggiornaStrutturaDB356, AggiornaStrutturaCorsiCUP}},
   };

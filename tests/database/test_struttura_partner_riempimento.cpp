@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base_dati_precedente.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
 #include "database/struttura_34x_cup.h"
@@ -51,6 +52,7 @@ TEST_F(RiempimentoPartner, LeColonneGiaPresentiSonoRiempiteLeNuoveNasconoPiene) 
         "('A', 1, '000001', 3, 'b', 1, '2008', 'S')");
     bool senzaPartner = false;
     bool senzaDelega = false;
+    prova::TogliIndiciRicerca(d);
     for (const auto& [tabella, colonna] : caso.toltePrima) {
       db::dropColumn(d, tabella, colonna);
       senzaPartner = senzaPartner || std::string(tabella) == "ElencoGiustif";

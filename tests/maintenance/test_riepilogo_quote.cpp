@@ -7,6 +7,7 @@
 #include "cif/quote_cif.h"
 #include "core/connessioni.h"
 #include "core/fatti_pratica.h"
+#include "base_dati_precedente.h"
 #include "maintenance/controlli_avvio.h"
 #include "maintenance/riepilogo_quote.h"
 #include "test_controlli_prova.h"
@@ -139,6 +140,40 @@ TEST_F(RiepilogoQuote, WrittenSharesAreReadAgain) {
   EXPECT_TRUE(righe("SELECT name FROM sqlite_temp_master").empty());
   esegui("DELETE FROM GiustifCorsi WHERE IdAttivita = 3");
   EXPECT_EQ(risposte(), (Risposte{false, false, false}));
+}
+
+// Where the look-up indexes are there, the summary is read from the distinct values along
+// them; without them, from every share: both give the same rows, whatever the flags hold
+// (Null, "", either letter case), the items' case and the CIF shares among the others.
+TEST_F(RiepilogoQuote, TheSummaryAlongTheIndexesIsTheOneOfEveryShare) {
+  const Variant nullo = Null{};
+  const std::string vuoto, s = "s", S = "S";
+  const Quota quote[] = {
+      {.idAttivita = 1, .voce = "a"},
+      {.idAttivita = 1, .voce = "a", .sottoVoce = 2, .consuntivo = s, .revisore = nullo},
+      {.idAttivita = 1, .voce = "A", .sottoVoce = 3, .r1 = true},
+      {.idAttivita = 1, .voce = "b", .consuntivo = vuoto},
+      {.idAttivita = 2, .voce = "b", .consuntivo = nullo, .revisore = S},
+      {.idAttivita = 2, .voce = "b", .sottoVoce = 2, .revisore = vuoto},
+      {.progr = "000000", .annualita = "0000", .idAttivita = 2, .voce = "q", .sottoVoce = 31},
+      {.progr = "000000", .annualita = "2008", .idAttivita = 2, .voce = "a"},
+      {.progr = "000000", .annualita = "2008", .idAttivita = 3, .voce = "E", .consuntivo = S},
+      {.idAttivita = 3, .voce = "e", .sottoVoce = 2, .consuntivo = S},
+  };
+  for (const Quota& q : quote) quota(q);
+  esegui("UPDATE GiustifCorsi SET TXconR1 = NULL WHERE IdAttivita = 3 AND CodSottoVoceSpesa = 2");
+  const std::string riepilogo =
+      "SELECT IdAttivita, lower(CodVoceSpesa), RevisoreRichiesto, ConsuntivoStampato, TXconR1,"
+      " FlagMancanti, CIFAnnualita, CIFForfait FROM temp.RiepilogoQuoteAvvio ORDER BY 1, 2";
+
+  ASSERT_EQ(m::TabellaQuoteControlli(connessione()), "temp.RiepilogoQuoteAvvio");
+  const auto lungoGliIndici = righe(riepilogo);
+  m::ScartaRiepilogoQuote(connessione());
+  database::prova::TogliIndiciRicerca(connessione());
+  ASSERT_EQ(m::TabellaQuoteControlli(connessione()), "temp.RiepilogoQuoteAvvio");
+
+  EXPECT_EQ(lungoGliIndici, righe(riepilogo));
+  EXPECT_EQ(lungoGliIndici.size(), 6u);
 }
 
 // The activity-type and item checks read the one summary: a dossier anomalous on both, on

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/connessioni.h"
+#include "database/indici_ricerca.h"
 #include "database/queries.h"
 #include "database/schema.h"
 #include "database/tabelle_decodifica_struttura.h"
@@ -246,6 +247,11 @@ void CreaBaseDatiPrecedente(const std::filesystem::path& file, PassoStruttura pr
     std::filesystem::remove(file, ec);
     throw;
   }
+}
+
+void TogliIndiciRicerca(db::Connection& connessione) {
+  for (const IndiceRicerca& i : indiciRicerca())
+    if (EsisteIndice(connessione, i.tabella, i.nome)) db::dropIndex(connessione, i.tabella, i.nome);
 }
 
 std::map<std::string, std::string> OggettiStruttura(db::Connection& connessione) {

@@ -30,6 +30,10 @@ Struttura StrutturaPrecedente(PassoStruttura primaDi);
 // structure before `primaDi`, in one transaction, as crea-base-dati writes the current one.
 void CreaBaseDatiPrecedente(const std::filesystem::path& file, PassoStruttura primaDi);
 
+// A current database made one from before the look-up index step: those indexes dropped,
+// so that a test may take away the columns they are on.
+void TogliIndiciRicerca(db::Connection& connessione);
+
 // The objects of a database's structure, each under a key that names it without regard to
 // case ("t:tabella", "t:tabella:c:colonna", "t:tabella:i:indice", "r:relazione", "q:query"),
 // with its description: a table with its column names in order; a column with type, size,
