@@ -1,5 +1,5 @@
 // The structure ladder on a database of the 3.0 structure holding many documents and cost
-// shares: every step from 2.6.0 to the CUP data, in the ladder's order, on the exclusive
+// shares: every step from 2.6.0 to the look-up indexes, in the ladder's order, on the exclusive
 // connection, against a raw copy of the same rows into a current database. Two sizes, a
 // quarter and the whole, show whether the cost grows with the rows alone.
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "database/generazioni.h"
+#include "database/indici_ricerca.h"
 #include "database/struttura_260_310.h"
 #include "database/struttura_310_334.h"
 #include "database/struttura_34x_cup.h"
@@ -102,6 +103,7 @@ const std::vector<Passo>& passiDellaScala() {
       database::AggiornaStrutturaDB355,
       database::AggiornaStrutturaDB356,
       database::AggiornaStrutturaCorsiCUP,
+      database::AggiornaStrutturaIndici,
   };
   return passi;
 }

@@ -2,13 +2,15 @@
 
 #include "database/generazioni_gruppi.h"
 #include "database/generazioni_query.h"
+#include "database/indici_ricerca.h"
 
 namespace vordan::database {
 
 const std::vector<SegnoStruttura>& segniTabelle() {
   static const std::vector<SegnoStruttura> segni = [] {
     std::vector<SegnoStruttura> tutti;
-    for (auto gruppo : {segniStruttura260_310, segniStruttura310_334, segniStruttura34xCUP}) {
+    for (auto gruppo : {segniStruttura260_310, segniStruttura310_334, segniStruttura34xCUP,
+                        segniIndiciRicerca}) {
       std::vector<SegnoStruttura> parte = gruppo();
       tutti.insert(tutti.end(), parte.begin(), parte.end());
     }

@@ -27,6 +27,7 @@ enum class PassoStruttura {
   DB355,          // admissibility of documents
   DB356,          // path code and certification of activities
   CorsiCUP,       // CUP data of activities
+  IndiciRicerca,  // look-up indexes (database/indici_ricerca)
   Corrente,       // after the last step: the current structure
 };
 

@@ -12,6 +12,7 @@
 
 #include <stdexcept>
 
+#include "database/indici_ricerca.h"
 #include "database/nomi.h"
 #include "database/schema_gruppi.h"
 
@@ -23,6 +24,13 @@ void aggiungi(std::vector<db::TableDef>& tabelle, std::vector<db::TableDef> grup
   for (auto& t : gruppo) tabelle.push_back(std::move(t));
 }
 
+// The look-up indexes go on their tables beside the keys.
+void aggiungiIndiciRicerca(std::vector<db::TableDef>& tabelle) {
+  for (const IndiceRicerca& indice : indiciRicerca())
+    for (auto& t : tabelle)
+      if (stessoNome(t.name, indice.tabella)) t.indexes.push_back(definizioneIndice(indice));
+}
+
 std::vector<db::TableDef> componiTabelle() {
   std::vector<db::TableDef> tabelle;
   aggiungi(tabelle, tabelleRiferimento());
@@ -32,6 +40,7 @@ std::vector<db::TableDef> componiTabelle() {
   aggiungi(tabelle, tabelleSceltaCIF());
   aggiungi(tabelle, tabelleAppoggioImport());
   aggiungi(tabelle, tabelleLavoroPermanenti());
+  aggiungiIndiciRicerca(tabelle);
   return tabelle;
 }
 

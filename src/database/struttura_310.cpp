@@ -36,17 +36,17 @@ void sostituisciQuery310(db::Connection& connessione, std::string_view nome) {
 
 const passi::TrappolaPasso kTrappola310{passi::avvisoErroreAvvio, passi::RipresaInDebug::Nessuna};
 
-// A table as this step leaves it: the current definition less the columns later steps
-// add, with the keys those steps replace as they were before.
+// A table as this step leaves it: the current definition less the columns and indexes later
+// steps add, with the keys those steps replace as they were before.
 db::TableDef tabellaDopo310(std::string_view nome) {
   db::TableDef t = tabella(nome);
   for (const SegnoStruttura& s : segniStruttura()) {
     if (s.passo <= kPasso310 || !stessoNome(s.tabella, nome)) continue;
     if (s.oggetto == SegnoStruttura::Oggetto::Colonna && !s.colonnaPrima) {
       std::erase_if(t.columns, [&](const db::ColumnDef& c) { return stessoNome(c.name, s.nome); });
-    } else if (s.oggetto == SegnoStruttura::Oggetto::Indice && s.indicePrima) {
+    } else if (s.oggetto == SegnoStruttura::Oggetto::Indice) {
       std::erase_if(t.indexes, [&](const db::IndexDef& i) { return stessoNome(i.name, s.nome); });
-      t.indexes.push_back(*s.indicePrima);
+      if (s.indicePrima) t.indexes.push_back(*s.indicePrima);
     }
   }
   return t;

@@ -15,6 +15,7 @@
 #include "database/regime_contabile.h"
 #include "database/struttura_260_310.h"
 #include "database/struttura_310_334.h"
+#include "database/indici_ricerca.h"
 #include "database/struttura_34x_cup.h"
 #include "database/tabelle_decodifica.h"
 #include "maintenance/controlli_avvio.h"
@@ -146,6 +147,13 @@ void chiudiAggiornamentoConCopia() {
 
 bool manca(const PassiStruttura& passi, std::string_view campo, std::string_view tabella) {
   return !passi.esisteCampo(campo, tabella);
+}
+
+// Probed in the list's order, up to the first missing.
+bool mancaIndiceRicerca(const PassiStruttura& passi) {
+  for (const database::IndiceRicerca& indice : database::indiciRicerca())
+    if (!passi.esisteIndice(indice.tabella, indice.nome)) return true;
+  return false;
 }
 
 constexpr const char* Prima310 =
@@ -294,6 +302,8 @@ void gradiniDa353(const PassiStruttura& passi) {
   const auto copia = [&copiaPresa] { copiaDiSicurezzaPrimaDelPasso(copiaPresa); };
   if (senzaPercorso || senzaCertificato) eseguiRiga(riga, passi.aggiornaStrutturaDB356, copia);
   if (manca(passi, "denOperazione", "Corsi")) eseguiRiga(riga, passi.aggiornaStrutturaCorsiCUP, copia);
+  // Indexes only: they change no row, so the step takes no copy of its own.
+  if (mancaIndiceRicerca(passi)) eseguiRiga(riga, passi.aggiornaStrutturaIndici);
   chiudiAggiornamentoConCopia();
 }
 
@@ -463,6 +473,9 @@ PassiStruttura::PassiStruttura()
       }),
       esisteTabella([](std::string_view tabella) { return EsisteTabella(tabella); }),
       dimensioneColonna(dimensioneColonnaNellaBaseDati),
+      esisteIndice([](std::string_view tabella, std::string_view indice) {
+        return database::EsisteIndice(connessione(), tabella, indice);
+      }),
       verificaStrutturaDB260(database::VerificaStrutturaDB260),
       aggiornaStrutturaDB260(database::AggiornaStrutturaDB260),
       aggiornaStrutturaDB310([](db::Connection& dao, const std::function<void(db::Connection&)>& note) {
@@ -484,6 +497,7 @@ PassiStruttura::PassiStruttura()
       aggiornaStrutturaDB355(database::AggiornaStrutturaDB355),
       aggiornaStrutturaDB356(database::AggiornaStrutturaDB356),
       aggiornaStrutturaCorsiCUP(database::AggiornaStrutturaCorsiCUP),
+      aggiornaStrutturaIndici(database::AggiornaStrutturaIndici),
       verificaStrutturaDB(database::VerificaStrutturaDB),
       controllaNoteAccredito(maintenance::ControllaNoteAccredito) {}
 

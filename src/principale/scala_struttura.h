@@ -27,6 +27,7 @@ struct PassiStruttura {
   std::function<bool(std::string_view tabella)> esisteTabella;
   // The defined size of a text column; 0 when the column is missing.
   std::function<int(std::string_view tabella, std::string_view colonna)> dimensioneColonna;
+  std::function<bool(std::string_view tabella, std::string_view indice)> esisteIndice;
 
   // The steps. Each answers false when it failed (its message given, the database as it
   // was). The 2.6.0 check reads the daily connection, every other the structure one.
@@ -50,6 +51,7 @@ struct PassiStruttura {
   Passo aggiornaStrutturaDB355;
   Passo aggiornaStrutturaDB356;
   Passo aggiornaStrutturaCorsiCUP;
+  Passo aggiornaStrutturaIndici;  // the look-up indexes
   // The verifier of every start on the SERVER.
   Passo verificaStrutturaDB;
   // The credit-note check that goes with the 3.1.0 queries (it may end the program).

@@ -351,7 +351,7 @@ TEST_F(Struttura34xCUP, DaUnaBaseDatiPrecedenteAllaGenerazioneSuccessiva) {
   const std::vector<Catena> catene = {
       {PassoStruttura::Direttiva, PassoStruttura::DB332,
        {AggiornaStrutturaDirettiva, AggiornaStrutturaSottoVoci, AggiornaStrutturaPartnerDelega}},
-      {PassoStruttura::DB351, PassoStruttura::Corrente,
+      {PassoStruttura::DB351, PassoStruttura::IndiciRicerca,
        {AggiornaStrutturaDB351, AggiornaStrutturaDB353, AggiornaStrutturaDB355,
         AggiornaStrutturaDB356, AggiornaStrutturaCorsiCUP}},
   };

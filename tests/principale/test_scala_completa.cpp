@@ -43,7 +43,7 @@ struct Generazione {
 
 const std::vector<std::string> PassiDopo330 = {
     "Verifica", "Direttiva", "SottoVoci", "PartnerDelega", "332", "334",
-    "351",      "353",       "355",       "356",           "CUP"};
+    "351",      "353",       "355",       "356",           "CUP", "Indici"};
 
 // The steps from `primo` on: the ladder's order, the verifier after 3.3.0.
 std::vector<std::string> passiDa(const std::string& primo) {
@@ -70,6 +70,7 @@ const std::vector<Generazione> Generazioni = {
     {PassoStruttura::DB355, "DB355", passiDa("355")},
     {PassoStruttura::DB356, "DB356", passiDa("356")},
     {PassoStruttura::CorsiCUP, "CorsiCUP", passiDa("CUP")},
+    {PassoStruttura::IndiciRicerca, "IndiciRicerca", passiDa("Indici")},
     {PassoStruttura::Corrente, "Corrente", {"Verifica"}},
 };
 
@@ -124,6 +125,7 @@ class ScalaCompleta : public ProgrammaConBaseDati {
     nota("355", p.aggiornaStrutturaDB355);
     nota("356", p.aggiornaStrutturaDB356);
     nota("CUP", p.aggiornaStrutturaCorsiCUP);
+    nota("Indici", p.aggiornaStrutturaIndici);
     p.aggiornaStrutturaDB310 = [this, reale = p.aggiornaStrutturaDB310](
                                    db::Connection& c,
                                    const std::function<void(db::Connection&)>& note) {

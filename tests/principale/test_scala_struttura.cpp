@@ -14,6 +14,7 @@
 #include "core/connessioni.h"
 #include "core/copie_sicurezza.h"
 #include "core/stato_globale.h"
+#include "database/indici_ricerca.h"
 #include "database/tabelle_decodifica.h"
 #include "platform/db/connection.h"
 #include "platform/db/structure.h"
@@ -39,15 +40,31 @@ std::string primaDi(const std::string& versione) {
 const std::string Prima310 =
     "Verrà ora effettuato l'aggiornamento della struttura base dati alla versione 3.1.0.";
 
-// Every probe of a current database, in the order the ladder asks them.
-const std::vector<std::string> SondeInOrdine = {
-    "SubTotaliQP.IdPostazione",  "GiustifCorsi.RiconosciutoQuotaParte",
-    "QryRiepilogo.CostoIndirettoFunzionamento", "Operatore.RegimeContabile",
-    "GiustifCorsi.RevisoreRichiesto", "Direttiva.DecurtazioneAllievi",
-    "Direttiva.ObbligoFineCorso", "Direttiva.FlagForfaitCIF", "Corsi.CodAsse",
-    "GiustifCorsi.ConsuntivoStampato", "ConvenzioneSceltaCIFAnnualita",
-    "Installazione.Versione", "ElencoGiustif.Verificato", "Corsi.CodPercorso",
-    "Corsi.Certificato633", "Corsi.denOperazione"};
+// The probe of a look-up index, as the scripted database names it.
+std::string sondaIndice(std::string_view tabella, std::string_view indice) {
+  return "indice " + std::string(tabella) + "." + std::string(indice);
+}
+
+// Every probe of a current database, in the order the ladder asks them: the columns and
+// tables of the steps, then each look-up index.
+const std::vector<std::string> SondeInOrdine = [] {
+  std::vector<std::string> sonde = {
+      "SubTotaliQP.IdPostazione",  "GiustifCorsi.RiconosciutoQuotaParte",
+      "QryRiepilogo.CostoIndirettoFunzionamento", "Operatore.RegimeContabile",
+      "GiustifCorsi.RevisoreRichiesto", "Direttiva.DecurtazioneAllievi",
+      "Direttiva.ObbligoFineCorso", "Direttiva.FlagForfaitCIF", "Corsi.CodAsse",
+      "GiustifCorsi.ConsuntivoStampato", "ConvenzioneSceltaCIFAnnualita",
+      "Installazione.Versione", "ElencoGiustif.Verificato", "Corsi.CodPercorso",
+      "Corsi.Certificato633", "Corsi.denOperazione"};
+  for (const auto& i : database::indiciRicerca()) sonde.push_back(sondaIndice(i.tabella, i.nome));
+  return sonde;
+}();
+
+// Every look-up index's probe.
+std::vector<std::string> sondeIndici() {
+  return {SondeInOrdine.end() - static_cast<long>(database::indiciRicerca().size()),
+          SondeInOrdine.end()};
+}
 
 class ScalaStrutturaProva : public ProgrammaConBaseDati {
  protected:
@@ -90,6 +107,10 @@ class ScalaStrutturaProva : public ProgrammaConBaseDati {
       sonde.push_back(chiave);
       return mancanti.count(chiave) ? 2 : 10;
     };
+    p.esisteIndice = [this](std::string_view tabella, std::string_view indice) {
+      sonde.push_back(sondaIndice(tabella, indice));
+      return mancanti.count(sondaIndice(tabella, indice)) == 0;
+    };
     p.verificaStrutturaDB260 = [this](db::Connection& c) {
       EXPECT_TRUE(c.isOpen());
       return mancanti.count("2.6.0") == 0;
@@ -117,6 +138,7 @@ class ScalaStrutturaProva : public ProgrammaConBaseDati {
     p.aggiornaStrutturaDB355 = passo("355", {"ElencoGiustif.Verificato"});
     p.aggiornaStrutturaDB356 = passo("356", {"Corsi.CodPercorso", "Corsi.Certificato633"});
     p.aggiornaStrutturaCorsiCUP = passo("CUP", {"Corsi.denOperazione"});
+    p.aggiornaStrutturaIndici = passo("Indici", sondeIndici());
     p.controllaNoteAccredito = [this](db::Connection&) { passi.push_back("NoteAccredito"); };
     return p;
   }
@@ -186,7 +208,7 @@ TEST_F(ScalaStrutturaProva, AnOldDatabaseOnTheServerRunsEveryStepInOrder) {
   EXPECT_EQ(passi, (std::vector<std::string>{"260", "310", "Query310", "NoteAccredito", "320",
                                              "330", "Verifica", "Direttiva", "SottoVoci",
                                              "PartnerDelega", "332", "334", "351", "353", "355",
-                                             "356", "CUP"}));
+                                             "356", "CUP", "Indici"}));
   EXPECT_EQ(avvisiDeiPassi(),
             (std::vector<std::string>{
                 "Verrà ora effettuato l'aggiornamento della struttura base dati alla versione 2.6.0.",
@@ -241,6 +263,7 @@ TEST_F(ScalaStrutturaProva, EachRowRunsOnlyWhereItsRoleAllowsAndStopsElsewhere) 
       {"ElencoGiustif.Verificato", "355", true, StopGenerico, {}},
       {"Corsi.Certificato633", "356", true, StopGenerico, {}},
       {"Corsi.denOperazione", "CUP", true, StopGenerico, {}},
+      {SondeInOrdine.back().c_str(), "Indici", true, StopGenerico, {}},
   };
   // A workstation of neither role tells "SERVER" rows from "not CLIENT" ones.
   for (const std::string ruolo : {"SERVER", "CLIENT", "POSTAZIONE"}) {

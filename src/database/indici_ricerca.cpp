@@ -1,0 +1,49 @@
+#include "database/indici_ricerca.h"
+
+#include "database/passi_comuni.h"
+#include "platform/db/connection.h"
+#include "platform/db/structure.h"
+
+namespace vordan::database {
+
+const std::vector<IndiceRicerca>& indiciRicerca() {
+  static const std::vector<IndiceRicerca> indici = {
+      // A dossier's shares, read by activity at every start that runs the data checks.
+      {"GiustifCorsi", "IdAttivita", {"IdAttivita"}},
+  };
+  return indici;
+}
+
+db::IndexDef definizioneIndice(const IndiceRicerca& indice) {
+  db::IndexDef definizione;
+  definizione.name = indice.nome;
+  definizione.columns = indice.colonne;
+  return definizione;
+}
+
+std::vector<SegnoStruttura> segniIndiciRicerca() {
+  std::vector<SegnoStruttura> segni;
+  for (const IndiceRicerca& i : indiciRicerca())
+    segni.push_back({PassoStruttura::IndiciRicerca, SegnoStruttura::Oggetto::Indice, i.tabella,
+                     i.nome, {}, {}, {}});
+  return segni;
+}
+
+bool EsisteIndice(db::Connection& connessione, std::string_view tabella, std::string_view nome) {
+  for (const db::IndexDef& presente : db::listIndexes(connessione, tabella))
+    if (db::sameName(presente.name, nome)) return true;
+  return false;
+}
+
+bool AggiornaStrutturaIndici(db::Connection& connessione) {
+  return passi::eseguiPassoStruttura(
+      connessione,
+      [&] {
+        for (const IndiceRicerca& indice : indiciRicerca())
+          if (!EsisteIndice(connessione, indice.tabella, indice.nome))
+            db::createIndex(connessione, indice.tabella, definizioneIndice(indice));
+      },
+      {passi::avvisoErroreAvvio, passi::RipresaInDebug::Nessuna});
+}
+
+}  // namespace vordan::database
