@@ -10,6 +10,13 @@ const std::vector<IndiceRicerca>& indiciRicerca() {
   static const std::vector<IndiceRicerca> indici = {
       // A dossier's shares, read by activity at every start that runs the data checks.
       {"GiustifCorsi", "IdAttivita", {"IdAttivita"}},
+      // The stored documents an import file's documents and credit notes may match: those
+      // sharing a tax code, a reference or a description with one of the file's.
+      {"ElencoGiustif", "Riferimento_CodFisc", {"Riferimento_CodFisc"}},
+      {"ElencoGiustif", "Riferimento", {"Riferimento"}},
+      {"ElencoGiustif", "Descrizione", {"Descrizione"}},
+      // The documents an import file's cost shares name, by their number in the file.
+      {"ElencoGiustif", "ProgrGiustificativo_UT", {"ProgrGiustificativo_UT"}},
   };
   return indici;
 }

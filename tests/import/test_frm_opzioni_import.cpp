@@ -316,6 +316,7 @@ TEST_F(ValoreMassimo, ConfrontoNumerico) {
       {"testo piu grande ma numero piu piccolo", {"99", "100"}, "100"},
       {"non numerici ignorati", {"000007", "ABC", "12A", "-50", " 8", ""}, "000007"},
       {"nessun numero", {"ABC", ""}, "0"},
+      {"pari a un testo che comincia con le sue cifre", {"12A", "000012", "7"}, "000012"},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
