@@ -17,6 +17,13 @@ const std::vector<IndiceRicerca>& indiciRicerca() {
        {"IdAttivita", "RevisoreRichiesto", "ConsuntivoStampato", "TXconR1", "CodVoceSpesa"}},
       // The documents without a partner name, completed at start-up.
       {"ElencoGiustif", "PartnerDenom", {"PartnerDenom"}},
+      // The stored documents an import file's documents and credit notes may match: those
+      // sharing a tax code, a reference or a description with one of the file's.
+      {"ElencoGiustif", "Riferimento_CodFisc", {"Riferimento_CodFisc"}},
+      {"ElencoGiustif", "Riferimento", {"Riferimento"}},
+      {"ElencoGiustif", "Descrizione", {"Descrizione"}},
+      // The documents an import file's cost shares name, by their number in the file.
+      {"ElencoGiustif", "ProgrGiustificativo_UT", {"ProgrGiustificativo_UT"}},
   };
   return indici;
 }

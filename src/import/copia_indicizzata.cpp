@@ -33,11 +33,16 @@ std::string dichiarazione(const std::vector<db::ColumnDef>& definizioni, const s
 }  // namespace
 
 std::string CondividonoUnValore(const std::string& tabellaAppoggio, const std::vector<std::string>& colonne) {
+  // Each column bare on the left, so that an index on it serves the look-up (a column
+  // wrapped in an expression makes the whole table be read); a missing stored value is
+  // then a term of its own, true when some staged row has none or an empty one.
+  const std::string appoggio = db::quoteName(tabellaAppoggio);
   std::string condizione;
   for (const std::string& colonna : colonne) {
-    const std::string valore = "coalesce(" + db::quoteName(colonna) + ", '')";
-    condizione += (condizione.empty() ? "" : " OR ") + valore + " COLLATE NOCASE IN (SELECT " + valore + " FROM " +
-                  db::quoteName(tabellaAppoggio) + ")";
+    const std::string c = db::quoteName(colonna);
+    condizione += (condizione.empty() ? "" : " OR ") + c + " COLLATE NOCASE IN (SELECT coalesce(" + c + ", '') FROM " +
+                  appoggio + ") OR (" + c + " IS NULL AND EXISTS (SELECT 1 FROM " + appoggio + " WHERE coalesce(" +
+                  c + ", '') = ''))";
   }
   return condizione;
 }

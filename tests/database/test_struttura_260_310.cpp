@@ -12,6 +12,7 @@
 #include "cartella_temporanea.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
+#include "database/indici_ricerca.h"
 #include "database/queries.h"
 #include "database/schema.h"
 #include "database/struttura_260_310.h"
@@ -59,6 +60,22 @@ std::string descriviTabella(db::Connection& c, std::string_view nome) {
 
 std::string descriviTabellaCorrente(std::string_view nome) {
   return descriviTabella(tabella(nome));
+}
+
+// The look-up indexes of a table: a later step gives them, so a database of an older
+// generation has none.
+void togliIndiciRicerca(db::Connection& c, std::string_view nome) {
+  for (const IndiceRicerca& i : indiciRicerca())
+    if (db::sameName(i.tabella, nome)) db::dropIndex(c, nome, i.nome);
+}
+
+std::string descriviTabellaCorrenteSenzaIndiciRicerca(std::string_view nome) {
+  db::TableDef t = tabella(nome);
+  for (const IndiceRicerca& i : indiciRicerca())
+    std::erase_if(t.indexes, [&](const db::IndexDef& x) {
+      return db::sameName(i.tabella, nome) && db::sameName(x.name, i.nome);
+    });
+  return descriviTabella(t);
 }
 
 // Every table, index and stored query of a database, tables and queries by name.
@@ -134,6 +151,7 @@ TEST_F(Struttura260310, LeColonneDeiDocumentiAggiuntePrendonoPostoEValoriCorrent
                        "SELECT ElencoGiustif.*, TipoGiustif.Descr, ModPag.DesPagStampa FROM ElencoGiustif"
                        " LEFT JOIN TipoGiustif ON TipoGiustif.CodTipo = ElencoGiustif.TipoGiustif"
                        " LEFT JOIN ModPag ON ModPag.CodPag = ElencoGiustif.CodPag"});
+  togliIndiciRicerca(c, "ElencoGiustif");
   for (const char* col : {"GrupOpe_UT", "Operatore_UT", "ProgrGiustificativo_UT", "NumFatturaAcc", "DataFatturaAcc",
                           "CodFiscFatturaAcc", "CostoIndirettoFunzionamento"})
     db::dropColumn(c, "ElencoGiustif", col);
@@ -144,7 +162,7 @@ TEST_F(Struttura260310, LeColonneDeiDocumentiAggiuntePrendonoPostoEValoriCorrent
 
   ASSERT_TRUE(CreaTabelleAppoggioDB260(c));
 
-  EXPECT_EQ(descriviTabella(c, "ElencoGiustif"), descriviTabellaCorrente("ElencoGiustif"));
+  EXPECT_EQ(descriviTabella(c, "ElencoGiustif"), descriviTabellaCorrenteSenzaIndiciRicerca("ElencoGiustif"));
   EXPECT_EQ(righe(c, "SELECT ProgrGiustificativo, GrupOpe_UT, Operatore_UT, ProgrGiustificativo_UT, NumFatturaAcc, "
                      "DataFatturaAcc, CodFiscFatturaAcc, CostoIndirettoFunzionamento FROM ElencoGiustif "
                      "ORDER BY ProgrGiustificativo"),

@@ -11,6 +11,7 @@ namespace vordan::testing {
 namespace {
 
 using database::prova::Righe;
+using import::CondividonoUnValore;
 using import::CopiaIndicizzata;
 
 class CopiaIndicizzataProva : public ConBaseDati {};
@@ -71,6 +72,40 @@ TEST_F(CopiaIndicizzataProva, RigheScritteDopoLaCopia) {
     EXPECT_EQ(contenuto(), perRiga ? (Righe{{"x-9", "7"}, {"x-3", "9"}}) : (Righe{{"x-3", "9"}}));
     esegui("INSERT INTO Corsi (IdAttivita, GrupOpe, Operatore, ProgrAttivita, AnnoInizio, AnnGest, NumPratica)"
            " VALUES (3, 'A', 12, 'x-2', '2008', '2008', 'P1')");
+  }
+}
+
+// The stored rows sharing a value with some staged row in one of the columns: without
+// regard to case, a missing value (Null or empty, on either side) matching a missing one.
+TEST_F(CopiaIndicizzataProva, CondividonoUnValoreComeLeRicerche) {
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, Riferimento_CodFisc,"
+         " Riferimento) VALUES ('A', 1, '000001', '9999', 'abc', 'r1'), ('A', 1, '000002', '9999', NULL, 'r2'),"
+         " ('A', 1, '000003', '9999', '', NULL), ('A', 1, '000004', '9999', 'xyz', 'R1'),"
+         " ('A', 1, '000005', '9999', 'q', 'r5')");
+  const std::string scelte = "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE " +
+                             CondividonoUnValore("ElencoGiustif_PROVVI", {"Riferimento_CodFisc", "Riferimento"}) +
+                             " ORDER BY 1";
+  struct Caso {
+    const char* appoggio;  // the staged rows' (Riferimento_CodFisc, Riferimento)
+    Righe attese;
+  };
+  const Caso casi[] = {
+      {"", {}},
+      {"('ABC', 'zz')", {{"000001"}}},
+      {"(NULL, 'zz')", {{"000002"}, {"000003"}}},
+      {"('', 'zz')", {{"000002"}, {"000003"}}},
+      {"('zz', NULL)", {{"000003"}}},
+      {"('zz', '')", {{"000003"}}},
+      {"('zz', 'R1'), ('Q', 'zz')", {{"000001"}, {"000004"}, {"000005"}}},
+      {"('zz', 'r')", {}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.appoggio);
+    esegui("DELETE FROM ElencoGiustif_PROVVI");
+    if (*caso.appoggio)
+      esegui(std::string("INSERT INTO ElencoGiustif_PROVVI (Riferimento_CodFisc, Riferimento) VALUES ") +
+             caso.appoggio);
+    EXPECT_EQ(righe(scelte), caso.attese);
   }
 }
 

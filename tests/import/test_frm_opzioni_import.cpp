@@ -316,14 +316,19 @@ TEST_F(ValoreMassimo, ConfrontoNumerico) {
       {"testo piu grande ma numero piu piccolo", {"99", "100"}, "100"},
       {"non numerici ignorati", {"000007", "ABC", "12A", "-50", " 8", ""}, "000007"},
       {"nessun numero", {"ABC", ""}, "0"},
+      {"pari a un testo che comincia con le sue cifre", {"12A", "000012", "7"}, "000012"},
+      {"piu corti sopra il piu grande", {"000120", "5", "99", "12A", "ABC", "000119"}, "000120"},
+      {"piu corto ma piu grande", {"000050", "99", "000049"}, "99"},
   };
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.nome);
-    esegui("DELETE FROM ElencoGiustif");
-    int operatore = 1;
-    for (const char* v : caso.valori) documento("A", operatore++, v, "9999");
-    EXPECT_EQ(massimo(), caso.atteso);
-  }
+  // Each value of its own operator, or all of one.
+  for (const bool unOperatore : {false, true})
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(std::string(caso.nome) + (unOperatore ? ", un operatore" : ""));
+      esegui("DELETE FROM ElencoGiustif");
+      int operatore = 1;
+      for (const char* v : caso.valori) documento("A", unOperatore ? 1 : operatore++, v, "9999");
+      EXPECT_EQ(massimo(), caso.atteso);
+    }
 }
 
 }  // namespace
