@@ -1,7 +1,8 @@
 // The ordinary import's commit of N staged documents (invoices) and 4N cost shares on them,
 // every one new, into a database that already holds 100,000 other documents of the same
 // operator with 4 shares each, for N = 10,000 and 100,000; against the floor under it: one
-// prepared INSERT of the same documents and one of the same shares, in one transaction.
+// prepared INSERT of the same documents and one of the same shares, in one transaction,
+// both with the wide page cache the import's run gives its commit.
 // The staged invoices come from 2,000 suppliers, or all from one supplier on one date (the
 // second argument: 1), where every look-up meets the same supplier and date. Each run is
 // undone and the rows staged again outside the timing. The counter "rapporto" is the
@@ -24,6 +25,7 @@
 #include "import/contesto_import.h"
 #include "numero_documento.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 
@@ -162,6 +164,7 @@ void BM_CommitImport_Base(benchmark::State& state) {
     state.ResumeTiming();
     const auto inizio = std::chrono::steady_clock::now();
     db::Connection& c = connessione();
+    const db::WidePageCache cache(c);  // as the import's run has it
     db::Transaction t(c);
     db::Statement d = c.prepare(kBaseDocumento);
     for (const auto& v : documenti) d.execute(v);
@@ -188,8 +191,12 @@ void BM_CommitImport(benchmark::State& state) {
     import::ContestoImport ctx;
     state.ResumeTiming();
     const auto inizio = std::chrono::steady_clock::now();
-    import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
-    import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+    {
+      // The page cache the import's run gives its commit.
+      const db::WidePageCache cache(connessione());
+      import::Carica_Dati_su_Definitivo_Giustificativi(ctx, connessione(), "N");
+      import::Carica_Dati_su_Definitivo_QQPP(ctx, connessione());
+    }
     secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     if (ctx.NumGiustAcquisiti != n || ctx.NumQQPPAcquisiti != n * kQuotePerDocumento) {
       state.SkipWithError("not every staged document and share was committed as new");

@@ -28,6 +28,7 @@
 #include "import/run_import.h"
 #include "numero_documento.h"
 #include "platform/db/connection.h"
+#include "platform/db/page_cache.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
 #include "platform/text/clock.h"
@@ -181,7 +182,11 @@ void BM_ImportOrdinario_Base(benchmark::State& state) {
   double secondi = 0;
   for (auto _ : state) {
     const auto inizio = std::chrono::steady_clock::now();
-    scriviPratica(c, n, unFornitore);
+    {
+      // The page cache the program's run works with: the floor must not pay for a smaller one.
+      const db::WidePageCache cache(c);
+      scriviPratica(c, n, unFornitore);
+    }
     secondi += std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     state.PauseTiming();
     a.disfa();
