@@ -6,7 +6,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/definitions.h"
+#include "platform/db/distinct_tuples.h"
 #include "platform/db/quote_name.h"
+#include "platform/db/schema_reader.h"
 #include "platform/db/statement.h"
 #include "platform/db/structure.h"
 #include "platform/text/convert.h"
@@ -35,19 +37,22 @@ bool numeroMaggiore(const std::string& a, const std::string& b) {
 // A text column of a set size that the table's primary key holds: its values come out of
 // the key's index in order under each value of the key's columns before it.
 struct ColonnaNellaChiave {
+  std::string indice;              // the key's index, by its SQL name
   std::vector<std::string> prima;  // the key's columns before it
   std::size_t lunghezza = 0;       // the longest value the column takes
 };
 
 std::optional<ColonnaNellaChiave> colonnaNellaChiave(db::Connection& connessione, std::string_view colonna,
                                                      std::string_view tabella) {
+  const db::TableDef definizione = db::tableDef(connessione, tabella);
   std::optional<ColonnaNellaChiave> trovata;
-  for (const db::ColumnDef& c : db::listColumns(connessione, tabella))
+  for (const db::ColumnDef& c : definizione.columns)
     if (db::sameName(c.name, colonna) && c.type == db::JetType::Text && c.size > 0)
-      trovata = ColonnaNellaChiave{{}, static_cast<std::size_t>(c.size)};
+      trovata = ColonnaNellaChiave{{}, {}, static_cast<std::size_t>(c.size)};
   if (!trovata) return std::nullopt;
-  for (const db::IndexDef& indice : db::listIndexes(connessione, tabella)) {
+  for (const db::IndexDef& indice : definizione.indexes) {
     if (!indice.primary) continue;
+    trovata->indice = db::detail::sqliteIndexName(definizione.name, indice.name, true);
     for (const std::string& c : indice.columns) {
       if (db::sameName(c, colonna)) return trovata;
       trovata->prima.push_back(c);
@@ -56,71 +61,21 @@ std::optional<ColonnaNellaChiave> colonnaNellaChiave(db::Connection& connessione
   return std::nullopt;
 }
 
-// The key's values before the column, group by group in the index's order: the first
-// group, then the one after the group last given; none past the last. The group after
-// another keeps the most of its leading values it can: the next value of the last column
-// under the same others, else of the one before, and so on, each a seek in the index.
-class GruppiDellaChiave {
- public:
-  GruppiDellaChiave(db::Connection& connessione, const std::string& tabella, const std::vector<std::string>& prima) {
-    std::string elenco;
-    for (std::size_t i = 0; i < prima.size(); ++i) elenco += (i ? ", " : "") + db::quoteName(prima[i]);
-    primo_.emplace(connessione.prepare("SELECT " + elenco + " FROM " + tabella + " ORDER BY " + elenco + " LIMIT 1"));
-    // dopo_[j]: the columns from j on of the first row whose first j columns are those
-    // given and whose column j is above the one given.
-    for (std::size_t j = 0; j < prima.size(); ++j) {
-      std::string dove, resto;
-      for (std::size_t i = 0; i <= j; ++i)
-        dove += (i ? " AND " : " WHERE ") + db::quoteName(prima[i]) + (i < j ? " = ?" : " > ?") + std::to_string(i + 1);
-      for (std::size_t i = j; i < prima.size(); ++i) resto += (i > j ? ", " : "") + db::quoteName(prima[i]);
-      dopo_.push_back(
-          connessione.prepare("SELECT " + resto + " FROM " + tabella + dove + " ORDER BY " + resto + " LIMIT 1"));
-    }
-  }
-  bool prossimo(std::vector<Variant>& gruppo) {
-    if (gruppo.empty()) return leggi(*primo_, {}, gruppo);
-    for (std::size_t j = dopo_.size(); j-- > 0;)
-      if (leggi(dopo_[j], std::vector<Variant>(gruppo.begin(), gruppo.begin() + static_cast<long>(j) + 1), gruppo))
-        return true;
-    return false;
-  }
-
- private:
-  // The row of `s` with `valori`, if any, written into the group after the values kept.
-  static bool leggi(db::Statement& s, const std::vector<Variant>& valori, std::vector<Variant>& gruppo) {
-    s.bindAll(valori);
-    const bool trovato = s.step();
-    if (trovato) {
-      const std::size_t tenuti = valori.empty() ? 0 : valori.size() - 1;
-      gruppo.resize(tenuti + static_cast<std::size_t>(s.columnCount()));
-      for (std::size_t i = tenuti; i < gruppo.size(); ++i) gruppo[i] = s.column(static_cast<int>(i - tenuti));
-    }
-    s.reset();
-    return trovato;
-  }
-
-  std::optional<db::Statement> primo_;
-  std::vector<db::Statement> dopo_;
-};
-
 // The largest number among the values of the column, read from the key's index group by
-// group (the values of the key's columns before it), each group from its largest text
-// down. A value of digits alone as long as the column allows ends its group: every value
-// after it is no larger a text, and a text of digits no longer and no larger writes no
-// larger a number. So the walk reads the few values above each group's longest numbers,
+// group (each distinct value of the key's columns before it), each group from its largest
+// text down. A value of digits alone as long as the column allows ends its group: every
+// value after it is no larger a text, and a text of digits no longer and no larger writes
+// no larger a number. So the walk reads the few values above each group's longest numbers,
 // not the table. None when no value is a number.
-std::optional<std::string> massimoDallaChiave(db::Connection& connessione, const std::string& tabella, const std::string& colonna,
-                           const ColonnaNellaChiave& chiave) {
+std::optional<std::string> massimoDallaChiave(db::Connection& connessione, const std::string& tabella,
+                                              const std::string& colonna, const ColonnaNellaChiave& chiave) {
   std::string uguali;
   for (std::size_t i = 0; i < chiave.prima.size(); ++i)
     uguali += (i ? " AND " : " WHERE ") + db::quoteName(chiave.prima[i]) + " = ?" + std::to_string(i + 1);
-  db::Statement valori = connessione.prepare("SELECT " + db::quoteName(colonna) + " FROM " + tabella + uguali +
-                                             " ORDER BY " + db::quoteName(colonna) + " DESC");
-  std::optional<GruppiDellaChiave> gruppi;
-  if (!chiave.prima.empty()) gruppi.emplace(connessione, tabella, chiave.prima);
+  db::Statement valori = connessione.prepare("SELECT " + db::quoteName(colonna) + " FROM " + db::quoteName(tabella) +
+                                             uguali + " ORDER BY " + db::quoteName(colonna) + " DESC");
   std::optional<std::string> massimo;
-  std::vector<Variant> gruppo;
-  while (!gruppi || gruppi->prossimo(gruppo)) {
+  const auto leggiGruppo = [&](const std::vector<Variant>& gruppo) {
     valori.bindAll(gruppo);
     while (valori.step()) {
       const Variant v = valori.column(0);
@@ -129,8 +84,11 @@ std::optional<std::string> massimoDallaChiave(db::Connection& connessione, const
       if (v.asString().size() >= chiave.lunghezza) break;
     }
     valori.reset();
-    if (!gruppi) break;
-  }
+  };
+  if (chiave.prima.empty())
+    leggiGruppo({});
+  else
+    db::forEachDistinctTuple(connessione, tabella, chiave.indice, chiave.prima, leggiGruppo);
   return massimo;
 }
 
@@ -142,7 +100,7 @@ std::string LeggiValoreMassimo(db::Connection& connessione, std::string_view col
   const std::string nomeTabella = db::quoteName(tabella);
   const std::string c = nomeTabella + "." + db::quoteName(colonna);
   if (const auto chiave = colonnaNellaChiave(connessione, colonna, tabella))
-    return massimoDallaChiave(connessione, nomeTabella, std::string(colonna), *chiave).value_or("0");
+    return massimoDallaChiave(connessione, std::string(tabella), std::string(colonna), *chiave).value_or("0");
   // Numbers stored as text compare as numbers ("000010" above "9", which a text maximum
   // would reverse); a value that is not all digits is no number and is passed over.
   const Variant massimo = connessione.scalar("SELECT " + c + " FROM " + nomeTabella + " WHERE CAST(" + c +

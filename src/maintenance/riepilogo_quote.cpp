@@ -9,7 +9,7 @@
 #include "cif/quote_cif.h"
 #include "core/errore_intercettato.h"
 #include "database/indici_ricerca.h"
-#include "maintenance/tuple_distinte.h"
+#include "platform/db/distinct_tuples.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
 #include "platform/db/schema_reader.h"
@@ -100,7 +100,7 @@ std::string tupleDagliIndici(db::Connection& connessione) {
   auto scrivi = connessione.prepare(std::string("INSERT INTO temp.") + Tuple + " (" + colonne +
                                     ", ProgrGiustificativo, AnnualitaCif) VALUES (" + parametri +
                                     ", '', '')");
-  TupleDistinte(connessione, "GiustifCorsi", database::nomeIndiceSql(perAttivita),
+  db::forEachDistinctTuple(connessione, "GiustifCorsi", database::nomeIndiceSql(perAttivita),
                 perAttivita.colonne,
                 [&](const std::vector<Variant>& valori) { scrivi.execute(valori); });
   auto cif = connessione.prepare(
@@ -108,7 +108,7 @@ std::string tupleDagliIndici(db::Connection& connessione) {
       " SELECT IdAttivita, CodVoceSpesa, RevisoreRichiesto, ConsuntivoStampato, TXconR1,"
       " ProgrGiustificativo, AnnualitaCif FROM main.GiustifCorsi INDEXED BY " +
       db::quoteName(chiave) + " WHERE GrupOpe IS ?1 AND Operatore IS ?2 AND ProgrGiustificativo = ?3");
-  TupleDistinte(connessione, "GiustifCorsi", chiave, {"GrupOpe", "Operatore"},
+  db::forEachDistinctTuple(connessione, "GiustifCorsi", chiave, {"GrupOpe", "Operatore"},
                 [&](const std::vector<Variant>& operatore) {
                   cif.execute({operatore[0], operatore[1], cif::ProgrDocumentoCIF});
                 });

@@ -1,9 +1,9 @@
-#include "maintenance/tuple_distinte.h"
+#include "platform/db/distinct_tuples.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
 
-namespace vordan::maintenance {
+namespace vordan::db {
 
 namespace {
 
@@ -11,21 +11,21 @@ namespace {
 // that a Null of the prefix matches). min() seeks past the Nulls and stops at the first
 // value; the engine does not read the rows in between.
 struct Livello {
-  db::Statement conNull;      // whether the prefix has a row with Null here
-  db::Statement primo;        // the smallest value that is not Null
-  db::Statement successivo;   // the smallest value above ?n+1
+  Statement conNull;      // whether the prefix has a row with Null here
+  Statement primo;        // the smallest value that is not Null
+  Statement successivo;   // the smallest value above ?n+1
 };
 
 std::string prefisso(const std::vector<std::string>& colonne, std::size_t livello) {
   std::string testo = "1";
   for (std::size_t i = 0; i < livello; ++i)
-    testo += " AND " + db::quoteName(colonne[i]) + " IS ?" + std::to_string(i + 1);
+    testo += " AND " + quoteName(colonne[i]) + " IS ?" + std::to_string(i + 1);
   return testo;
 }
 
-Livello preparaLivello(db::Connection& connessione, const std::string& origine,
+Livello preparaLivello(Connection& connessione, const std::string& origine,
                        const std::vector<std::string>& colonne, std::size_t livello) {
-  const std::string colonna = db::quoteName(colonne[livello]);
+  const std::string colonna = quoteName(colonne[livello]);
   const std::string dove = " WHERE " + prefisso(colonne, livello);
   const std::string minimo = "SELECT min(" + colonna + ")" + origine + dove;
   return {connessione.prepare("SELECT 1" + origine + dove + " AND " + colonna + " IS NULL LIMIT 1"),
@@ -34,7 +34,7 @@ Livello preparaLivello(db::Connection& connessione, const std::string& origine,
 }
 
 // The first row's value of `st` run with `valori`; Null when it has none.
-Variant primoValore(db::Statement& st, const std::vector<Variant>& valori) {
+Variant primoValore(Statement& st, const std::vector<Variant>& valori) {
   st.reset();
   st.bindAll(valori);
   Variant valore = st.step() ? st.column(0) : Variant(Null{});
@@ -77,15 +77,14 @@ class Discesa {
 
 }  // namespace
 
-void TupleDistinte(db::Connection& connessione, const std::string& tabella,
-                   const std::string& indice, const std::vector<std::string>& colonne,
-                   const std::function<void(const std::vector<Variant>&)>& perTupla) {
-  const std::string origine =
-      " FROM " + db::quoteName(tabella) + " INDEXED BY " + db::quoteName(indice);
+void forEachDistinctTuple(Connection& connection, const std::string& table, const std::string& index,
+                          const std::vector<std::string>& columns,
+                          const std::function<void(const std::vector<Variant>&)>& perTuple) {
+  const std::string origine = " FROM " + quoteName(table) + " INDEXED BY " + quoteName(index);
   std::vector<Livello> livelli;
-  for (std::size_t i = 0; i < colonne.size(); ++i)
-    livelli.push_back(preparaLivello(connessione, origine, colonne, i));
-  Discesa(std::move(livelli), perTupla).scendi();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    livelli.push_back(preparaLivello(connection, origine, columns, i));
+  Discesa(std::move(livelli), perTuple).scendi();
 }
 
-}  // namespace vordan::maintenance
+}  // namespace vordan::db
