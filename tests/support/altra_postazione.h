@@ -6,6 +6,11 @@
 //
 // Fork only with no connection of the parent's open on the same file: the child would
 // inherit its locks.
+//
+// The child waits for the word to let go whether or not it opened the database, and that
+// word travels on a socket sent without SIGPIPE: a refused or crashed child must never kill
+// the test process that releases it.
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +25,11 @@ namespace vordan::testing {
 class AltraPostazione {
  public:
   AltraPostazione(const std::filesystem::path& file, const std::string& password, db::Mode mode) {
-    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) throw std::runtime_error("pipe");
+    if (::pipe(ready_) != 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, release_) != 0) {
+      throw std::runtime_error("pipe");
+    }
     pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
     if (pid_ == 0) hold(file, password, mode);
     ::close(ready_[1]);
     ::close(release_[0]);
@@ -38,7 +46,7 @@ class AltraPostazione {
   // The other workstation closes its connection and ends; the database is free on return.
   void release() {
     if (pid_ <= 0) return;
-    (void)!::write(release_[1], "g", 1);
+    (void)!::send(release_[1], "g", 1, MSG_NOSIGNAL);
     ::waitpid(pid_, nullptr, 0);
     ::close(ready_[0]);
     ::close(release_[1]);
@@ -47,6 +55,8 @@ class AltraPostazione {
 
  private:
   [[noreturn]] void hold(const std::filesystem::path& file, const std::string& password, db::Mode mode) {
+    ::close(ready_[0]);
+    ::close(release_[1]);
     char answer = 'n';
     try {
       db::Connection connection;
@@ -54,13 +64,20 @@ class AltraPostazione {
       connection.scalar("SELECT count(*) FROM sqlite_master");
       answer = 'y';
       (void)!::write(ready_[1], &answer, 1);
-      char go = 0;
-      (void)!::read(release_[0], &go, 1);
+      awaitRelease();
       connection.close();
     } catch (...) {
-      (void)!::write(ready_[1], &answer, 1);
+      if (answer == 'n') {
+        (void)!::write(ready_[1], &answer, 1);
+        awaitRelease();
+      }
     }
     ::_exit(0);
+  }
+
+  void awaitRelease() const {
+    char go = 0;
+    (void)!::read(release_[0], &go, 1);
   }
 
   int ready_[2]{};
