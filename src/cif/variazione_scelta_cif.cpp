@@ -56,6 +56,11 @@ void messaggioVerificheNonUltimabili() {
       Buttons::OK, Icon::Information, "Verifiche non ultimabili.");
 }
 
+// A list of dossiers that did not come: a reply cut short or a read that failed.
+bool elencoNonRicevuto(const std::string& risposta) {
+  return risposta.empty() || LetturaCifFallita(risposta);
+}
+
 // Shows the blocking list, keeps it in its file of the program folder and says where.
 void segnalaElencoBloccante(const std::string& spiegazione, const std::string& risposta,
                             const char* nomeFile) {
@@ -345,9 +350,10 @@ EsitoControlliVariazione PraticheCifModificabili351(const RichiesteSceltaCif& ri
     return NonConsentita;
   }
   // The service always answers something, "nessuna" when no dossier blocks: an empty text is
-  // a reply cut short, not a list of blocking dossiers.
+  // a reply cut short, and a failed read is no answer at all; neither is a list of blocking
+  // dossiers.
   const std::string a40 = richieste.praticheA40AnnoMax(anno);
-  if (a40.empty()) return NonCompletati;
+  if (elencoNonRicevuto(a40)) return NonCompletati;
   if (a40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività dell'annualità corrente già rendicontate, per poter operare \r\n"
@@ -358,7 +364,7 @@ EsitoControlliVariazione PraticheCifModificabili351(const RichiesteSceltaCif& ri
   }
   const std::string precedente = std::to_string(*valore - 1);
   const std::string nonA40 = richieste.praticheNonA40AnnoPrec(precedente, data);
-  if (nonA40.empty()) return NonCompletati;
+  if (elencoNonRicevuto(nonA40)) return NonCompletati;
   if (nonA40.find("nessuna") == std::string::npos) {
     segnalaElencoBloccante(
         "Esistono attività di annualità precedenti non ancora rendicontate,\r\n"

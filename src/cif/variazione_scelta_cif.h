@@ -35,14 +35,15 @@ struct AnnualitaVariazione {
 enum class EsitoControlliVariazione {
   Consentita,     // nothing blocks the change
   NonConsentita,  // refused, its messages shown
-  NonCompletati,  // a list came back empty: a reply that did not arrive whole, nothing shown
+  NonCompletati,  // a list came back empty or unread: no list to judge by, nothing shown
 };
 
 // Whether the central archive allows a change: no dossier of the latest year at state 40 or
 // later, every dossier of the year before at state 40 (each list answers a text holding
 // "nessuna" for none). The blocking list is shown and written to
 // ElencoPraticheBloccantiVariazioneCIF.txt or ElencoPraticheNonRendicontate.txt of the
-// program folder. Ends the program when the archive knows no start date.
+// program folder. A list that did not come (empty, or the read failed) shows nothing and
+// writes no file: NonCompletati. Ends the program when the archive knows no start date.
 EsitoControlliVariazione PraticheCifModificabili351(const RichiesteSceltaCif& richieste,
                                                     AnnualitaVariazione& annualita);
 

@@ -438,15 +438,17 @@ TEST_F(CambioScelta, TheYearChecksRefuseWithTheirMessagesAndLists) {
       {"latest year blocked", "2011", "01/09/2011", "P7 P8EOF", "nessuna",
        {Titolo, Esito, Elenco, NonConsentita}, "ElencoPraticheBloccantiVariazioneCIF.txt",
        "P7 P8\r\n"},
-      {"latest year unread", "2011", "01/09/2011", "Errore", "nessuna",
-       {Titolo, Esito, Elenco, NonConsentita}, "ElencoPraticheBloccantiVariazioneCIF.txt",
-       "Errore\r\n"},
       {"previous year not sent", "2011", "01/09/2011", "nessuna", "EOFP5EOF",
        {Titolo, Esito, Elenco, NonConsentita}, "ElencoPraticheNonRendicontate.txt", "P5\r\n"},
-      // An empty list is a reply cut short: no dossier named, no list written.
+      // An empty list is a reply cut short, a failed read no reply: no dossier named, no
+      // list written.
       {"latest year list empty", "2011", "01/09/2011", "", "nessuna",
        {Titolo, NonCompletati}, nullptr, ""},
       {"previous year list empty", "2011", "01/09/2011", "nessuna", "",
+       {Titolo, NonCompletati}, nullptr, ""},
+      {"latest year unread", "2011", "01/09/2011", "Errore", "nessuna",
+       {Titolo, NonCompletati}, nullptr, ""},
+      {"previous year unread", "2011", "01/09/2011", "nessuna", "Errore",
        {Titolo, NonCompletati}, nullptr, ""},
   };
   for (const Caso& c : casi) {
