@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -32,54 +31,6 @@ std::string_view nomeSenzaCoda(std::string_view nome) {
   while (!nome.empty() && (nome.back() == ' ' || nome.back() == '.')) nome.remove_suffix(1);
   return nome;
 }
-
-// One file of the bundle being written: the lines go into a temporary file beside it, which
-// replaces the file in one step when it is closed.
-class FileInScrittura {
- public:
-  FileInScrittura(fs::path destinazione) : destinazione_(std::move(destinazione)) {
-    temporaneo_ = destinazione_.parent_path() / ("~" + destinazione_.filename().string() + ".scarico");
-    scrittore_.emplace(temporaneo_);
-  }
-  ~FileInScrittura() {
-    if (scrittore_) {
-      scrittore_.reset();
-      std::error_code ignorato;
-      fs::remove(temporaneo_, ignorato);
-    }
-  }
-  FileInScrittura(const FileInScrittura&) = delete;
-  FileInScrittura& operator=(const FileInScrittura&) = delete;
-
-  // A line that cannot be written spoils the file: it will not replace the old one.
-  void riga(const std::string& testo) {
-    try {
-      scrittore_->printLine(testo);
-    } catch (const std::exception&) {
-      guasto_ = true;
-    }
-  }
-
-  void chiudi() {
-    if (guasto_) return;
-    try {
-      scrittore_->close();
-      scrittore_.reset();
-      if (text::renameIntoPlace(temporaneo_, destinazione_)) {
-        std::error_code ignorato;
-        fs::remove(temporaneo_, ignorato);
-      }
-    } catch (const std::exception&) {
-      // The destructor removes the temporary file; the old file stays as it was.
-    }
-  }
-
- private:
-  fs::path destinazione_;
-  fs::path temporaneo_;
-  std::optional<text::TextWriter> scrittore_;
-  bool guasto_ = false;
-};
 
 // The files the services send in a bundle, and no other: a reply must never replace the
 // database, the settings or a file of the program itself.
@@ -182,41 +133,90 @@ std::function<void()>& guastoLettura() {
   return guasto;
 }
 
-// Hands every line of the bundle to `riga` until it answers false. A bundle that cannot be
-// opened or read to its end is refused as the download's failure: its error, with the
-// reason in the refusal's words.
-void leggiRighe(const fs::path& percorso, const std::function<bool(const std::string&)>& riga) {
-  try {
-    text::TextReader lettore(percorso);
-    for (;;) {
-      if (guastoLettura()) guastoLettura()();
-      if (lettore.eof()) return;
-      if (!riga(lettore.readLine())) return;
+// The refusal of a bundle that could not be opened or read to its end, already in the
+// download's words.
+class LetturaInterrotta : public RuntimeError {
+ public:
+  explicit LetturaInterrotta(const RuntimeError& causa)
+      : RuntimeError(causa.number(),
+                     "Non è stato possibile leggere per intero la risposta del server (" +
+                         causa.description() +
+                         "): la risposta è stata rifiutata e nessun suo file incompleto è "
+                         "stato scritto.") {}
+};
+
+// The lines of a bundle, one at a time. A bundle that cannot be opened or read to its end
+// is refused as the download's failure: its error, with the reason in the refusal's words.
+class RighePacchetto {
+ public:
+  explicit RighePacchetto(const fs::path& percorso) {
+    try {
+      lettore_.emplace(percorso);
+    } catch (const RuntimeError& e) {
+      throw LetturaInterrotta(e);
     }
-  } catch (const RuntimeError& e) {
-    throw RuntimeError(e.number(), "Non è stato possibile leggere per intero la risposta del server (" +
-                                       e.description() +
-                                       "): la risposta è stata rifiutata e nessun suo file incompleto è "
-                                       "stato scritto.");
   }
-}
+
+  // The next line; nothing at the bundle's end.
+  std::optional<std::string> prossima() {
+    try {
+      if (guastoLettura()) guastoLettura()();
+      if (lettore_->eof()) return std::nullopt;
+      return lettore_->readLine();
+    } catch (const RuntimeError& e) {
+      throw LetturaInterrotta(e);
+    }
+  }
+
+ private:
+  std::optional<text::TextReader> lettore_;
+};
 
 // The first name of the bundle that may not be written, and why; nothing when all may.
 std::optional<std::pair<std::string, std::string>> nomeRifiutato(const fs::path& percorso) {
   const std::vector<fs::path> protetti = fileDelProgramma();
   // Each admitted name is looked for in the folder once, however often the bundle names it.
   std::set<std::string> ammessi;
-  std::optional<std::pair<std::string, std::string>> rifiutato;
-  leggiRighe(percorso, [&](const std::string& riga) {
-    if (!rigaNome(riga) || ammessi.count(text::toUpper(nomeSenzaCoda(riga)))) return true;
-    if (auto motivo = motivoRifiuto(riga, protetti)) {
-      rifiutato.emplace(riga, *motivo);
-      return false;
-    }
-    ammessi.insert(text::toUpper(nomeSenzaCoda(riga)));
-    return true;
-  });
-  return rifiutato;
+  RighePacchetto righe(percorso);
+  while (const auto riga = righe.prossima()) {
+    if (!rigaNome(*riga) || ammessi.count(text::toUpper(nomeSenzaCoda(*riga)))) continue;
+    if (auto motivo = motivoRifiuto(*riga, protetti)) return std::pair(*riga, *motivo);
+    ammessi.insert(text::toUpper(nomeSenzaCoda(*riga)));
+  }
+  return std::nullopt;
+}
+
+// A file of the bundle that could not be written (a full disk, a folder or file that
+// refuses it) fails the download: its error, naming the file, which stays as it was.
+[[noreturn]] void rifiutaScrittura(const fs::path& destinazione, const RuntimeError& causa) {
+  throw RuntimeError(causa.number(), "Non è stato possibile scrivere il file \"" +
+                                         destinazione.string() + "\" della risposta del server (" +
+                                         causa.description() +
+                                         "): il file è rimasto com'era e lo scarico non è stato "
+                                         "completato.");
+}
+
+// Writes the file named by the bundle with the records that follow, up to the line that ends
+// it or the bundle's end, in one replacement: the old file stays whole until the new one is
+// written whole. A name met meanwhile creates nothing: its records go on into this file.
+void scriviFile(std::string_view nome, RighePacchetto& righe) {
+  const fs::path destinazione = destinazioneNelProgramma(nome);
+  try {
+    const std::error_code errore = text::replaceFileWith(destinazione, [&](const fs::path& temporaneo) {
+      text::TextWriter scrittore(temporaneo);
+      while (const auto riga = righe.prossima()) {
+        if (rigaFine(*riga)) break;
+        if (riga->front() == '#') scrittore.printLine(*riga);
+      }
+      scrittore.close();
+      return std::error_code();
+    });
+    if (errore) text::raiseFileError(errore.value(), destinazione, false);
+  } catch (const LetturaInterrotta&) {
+    throw;
+  } catch (const RuntimeError& e) {
+    rifiutaScrittura(destinazione, e);
+  }
 }
 
 }  // namespace
@@ -237,23 +237,11 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
                            ": la risposta è stata rifiutata e nessun suo file è stato scritto.");
   }
   // A file goes into place only when its end is read: should the bundle stop being
-  // readable half-way, the file being written is dropped with the refusal.
-  std::unique_ptr<FileInScrittura> aperto;
-  leggiRighe(percorso, [&](const std::string& riga) {
-    if (rigaFine(riga)) {
-      if (aperto) aperto->chiudi();
-      aperto.reset();
-    } else if (riga.front() == '#') {
-      if (aperto) aperto->riga(riga);
-    } else if (!aperto) {  // a name while a file is open creates nothing
-      try {
-        aperto = std::make_unique<FileInScrittura>(destinazioneNelProgramma(nomeSenzaCoda(riga)));
-      } catch (const std::exception&) {
-      }
-    }
-    return true;
-  });
-  if (aperto) aperto->chiudi();
+  // readable half-way, or a file fail to be written, the file being written is dropped with
+  // the failure. An end line with no file open, and a record before any name, are dropped.
+  RighePacchetto righe(percorso);
+  while (const auto riga = righe.prossima())
+    if (rigaNome(*riga)) scriviFile(nomeSenzaCoda(*riga), righe);
 }
 
 void impostaGuastoLetturaPacchetto(std::function<void()> guasto) { guastoLettura() = std::move(guasto); }

@@ -19,8 +19,11 @@ bool NomeFilePacchettoAmmesso(std::string_view nome);
 // whole before anything is written: RuntimeError 52 naming the file, which the callers
 // report as a failed download. So is a bundle that cannot be opened or read to its end,
 // with the reading's error: a file is put in place only whole, and the one being written
-// when the reading fails is dropped. Otherwise it reports nothing: a record line with no
-// file open is dropped, and a file-name line while a file is open creates nothing (its
+// when the reading fails is dropped. So is a bundle whose file cannot be written (a full
+// disk, a folder or file that refuses it), with the writing's error naming the file: each
+// file replaces the old one in one step (atomic_replace.h), so the failing one stays as it
+// was, the ones before it are in place whole and the ones after it are not written.
+// Otherwise it reports nothing: a record line with no file open is dropped, and a file-name line while a file is open creates nothing (its
 // records go on into the open file). The last file is closed at the end even when no
 // empty or "EOF" line follows it. Reads line by line, so memory does not grow with the
 // bundle.

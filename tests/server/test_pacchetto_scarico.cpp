@@ -1,7 +1,10 @@
 // The split of a reply bundle into files of the program folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +12,8 @@
 
 #include "cartella_temporanea.h"
 #include "core/cfileini.h"
+#include "numero_errore.h"
+#include "permessi_proprietario.h"
 #include "platform/text/runtime_error.h"
 #include "server/pacchetto_scarico.h"
 
@@ -277,6 +282,77 @@ TEST_F(Pacchetto, ABundleReadHalfWayPutsNoFileInPlaceCut) {
       EXPECT_TRUE(interi.count(nome) && (testo == interi.at(nome) || (nome == "Verbali.txt" && testo == "vecchio\r\n")))
           << nome << ": " << testo;
     }
+  }
+}
+
+// A file of the bundle that cannot be written (the disk full, the folder or the file refusing
+// it) fails the download with the writing's error naming that file, never a split that
+// looks done: that file stays as it was, with nothing cut or temporary beside it; the files
+// before it are in place whole and those after it are not written.
+TEST_F(Pacchetto, AFileThatCannotBeWrittenFailsTheDownloadAndStaysAsItWas) {
+  std::string verbali;
+  for (int i = 0; i < 400; ++i) verbali += "#verbale numero " + std::to_string(i) + "#\r\n";
+  const std::string bundle =
+      "corsi.txt\r\n#1#\r\nEOF\r\nVerbali.txt\r\n" + verbali + "EOF\r\noper.txt\r\n#A#\r\nEOF\r\n";
+  using Split = std::function<void()>;
+  struct Caso {
+    const char* nome;
+    std::function<void(const Split&)> sotto;  // runs the split in the case's condition
+    long numero;
+    const char* fallito;  // the file the error names
+    Files dopo;
+  };
+  const Caso casi[] = {
+      {"the disk full",
+       [](const Split& split) {
+         // Room for the short files, not for the long one.
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit prima{};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
+         rlimit limite = prima;
+         limite.rlim_cur = 1024;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+         split();
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &prima), 0);
+       },
+       errors::DiskFull, "Verbali.txt", {{"corsi.txt", "#1#\r\n"}, {"Verbali.txt", "vecchio\r\n"}}},
+      {"the folder refusing",
+       [&](const Split& split) {
+         fs::permissions(cartella.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         {
+           const SoloPermessiDelProprietario soloProprietario;  // root included
+           split();
+         }
+         fs::permissions(cartella.path(), fs::perms::owner_all);
+       },
+       errors::PermissionDenied, "corsi.txt", {{"Verbali.txt", "vecchio\r\n"}}},
+      {"the file read-only",
+       [&](const Split& split) {
+         fs::permissions(cartella / "Verbali.txt", fs::perms::owner_read);
+         split();
+         fs::permissions(cartella / "Verbali.txt", fs::perms::owner_read | fs::perms::owner_write);
+       },
+       errors::PermissionDenied, "Verbali.txt", {{"corsi.txt", "#1#\r\n"}, {"Verbali.txt", "vecchio\r\n"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const auto& voce : fs::directory_iterator(cartella.path())) fs::remove_all(voce.path());
+    writeBytes(cartella / "tmpFiles.tx1", bundle);
+    writeBytes(cartella / "Verbali.txt", "vecchio\r\n");
+    std::string descrizione;
+    long numero = 0;
+    c.sotto([&] {
+      numero = numeroErrore([&] { ScomponiPacchettoScarico(cartella / "tmpFiles.tx1"); }, &descrizione);
+    });
+    EXPECT_EQ(numero, c.numero) << descrizione;
+    EXPECT_NE(descrizione.find("\"" + (cartella / c.fallito).string() + "\""), std::string::npos)
+        << descrizione;
+    Files restano;
+    for (const auto& voce : fs::directory_iterator(cartella.path()))
+      if (voce.path().filename() != "tmpFiles.tx1")
+        restano[voce.path().filename().string()] = readBytes(voce.path());
+    EXPECT_EQ(restano, c.dopo);
+    EXPECT_TRUE(rt.messages.empty());
   }
 }
 
