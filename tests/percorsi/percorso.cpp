@@ -11,6 +11,7 @@
 #include "comandi_form.h"
 #include "core/cartella_programma.h"
 #include "core/connessioni.h"
+#include "core/errore_intercettato.h"
 #include "core/frm_impostazioni.h"
 #include "core/impostazioni_installazione.h"
 #include "core/modifica_schema.h"
@@ -283,7 +284,14 @@ void Percorso::scarica(const PraticaDemo& pratica) {
                  voci.push_back(testo);
                  if (testo == pratica.codDiret + " - " + pratica.annGest + " - " + pratica.numPratica) {
                    lista->setCurrentRow(i);
-                   prova::clicca(f, "CmdScar");
+                   // What no handler traps, the application shows, as its event dispatch does.
+                   try {
+                     prova::clicca(f, "CmdScar");
+                   } catch (const forms::EndProgram&) {
+                     throw;
+                   } catch (const std::exception&) {
+                     MostraErrore(erroreCorrente());
+                   }
                    return;
                  }
                }

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "manutenzione.h"
 #include "platform/settings/user_settings.h"
 #include "postazione_uccisa.h"
+#include "pratica_demo.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
 #include "stampe.h"
@@ -358,6 +360,51 @@ TEST_F(CartellaDiSolaLettura, ABackupSaysSoAndLeavesTheEarlierArchiveWhole) {
   EXPECT_EQ(testing::readBytes(archivio), byteArchivio);
   esci();
   EXPECT_EQ(valore("PRAGMA quick_check"), "ok");
+}
+
+// A file of the program folder that a download replaces, left there by an earlier one and
+// marked read-only (a copy brought back from a backup medium): the download says so in the
+// program's words naming the file, takes nothing as loaded (the old file is never loaded in
+// the new one's stead) and leaves the file as it was; made writable again, the download goes
+// through.
+class ScaricoSuFileDiSolaLettura : public Percorso {};
+
+TEST_F(ScaricoSuFileDiSolaLettura, SaysSoNamingTheFileAndLoadsNothingOfTheDossier) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  const PraticaDemo vecchia = praticaDemo("2001/0047");
+  const PraticaDemo nuova = praticaDemo("2001/0112");
+  const fs::path corsi = demo() / "corsi.txt";
+  std::string avanzo;
+  for (const std::vector<std::string>& campi : recordFixture(vecchia, "datipratiche.txt", "corsi.txt")) {
+    std::string riga;
+    for (const std::string& campo : campi) riga += (riga.empty() ? "#" : ",#") + campo + "#";
+    avanzo += riga + "\r\n";
+  }
+  ASSERT_FALSE(avanzo.empty());
+  testing::writeBytes(corsi, avanzo);
+  fs::permissions(corsi, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto attivita = [&](const PraticaDemo& p) {
+    return valore("SELECT count(*) FROM Corsi WHERE NumPratica = '" + p.numPratica + "'");
+  };
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(nuova));
+  soloParoleDelProgramma(notizie());
+  const std::vector<std::string> mostrate = notizie();
+  EXPECT_FALSE(mostrato("Pratica acquisita correttamente.")) << ::testing::PrintToString(mostrate);
+  EXPECT_TRUE(std::any_of(mostrate.begin(), mostrate.end(), [&](const std::string& n) {
+    return n.find("\"" + corsi.string() + "\"") != std::string::npos &&
+           n.find("Autorizzazione negata") != std::string::npos;
+  })) << ::testing::PrintToString(mostrate);
+  EXPECT_EQ(attivita(nuova), "0");
+  EXPECT_EQ(attivita(vecchia), "0");
+  EXPECT_EQ(testing::readBytes(corsi), avanzo);
+
+  fs::permissions(corsi, fs::perms::owner_write, fs::perm_options::add);
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(nuova));
+  EXPECT_TRUE(mostrato("Pratica acquisita correttamente.")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(attivita(nuova), std::to_string(recordFixture(nuova, "datipratiche.txt", "corsi.txt").size()));
+  EXPECT_EQ(attivita(vecchia), "0");
 }
 
 }  // namespace
