@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +8,7 @@
 #include "import/registro_import.h"
 #include "platform/text/runtime_error.h"
 #include "temp_folder.h"
+#include "disco_pieno.h"
 #include "numero_errore.h"
 
 namespace vordan {
@@ -22,6 +21,7 @@ using vordan::testing::TempFolder;
 using vordan::testing::writeBytes;
 
 using testing::numeroErrore;
+using testing::conDiscoPienoOltre;
 
 TEST(RegistroImport, OgniRigaSiAggiungeInCodaConIlSuoFineRiga) {
   TempFolder cartella;
@@ -40,14 +40,8 @@ TEST(RegistroImport, UnaRigaNonScrittaPerInteroSiRitira) {
   writeBytes(ctx.PercorsoFileLog, "riga 1\r\n");
 
   // Room for a few bytes only, as on a disk that fills up in the middle of the line.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit prima{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
-  rlimit limite = prima;
-  limite.rlim_cur = 12;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  const long errore = numeroErrore([&] { ScriviRigaFileLog(ctx, "una riga che non entra"); });
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &prima), 0);
+  long errore = 0;
+  conDiscoPienoOltre(12, [&] { errore = numeroErrore([&] { ScriviRigaFileLog(ctx, "una riga che non entra"); }); });
   EXPECT_EQ(errore, 61);
   EXPECT_EQ(readBytes(ctx.PercorsoFileLog), "riga 1\r\n");
 

@@ -1,10 +1,8 @@
 // The split of a reply bundle into files of the program folder.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +10,7 @@
 
 #include "cartella_temporanea.h"
 #include "core/cfileini.h"
+#include "disco_pieno.h"
 #include "numero_errore.h"
 #include "permessi_proprietario.h"
 #include "platform/text/runtime_error.h"
@@ -304,17 +303,7 @@ TEST_F(Pacchetto, AFileThatCannotBeWrittenFailsTheDownloadAndStaysAsItWas) {
   };
   const Caso casi[] = {
       {"the disk full",
-       [](const Split& split) {
-         // Room for the short files, not for the long one.
-         std::signal(SIGXFSZ, SIG_IGN);
-         rlimit prima{};
-         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &prima), 0);
-         rlimit limite = prima;
-         limite.rlim_cur = 1024;
-         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-         split();
-         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &prima), 0);
-       },
+       [](const Split& split) { conDiscoPienoOltre(1024, split); },  // room for the short files only
        errors::DiskFull, "Verbali.txt", {{"corsi.txt", "#1#\r\n"}, {"Verbali.txt", "vecchio\r\n"}}},
       {"the folder refusing",
        [&](const Split& split) {
