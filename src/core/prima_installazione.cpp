@@ -1,11 +1,14 @@
 #include "core/prima_installazione.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
 
 #include "core/caratteri_utf8.h"
+#include "core/cartella_programma.h"
 #include "core/cfileini.h"
 #include "core/stato_globale.h"
 #include "platform/forms/runtime.h"
@@ -39,6 +42,12 @@ void rinominaSeLibero(const std::filesystem::path& cartella, std::string_view da
   std::filesystem::rename(*origine, cartella / a, errore);
 }
 
+// The folder of a chosen path: "." for a bare name.
+std::filesystem::path cartellaDi(const std::string& percorso) {
+  const std::filesystem::path cartella = std::filesystem::path(percorso).parent_path();
+  return cartella.empty() ? std::filesystem::path(".") : cartella;
+}
+
 }  // namespace
 
 PercorsoMostrato percorsoDaMostrare(const std::string& percorso) {
@@ -56,9 +65,13 @@ std::string controllaBaseDatiScelta(const std::string& percorso) {
     return "Il file selezionato non è un database Microsoft Access.";
   std::error_code errore;
   if (!std::filesystem::is_regular_file(percorso, errore)) return "File inesistente.";
-  // A path the settings file would keep changed, or empty, would leave every later start
-  // without its database.
+  // A path the settings file would keep changed, or empty, or one the start would read as
+  // another path, would leave every later start without its database.
   if (!ContenibileNelFileINI(percorso)) return PercorsoNonRegistrabile;
+  if (percorsoLocale(percorso) != percorso) return PercorsoLettoDiverso;
+  // Every start would stop at the opening, which needs to write there.
+  if (::access(cartellaDi(percorso).c_str(), W_OK) != 0) return CartellaDiSolaLettura;
+  if (::access(percorso.c_str(), W_OK) != 0) return FileDiSolaLettura;
   return {};
 }
 

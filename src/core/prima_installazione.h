@@ -28,6 +28,24 @@ inline constexpr const char* PercorsoNonRegistrabile =
     "registrare, oppure è troppo lungo.\r\nSpostare la base dati in una cartella con un nome "
     "composto da lettere, cifre e segni comuni, quindi selezionarla di nuovo.";
 
+// The refusal of a database path that every start would read as another path: the
+// start takes "\" for a folder separator.
+inline constexpr const char* PercorsoLettoDiverso =
+    "Il percorso della base dati contiene il carattere \"\\\", che il programma legge come "
+    "separatore di cartelle: ad ogni avvio la base dati non verrebbe trovata.\r\nRinominare la "
+    "cartella o il file senza quel carattere, quindi selezionare di nuovo la base dati.";
+
+// The refusals of a database the program could not write where it lies: the engine writes
+// beside the file as it saves.
+inline constexpr const char* CartellaDiSolaLettura =
+    "La cartella della base dati è di sola lettura: il programma non vi può salvare i dati.\r\n"
+    "Spostare la base dati in una cartella in cui sia consentito scrivere, oppure ottenere "
+    "quel permesso, quindi selezionarla di nuovo.";
+inline constexpr const char* FileDiSolaLettura =
+    "Il file della base dati è di sola lettura: il programma non vi può salvare i dati.\r\n"
+    "Togliere l'attributo di sola lettura, oppure ottenere il permesso di scrivere nel file, "
+    "quindi selezionarlo di nuovo.";
+
 // The checks of "Salva" on the chosen database file: the message that refuses it, or ""
 // when the file is acceptable.
 std::string controllaBaseDatiScelta(const std::string& percorso);

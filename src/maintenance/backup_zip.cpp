@@ -324,15 +324,29 @@ std::string CartellaDi(const std::string& percorso) {
   return barra == 0 ? std::string("/") : percorso.substr(0, barra);
 }
 
+namespace {
+
+// The archive's name for a typed file name: ".zip" in place of its extension, or after the
+// whole name when it has none. An extension that is ".zip" in another case stays as typed:
+// on a disk that tells cases apart, changing it would write a second file beside the one
+// the user chose.
+std::string nomeZipDi(const std::string& nomeFile) {
+  const fs::path nome(nomeFile);
+  if (text::sameNameNoCase(nome.extension().string(), ".zip")) return nomeFile;
+  return nome.stem().string() + ".zip";
+}
+
+}  // namespace
+
 NomeArchivio NomeArchivioDi(const std::string& percorsoBackup) {
   const auto barra = percorsoBackup.rfind('/');
   if (barra == std::string::npos) raise(errors::InvalidProcedureCall);
   const std::string nomeFile = percorsoBackup.substr(barra + 1);
-  const auto punto = nomeFile.rfind('.');
-  if (punto == std::string::npos) raise(errors::InvalidProcedureCall);
+  // A path that ends in "/" names a folder, not an archive.
+  if (nomeFile.empty()) raise(errors::InvalidProcedureCall);
   NomeArchivio archivio;
   archivio.cartella = CartellaDi(percorsoBackup);
-  archivio.nome = nomeFile.substr(0, punto) + ".zip";
+  archivio.nome = nomeZipDi(nomeFile);
   return archivio;
 }
 

@@ -38,9 +38,11 @@ inline constexpr const char* SuffissoCopiaSicurezza = "_RECUPERO";
 std::string CartellaDi(const std::string& percorso);
 
 // Where the archive of a backup path goes: the path's folder, and its file name with
-// everything from the last "." on replaced by ".zip" ("copia.bak" gives "copia.zip").
-// A file name without "." is refused with error 5, and so is a path without a folder, which
-// would put the archive wherever the program happens to run.
+// everything from the last "." on replaced by ".zip" ("copia.bak" gives "copia.zip"), or
+// with ".zip" after it when it has no "." ("copia" gives "copia.zip"); a name ending in
+// ".zip" in any case is kept as typed. A path without a file name is refused with error 5,
+// and so is a path without a folder, which would put the archive wherever the program
+// happens to run.
 struct NomeArchivio {
   std::filesystem::path cartella;
   std::string nome;
@@ -57,8 +59,8 @@ enum class EsitoBackup {
 // Writes the archive of `baseDati` that the backup path `percorsoBackup` names. After the
 // archive is in place, a different file at the typed path and the ".txt" file of the
 // archive's name beside it (the listing older archivers wrote) are removed when the typed
-// path named an existing file. A database file in use elsewhere raises 3045; a name
-// without "." raises error 5.
+// path named an existing file. A database file in use elsewhere raises 3045; a path
+// without a folder or without a file name raises error 5.
 EsitoBackup ScriviBackup(const std::filesystem::path& baseDati, const std::string& percorsoBackup);
 
 struct RichiestaRecupero {

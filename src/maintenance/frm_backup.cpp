@@ -35,8 +35,7 @@ using forms::Icon;
 
 constexpr long ArgomentoAiuto = 900;
 constexpr const char* TitoloDialogo = "File di Archivio";
-constexpr const char* FiltroDialogo =
-    "Backup Predefinito (QUINTERELL.zip)|QUINTERELL.zip|WinZip File (*.zip)|*.zip";
+constexpr const char* FiltroDialogo = "File zip (*.zip)|*.zip";
 constexpr const char* SezioneBaseDati = "BaseDati";
 constexpr const char* ChiaveFileBackup = "FileBackup";
 constexpr int SchedaSalvataggio = 0;

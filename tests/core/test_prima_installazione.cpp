@@ -21,6 +21,7 @@
 #include "core/frm_server_client.h"
 #include "core/impostazioni_installazione.h"
 #include "core/prima_installazione.h"
+#include "permessi_proprietario.h"
 
 namespace vordan::testing {
 namespace {
@@ -132,6 +133,55 @@ TEST_F(PrimaInstallazione, ADatabasePathTheSettingsCannotHoldIsRefused) {
     writeBytes(percorso, "");
     EXPECT_EQ(controllaBaseDatiScelta(percorso), c.accettato ? "" : PercorsoNonRegistrabile);
   }
+}
+
+// Every start reads the stored path with "\" taken for a folder separator: a path that
+// reads as another path would stop each start for want of its database (or open another
+// database), and the first run would never come back to ask again.
+TEST_F(PrimaInstallazione, ADatabasePathTheStartWouldReadAsAnotherIsRefused) {
+  struct Caso {
+    const char* nome;
+    std::filesystem::path file;
+    const char* messaggio;
+  };
+  const Caso casi[] = {
+      {"backslash inside a folder name", cartella / "Dati\\sotto" / "Archivio.mdb", PercorsoLettoDiverso},
+      // "Dati\" followed by "/" reads as "Dati//", the folder where another database lies.
+      {"backslash ending a folder name", cartella / "Dati\\" / "Archivio.mdb", PercorsoLettoDiverso},
+      {"backslashes starting a folder name", cartella / "\\\\server" / "Archivio.mdb", PercorsoLettoDiverso},
+      {"backslash in the file name", cartella / "Dati\\Archivio.mdb", PercorsoLettoDiverso},
+      {"a sound path", cartella / "Dati sotto" / "Archivio.mdb", ""},
+  };
+  std::filesystem::create_directories(cartella / "Dati");
+  writeBytes(cartella / "Dati" / "Archivio.mdb", "");
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::filesystem::create_directories(c.file.parent_path());
+    writeBytes(c.file, "");
+    EXPECT_EQ(controllaBaseDatiScelta(c.file.string()), c.messaggio);
+  }
+}
+
+// A database the program cannot write where it lies would stop every start at its opening:
+// it is refused with the real cause.
+TEST_F(PrimaInstallazione, ADatabaseThatCannotBeWrittenWhereItLiesIsRefusedWithTheCause) {
+  const std::filesystem::path solaLettura = cartella / "sola lettura";
+  std::filesystem::create_directory(solaLettura);
+  writeBytes(solaLettura / "Archivio.mdb", "");
+  writeBytes(cartella / "Bloccato.mdb", "");
+  std::filesystem::permissions(solaLettura, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(cartella / "Bloccato.mdb", std::filesystem::perms::owner_read);
+  std::string cartellaBloccata, fileBloccato;
+  {
+    const SoloPermessiDelProprietario senza;
+    cartellaBloccata = controllaBaseDatiScelta((solaLettura / "Archivio.mdb").string());
+    fileBloccato = controllaBaseDatiScelta((cartella / "Bloccato.mdb").string());
+  }
+  std::filesystem::permissions(solaLettura, std::filesystem::perms::owner_all);
+  EXPECT_EQ(cartellaBloccata, CartellaDiSolaLettura);
+  EXPECT_EQ(fileBloccato, FileDiSolaLettura);
+  for (const std::string& messaggio : {cartellaBloccata, fileBloccato})
+    EXPECT_EQ(messaggio.find("journal"), std::string::npos) << messaggio;
 }
 
 TEST_F(PrimaInstallazione, FirstRunAsksTypeDatabaseAndRoleAndWritesThemBack) {

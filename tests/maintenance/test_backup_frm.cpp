@@ -26,6 +26,7 @@
 #include "maintenance/backup_zip.h"
 #include "maintenance/frm_backup.h"
 #include "platform/db/connection.h"
+#include "platform/forms/file_filter.h"
 #include "platform/forms/form.h"
 #include "test_zip_prova.h"
 
@@ -115,8 +116,7 @@ TEST_F(FinestraBackup, OpensOverAClosedConnectionAndReopensItExclusivelyOnClose)
   prova::clicca(form, "cmdSfogliaBak");
   ASSERT_EQ(rt.saveFileRequests.size(), 1u);
   EXPECT_EQ(rt.saveFileRequests[0].title, "File di Archivio");
-  EXPECT_EQ(rt.saveFileRequests[0].filter,
-            "Backup Predefinito (QUINTERELL.zip)|QUINTERELL.zip|WinZip File (*.zip)|*.zip");
+  EXPECT_EQ(forms::qtFileFilter(rt.saveFileRequests[0].filter), "File zip (*.zip)");
   EXPECT_EQ(rt.saveFileRequests[0].initialFolder, casa);
   EXPECT_EQ(rt.saveFileRequests[0].initialName, (fs::path(casa) / "QUINTERELL.zip").string());
   // So does the restore tab, with no name proposed.
@@ -233,6 +233,37 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
   EXPECT_EQ(copia.scalar("SELECT count(*) FROM ElencoGiustif").asInteger(), 1);
 }
 
+// A name typed without ".zip", or with another extension, is saved as a zip archive beside
+// it; the window stays open for the next one.
+TEST_F(FinestraBackup, ANameWithoutTheZipExtensionIsSavedAsAZipArchive) {
+  struct Caso {
+    const char* digitato;
+    const char* archivio;
+  };
+  const Caso casi[] = {
+      {"copia", "copia.zip"},
+      {"copia.txt", "copia.zip"},
+      {"copia.ZIP", "copia.ZIP"},
+      {"cartella.v2/copia", "cartella.v2/copia.zip"},
+  };
+  fs::create_directories(cartella / "salvataggi" / "cartella.v2");
+  forms::Form& form = apri();
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.digitato);
+    rt.clearRecord();
+    const std::string digitato = (cartella / "salvataggi" / caso.digitato).string();
+    prova::scrivi(form, "txtFileBak", digitato);
+    prova::clicca(form, "cmdConfermaBak");
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_TRUE(fs::is_regular_file(cartella / "salvataggi" / caso.archivio));
+    EXPECT_EQ(fileBackup(), digitato);
+  }
+  esci(form, 0)->click();
+  chiusaEConnessioneRiaperta(form);
+}
+
 TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
   writeBytes(cartella / "altro.zip", "non è un archivio");
   testing::creaZip(cartella / "senza base dati.zip", {{"leggimi.txt", "ciao"}});
@@ -266,8 +297,6 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
        false, ""},
       {"backup over the database", 0, stato().gPercorsoDB,
        "Il file di backup non può essere la base dati stessa: scegliere un altro nome.", "Errore", false, precedente},
-      {"backup name without an extension", 0, (cartella / "copia").string(),
-       "Errore 5\r\nInvalid procedure call or argument", "Errore", true, precedente},
       {"backup path without a folder", 0, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
        "Errore", true, precedente},
       {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},

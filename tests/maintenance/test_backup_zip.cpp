@@ -154,7 +154,7 @@ class BackupZip : public testing::ProgrammaDiProva {
   const fs::path sostituita = cartellaDB / "Quinterell.mdb_RECUPERO";
 };
 
-TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
+TEST(NomeArchivio, GivesTheFileNameTheZipExtension) {
   struct Caso {
     const char* percorso;
     const char* cartella;
@@ -167,6 +167,11 @@ TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
       {"/dischi/v1.2/copia.", "/dischi/v1.2", "copia.zip"},
       {"/con spazi/città è.BAK", "/con spazi", "città è.zip"},
       {"/copia.bak", "/", "copia.zip"},
+      {"/backup/copia", "/backup", "copia.zip"},
+      {"/dischi/cartella.v2/copia", "/dischi/cartella.v2", "copia.zip"},
+      {"/backup/copia.txt", "/backup", "copia.zip"},
+      {"/backup/copia.ZIP", "/backup", "copia.ZIP"},
+      {"/backup/copia.Zip.bak", "/backup", "copia.Zip.zip"},
   };
   for (const Caso& caso : casi) {
     const NomeArchivio archivio = NomeArchivioDi(caso.percorso);
@@ -174,15 +179,43 @@ TEST(NomeArchivio, ReplacesTheLastExtensionOfTheFileName) {
     EXPECT_EQ(archivio.nome, caso.nome) << caso.percorso;
     EXPECT_TRUE(archivio.percorso().is_absolute()) << caso.percorso;
   }
-  // A file name without "." (the folder's own does not count), or a path without a folder,
-  // is an invalid argument.
-  for (const char* senza : {"/backup/copia", "/dischi/v1.2/copia", "/backup/", "copia.bak", "copia"}) {
+  // A path without a file name, or without a folder, is an invalid argument.
+  for (const char* senza : {"/backup/", "/", "copia.bak", "copia"}) {
     try {
       NomeArchivioDi(senza);
       ADD_FAILURE() << senza;
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.number(), 5) << senza;
     }
+  }
+}
+
+// Whatever name the user types, with or without an extension, the backup writes the archive
+// beside it, and that archive gives the database back.
+TEST_F(BackupZip, EveryTypedNameGetsAnArchiveThatRestores) {
+  struct Caso {
+    const char* digitato;  // under the backup folder
+    const char* archivio;
+  };
+  const Caso casi[] = {
+      {"copia", "copia.zip"},
+      {"copia.txt", "copia.zip"},
+      {"copia.zip", "copia.zip"},
+      {"copia.ZIP", "copia.ZIP"},
+      {"cartella.v2/copia", "cartella.v2/copia.zip"},
+  };
+  const std::string salvata = readBytes(baseDati);
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.digitato);
+    const fs::path cartellaBackup = cartella / "nomi";
+    fs::remove_all(cartellaBackup);
+    fs::create_directories((cartellaBackup / caso.digitato).parent_path());
+    ASSERT_EQ(ScriviBackup(baseDati, (cartellaBackup / caso.digitato).string()), EsitoBackup::Eseguito);
+    const fs::path archivio = cartellaBackup / caso.archivio;
+    EXPECT_EQ(contenuto(archivio.parent_path()), std::vector<std::string>{archivio.filename().string()});
+    aggiungiDocumento("000002");
+    ASSERT_EQ(RecuperaBackup(richiesta(archivio)), EsitoRecupero::Eseguito);
+    EXPECT_TRUE(readBytes(baseDati) == salvata);
   }
 }
 

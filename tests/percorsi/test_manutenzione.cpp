@@ -9,6 +9,7 @@
 #include "core/stato_globale.h"
 #include "esportazione.h"
 #include "manutenzione.h"
+#include "platform/forms/file_filter.h"
 #include "principale/main_comandi.h"
 #include "quote.h"
 
@@ -49,6 +50,30 @@ TEST_F(Manutenzione, TheRestoredDatabaseIsTheOneBackedUp) {
   recuperaBackup(*this, copia);
   EXPECT_TRUE(mostrato("Recupero eseguito con successo")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(tutto(), salvato);
+}
+
+// A new user names the backup "copia" in the file dialog, which offers zip files: the archive
+// is written as copia.zip, and it is the one that restores.
+class SalvataggioNominato : public Percorso {};
+
+TEST_F(SalvataggioNominato, ANameTypedWithoutItsExtensionIsSavedAsAZipArchive) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  rt.clearRecord();
+  const fs::path cartellaCopie = demo() / "copie";
+  fs::create_directories(cartellaCopie);
+  finestraBackup(*this, 0, [&](forms::Form& f) {
+    scriptato().queueSaveFile((cartellaCopie / "copia").string());
+    prova::clicca(f, "cmdSfogliaBak");
+    prova::clicca(f, "cmdConfermaBak");
+  });
+  ASSERT_EQ(rt.saveFileRequests.size(), 1u);
+  EXPECT_EQ(forms::qtFileFilter(rt.saveFileRequests[0].filter), "File zip (*.zip)");
+  EXPECT_TRUE(mostrato("Backup eseguito con successo.")) << ::testing::PrintToString(notizie());
+  ASSERT_TRUE(fs::is_regular_file(cartellaCopie / "copia.zip"));
+
+  rt.clearRecord();
+  recuperaBackup(*this, cartellaCopie / "copia.zip");
+  EXPECT_TRUE(mostrato("Recupero eseguito con successo")) << ::testing::PrintToString(notizie());
 }
 
 TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "comandi_form.h"
+#include "core/prima_installazione.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
+#include "permessi_proprietario.h"
 #include "principale/main_comandi.h"
 #include "server/controllo_versione.h"
 
@@ -54,6 +57,44 @@ TEST_F(PrimoAvvio, TheOperatorsInstallationShowsItsNoticesAndReachesTheMainWindo
   EXPECT_EQ(valore("SELECT count(*) FROM Installazione WHERE NumInstall IS NOT NULL"), "1");
   for (const char* resto : {"oper.txt", "compo.txt", "$tmpDenOp.tx1"})
     EXPECT_FALSE(fs::exists(demo() / resto)) << resto;
+}
+
+// A new installation whose settings are chosen in the first-run window: a database in a
+// folder named "Dati\sotto" and one in a folder that cannot be written are refused there,
+// each with its cause; the database chosen next is the one every later start opens.
+TEST_F(PrimoAvvio, TheDatabaseChosenIsTheOneEveryStartOpens) {
+  const fs::path ini = demo() / "Vordan.INI";
+  testing::writeBytes(ini, std::regex_replace(testing::readBytes(ini), std::regex("\nTipo=[^\r\n]*"), "\nTipo="));
+  const fs::path sbagliata = demo() / "Dati\\sotto";
+  const fs::path bloccata = demo() / "Sola lettura";
+  for (const fs::path& c : {sbagliata, bloccata}) {
+    fs::create_directories(c);
+    fs::copy_file(demo() / "Quinterell.mdb", c / "Quinterell.mdb");
+  }
+  fs::permissions(bloccata, fs::perms::owner_read | fs::perms::owner_exec);
+  inFinestra("Frm_Impostazioni", [&](forms::Form& f) {
+    const testing::SoloPermessiDelProprietario senza;
+    for (const fs::path& scelta : {sbagliata / "Quinterell.mdb", bloccata / "Quinterell.mdb", demo() / "Quinterell.mdb"}) {
+      if (!f.isLoaded()) break;  // a choice taken closes the window
+      scriptato().queueOpenFile(scelta.string());
+      prova::clicca(f, "cmdSfoglia");
+      prova::clicca(f, "Cmd_Ok");
+    }
+  });
+  istruisciPrimoAvvio();
+  const bool arrivato = avvia();
+  fs::permissions(bloccata, fs::perms::owner_all);
+  ASSERT_TRUE(arrivato) << ::testing::PrintToString(notizie());
+  const std::vector<std::string> incontrati = eventi();
+  ASSERT_GE(incontrati.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(incontrati.begin(), incontrati.begin() + 3),
+            (std::vector<std::string>{"[Frm_Impostazioni]", std::string("Controllo dati: ") + PercorsoLettoDiverso,
+                                      std::string("Controllo dati: ") + CartellaDiSolaLettura}));
+  EXPECT_EQ(righe("SELECT GrupOpe, Operatore FROM Operatore"), (Righe{{"A", "1234"}}));
+
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(stato().gPercorsoDB, (demo() / "Quinterell.mdb").string());
+  EXPECT_EQ(righe("SELECT GrupOpe, Operatore FROM Operatore"), (Righe{{"A", "1234"}}));
 }
 
 class ScaricoPratica : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {};
