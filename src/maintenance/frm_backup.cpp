@@ -45,9 +45,10 @@ constexpr int SchedaRecupero = 1;
 // the user's own files are (there is no removable drive to propose).
 std::string cartellaUtente() { return forms::fromQt(QDir::homePath()); }
 
-// The folder of a backup path, or the home folder for none.
+// The folder of a backup path, or the home folder for none (or a path with no folder).
 std::string cartellaDelBackup(const std::string& percorso) {
-  return percorso.empty() ? cartellaUtente() : CartellaDi(percorso);
+  const std::string cartella = CartellaDi(percorso);
+  return cartella.empty() ? cartellaUtente() : cartella;
 }
 
 // "Recupero fallito" and, on the next line, why: the user learns what to do about it (free
@@ -117,6 +118,7 @@ class frmBackup final : public FormConAiuto {
  private:
   void caricaImpostazioni();
   void preparaDialogo(int scheda);
+  std::string percorsoCompleto(QLineEdit* casella);
   void SSTab1_Click();
   void cmdSfogliaBak_Click();
   void cmdSfogliaZip_Click();
@@ -315,8 +317,19 @@ void frmBackup::cmdSfogliaZip_Click() {
   }
 }
 
+// A bare file name, typed with no folder, names a file in the folder the file dialog opens
+// in, as the dialog itself would read it; the box then shows the whole path, so that the
+// user sees where the archive goes and the path kept for the next time is whole.
+std::string frmBackup::percorsoCompleto(QLineEdit* casella) {
+  const std::string digitato = forms::fromQt(casella->text());
+  if (digitato.empty() || digitato.find('/') != std::string::npos) return digitato;
+  const std::string completo = (std::filesystem::path(cartellaIniziale_) / digitato).string();
+  casella->setText(forms::toQt(completo));
+  return completo;
+}
+
 void frmBackup::cmdConfermaBak_Click() {
-  const std::string percorso = forms::fromQt(txtFileBak->text());
+  const std::string percorso = percorsoCompleto(txtFileBak);
   if (percorso.empty()) {
     forms::MsgBox("Selezionare prima un nome per l'Archivio di Backup.", Buttons::OK, Icon::Critical, "Errore");
     cmdSfogliaBak->setFocus();
@@ -351,7 +364,7 @@ void frmBackup::cmdConfermaBak_Click() {
 }
 
 void frmBackup::cmdConfermaZip_Click() {
-  const std::string percorso = forms::fromQt(txtFileZip->text());
+  const std::string percorso = percorsoCompleto(txtFileZip);
   if (percorso.empty()) {
     forms::MsgBox("Nessun file da ripristinare selezionato.", Buttons::OK, Icon::Critical, "Errore");
     cmdSfogliaZip->setFocus();

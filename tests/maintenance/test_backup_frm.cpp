@@ -247,18 +247,26 @@ TEST_F(FinestraBackup, ANameWithoutTheZipExtensionIsSavedAsAZipArchive) {
       {"cartella.v2/copia", "cartella.v2/copia.zip"},
   };
   fs::create_directories(cartella / "salvataggi" / "cartella.v2");
+  // A name typed with no folder at all goes where the file dialog opens: the folder of the
+  // last backup, shown whole in the box and kept so.
+  impostaFileBackup((cartella / "salvataggi" / "QUINTERELL.zip").string());
   forms::Form& form = apri();
   for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.digitato);
-    rt.clearRecord();
-    const std::string digitato = (cartella / "salvataggi" / caso.digitato).string();
-    prova::scrivi(form, "txtFileBak", digitato);
-    prova::clicca(form, "cmdConfermaBak");
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
-    EXPECT_TRUE(form.isLoaded());
-    EXPECT_TRUE(fs::is_regular_file(cartella / "salvataggi" / caso.archivio));
-    EXPECT_EQ(fileBackup(), digitato);
+    for (const bool conCartella : {true, false}) {
+      if (!conCartella && std::string(caso.digitato).find('/') != std::string::npos) continue;
+      SCOPED_TRACE(std::string(caso.digitato) + (conCartella ? "" : ", typed with no folder"));
+      rt.clearRecord();
+      fs::remove(cartella / "salvataggi" / caso.archivio);
+      const std::string completo = (cartella / "salvataggi" / caso.digitato).string();
+      prova::scrivi(form, "txtFileBak", conCartella ? completo : std::string(caso.digitato));
+      prova::clicca(form, "cmdConfermaBak");
+      ASSERT_EQ(rt.messages.size(), 1u);
+      EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
+      EXPECT_TRUE(form.isLoaded());
+      EXPECT_TRUE(fs::is_regular_file(cartella / "salvataggi" / caso.archivio));
+      EXPECT_EQ(fileBackup(), completo);
+      EXPECT_EQ(testo(form, "txtFileBak"), completo);
+    }
   }
   esci(form, 0)->click();
   chiusaEConnessioneRiaperta(form);
@@ -297,8 +305,6 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
        false, ""},
       {"backup over the database", 0, stato().gPercorsoDB,
        "Il file di backup non può essere la base dati stessa: scegliere un altro nome.", "Errore", false, precedente},
-      {"backup path without a folder", 0, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
-       "Errore", true, precedente},
       {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},
       {"missing archive", 1, (cartella / "manca.zip").string(),
        recuperoFallito("Il file indicato non esiste."), "", false, precedente},
@@ -320,8 +326,8 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
        recuperoFallito("Lo spazio libero sul disco non basta per estrarre la base dati contenuta nell'archivio: "
                        "liberare spazio e ritentare."),
        "", false, precedente, true},
-      {"archive path without a folder", 1, "QUINTERELL.zip", "Errore 5\r\nInvalid procedure call or argument",
-       "", true, precedente},
+      {"archive named without a folder, missing from the dialog's folder", 1, "QUINTERELL.zip",
+       recuperoFallito("Il file indicato non esiste."), "", false, precedente},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
