@@ -1,7 +1,8 @@
 // The zip backup and the restore of a database of 50,000 documents and 200,000 cost shares,
 // against the raw work on the same file in the same run: a plain copy of the file (the
 // least any backup or restore must do), and the zip tool storing it into an archive. The
-// restore and its copy are measured on databases of some 10, 25 and 100 MB too, in the
+// restore and its copy are measured on databases of 21,000, 52,500 and 210,000 documents too
+// (files of some 14, 35 and 142 MB: each case's counter MB gives its file's size), in the
 // time a user waits (real) and the processor time of all the process's threads; the copy
 // also flushed to the disk with its folder, as a restore's file must be.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,12 +75,10 @@ Ambiente& ambiente(int documenti = kDocumenti) {
   return *a;
 }
 
-// The restore's sizes: the documents that make a database of some 10, 25 and 100 MB.
-constexpr int kDocumentiPerMB = 2100;
+// The restore's sizes, in documents (files of some 14, 35 and 142 MB).
+constexpr int kDimensioniRecupero[] = {21000, 52500, 210000};
 
-Ambiente& ambienteDi(const benchmark::State& state) {
-  return ambiente(static_cast<int>(state.range(0)) * kDocumentiPerMB);
-}
+Ambiente& ambienteDi(const benchmark::State& state) { return ambiente(static_cast<int>(state.range(0))); }
 
 // The restore and its floors: the time a user waits, and the processor time of all the
 // process's threads (work moved to another thread still counts).
@@ -88,7 +88,9 @@ void tempoAtteso(benchmark::internal::Benchmark* b) {
 
 // The floors at each of the restore's sizes.
 void alleDimensioni(benchmark::internal::Benchmark* b) {
-  tempoAtteso(b->ArgName("MB")->Arg(10)->Arg(25)->Arg(100));
+  b->ArgName("documenti");
+  for (int documenti : kDimensioniRecupero) b->Arg(documenti);
+  tempoAtteso(b);
 }
 
 void dimensione(benchmark::State& state, const Ambiente& a) {
@@ -148,8 +150,8 @@ void BM_Recupero(benchmark::State& state) {
   dimensione(state, a);
 }
 BENCHMARK(BM_Recupero)
-    ->ArgNames({"MB", "derivaChiave"})
-    ->ArgsProduct({{10, 25, 100}, {0, 1}})
+    ->ArgNames({"documenti", "derivaChiave"})
+    ->ArgsProduct({{std::begin(kDimensioniRecupero), std::end(kDimensioniRecupero)}, {0, 1}})
     ->Apply(tempoAtteso);
 
 // The baseline of the restore: the file copied back over the database as it is.

@@ -1,11 +1,13 @@
-// The cost shares on a database of 20,000 documents and 50,000 shares of one operator:
-// saving one new share by activity (the re-read of the remaining amount, its write, the
+// The cost shares on a database of 20,000 documents and 50,000 shares of one operator, and
+// of 50,000 documents and 200,000 shares: saving one stored document again from its editor
+// against the same row rewritten by a plain UPDATE; saving one new share by activity (the re-read of the remaining amount, its write, the
 // share and the CIF pool recomputed, in one transaction) against the same UPDATE and
 // INSERT by plain statements in one transaction; and rebuilding one workstation's
 // subtotals of an activity with 5,000 shares against a plain grouped SELECT of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "documents/salva_documento.h"
 #include "shares/salva_quota.h"
 #include "shares/subtotali_qp.h"
 #include "numero_documento.h"
@@ -23,15 +26,22 @@ namespace {
 
 using namespace vordan;
 
-constexpr int kDocumenti = 20000;
-constexpr int kQuote = 50000;
-constexpr int kAttivita = 10;        // activities 100..109, 5,000 shares each
+// The two sizes: documents and shares.
+struct Dimensione {
+  int documenti;
+  int quote;
+};
+constexpr Dimensione kPiccola{20000, 50000};
+constexpr Dimensione kGrande{50000, 200000};
+constexpr int kAttivita = 10;        // activities 100..109, a tenth of the shares each
 constexpr long kAttivitaMisurata = 100;
 constexpr const char* kPostazione = "PC-BENCH";
 constexpr const char* kVoceNuova = "f";  // no stored share uses it: a save is never a duplicate
 constexpr const char* kSottoVoceNuova = "9";
 
-void riempi(db::Connection& c) {
+void riempi(db::Connection& c, const Dimensione& d) {
+  const int kDocumenti = d.documenti;
+  const int kQuote = d.quote;
   db::Transaction t(c);
   c.execute("INSERT OR IGNORE INTO Operatore (GrupOpe, Operatore) VALUES ('A', 7)");
   c.execute("INSERT OR IGNORE INTO TipoGiustif (CodTipo, Descr) VALUES (1, 'Fattura'),"
@@ -70,23 +80,40 @@ void riempi(db::Connection& c) {
 // One database for every case, on the daily connection (the CIF pool is recomputed there),
 // with the scripted run time bound: a save that had to ask something would be answered
 // and recorded, never shown.
+// A database per size; the one asked for is the one open on the daily connection.
 struct Ambiente {
   vordan::testing::TempFolder cartella;
   forms::ScriptedRunTime rt;
-  Ambiente() {
+  Dimensione dimensione;
+  explicit Ambiente(const Dimensione& d) : dimensione(d) {
     resetStato();
     stato().gGrupOpe = "A";
     stato().gOperatore = "7";
     forms::setRunTime(&rt);
     database::prova::copiaBaseDatiCorrente(cartella.path() / "Quinterell.mdb");
+    apri();
+    riempi(connessione(), d);
+  }
+  void apri() {
+    connessione().close();
     connessione().open(cartella.path() / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
-    riempi(connessione());
+    forms::setRunTime(&rt);
   }
 };
 
-Ambiente& ambiente() {
-  static std::unique_ptr<Ambiente> a = std::make_unique<Ambiente>();
+Ambiente& ambiente(const benchmark::State& state) {
+  static std::map<int, std::unique_ptr<Ambiente>> ambienti;
+  static Ambiente* aperto = nullptr;
+  const Dimensione d = state.range(0) == kGrande.documenti ? kGrande : kPiccola;
+  std::unique_ptr<Ambiente>& a = ambienti[d.documenti];
+  if (!a) a = std::make_unique<Ambiente>(d);
+  else if (aperto != a.get()) a->apri();
+  aperto = a.get();
   return *a;
+}
+
+void dueDimensioni(benchmark::internal::Benchmark* b) {
+  b->ArgName("documenti")->Arg(kPiccola.documenti)->Arg(kGrande.documenti)->Unit(benchmark::kMillisecond);
 }
 
 // One euro of document `progr` on an item no stored share uses.
@@ -122,8 +149,9 @@ void togliQuota(benchmark::State& state, db::Connection& c, long cod) {
 }
 
 void BM_SalvaQuotaAttivita(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambiente(state);
   db::Connection& c = connessione();
+  const int kDocumenti = a.dimensione.documenti;
   const std::size_t messaggiPrima = a.rt.messages.size();
   int i = 0;
   for (auto _ : state) {
@@ -136,11 +164,11 @@ void BM_SalvaQuotaAttivita(benchmark::State& state) {
   }
   state.counters["messaggi"] = static_cast<double>(a.rt.messages.size() - messaggiPrima);
 }
-BENCHMARK(BM_SalvaQuotaAttivita)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalvaQuotaAttivita)->Apply(dueDimensioni);
 
 // The baseline: the remaining amount lowered and the share written, nothing read or checked.
 void BM_SalvaQuotaAttivita_Base(benchmark::State& state) {
-  ambiente();
+  const int kDocumenti = ambiente(state).dimensione.documenti;
   db::Connection& c = connessione();
   int i = 0;
   for (auto _ : state) {
@@ -161,19 +189,65 @@ void BM_SalvaQuotaAttivita_Base(benchmark::State& state) {
     togliQuota(state, c, cod);
   }
 }
-BENCHMARK(BM_SalvaQuotaAttivita_Base)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalvaQuotaAttivita_Base)->Apply(dueDimensioni);
+
+// A stored document saved again from the editor with a new description: the remaining
+// amounts recomputed, the credit notes' cascade and the CIF pool, in one transaction.
+void BM_SalvaDocumento(benchmark::State& state) {
+  Ambiente& a = ambiente(state);
+  db::Connection& c = connessione();
+  const std::size_t messaggiPrima = a.rt.messages.size();
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string progr = numeroDocumento(i % a.dimensione.documenti + 1);
+    const auto memorizzato = documents::LeggiDocumento(c, "A", 7, progr);
+    state.ResumeTiming();
+    if (!memorizzato) {
+      state.SkipWithError("no such document");
+      break;
+    }
+    documents::Salvataggio s;
+    s.documento = *memorizzato;
+    s.documento.Descrizione = "Materiale didattico " + std::to_string(i++);
+    s.memorizzato = &*memorizzato;
+    s.annualitaCIF = "2010";
+    if (documents::ScriviDocumento(c, s).esito != documents::EsitoScrittura::Scritto) {
+      state.SkipWithError("the save was refused");
+      break;
+    }
+  }
+  state.counters["messaggi"] = static_cast<double>(a.rt.messages.size() - messaggiPrima);
+}
+BENCHMARK(BM_SalvaDocumento)->Apply(dueDimensioni);
+
+// The baseline: the same row rewritten by one plain statement in one transaction.
+void BM_SalvaDocumento_Base(benchmark::State& state) {
+  const int kDocumenti = ambiente(state).dimensione.documenti;
+  db::Connection& c = connessione();
+  int i = 0;
+  for (auto _ : state) {
+    const std::string progr = numeroDocumento(i % kDocumenti + 1);
+    db::Transaction t(c);
+    c.execute("UPDATE ElencoGiustif SET Descrizione = ?1"
+              " WHERE GrupOpe = 'A' AND Operatore = 7 AND ProgrGiustificativo = ?2 AND AnnualitaCif = '9999'",
+              {"Materiale didattico " + std::to_string(i++), progr});
+    t.commit();
+  }
+}
+BENCHMARK(BM_SalvaDocumento_Base)->Apply(dueDimensioni);
 
 void BM_RicostruisciSubTotali(benchmark::State& state) {
-  ambiente();
+  ambiente(state);
   db::Connection& c = connessione();
   for (auto _ : state) shares::RicostruisciSubTotali(c, kAttivitaMisurata, kPostazione);
   state.counters["righe"] = static_cast<double>(shares::LeggiSubTotali(c, kPostazione).size());
 }
-BENCHMARK(BM_RicostruisciSubTotali)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicostruisciSubTotali)->Apply(dueDimensioni);
 
 // The baseline: the activity's shares summed per item and sub-item, every row stepped.
 void BM_RicostruisciSubTotali_Base(benchmark::State& state) {
-  ambiente();
+  ambiente(state);
   db::Connection& c = connessione();
   for (auto _ : state) {
     db::Statement s = c.prepare(
@@ -188,6 +262,6 @@ void BM_RicostruisciSubTotali_Base(benchmark::State& state) {
     state.counters["righe"] = static_cast<double>(righe);
   }
 }
-BENCHMARK(BM_RicostruisciSubTotali_Base)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicostruisciSubTotali_Base)->Apply(dueDimensioni);
 
 }  // namespace

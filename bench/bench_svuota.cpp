@@ -1,12 +1,14 @@
 // Emptying a database of 50,000 documents and 200,000 cost shares (1,000 head-office shares
 // of one CIF year and its pool): the whole database, and the shares of one dossier that
-// holds a quarter of them (each of its documents recomputed, the pool rewritten); each
-// against plain DELETE statements of the same rows in one transaction. Every iteration
-// starts from a byte copy of the filled database, taken outside the timing.
+// holds a quarter of them (each of its documents recomputed, the pool rewritten), the
+// latter at 25,000 documents too, to see it grow with its data; each against plain DELETE
+// statements of the same rows in one transaction. Every iteration starts from a byte copy
+// of the filled database, taken outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,14 +26,15 @@ namespace {
 using namespace vordan;
 namespace fs = std::filesystem;
 
-constexpr int kDocumenti = 50000;
-constexpr int kQuote = 200000;
+constexpr int kDocumenti = 50000;  // the sizes: this one and its half
+constexpr int kQuotePerDocumento = 4;
 constexpr int kAttivita = 20;     // activities 100..119; 100..104 form dossier P1
 constexpr int kQuoteSede = 1000;  // head-office shares of 2010 on documents 1..1000
 
 std::string pratica(int attivita) { return "P" + std::to_string(1 + attivita / 5); }
 
-void riempi(db::Connection& c) {
+void riempi(db::Connection& c, int kDocumenti) {
+  const int kQuote = kDocumenti * kQuotePerDocumento;
   db::Transaction t(c);
   c.execute("INSERT INTO Operatore (GrupOpe, Operatore, RegimeContabile) VALUES ('A', 7, 'F')");
   for (int a = 0; a < kAttivita; ++a)
@@ -45,7 +48,7 @@ void riempi(db::Connection& c) {
   for (int i = 1; i <= kDocumenti; ++i) documento.execute({numeroDocumento(i)});
   c.execute("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
             " ImportoTotaleEuro, ImportoParzialeEuro) VALUES ('A', 7, '000000', '2010', 1, 10000, 9000)");
-  // Share k: document k % 50,000 + 1 in pass k / 50,000 (a sub-item of its own per pass).
+  // Share k: document k % documents + 1 in pass k / documents (a sub-item of its own per pass).
   db::Statement quota = c.prepare(
       "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, IdAttivita,"
       " CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro, QPdelegata)"
@@ -61,13 +64,13 @@ void riempi(db::Connection& c) {
   t.commit();
 }
 
-// The filled database, made once; each iteration works on a fresh byte copy of it.
+// The filled database of each size, made once; each iteration works on a fresh byte copy.
 struct Ambiente {
   vordan::testing::TempFolder cartella;
   forms::ScriptedRunTime rt;
   fs::path modello = cartella.path() / "Modello.mdb";
   fs::path lavoro = cartella.path() / "Quinterell.mdb";
-  Ambiente() {
+  explicit Ambiente(int documenti) {
     resetStato();
     stato().gGrupOpe = "A";
     stato().gOperatore = "7";
@@ -75,7 +78,7 @@ struct Ambiente {
     database::prova::copiaBaseDatiCorrente(modello);
     db::Connection c;
     c.open(modello, PasswordBaseDati, db::Mode::Exclusive);
-    riempi(c);
+    riempi(c, documenti);
   }
   // A fresh copy open as the daily connection, outside the timing.
   void prepara(benchmark::State& state) {
@@ -84,15 +87,22 @@ struct Ambiente {
     state.ResumeTiming();
   }
   void apri() {
+    forms::setRunTime(&rt);
     connessione().close();
     fs::copy_file(modello, lavoro, fs::copy_options::overwrite_existing);
     connessione().open(lavoro, PasswordBaseDati, db::Mode::Exclusive);
   }
 };
 
-Ambiente& ambiente() {
-  static std::unique_ptr<Ambiente> a = std::make_unique<Ambiente>();
+Ambiente& ambiente(int documenti = kDocumenti) {
+  static std::map<int, std::unique_ptr<Ambiente>> ambienti;
+  std::unique_ptr<Ambiente>& a = ambienti[documenti];
+  if (!a) a = std::make_unique<Ambiente>(documenti);
   return *a;
+}
+
+void dueDimensioni(benchmark::internal::Benchmark* b) {
+  b->ArgName("documenti")->Arg(kDocumenti / 2)->Arg(kDocumenti)->Unit(benchmark::kMillisecond);
 }
 
 long long conta(const char* sql) { return connessione().scalar(sql).asInteger(); }
@@ -123,7 +133,7 @@ void BM_SvuotaBaseDati_Base(benchmark::State& state) {
 BENCHMARK(BM_SvuotaBaseDati_Base)->Unit(benchmark::kMillisecond);
 
 void BM_SvuotaPratica(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambiente(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     a.prepara(state);
     maintenance::EliminaQuotePratiche(connessione(), {"P1"});
@@ -133,21 +143,23 @@ void BM_SvuotaPratica(benchmark::State& state) {
       static_cast<double>(conta("SELECT count(*) FROM ElencoGiustif WHERE ImportoParzialeEuro <> 500"));
   state.counters["messaggi"] = static_cast<double>(a.rt.messages.size());
 }
-BENCHMARK(BM_SvuotaPratica)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvuotaPratica)->Apply(dueDimensioni);
 
-// The baseline: the dossier's shares deleted by one plain statement, nothing recomputed.
+// The baseline: the dossier's shares deleted by one plain statement, nothing recomputed,
+// in one pass over the table (the "+" keeps the engine off the activities' index, along
+// which it would visit the table once per activity, at twice the cost).
 void BM_SvuotaPratica_Base(benchmark::State& state) {
-  Ambiente& a = ambiente();
+  Ambiente& a = ambiente(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     a.prepara(state);
     db::Connection& c = connessione();
     db::Transaction t(c);
-    c.execute("DELETE FROM GiustifCorsi WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)",
+    c.execute("DELETE FROM GiustifCorsi WHERE +IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)",
               {std::string("P1")});
     t.commit();
   }
 }
-BENCHMARK(BM_SvuotaPratica_Base)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvuotaPratica_Base)->Apply(dueDimensioni);
 
 // The dossier grid of the window: the distinct dossiers of every share, through the stored
 // summary query.

@@ -1,11 +1,16 @@
 #include "cif/documento_cif.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "core/conversioni.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
+#include "platform/db/distinct_tuples.h"
+#include "platform/db/quote_name.h"
+#include "platform/db/schema_reader.h"
+#include "platform/db/structure.h"
 #include "platform/text/convert.h"
 #include "platform/text/runtime_error.h"
 
@@ -78,6 +83,49 @@ std::vector<long long> righeDocumentoCIF(db::Connection& connessione,
   }
   std::sort(righe.begin(), righe.end());
   return righe;
+}
+
+std::string chiaveQuoteOperatoreDocumento(db::Connection& connessione) {
+  const db::TableDef quote = db::tableDef(connessione, "GiustifCorsi");
+  for (const db::IndexDef& i : quote.indexes) {
+    if (!i.primary) continue;
+    const std::vector<std::string> attese = {"GrupOpe", "Operatore", "ProgrGiustificativo"};
+    if (i.columns.size() < attese.size()) return {};
+    for (std::size_t c = 0; c < attese.size(); ++c)
+      if (!db::sameName(i.columns[c], attese[c])) return {};
+    return db::detail::sqliteIndexName(quote.name, i.name, true);
+  }
+  return {};
+}
+
+std::vector<double> importiQuoteDocumentoCIF(db::Connection& connessione, const std::string& annualita) {
+  const std::string chiave = chiaveQuoteOperatoreDocumento(connessione);
+  std::vector<std::pair<long long, double>> righe;
+  const auto raccogli = [&righe](db::Statement& lettura) {
+    while (lettura.step())
+      if (!lettura.column(1).isNull()) righe.emplace_back(lettura.column(0).asInteger(), lettura.column(1).number());
+  };
+  if (chiave.empty()) {
+    auto lettura = connessione.prepare(
+        "SELECT rowid, QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2");
+    lettura.bindAll({ProgrDocumentoCIF, annualita});
+    raccogli(lettura);
+  } else {
+    auto lettura = connessione.prepare(
+        "SELECT rowid, QuotaParteEuro FROM main.GiustifCorsi INDEXED BY " + db::quoteName(chiave) +
+        " WHERE GrupOpe IS ?1 AND Operatore IS ?2 AND ProgrGiustificativo = ?3 AND AnnualitaCif = ?4");
+    db::forEachDistinctTuple(connessione, "GiustifCorsi", chiave, {"GrupOpe", "Operatore"},
+                             [&](const std::vector<Variant>& operatore) {
+                               lettura.reset();
+                               lettura.bindAll({operatore[0], operatore[1], ProgrDocumentoCIF, annualita});
+                               raccogli(lettura);
+                             });
+  }
+  std::sort(righe.begin(), righe.end());
+  std::vector<double> importi;
+  importi.reserve(righe.size());
+  for (const auto& riga : righe) importi.push_back(riga.second);
+  return importi;
 }
 
 }  // namespace vordan::cif

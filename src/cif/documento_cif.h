@@ -38,5 +38,16 @@ void aggiungiDocumentoCIF(db::Connection& connessione, const std::string& annual
 // reading every document.
 std::vector<long long> righeDocumentoCIF(db::Connection& connessione, const std::string& annualita);
 
+// The SQL name of the shares' key (GiustifCorsi) when it leads with the operator and the
+// document, as the current one does; empty otherwise.
+std::string chiaveQuoteOperatoreDocumento(db::Connection& connessione);
+
+// The euro amounts (Null ones left out) of the shares on the document `ProgrDocumentoCIF` /
+// `annualita`, whoever their operator, in the order of their rows: the order in which a read
+// of the whole table adds them up. The shares are many and their key begins with the
+// operator and the document: the rows are found along the key, one seek for each operator
+// the shares hold; without that key, by reading the table.
+std::vector<double> importiQuoteDocumentoCIF(db::Connection& connessione, const std::string& annualita);
+
 }  // namespace cif
 }  // namespace vordan

@@ -56,12 +56,16 @@ QuoteSede leggiQuoteSede(db::Connection& c, const std::string& annualita) {
   return q;
 }
 
-// What the activities already took from the pool as per-year CIF shares.
+// What the activities already took from the pool as per-year CIF shares. Every save of a
+// share or a document recomputes the pool: its shares are found along the shares' key, not
+// by reading them all, and added in the order of their rows, as a sum over the table adds
+// them, so the total is the same to the last digit.
 double leggiQuoteCIFAnnualita(db::Connection& c, const std::string& annualita) {
-  return importo(c.scalar(
-      "SELECT sum(QuotaParteEuro) FROM GiustifCorsi"
-      " WHERE ProgrGiustificativo = ?1 AND AnnualitaCif = ?2",
-      {cif::ProgrDocumentoCIF, annualita}));
+  const std::vector<double> importi = cif::importiQuoteDocumentoCIF(c, annualita);
+  if (importi.empty()) return 0.0;
+  double totale = 0.0;
+  for (double valore : importi) totale += valore;
+  return importo(Variant(totale));
 }
 
 // The first pool row of the year, of any operator.

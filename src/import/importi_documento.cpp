@@ -17,19 +17,11 @@ namespace {
 
 double sommaOZero(const Variant& somma) { return somma.isNull() ? 0.0 : text::CDbl(somma); }
 
-double quoteParteOperatore(db::Connection& c, const std::string& progr, const std::string& grupOpe,
-                           long operatore) {
-  return sommaOZero(c.scalar(
-      "SELECT sum(QuotaParteEuro) FROM GiustifCorsi WHERE ProgrGiustificativo=?1 AND GrupOpe=?2 AND "
-      "Operatore=?3",
-      {progr, grupOpe, static_cast<std::int64_t>(operatore)}));
-}
-
 }  // namespace
 
 double CalcolaImportoRimanenteEuro(db::Connection& connessione, const std::string& progrGiustificativo,
                                    const std::string& grupOpe, long operatore, double totale) {
-  return totale - quoteParteOperatore(connessione, progrGiustificativo, grupOpe, operatore);
+  return LettureImporti(connessione, {}).rimanente(progrGiustificativo, grupOpe, operatore, totale);
 }
 
 double CalcolaImportoRimanenteEuro_PF(ContestoImport& ctx, db::Connection& connessione,
@@ -66,14 +58,24 @@ double LettureImporti::somma(std::optional<db::Statement>& s, const std::string&
   return sommaOZero(valore);
 }
 
+double LettureImporti::quoteOperatore(const std::string& progrGiustificativo, const std::string& grupOpe,
+                                      long operatore) {
+  return somma(quoteOperatore_,
+               "SELECT sum(QuotaParteEuro) FROM " + tabelle_.quote +
+                   " WHERE ProgrGiustificativo=?1 AND GrupOpe=?2 AND Operatore=?3",
+               {progrGiustificativo, grupOpe, static_cast<std::int64_t>(operatore)});
+}
+
+double LettureImporti::rimanente(const std::string& progrGiustificativo, const std::string& grupOpe,
+                                 long operatore, double totale) {
+  return totale - quoteOperatore(progrGiustificativo, grupOpe, operatore);
+}
+
 double LettureImporti::rimanentePF(ContestoImport& ctx, const std::string& progrGiustificativo,
                                    const std::string& grupOpe, long operatore, double totale) {
   ctx.PassoCorrente = "CalcolaImportoRimanenteEuro_PF";
   if (ctx.Ridisegna) ctx.Ridisegna(ctx);
-  const double quote = somma(quoteOperatore_,
-                             "SELECT sum(QuotaParteEuro) FROM " + tabelle_.quote +
-                                 " WHERE ProgrGiustificativo=?1 AND GrupOpe=?2 AND Operatore=?3",
-                             {progrGiustificativo, grupOpe, static_cast<std::int64_t>(operatore)});
+  const double quote = quoteOperatore(progrGiustificativo, grupOpe, operatore);
   const double sede = somma(sommaSede_, sqlSommaSede(), {progrGiustificativo});
   return text::Round(totale - quote - sede, 2);
 }

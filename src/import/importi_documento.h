@@ -72,6 +72,9 @@ class LettureImporti {
   LettureImporti(const LettureImporti&) = delete;
   LettureImporti& operator=(const LettureImporti&) = delete;
 
+  // CalcolaImportoRimanenteEuro, its statement prepared once for many documents.
+  double rimanente(const std::string& progrGiustificativo, const std::string& grupOpe, long operatore,
+                   double totale);
   double rimanentePF(ContestoImport& ctx, const std::string& progrGiustificativo, const std::string& grupOpe,
                      long operatore, double totale);
   double disponibilitaCIF(const std::string& progrGiustificativo);
@@ -81,6 +84,7 @@ class LettureImporti {
   db::Statement& statement(std::optional<db::Statement>& s, const std::string& sql);
   double somma(std::optional<db::Statement>& s, const std::string& sql, const std::vector<Variant>& valori);
   std::string sqlSommaSede() const;
+  double quoteOperatore(const std::string& progrGiustificativo, const std::string& grupOpe, long operatore);
 
   db::Connection& connessione_;
   TabelleImporti tabelle_;

@@ -12,8 +12,6 @@
 #include "platform/db/distinct_tuples.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote_name.h"
-#include "platform/db/schema_reader.h"
-#include "platform/db/structure.h"
 
 namespace vordan::maintenance {
 
@@ -61,21 +59,6 @@ void scartaRiepilogo(db::Connection& connessione) {
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
 }
 
-// The SQL name of the shares' key when it leads with the operator and the document, as the
-// current one does; empty otherwise.
-std::string chiaveOperatoreDocumento(db::Connection& connessione) {
-  const db::TableDef quote = db::tableDef(connessione, "GiustifCorsi");
-  for (const db::IndexDef& i : quote.indexes) {
-    if (!i.primary) continue;
-    const std::vector<std::string> attese = {"GrupOpe", "Operatore", "ProgrGiustificativo"};
-    if (i.columns.size() < attese.size()) return {};
-    for (std::size_t c = 0; c < attese.size(); ++c)
-      if (!db::sameName(i.columns[c], attese[c])) return {};
-    return db::detail::sqliteIndexName(quote.name, i.name, true);
-  }
-  return {};
-}
-
 // The distinct values of the shares, gathered along indexes without reading every share:
 // each distinct combination of activity, lock flags and item along the activity's look-up
 // index (with a document that is not the CIF pool's), then the CIF pool's shares
@@ -86,7 +69,7 @@ std::string chiaveOperatoreDocumento(db::Connection& connessione) {
 std::string tupleDagliIndici(db::Connection& connessione) {
   if (!database::EsisteIndice(connessione, "GiustifCorsi", database::IndiceQuoteAttivita))
     return {};
-  const std::string chiave = chiaveOperatoreDocumento(connessione);
+  const std::string chiave = cif::chiaveQuoteOperatoreDocumento(connessione);
   if (chiave.empty()) return {};
   connessione.execute(std::string("DROP TABLE IF EXISTS temp.") + Tuple);
   connessione.execute(std::string("CREATE TEMP TABLE ") + Tuple + ColonneTuple);

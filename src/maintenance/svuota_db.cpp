@@ -76,14 +76,15 @@ void ricalcolaDocumenti(db::Connection& c) {
                            ComeTesto(lettura.column(3)), lettura.column(4)});
   }
   QuoteSedeDocumento quoteSede(c);
+  import::LettureImporti letture(c, {});
   db::Statement scrivi =
       c.prepare("UPDATE ElencoGiustif SET ImportoParzialeEuro = ?1, ImportoParziale = ?2 WHERE rowid = ?3");
   for (const DocumentoDaRicalcolare& d : documenti) {
     const double totale = text::CDbl(d.totaleEuro);  // a document with no total: 94
     // A document's shares carry its own operator: another operator's shares under the same
     // number belong to another document. Its head-office shares use it up as well.
-    const double rimanente = import::CalcolaImportoRimanenteEuro(
-        c, d.progr, ComeTesto(d.grupOpe), static_cast<long>(ConvertiInNumero(d.operatore)), totale);
+    const double rimanente = letture.rimanente(d.progr, ComeTesto(d.grupOpe),
+                                               static_cast<long>(ConvertiInNumero(d.operatore)), totale);
     // Amounts are kept to the cent: shares that add up to the total leave exactly 0.
     const double euro = text::Round(rimanente - quoteSede(d.grupOpe, d.operatore, d.progr), 2);
     scrivi.execute({euro, text::Round(euro * LirePerEuro, 0), d.riga});
@@ -110,8 +111,11 @@ void EliminaQuotePratiche(db::Connection& connessione, const std::vector<std::st
                           const AvvisoRicalcolo& avviso) {
   db::Transaction transazione(connessione);
   segnaDocumentiPratiche(connessione, pratiche);
+  // A dossier holds a large share of every document's shares: one pass over the table
+  // deletes them in the order they are stored, where a walk along the activities' index
+  // would visit the table once per activity (the "+" keeps the engine off that index).
   db::Statement elimina = connessione.prepare(
-      "DELETE FROM GiustifCorsi WHERE IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)");
+      "DELETE FROM GiustifCorsi WHERE +IdAttivita IN (SELECT IdAttivita FROM Corsi WHERE NumPratica = ?1)");
   for (const std::string& pratica : pratiche)
     if (!pratica.empty()) elimina.execute({pratica});
   if (avviso) avviso();

@@ -58,5 +58,54 @@ TEST(RigheDocumentoCIF, EveryOperatorsDocumentsAreFoundInRowOrder) {
   EXPECT_EQ(cif::righeDocumentoCIF(c, "0000").size(), 3u);
 }
 
+// The pool's shares of a year, found along the shares' key one operator at a time: every
+// operator's, Null amounts left out, in the order of their rows (the order a sum over the
+// table adds them in), as a read of every share gives them.
+TEST(RigheDocumentoCIF, EveryOperatorsPoolSharesAreFoundInRowOrder) {
+  testing::TempFolder cartella;
+  database::prova::copiaBaseDatiCorrente(cartella / "Quinterell.mdb");
+  db::Connection c;
+  c.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
+  const auto letturaCompleta = [&](const std::string& anno) {
+    std::vector<double> importi;
+    auto lettura = c.prepare(
+        "SELECT QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = '000000'"
+        " AND AnnualitaCif = ?1 AND QuotaParteEuro IS NOT NULL ORDER BY rowid");
+    lettura.bindAll({anno});
+    while (lettura.step()) importi.push_back(lettura.column(0).number());
+    return importi;
+  };
+  EXPECT_TRUE(cif::importiQuoteDocumentoCIF(c, "2006").empty());
+
+  const struct {
+    const char* gruppo;
+    long operatore;
+    const char* progr;
+    const char* anno;
+    long attivita;
+    Variant euro;
+  } quote[] = {
+      {"C", 9, "000000", "2006", 1, 0.1},    {"A", 123, "000001", "9999", 1, 5.0},
+      {"b", 5, "000000", "2006", 2, 0.2},    {"B", 6, "000000", "2006", 1, 1e16},
+      {"B", 6, "000000", "0000", 1, 7.0},    {"A", 1, "000000", "2006", 3, Null{}},
+      {"A", 123, "000000", "2006", 4, 0.3},  {"A", 123, "000000", "2007", 4, 11.0},
+      {"A", 1, "000000", "2006", 5, -1e16},  {"D", 2, "000001", "2006", 1, 13.0},
+  };
+  for (const auto& q : quote) {
+    c.execute("INSERT OR IGNORE INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif)"
+              " VALUES (?1, ?2, ?3, ?4)",
+              {std::string(q.gruppo), q.operatore, std::string(q.progr), std::string(q.anno)});
+    c.execute("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+              " IdAttivita, CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES (?1, ?2, ?3, ?4, ?5, 'e', 31, ?6)",
+              {std::string(q.gruppo), q.operatore, std::string(q.progr), std::string(q.anno), q.attivita, q.euro});
+  }
+
+  for (const char* anno : {"2006", "0000", "2007", "2008"}) {
+    SCOPED_TRACE(anno);
+    EXPECT_EQ(cif::importiQuoteDocumentoCIF(c, anno), letturaCompleta(anno));
+  }
+  EXPECT_EQ(cif::importiQuoteDocumentoCIF(c, "2006").size(), 5u);
+}
+
 }  // namespace
 }  // namespace vordan
