@@ -82,13 +82,13 @@ void rifiutaCopiaImport(const std::string& percorsoDB, const std::string& segno,
 // Puts the copy back over the database, the exclusive lock held. False when the copy was
 // refused or the rename failed (the user has been told).
 bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& copia) {
-  // Checked before the killed run's journal goes: a refused copy leaves the database
-  // exactly as the run left it.
-  if (const std::string difetto = DifettoCopiaImport(percorsoDB); !difetto.empty()) {
-    rifiutaCopiaImport(percorsoDB, segno, difetto);
-    return false;
-  }
   try {
+    // Checked before the killed run's journal goes: a refused copy leaves the database
+    // exactly as the run left it.
+    if (const std::string difetto = DifettoCopiaImport(percorsoDB); !difetto.empty()) {
+      rifiutaCopiaImport(percorsoDB, segno, difetto);
+      return false;
+    }
     // The rollback journal of the killed run belongs to the database being replaced:
     // left there, the next opening would play it back over the copy. The engine keeps it
     // beside the file the path leads to.
