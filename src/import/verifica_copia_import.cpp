@@ -82,7 +82,8 @@ std::string verificaBaseDati(const std::string& copia) {
       connessione.open(copia, PasswordBaseDati);
     } catch (...) {
       const ErroreIntercettato e = erroreCorrente();
-      difetto = "non si apre come base dati del programma o è danneggiata (" + numeroEDescrizione(e.numero, e.descrizione) + ")";
+      difetto = "non si apre come base dati del programma o è danneggiata (" +
+                numeroEDescrizione(e.numero, e.descrizione) + ")";
     }
     if (connessione.isOpen()) {
       try {
@@ -114,8 +115,8 @@ std::string DifettoCopiaImport(const std::string& percorsoDB) {
 }
 
 std::string TestoCopiaRifiutata(const std::string& percorsoDB, const std::string& difetto) {
-  return "La copia di sicurezza dell'importazione non può essere rimessa al posto della base dati: " + difetto +
-         "." + text::CRLF + text::CRLF + "Base dati: " + percorsoDB + text::CRLF +
+  return "La copia di sicurezza dell'importazione non può essere rimessa al posto della base dati: " + difetto + "." +
+         text::CRLF + text::CRLF + "Base dati: " + percorsoDB + text::CRLF +
          "Copia di sicurezza: " + NomeCopiaImport(percorsoDB);
 }
 

@@ -34,6 +34,14 @@ std::string byteCasuali(std::size_t quanti) {
   return byte;
 }
 
+void aggiungiGiustificativo(db::Connection& connessione, int operatore, const std::string& numero,
+                            const std::string& descrizione) {
+  connessione.execute(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+      " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', ?1, ?2, '9999', 1, 'N', ?3, 100)",
+      {Variant(operatore), Variant(numero), Variant(descrizione)});
+}
+
 // What stands under the copy's name when it is put back, made from the copy the run wrote.
 using Sostituzione = std::function<std::string(const std::string& copiaScritta, const fs::path& cartella)>;
 
@@ -51,10 +59,7 @@ std::string paginaDiDatiAzzerata(const std::string&, const fs::path& cartella) {
     connessione.open(guasta, PasswordBaseDati);
     db::Transaction transazione(connessione);
     for (int i = 1; i <= 600; ++i)
-      connessione.execute(
-          "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
-          " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', 3, ?1, '9999', 1, 'N', ?2, 10)",
-          {Variant(std::to_string(100000 + i)), Variant(std::string(200, 'x'))});
+      aggiungiGiustificativo(connessione, 3, std::to_string(100000 + i), std::string(200, 'x'));
     transazione.commit();
   }
   std::string byte = readBytes(guasta);
@@ -70,10 +75,7 @@ std::string altraBaseDati(const std::string&, const fs::path& cartella) {
   {
     db::Connection connessione;
     connessione.open(altra, PasswordBaseDati);
-    connessione.execute(
-        "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
-        " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', 7, '000777', '9999', 1, 'N',"
-        " 'Ferramenta Brunoldi', 42)");
+    aggiungiGiustificativo(connessione, 7, "000777", "Ferramenta Brunoldi");
   }
   return readBytes(altra);
 }
@@ -102,11 +104,14 @@ class CopiaImportVerificata : public ConBaseDati {
   std::string db() const { return stato().gPercorsoDB; }
   std::string copia() const { return import::NomeCopiaImport(db()); }
   std::string segno_() const { return import::NomeSegnoImport(db()); }
-  void nuovoGiustificativo(const char* numero) {
-    esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
-           " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', 1, ?1, '9999', 1, 'N',"
-           " 'doc', 100)",
-           {Variant(numero)});
+  void nuovoGiustificativo(const char* numero) { aggiungiGiustificativo(connessione(), 1, numero, "doc"); }
+  // The database as the half import left it, and under the copy's name what the case puts
+  // there (returned).
+  std::string preparaCaso(const std::string& dbPrima, const Sostituzione& sostituzione) {
+    writeBytes(db(), dbPrima);
+    const std::string alPostoDellaCopia = sostituzione(copiaScritta, base.cartella.path());
+    writeBytes(copia(), alPostoDellaCopia);
+    return alPostoDellaCopia;
   }
   long giustificativi() { return static_cast<long>(righe("SELECT * FROM ElencoGiustif").size()); }
   std::string testi() const {
@@ -137,17 +142,17 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
       {"altra base dati", altraBaseDati, false, false, "dall'importazione"},
       {"intatta, segno precedente", copiaIntatta, true, true, ""},
       {"vuota, segno precedente", fileVuoto, true, false, "non si apre come base dati del programma o è danneggiata"},
-      {"casuale, segno precedente", casualeStessaDimensione, true, false, "non si apre come base dati del programma o è danneggiata"},
-      {"troncata, segno precedente", primaMeta, true, false, "non si apre come base dati del programma o è danneggiata"},
+      {"casuale, segno precedente", casualeStessaDimensione, true, false,
+       "non si apre come base dati del programma o è danneggiata"},
+      {"troncata, segno precedente", primaMeta, true, false,
+       "non si apre come base dati del programma o è danneggiata"},
       {"pagina guasta, segno precedente", paginaDiDatiAzzerata, true, false, "la verifica della base dati"},
   };
   connessione().close();  // as at start-up, before the database is opened
   const std::string dbPrima = readBytes(db());
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    writeBytes(db(), dbPrima);
-    const std::string alPostoDellaCopia = caso.sostituzione(copiaScritta, base.cartella.path());
-    writeBytes(copia(), alPostoDellaCopia);
+    const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
     const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
     writeBytes(segno_(), segno);
     rt.clearRecord();
@@ -158,7 +163,7 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
     if (caso.rimessa) {
       EXPECT_TRUE(rimessa) << testi();
       EXPECT_FALSE(terminato);
-      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "db() differs from copiaScritta";
+      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
       EXPECT_FALSE(fs::exists(copia()));
       EXPECT_FALSE(fs::exists(segno_()));
       connessione().open(db(), PasswordBaseDati);
@@ -169,9 +174,9 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
     // Nothing replaced, nothing removed; the user told which files and why, and the start
     // ends before anything opens the half-imported database.
     EXPECT_TRUE(terminato) << testi();
-    EXPECT_TRUE(readBytes(db()) == dbPrima) << "db() differs from dbPrima";
-    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "copia() differs from alPostoDellaCopia";
-    EXPECT_TRUE(readBytes(segno_()) == segno) << "segno_() differs from segno";
+    EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
+    EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     const auto& detto = rt.messages[0];
     EXPECT_EQ(detto.title, "DICHIARAZIONE DI SPESA");
@@ -201,11 +206,11 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
   const std::string dbPrima = readBytes(db());
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    writeBytes(db(), dbPrima);
-    const std::string alPostoDellaCopia = caso.sostituzione(copiaScritta, base.cartella.path());
-    writeBytes(copia(), alPostoDellaCopia);
-    if (caso.conSegno) writeBytes(segno_(), segnoScritto);
-    else fs::remove(segno_());
+    const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
+    if (caso.conSegno)
+      writeBytes(segno_(), segnoScritto);
+    else
+      fs::remove(segno_());
     ApriConnessione(connessione(), ProviderJet, true);
     rt.clearRecord();
 
@@ -216,11 +221,11 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
     EXPECT_EQ(giustificativi(), caso.rimessa ? 1 : 2);
     connessione().close();
     if (caso.rimessa) {
-      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "db() differs from copiaScritta";
+      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
       continue;
     }
-    EXPECT_TRUE(readBytes(db()) == dbPrima) << "db() differs from dbPrima";
-    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "copia() differs from alPostoDellaCopia";
+    EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
     for (const std::string& nominato : {db(), copia()})
