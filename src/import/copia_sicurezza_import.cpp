@@ -7,6 +7,7 @@
 #include "core/errore_intercettato.h"
 #include "core/sposta_file.h"
 #include "import/controllo_preliminare.h"
+#include "import/verifica_copia_import.h"
 #include "platform/db/connection.h"
 #include "platform/db/lock_file.h"
 #include "platform/forms/runtime.h"
@@ -43,12 +44,22 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
       return false;
     }
     // One rename: at every moment the database path holds either the imported database or
-    // the whole copy, never nothing. The exclusive lock is held across it, so no other
-    // start or workstation finds the database free in between.
+    // the whole copy, never nothing. The exclusive lock is held across the copy's check and
+    // the rename, so no other start or workstation finds the database free in between.
+    std::string difetto;
     {
       db::detail::LockFile esclusiva;
       esclusiva.acquire(percorsoDB, true);
-      SpostaFile(copia, percorsoDB);
+      difetto = DifettoCopiaImport(percorsoDB);
+      if (difetto.empty()) SpostaFile(copia, percorsoDB);
+    }
+    if (!difetto.empty()) {
+      forms::MsgBox(TestoCopiaRifiutata(percorsoDB, difetto) +
+                        "\r\n\r\nLa base dati non è stata sostituita e la copia di sicurezza è rimasta al suo "
+                        "posto: conservarle entrambe per l'assistenza tecnica.",
+                    forms::Buttons::OK, forms::Icon::Critical, "DICHIARAZIONE DI SPESA");
+      riapriSePuoi(connessione);
+      return false;
     }
     riapri(connessione);
     return true;

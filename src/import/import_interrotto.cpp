@@ -7,6 +7,8 @@
 #include "core/stato_globale.h"
 #include "core/sposta_file.h"
 #include "import/controllo_preliminare.h"
+#include "import/impronta_copia_import.h"
+#include "import/verifica_copia_import.h"
 #include "platform/db/lock_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
@@ -32,9 +34,14 @@ void rimuovi(const std::string& percorso) {
 }  // namespace
 
 SegnoImportInCorso::SegnoImportInCorso(const std::string& percorsoDB) {
-  if (!esiste(NomeCopiaImport(percorsoDB))) return;
+  const std::string copia = NomeCopiaImport(percorsoDB);
+  if (!esiste(copia)) return;
+  // What the copy is now, as the pre-flight has just written it: a put-back trusts no
+  // other file under its name.
+  const ImprontaCopia impronta = LeggiImpronta(copia, errore_);
+  if (errore_) return;
   const std::string segno = NomeSegnoImport(percorsoDB);
-  errore_ = text::replaceFile(segno, "Importazione in corso\r\n");
+  errore_ = text::replaceFile(segno, TestoSegnoImport(impronta));
   if (!errore_) segno_ = segno;
 }
 
@@ -60,10 +67,28 @@ bool prendiBloccoImport(db::detail::LockFile& blocco, const std::string& percors
   }
 }
 
-// Puts the copy back over the database, the exclusive lock held. False when the rename
-// failed (the user has been told).
+// The copy is not the run's, or no sound database of ours: the database stays, and so do
+// the mark and the copy, until the user has seen to them.
+void rifiutaCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& difetto) {
+  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare.\r\n" +
+                    TestoCopiaRifiutata(percorsoDB, difetto) + "\r\nSegno dell'importazione: " + segno +
+                    "\r\n\r\nLa base dati non è stata sostituita, ma può contenere una parte dei dati importati. "
+                    "Ripristinarla da una copia di back up precedente l'importazione (o rivolgersi all'assistenza "
+                    "tecnica), poi eliminare la copia di sicurezza e il segno dell'importazione: fino ad allora il "
+                    "programma non può utilizzare la base dati.",
+                forms::Buttons::OK, forms::Icon::Critical, TitoloImport);
+}
+
+// Puts the copy back over the database, the exclusive lock held. False when the copy was
+// refused or the rename failed (the user has been told).
 bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& copia) {
   try {
+    // Checked before the killed run's journal goes: a refused copy leaves the database
+    // exactly as the run left it.
+    if (const std::string difetto = DifettoCopiaImport(percorsoDB); !difetto.empty()) {
+      rifiutaCopiaImport(percorsoDB, segno, difetto);
+      return false;
+    }
     // The rollback journal of the killed run belongs to the database being replaced:
     // left there, the next opening would play it back over the copy. The engine keeps it
     // beside the file the path leads to.

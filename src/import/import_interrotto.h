@@ -15,11 +15,12 @@ using vordan::NomeSegnoImport;
 
 // The mark of a run under way, until Togli() or the end of the object's life. It is
 // written only when the run's safety copy is there (a run without a copy has nothing to
-// go back to), and removed however the run ends. A mark that cannot be written (a full
-// disk) is Mancante(): the run must not start, since a kill after it would leave a half
-// import that no start undoes. The run takes it away as soon as its outcome is decided: a
-// program that dies while the closing summary or the log is on screen has nothing left to
-// undo.
+// go back to), records the copy's size and digest as it reads then, and is removed
+// however the run ends. A mark that cannot be written (a full disk, a copy that cannot
+// be read) is Mancante(): the run must not start, since a kill after it would leave a
+// half import that no start undoes. The run takes it away as soon as its outcome is
+// decided: a program that dies while the closing summary or the log is on screen has
+// nothing left to undo.
 class SegnoImportInCorso {
  public:
   explicit SegnoImportInCorso(const std::string& percorsoDB);
@@ -39,6 +40,10 @@ class SegnoImportInCorso {
 // At start-up, before the database is opened: a mark left by a run that never ended puts
 // the run's safety copy back over the database (one rename) and tells the user; the mark
 // is removed once nothing is left to do. True when the copy was put back.
+// The copy goes back only when it passes the check of verifica_copia_import.h (the size
+// and digest its mark records, then an opening with the program's key and the engine's
+// quick check); one that fails replaces nothing, the mark and the copy stay, and the user
+// is told which files they are and what to do before the program ends.
 // A mark and a copy are also what a live run leaves beside the database, and the live
 // run holds the database exclusively from its command's guard to its outcome: so only a
 // start that gets the database's exclusive lock, and holds it through the rename, may

@@ -1,0 +1,237 @@
+// The import's safety copy goes back over the database only when it is the copy the import
+// wrote and a sound database of ours: whatever else has come to bear its name (an empty
+// file, random bytes, a copy cut short, another installation's database) replaces nothing,
+// at the start after a run that died as in the undo of a live run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base_dati_core.h"
+#include "core/connessioni.h"
+#include "core/stato_globale.h"
+#include "import/controllo_preliminare.h"
+#include "import/copia_sicurezza_import.h"
+#include "import/import_interrotto.h"
+#include "platform/db/connection.h"
+#include "platform/forms/scripted_runtime.h"
+
+namespace vordan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool haIlTesto(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
+
+// The same bytes on every run: a fault that shows once shows always.
+std::string byteCasuali(std::size_t quanti) {
+  std::mt19937 generatore(20250303);
+  std::string byte(quanti, '\0');
+  for (char& b : byte) b = static_cast<char>(generatore() & 0xff);
+  return byte;
+}
+
+void aggiungiGiustificativo(db::Connection& connessione, int operatore, const std::string& numero,
+                            const std::string& descrizione) {
+  connessione.execute(
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+      " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', ?1, ?2, '9999', 1, 'N', ?3, 100)",
+      {Variant(operatore), Variant(numero), Variant(descrizione)});
+}
+
+// What stands under the copy's name when it is put back, made from the copy the run wrote.
+using Sostituzione = std::function<std::string(const std::string& copiaScritta, const fs::path& cartella)>;
+
+std::string copiaIntatta(const std::string& copia, const fs::path&) { return copia; }
+std::string fileVuoto(const std::string&, const fs::path&) { return {}; }
+std::string casualeStessaDimensione(const std::string& copia, const fs::path&) { return byteCasuali(copia.size()); }
+std::string primaMeta(const std::string& copia, const fs::path&) { return copia.substr(0, copia.size() / 2); }
+// A disk fault in a database that opens: a page of documents near its end gone to zeros.
+// The opening reads the structure only, so the engine's check is what finds it.
+std::string paginaDiDatiAzzerata(const std::string&, const fs::path& cartella) {
+  const fs::path guasta = cartella / "Guasta.mdb";
+  database::prova::copiaBaseDatiCorrente(guasta);
+  {
+    db::Connection connessione;
+    connessione.open(guasta, PasswordBaseDati);
+    db::Transaction transazione(connessione);
+    for (int i = 1; i <= 600; ++i)
+      aggiungiGiustificativo(connessione, 3, std::to_string(100000 + i), std::string(200, 'x'));
+    transazione.commit();
+  }
+  std::string byte = readBytes(guasta);
+  const std::size_t pagina = 4096, inizio = byte.size() - 8 * pagina;
+  byte.replace(inizio, pagina, pagina, '\0');
+  return byte;
+}
+
+// Another installation's database: ours, sound, opened by the same key, not this copy.
+std::string altraBaseDati(const std::string&, const fs::path& cartella) {
+  const fs::path altra = cartella / "Altrove.mdb";
+  database::prova::copiaBaseDatiCorrente(altra);
+  {
+    db::Connection connessione;
+    connessione.open(altra, PasswordBaseDati);
+    aggiungiGiustificativo(connessione, 7, "000777", "Ferramenta Brunoldi");
+  }
+  return readBytes(altra);
+}
+
+class CopiaImportVerificata : public ConBaseDati {
+ protected:
+  void SetUp() override {
+    ConBaseDati::SetUp();
+    stato().gPercorsoDB = connessione().path().string();
+    stato().gTipoInstallazione = "StandAlone";
+    stato().gRuoloPostazione = "SERVER";
+    nuovoGiustificativo("000001");
+    // The run's safety copy and its mark, both written by the import's own code; the mark
+    // stays as a run that died leaves it.
+    ASSERT_TRUE(import::Crea_DB_Backup(connessione(), db()));
+    {
+      import::SegnoImportInCorso segno(db());
+      ASSERT_FALSE(segno.Mancante());
+      segnoScritto = readBytes(segno_());
+    }
+    copiaScritta = readBytes(copia());
+    // Half the import is in the database.
+    nuovoGiustificativo("000002");
+  }
+
+  std::string db() const { return stato().gPercorsoDB; }
+  std::string copia() const { return import::NomeCopiaImport(db()); }
+  std::string segno_() const { return import::NomeSegnoImport(db()); }
+  void nuovoGiustificativo(const char* numero) { aggiungiGiustificativo(connessione(), 1, numero, "doc"); }
+  // The database as the half import left it, and under the copy's name what the case puts
+  // there (returned).
+  std::string preparaCaso(const std::string& dbPrima, const Sostituzione& sostituzione) {
+    writeBytes(db(), dbPrima);
+    const std::string alPostoDellaCopia = sostituzione(copiaScritta, base.cartella.path());
+    writeBytes(copia(), alPostoDellaCopia);
+    return alPostoDellaCopia;
+  }
+  long giustificativi() { return static_cast<long>(righe("SELECT * FROM ElencoGiustif").size()); }
+  std::string testi() const {
+    std::string tutti;
+    for (const auto& m : rt.messages) tutti += m.title + ": " + m.text + "\n";
+    return tutti;
+  }
+
+  std::string segnoScritto, copiaScritta;
+};
+
+struct CasoCopia {
+  const char* nome;
+  Sostituzione sostituzione;
+  bool segnoPrecedente;  // the mark as an earlier version wrote it: no size, no digest
+  bool rimessa;
+  const char* motivo;  // in the refusal's message
+};
+
+// At the start after a run that died: each file under the copy's name, with the mark the
+// run wrote and with one of an earlier version.
+TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
+  const std::vector<CasoCopia> casi = {
+      {"intatta", copiaIntatta, false, true, ""},
+      {"vuota", fileVuoto, false, false, "è di 0 byte"},
+      {"casuale", casualeStessaDimensione, false, false, "non è quello della copia scritta dall'importazione"},
+      {"troncata", primaMeta, false, false, "mentre la copia scritta dall'importazione era di"},
+      {"altra base dati", altraBaseDati, false, false, "dall'importazione"},
+      {"intatta, segno precedente", copiaIntatta, true, true, ""},
+      {"vuota, segno precedente", fileVuoto, true, false, "non si apre come base dati del programma o è danneggiata"},
+      {"casuale, segno precedente", casualeStessaDimensione, true, false,
+       "non si apre come base dati del programma o è danneggiata"},
+      {"troncata, segno precedente", primaMeta, true, false,
+       "non si apre come base dati del programma o è danneggiata"},
+      {"pagina guasta, segno precedente", paginaDiDatiAzzerata, true, false, "la verifica della base dati"},
+  };
+  connessione().close();  // as at start-up, before the database is opened
+  const std::string dbPrima = readBytes(db());
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
+    const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
+    writeBytes(segno_(), segno);
+    rt.clearRecord();
+
+    bool rimessa = false;
+    const bool terminato = terminaProgramma([&] { rimessa = import::RipristinaImportInterrotto(db()); });
+
+    if (caso.rimessa) {
+      EXPECT_TRUE(rimessa) << testi();
+      EXPECT_FALSE(terminato);
+      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
+      EXPECT_FALSE(fs::exists(copia()));
+      EXPECT_FALSE(fs::exists(segno_()));
+      connessione().open(db(), PasswordBaseDati);
+      EXPECT_EQ(giustificativi(), 1);
+      connessione().close();
+      continue;
+    }
+    // Nothing replaced, nothing removed; the user told which files and why, and the start
+    // ends before anything opens the half-imported database.
+    EXPECT_TRUE(terminato) << testi();
+    EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
+    EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
+    ASSERT_EQ(rt.messages.size(), 1u) << testi();
+    const auto& detto = rt.messages[0];
+    EXPECT_EQ(detto.title, "DICHIARAZIONE DI SPESA");
+    EXPECT_EQ(detto.icon, forms::Icon::Critical);
+    for (const std::string& nominato : {db(), copia(), segno_(), std::string(caso.motivo)})
+      EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
+    EXPECT_TRUE(haIlTesto(detto.text, "Ripristinarla da una copia di back up")) << detto.text;
+  }
+}
+
+// The undo of a live run (a block, an unexpected failure, the user's undo at the end) uses
+// the same check: the mark, while the run still holds it, and the database's own check.
+TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
+  struct Caso {
+    const char* nome;
+    Sostituzione sostituzione;
+    bool conSegno;  // the run's mark is still there (a failure's undo); gone at the end's undo
+    bool rimessa;
+  };
+  const std::vector<Caso> casi = {
+      {"altra base dati, segno della corsa", altraBaseDati, true, false},
+      {"casuale, senza segno", casualeStessaDimensione, false, false},
+      {"troncata, senza segno", primaMeta, false, false},
+      {"intatta, segno della corsa", copiaIntatta, true, true},
+  };
+  connessione().close();
+  const std::string dbPrima = readBytes(db());
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
+    if (caso.conSegno)
+      writeBytes(segno_(), segnoScritto);
+    else
+      fs::remove(segno_());
+    ApriConnessione(connessione(), ProviderJet, true);
+    rt.clearRecord();
+
+    const bool rimessa = import::Ripristina_DB_Backup(connessione(), db());
+
+    EXPECT_EQ(rimessa, caso.rimessa) << testi();
+    EXPECT_TRUE(connessione().isOpen());
+    EXPECT_EQ(giustificativi(), caso.rimessa ? 1 : 2);
+    connessione().close();
+    if (caso.rimessa) {
+      EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
+      continue;
+    }
+    EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+    EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
+    ASSERT_EQ(rt.messages.size(), 1u) << testi();
+    EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
+    for (const std::string& nominato : {db(), copia()})
+      EXPECT_TRUE(haIlTesto(rt.messages[0].text, nominato)) << nominato << "\n" << rt.messages[0].text;
+  }
+}
+
+}  // namespace
+}  // namespace vordan::testing
