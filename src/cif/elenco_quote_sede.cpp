@@ -67,7 +67,8 @@ std::vector<std::string> AnnualitaCIFOfferte(db::Connection& conn) {
 std::optional<PeriodoAnnualita> LeggiPeriodoAnnualita(db::Connection& conn,
                                                       const std::string& regime,
                                                       const std::string& annualita) {
-  auto st = conn.prepare("SELECT PeriodoDal, PeriodoAl FROM RegimeContabile WHERE RegimeCont = ?1");
+  auto st = conn.prepare("SELECT PeriodoDal, PeriodoAl FROM RegimeContabile WHERE RegimeCont = ?1"
+                         " ORDER BY rowid LIMIT 1");
   st.bindAll({regime});
   if (!st.step()) return std::nullopt;
   PeriodoAnnualita p;

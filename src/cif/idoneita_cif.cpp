@@ -161,7 +161,8 @@ bool EsisteQuotaCIF(long IdAttivita) {
 
 double LeggiQuotaCIF(long IdAttivita) {
   const auto quota = primoValoreSeEsiste(
-      "SELECT QuotaParteEuro FROM GiustifCorsi WHERE IdAttivita = ?1 AND ProgrGiustificativo = ?2",
+      "SELECT QuotaParteEuro FROM GiustifCorsi WHERE IdAttivita = ?1 AND ProgrGiustificativo = ?2"
+      " ORDER BY GrupOpe, Operatore, CodVoceSpesa, CodSottoVoceSpesa, AnnualitaCif LIMIT 1",
       {IdAttivita, cif::ProgrDocumentoCIF});
   if (!quota) return 0;
   return text::CDbl(*quota);  // a share without an amount is an error for the caller
@@ -175,7 +176,7 @@ double SommaCostiDiretti(long IdAttivita) {
 double LeggiQuotaForfait(long IdAttivita) {
   const auto quota = primoValoreSeEsiste(
       "SELECT QuotaParteEuro FROM GiustifCorsi WHERE IdAttivita = ?1 AND AnnualitaCif = ?2"
-      " AND ProgrGiustificativo = ?3",
+      " AND ProgrGiustificativo = ?3 ORDER BY GrupOpe, Operatore, CodVoceSpesa, CodSottoVoceSpesa LIMIT 1",
       {IdAttivita, cif::AnnualitaForfait, cif::ProgrDocumentoCIF});
   return quota ? ConvertiInNumero(*quota) : 0;
 }

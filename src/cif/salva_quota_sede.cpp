@@ -107,7 +107,7 @@ double disponibilitaPool(db::Connection& conn, const std::string& annualita) {
   RicalcolaCIFSede(annualita);
   const Variant v = conn.scalar(
       "SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = '000000'"
-      " AND AnnualitaCif = ?1",
+      " AND AnnualitaCif = ?1 ORDER BY rowid LIMIT 1",
       {annualita});
   return v.isNull() ? 0.0 : v.number();
 }
@@ -169,7 +169,7 @@ std::optional<RigaDocumento> leggiDocumento(db::Connection& conn, const std::str
                                             const std::string& progr) {
   auto q = conn.prepare(
       "SELECT ImportoParzialeEuro, ImportoParziale FROM ElencoGiustif WHERE GrupOpe = ?1"
-      " AND Operatore = ?2 AND ProgrGiustificativo = ?3");
+      " AND Operatore = ?2 AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif LIMIT 1");
   q.bindAll({grupOpe, trimmed(operatore), progr});
   if (!q.step()) return std::nullopt;
   RigaDocumento r;

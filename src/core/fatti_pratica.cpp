@@ -133,7 +133,7 @@ bool VerificaPartnerDocumento(const std::string& grupOpe, const std::string& ope
                               const std::string& progrGiustificativo, long idAttivita) {
   auto documento = connessione().prepare(
       "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
-      " AND ProgrGiustificativo = ?3");
+      " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif LIMIT 1");
   documento.bindAll({grupOpe, operatore, progrGiustificativo});
   if (!documento.step()) throw db::makeError(db::errors::NoCurrentRecord);
   const std::string codFiscale = ConvertiInTesto(documento.column(0), "str");

@@ -82,7 +82,7 @@ bool direttivaMultiop(const StatoGlobale& s) {
 bool leggiDetermina(StatoGlobale& s) {
   auto riga = connessione().prepare(
       "SELECT NumDetermina, DataDetermina FROM Corsi WHERE GrupOpe = ?1 AND Operatore = ?2 "
-      "AND AnnGest = ?3 AND CodDiret = ?4 AND NumPratica = ?5");
+      "AND AnnGest = ?3 AND CodDiret = ?4 AND NumPratica = ?5 ORDER BY IdAttivita LIMIT 1");
   riga.bindAll({s.gGrupOpe, senzaBlank(s.gOperatore), s.gAnnGest, s.gCodDiret, s.gNumPratica});
   if (!riga.step()) return false;
   const Variant numero = riga.column(0);

@@ -94,7 +94,7 @@ double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo) {
   const Variant operatore = operatoreCorrente();
   db::Statement documento = c.prepare(
       "SELECT TipoGiustif, NumFattura, Data, Riferimento_CodFisc FROM ElencoGiustif"
-      " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2 AND Operatore = ?3");
+      " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2 AND Operatore = ?3 ORDER BY AnnualitaCif LIMIT 1");
   documento.bindAll({ProgrGiustificativo, stato().gGrupOpe, operatore});
   if (!documento.step()) throw db::makeError(db::errors::NoCurrentRecord);
   const Variant tipo = documento.column(0);

@@ -78,7 +78,7 @@ std::string LeggiTipoGiustificativo(db::Connection& connessione, const std::stri
   tipo.open(connessione,
             "SELECT E.TipoGiustif AS Codice, T.Descr AS Descr FROM ElencoGiustif E "
             "INNER JOIN TipoGiustif T ON E.TipoGiustif = T.CodTipo "
-            "WHERE E.GrupOpe = ?1 AND E.Operatore = ?2 AND E.ProgrGiustificativo = ?3",
+            "WHERE E.GrupOpe = ?1 AND E.Operatore = ?2 AND E.ProgrGiustificativo = ?3 ORDER BY E.AnnualitaCif",
             {grupOpe, valoreOperatore(operatore), progrGiustificativo});
   if (tipo.eof()) return "1 - FATTURE";
   return testoCampo(tipo.field("Codice")) + " - " + testoCampo(tipo.field("Descr"));

@@ -94,7 +94,7 @@ bool Controlla_Dati_In_Appoggio_QQPP4(ContestoImport& ctx, db::Connection& conne
   try {
     partner = connessione.prepare(
         "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
-        " AND ProgrGiustificativo = ?3 LIMIT 1");
+        " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif LIMIT 1");
   } catch (...) {
     SegnalaErroreControllo(ctx, kNome);
     return false;
@@ -121,7 +121,7 @@ bool Controlla_Dati_In_Appoggio_QQPP5(ContestoImport& ctx, db::Connection& conne
   std::optional<bool> forfait;
   const auto gestioneForfait = [&]() {
     db::Recordset pratica;
-    pratica.open(connessione, "SELECT CodDiret, AnnGest FROM Corsi WHERE NumPratica = ?1 LIMIT 1",
+    pratica.open(connessione, "SELECT CodDiret, AnnGest FROM Corsi WHERE NumPratica = ?1 ORDER BY IdAttivita LIMIT 1",
                  {Variant(ctx.NumPraticaFile)});
     if (pratica.eof()) throw RuntimeError(3021, "Pratica " + ctx.NumPraticaFile + " non presente in Corsi");
     const Variant codDiret = pratica.field("CodDiret");

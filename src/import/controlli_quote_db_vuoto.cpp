@@ -60,7 +60,7 @@ std::int64_t cercaAttivita(const ContestoImport& ctx, AttivitaDellaPratica& atti
 // The number of the appended document the file numbered so; the first when several are.
 std::optional<std::string> cercaDocumento(db::Connection& connessione, const std::string& progrUT) {
   const Variant numero = connessione.scalar(
-      "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE ProgrGiustificativo_UT = ?1 LIMIT 1",
+      "SELECT ProgrGiustificativo FROM ElencoGiustif WHERE ProgrGiustificativo_UT = ?1 ORDER BY rowid LIMIT 1",
       {Variant(progrUT)});
   if (!numero.isNull()) return ComeTesto(numero);
   nonTrovato("ElencoGiustif: ProgrGiustificativo_UT='" + progrUT + "'");

@@ -114,10 +114,10 @@ class Letture {
         quotaEsistente_(c.prepare(
             "SELECT QuotaParteEuro, RiconosciutoQuotaParte FROM GiustifCorsi WHERE GrupOpe = ?5 AND Operatore = ?6"
             " AND ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3 AND CodSottoVoceSpesa = ?4"
-            " LIMIT 1")),
+            " ORDER BY AnnualitaCif LIMIT 1")),
         rimanente_(c.prepare(
             "SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE GrupOpe = ?1 AND Operatore = ?2"
-            " AND ProgrGiustificativo = ?3 LIMIT 1")),
+            " AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif LIMIT 1")),
         // The activity's own directive and year name the CIF item; the item of the row in
         // hand is the usual case, so it is asked first.
         voceCIFPropria_(c.prepare(
@@ -134,13 +134,16 @@ class Letture {
             " AND Corsi.CodDiret = VociSpesaDirettiva.CodDocumento"
             " WHERE VociSpesaDirettiva.CostoIndirettoFunzionamento = 'S'"
             " AND GiustifCorsi_PROVVI.IDAttivita = ?1 LIMIT 1")),
+        // The pool share the import would replace is this installation's own: another
+        // operator's share on the same activity, item and year stays, and gives nothing back.
         quotaCIFEsistente_(c.prepare(
-            "SELECT QuotaParteEuro, RiconosciutoQuotaParte FROM GiustifCorsi WHERE ProgrGiustificativo = ?1"
-            " AND IdAttivita = ?2 AND CodVoceSpesa = ?3 AND CodSottoVoceSpesa = ?4 AND AnnualitaCif = ?5"
-            " LIMIT 1")),
+            "SELECT QuotaParteEuro, RiconosciutoQuotaParte FROM GiustifCorsi WHERE GrupOpe = ?6 AND Operatore = ?7"
+            " AND ProgrGiustificativo = ?1 AND IdAttivita = ?2 AND CodVoceSpesa = ?3 AND CodSottoVoceSpesa = ?4"
+            " AND AnnualitaCif = ?5")),
+        // The pool of the year is the row its recomputation keeps, of whichever operator.
         pool_(c.prepare(
             "SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = ?1"
-            " AND AnnualitaCif = ?2 LIMIT 1")) {}
+            " AND AnnualitaCif = ?2 ORDER BY rowid LIMIT 1")) {}
 
   // The first `N` columns of the first row `s` finds with `valori` bound from ?1 on, or
   // nothing when it finds no row. The values are bound one by one and the row kept in
@@ -270,7 +273,8 @@ class ControlloQuote {
 
     const Esistente e = esistente(Letture::primaRiga<2>(letture_.quotaCIFEsistente_, DocumentoPoolCIF, *id,
                                                         riga.field("CodVoceSpesa"), riga.field("CodSottoVoceSpesa"),
-                                                        riga.field("AnnualitaCif")));
+                                                        riga.field("AnnualitaCif"), riga.field("GrupOpe_VD"),
+                                                        riga.field("Operatore_VD")));
     const bool forfait = annualita == kAnnualitaForfait;
     if (forfait)
       CreaGiustificativoForfaitCIF();

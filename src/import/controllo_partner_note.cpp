@@ -37,7 +37,7 @@ bool Controlla_Dati_In_Appoggio_NNAA4(ContestoImport& ctx, db::Connection& conne
       const Variant fattura = connessione.scalar(
           "SELECT PartnerCodFiscale FROM ElencoGiustif WHERE NumFattura = ?1 AND Riferimento_CodFisc = ?2"
           " AND Data = (SELECT DataFatturaAcc FROM NoteAccredito_PROVVI WHERE NUM_RIGA = ?3)"
-          " LIMIT 1",
+          " ORDER BY rowid LIMIT 1",
           {note.field("NumFatturaAcc"), note.field("CodFiscFatturaAcc"), note.field("NUM_RIGA")});
       if (!partner.isNull() && testo(partner) != testo(fattura) && !ridotto) {
         note.setField("ERRORE", std::string("GrupOpe_UT - ") + kMessaggio);

@@ -54,7 +54,7 @@ std::string motivoRifiutoRipristino(const SceltaPratica& scelta) {
   const StatoGlobale& s = stato();
   auto attivita = connessione().prepare(
       "SELECT NumDetermina, DataDetermina FROM Corsi WHERE GrupOpe = ?1 AND Operatore = ?2 "
-      "AND AnnGest = ?3 AND CodDiret = ?4 AND NumPratica = ?5");
+      "AND AnnGest = ?3 AND CodDiret = ?4 AND NumPratica = ?5 ORDER BY IdAttivita LIMIT 1");
   std::string operatore = s.gOperatore;
   operatore.erase(0, operatore.find_first_not_of(' '));
   operatore.erase(operatore.find_last_not_of(' ') + 1);

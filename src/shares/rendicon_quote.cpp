@@ -215,7 +215,7 @@ std::string Rendicon::leggiDataQuietanzaCIF() const {
   const std::string anno = stato().gAnnualitaCIF;
   const Variant v = connessione().scalar(
       "SELECT DataQuietanza FROM ElencoGiustif WHERE ProgrGiustificativo = '000000' "
-      "AND AnnualitaCif = ?1",
+      "AND AnnualitaCif = ?1 ORDER BY rowid LIMIT 1",
       {anno});
   if (anno == "0000") return {};
   return ConvertiInTesto(v, "str");

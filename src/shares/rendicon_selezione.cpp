@@ -146,7 +146,7 @@ void Rendicon::MostraPeriodoCIF() {
   StatoGlobale& s = stato();
   if (s.gRegimeContabile.empty()) return;
   auto st = connessione().prepare(
-      "SELECT PeriodoDal, PeriodoAl FROM RegimeContabile WHERE RegimeCont = ?1");
+      "SELECT PeriodoDal, PeriodoAl FROM RegimeContabile WHERE RegimeCont = ?1 ORDER BY rowid LIMIT 1");
   st.bindAll({s.gRegimeContabile});
   if (st.step()) {
     const std::string anno = s.gAnnualitaCIF;

@@ -107,7 +107,7 @@ std::optional<RimanenzaTesti> LeggiRimanenzaDocumento(db::Connection& connession
   if (valuta != "LIRE" && valuta != "EURO") return std::nullopt;
   auto s = connessione.prepare(
       "SELECT ImportoParziale, ImportoParzialeEuro FROM ElencoGiustif WHERE GrupOpe = ?1 AND "
-      "Operatore = ?2 AND ProgrGiustificativo = ?3");
+      "Operatore = ?2 AND ProgrGiustificativo = ?3 ORDER BY AnnualitaCif LIMIT 1");
   s.bindAll({grupOpe, operatore, progrGiustificativo});
   if (!s.step()) return std::nullopt;
   RimanenzaTesti t;

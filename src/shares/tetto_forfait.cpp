@@ -79,7 +79,8 @@ double CostiDirettiDopoModifica(db::Connection& conn, long idAttivita, long codG
 double LeggiQuotaForfaitSu(db::Connection& conn, long idAttivita) {
   return ConvertiInNumero(conn.scalar(
       "SELECT QuotaParteEuro FROM GiustifCorsi WHERE IdAttivita = ?1"
-      " AND AnnualitaCif = ?2 AND ProgrGiustificativo = ?3",
+      " AND AnnualitaCif = ?2 AND ProgrGiustificativo = ?3"
+      " ORDER BY GrupOpe, Operatore, CodVoceSpesa, CodSottoVoceSpesa LIMIT 1",
       {idAttivita, AnnualitaForfait, GiustificativoCIF}));
 }
 

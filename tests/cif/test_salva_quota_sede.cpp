@@ -509,6 +509,23 @@ TEST_F(EliminaQuotaSedeTest, PoolChecksRoundToCentsAndNoMeansNothingDeleted) {
   EXPECT_EQ(quoteSede(), 0);
 }
 
+// The pool of the year is the row its recomputation keeps (the first written), not another
+// operator's row of the same year left with an amount long out of date.
+TEST_F(EliminaQuotaSedeTest, ThePoolCheckReadsThePoolRowTheRecomputationKeeps) {
+  documento("000003", 5);
+  const long k = quotaSede("000003", 10, "e", 5);
+  consumoPool(0.01, "2010");  // pool: 10 - 0.01 = 9.99
+  esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif,"
+         " ImportoParzialeEuro, ImportoParziale) VALUES ('B', 9, '000000', '2010', 1000, 0)");
+  DatiEliminaQuotaSede d = mostrata(k, "000003", "10,00");
+  d.codVoce = "e";
+  EXPECT_EQ(EliminaQuotaSede(connessione(), d, si).stato, EsitoQuotaSede::Stato::Rifiutato);
+  ASSERT_EQ(rt.messages.size(), 1u);
+  EXPECT_EQ(rt.messages[0].text,
+            "Eliminando questa QQPP la disponibilità dell'insieme CIF risulterebbe negativa");
+  EXPECT_EQ(quoteSede(), 1);
+}
+
 TEST_F(EliminaQuotaSedeTest, AShareChangedOrGoneMeanwhileEndsInTheConflict) {
   documento("000001", 5);
   const long k = quotaSede("000001", 12);

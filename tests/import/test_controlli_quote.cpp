@@ -356,6 +356,44 @@ TEST_F(ControlliQuote, QuoteDelPoolCIF) {
             (Righe{{"0000", "0"}, {"2008", "40"}}));
 }
 
+// Two operators' pool shares of 2008 on the same activity, item and sub-item, each with its
+// own pool row of the year: the share the import replaces is the operator's own, and the
+// pool is the row the recomputation keeps (the first written), whatever order the rows
+// were written in or come in.
+TEST_F(ControlliQuote, PoolCIFDiDueOperatori) {
+  esegui("INSERT INTO GiustifSede (GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa,"
+         " QuotaParteEuro, AnnualitaCif) VALUES ('C', 777, '000010', 'B', 1, 100, '2008')");
+  struct Operatore {
+    const char* gruppo;
+    int codice;
+    double quota, riconosciuto;
+  };
+  const Operatore nostro{"C", 777, 30, 10}, altro{"D", 55, 50, 40};
+  for (const auto& ordine : {std::vector<Operatore>{nostro, altro}, std::vector<Operatore>{altro, nostro}}) {
+    SCOPED_TRACE(std::string("first written: ") + ordine.front().gruppo);
+    esegui("DELETE FROM ElencoGiustif WHERE ProgrGiustificativo = '000000'");  // its shares go with it
+    esegui("DELETE FROM GiustifCorsi_PROVVI");
+    // The pool row written second holds a stale amount the recomputation leaves alone.
+    for (const Operatore& o : ordine)
+      esegui("INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, ImportoParzialeEuro)"
+             " VALUES (?1, ?2, '000000', '2008', 1000)",
+             {o.gruppo, o.codice});
+    for (const Operatore& o : ordine)
+      esegui("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, IdAttivita, CodVoceSpesa,"
+             " CodSottoVoceSpesa, QuotaParteEuro, RiconosciutoQuotaParte, AnnualitaCif)"
+             " VALUES (?1, ?2, '000000', 5, 'e', 1, ?3, ?4, '2008')",
+             {o.gruppo, o.codice, o.quota, o.riconosciuto});
+    // 100 less both shares leaves 20 in the pool; ours gives back its 30.
+    const auto cif = [](double importo) {
+      return Campi{{"ProgrGiustificativo_UT", "000000"}, {"CodVoceSpesa", "e"}, {"AnnualitaCif", "2008"},
+                   {"QuotaParteEuro", importo}};
+    };
+    metti({{1, cif(50.01)}, {2, cif(50)}, {3, cif(10)}, {4, cif(9.99)}});
+    EXPECT_TRUE(import::Controlla_Dati_In_Appoggio_QQPP2(ctx, connessione()));
+    EXPECT_EQ(errori(), (Righe{{"1", kPoolCIF}, {"2", "NULL"}, {"3", "NULL"}, {"4", kRiconosciuto}}));
+  }
+}
+
 // An activity that may not carry CIF: all its staged pool shares refused, asked once.
 TEST_F(ControlliQuote, AttivitaSenzaCIF) {
   esegui("INSERT INTO GiustifSede (GrupOpe, Operatore, ProgrGiustificativo, CodVoceSpesa, CodSottoVoceSpesa,"

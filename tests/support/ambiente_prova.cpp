@@ -8,11 +8,11 @@
 //   - Qt's run-time folder (XDG_RUNTIME_DIR) is there as well;
 //   - the offscreen Qt platform is the default, so a test executable also starts (and
 //     lists its cases) where there is no display;
-//   - every database connection the process opens (the program's own included) reads the
-//     rows of a query that names no order backwards (VORDAN_ORDINE_INVERSO, see
-//     platform/db/unordered_rows.h), so code that takes rows in an order its query does
+//   - every database connection the process opens (the program's own included, and those
+//     of the children it forks) reads the rows of a query that names no order backwards
+//     (platform/db/unordered_rows.h), so code that takes rows in an order its query does
 //     not ask for fails its tests instead of holding by chance of the engine's plan.
-//     Set to 0 outside, it stays off.
+//     VORDAN_ORDINE_INVERSO=0 set outside leaves it off; only the tests read it.
 // The folder and all in it are removed when the process ends normally.
 #include <unistd.h>
 
@@ -20,7 +20,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "platform/db/unordered_rows.h"
 
 namespace {
 
@@ -30,7 +33,8 @@ class AmbienteProcesso {
  public:
   AmbienteProcesso() : proprietario_(::getpid()) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("VORDAN_ORDINE_INVERSO", "1", 0);
+    const char* ordineInverso = std::getenv("VORDAN_ORDINE_INVERSO");
+    if (!ordineInverso || std::string_view(ordineInverso) != "0") vordan::db::detail::reverseUnorderedRows();
     std::string modello = (fs::temp_directory_path() / "vordan-processo-XXXXXX").string();
     if (!::mkdtemp(modello.data())) throw std::runtime_error("mkdtemp failed: " + modello);
     cartella_ = modello;

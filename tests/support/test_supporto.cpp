@@ -3,6 +3,8 @@
 // settings folders of its own, gone when it ends.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,38 @@ TEST(BaseDatiProva, UnFileEsistenteNonVieneSovrascritto) {
   vordan::testing::writeBytes(cartella / "Quinterell.mdb", "mio");
   EXPECT_ANY_THROW(copiaBaseDatiCorrente(cartella / "Quinterell.mdb"));
   EXPECT_EQ(vordan::testing::readBytes(cartella / "Quinterell.mdb"), "mio");
+}
+
+// --- the reversed order of unordered rows ---
+
+// Whether a connection the process opens now reads unordered rows backwards.
+bool righeSenzaOrdineAlContrario() {
+  BaseDatiProva base;
+  return base.connessione.scalar("PRAGMA reverse_unordered_selects").number() == 1;
+}
+
+TEST(OrdineInverso, LeConnessioniDelProcessoEDeiSuoiFigliLeggonoAlContrario) {
+  EXPECT_TRUE(righeSenzaOrdineAlContrario());
+  const pid_t figlio = ::fork();
+  ASSERT_GE(figlio, 0);
+  if (figlio == 0) ::_exit(righeSenzaOrdineAlContrario() ? 0 : 1);
+  int stato = 0;
+  ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
+}
+
+// The switch belongs to the tests: the shipped program's sources read no variable for it.
+TEST(OrdineInverso, IlProgrammaNonHaUnaVariabileCheLoAccenda) {
+  const fs::path sorgenti = fs::path(VORDAN_SORGENTI_PROVA) / "src";
+  ASSERT_TRUE(fs::is_directory(sorgenti)) << sorgenti;
+  int letti = 0;
+  for (const auto& voce : fs::recursive_directory_iterator(sorgenti)) {
+    if (!voce.is_regular_file()) continue;
+    ++letti;
+    EXPECT_EQ(vordan::testing::readBytes(voce.path()).find("ORDINE_INVERSO"), std::string::npos)
+        << voce.path();
+  }
+  EXPECT_GT(letti, 100);
 }
 
 // --- the process's own folders ---

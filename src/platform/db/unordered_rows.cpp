@@ -1,16 +1,16 @@
 #include "platform/db/unordered_rows.h"
 
-#include <cstdlib>
-#include <string_view>
-
 namespace vordan::db::detail {
 
-bool unorderedRowsReversed() {
-  static const bool reversed = [] {
-    const char* value = std::getenv("VORDAN_ORDINE_INVERSO");
-    return value && std::string_view(value) == "1";
-  }();
-  return reversed;
-}
+namespace {
+
+// Set before main() or not at all: no lock is needed to read it.
+constinit bool rowsReversed = false;
+
+}  // namespace
+
+void reverseUnorderedRows() { rowsReversed = true; }
+
+bool unorderedRowsReversed() { return rowsReversed; }
 
 }  // namespace vordan::db::detail
