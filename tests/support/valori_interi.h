@@ -1,0 +1,121 @@
+#pragma once
+// Whether every box and drop-down list of a window shows its value whole: the text, in the
+// control's own font, against the room the control paints it in, found as Qt finds it
+// (the style's contents rect of a box less its text margins and the two pixels either
+// side; the edit field of a list less the pixel either side of its label). A box is
+// measured with the value it shows and with the widest value it may hold (its input mask
+// filled with the widest digit; else its length limit, up to MaxCifreMisurate characters,
+// of the widest digit); a list with its widest entry, which it may show at any time.
+// Each fault is told as "window / control: "text" needs N of M pixels". Header-only;
+// needs a QApplication and the window shown (its layout done).
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vordan::testing {
+
+// Longer limits are those of free texts (descriptions, names), which a box scrolls.
+inline constexpr int MaxCifreMisurate = 20;
+
+namespace valori_interi {
+
+// The style options a control paints itself with (Qt keeps their filling protected).
+struct OpzioniCasella : QLineEdit {
+  using QLineEdit::initStyleOption;
+};
+struct OpzioniLista : QComboBox {
+  using QComboBox::initStyleOption;
+};
+
+inline QChar cifraPiuLarga(const QFontMetrics& misure) {
+  QChar piuLarga = QLatin1Char('0');
+  for (char c = '1'; c <= '9'; ++c)
+    if (misure.horizontalAdvance(QLatin1Char(c)) > misure.horizontalAdvance(piuLarga)) piuLarga = QLatin1Char(c);
+  return piuLarga;
+}
+
+inline QChar letteraPiuLarga(const QFontMetrics& misure) {
+  QChar piuLarga = QLatin1Char('A');
+  for (char c = 'B'; c <= 'Z'; ++c)
+    if (misure.horizontalAdvance(QLatin1Char(c)) > misure.horizontalAdvance(piuLarga)) piuLarga = QLatin1Char(c);
+  return piuLarga;
+}
+
+// The widest text an input mask lets the user type: each digit place the widest digit,
+// each letter place the widest capital, the separators as written.
+inline QString maschera(const QString& inputMask, const QFontMetrics& misure) {
+  const QString segni = inputMask.section(QLatin1Char(';'), 0, 0);
+  QString testo;
+  for (qsizetype i = 0; i < segni.size(); ++i) {
+    const QChar c = segni[i];
+    if (c == QLatin1Char('\\') && i + 1 < segni.size())
+      testo += segni[++i];
+    else if (QStringLiteral("90Dd#HhBb").contains(c))
+      testo += cifraPiuLarga(misure);
+    else if (QStringLiteral("AaNnXx").contains(c))
+      testo += letteraPiuLarga(misure);
+    else if (!QStringLiteral("<>!").contains(c))
+      testo += c;
+  }
+  return testo;
+}
+
+// The pixels a box leaves its text, as its paint event lays the line out.
+inline int spazioCasella(const QLineEdit* e) {
+  QStyleOptionFrame opzioni;
+  (e->*(&OpzioniCasella::initStyleOption))(&opzioni);
+  const QRect contenuto = e->style()->subElementRect(QStyle::SE_LineEditContents, &opzioni, e);
+  const QMargins margini = e->textMargins();
+  constexpr int MargineOrizzontale = 2;  // QLineEdit's own, either side of the line
+  return contenuto.width() - margini.left() - margini.right() - 2 * MargineOrizzontale;
+}
+
+// The pixels a closed list leaves the label of its choice.
+inline int spazioLista(const QComboBox* c) {
+  QStyleOptionComboBox opzioni;
+  (c->*(&OpzioniLista::initStyleOption))(&opzioni);
+  const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opzioni, QStyle::SC_ComboBoxEditField, c);
+  return campo.width() - 2;
+}
+
+}  // namespace valori_interi
+
+inline std::vector<std::string> valoriTagliati(const QWidget& finestra) {
+  using namespace valori_interi;
+  std::vector<std::string> difetti;
+  const auto misura = [&](const QWidget* w, const QString& testo, int serve, int spazio) {
+    if (serve > spazio)
+      difetti.push_back(finestra.objectName().toStdString() + " / " + w->objectName().toStdString() + ": \"" +
+                        testo.toStdString() + "\" needs " + std::to_string(serve) + " of " +
+                        std::to_string(spazio) + " pixels");
+  };
+  for (const QWidget* w : finestra.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&finestra) || w->width() <= 0) continue;
+    const QFontMetrics misure = w->fontMetrics();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+      if (e->echoMode() != QLineEdit::Normal) continue;
+      std::vector<QString> valori{e->displayText()};
+      // A mask sets the length limit to its own places, separators included.
+      if (!e->inputMask().isEmpty())
+        valori.push_back(maschera(e->inputMask(), misure));
+      else if (e->maxLength() <= MaxCifreMisurate)
+        valori.emplace_back(e->maxLength(), cifraPiuLarga(misure));
+      // The line is laid out one pixel wider than its text.
+      for (const QString& v : valori)
+        if (!v.isEmpty()) misura(e, v, misure.horizontalAdvance(v) + 1, spazioCasella(e));
+    } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+      if (c->isEditable()) continue;  // its box is measured as a box
+      for (int i = 0; i < c->count(); ++i) misura(c, c->itemText(i), misure.horizontalAdvance(c->itemText(i)), spazioLista(c));
+    }
+  }
+  return difetti;
+}
+
+}  // namespace vordan::testing
