@@ -3,26 +3,23 @@
 // control's own font, against the room the control paints it in, found as Qt finds it
 // (the style's contents rect of a box less its text margins and the two pixels either
 // side; the edit field of a list less the pixel either side of its label). A box is
-// measured with the value it shows and with the widest value it may hold (its input mask
-// filled with the widest digit; else its length limit, up to MaxCifreMisurate characters,
-// of the widest digit); a list with its widest entry, which it may show at any time.
+// measured with the value it shows and with the widest value it may hold (the factory's
+// forms::widestValue: its input mask, or a short length limit, of the widest digit); a
+// list with its widest entry, which it may show at any time.
 // Each fault is told as "window / control: "text" needs N of M pixels". Header-only;
 // needs a QApplication and the window shown (its layout done).
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QWidget>
-#include <algorithm>
 #include <string>
 #include <vector>
 
-namespace vordan::testing {
+#include "platform/forms/value_width.h"
 
-// Longer limits are those of free texts (descriptions, names), which a box scrolls.
-inline constexpr int MaxCifreMisurate = 20;
+namespace vordan::testing {
 
 namespace valori_interi {
 
@@ -33,39 +30,6 @@ struct OpzioniCasella : QLineEdit {
 struct OpzioniLista : QComboBox {
   using QComboBox::initStyleOption;
 };
-
-inline QChar cifraPiuLarga(const QFontMetrics& misure) {
-  QChar piuLarga = QLatin1Char('0');
-  for (char c = '1'; c <= '9'; ++c)
-    if (misure.horizontalAdvance(QLatin1Char(c)) > misure.horizontalAdvance(piuLarga)) piuLarga = QLatin1Char(c);
-  return piuLarga;
-}
-
-inline QChar letteraPiuLarga(const QFontMetrics& misure) {
-  QChar piuLarga = QLatin1Char('A');
-  for (char c = 'B'; c <= 'Z'; ++c)
-    if (misure.horizontalAdvance(QLatin1Char(c)) > misure.horizontalAdvance(piuLarga)) piuLarga = QLatin1Char(c);
-  return piuLarga;
-}
-
-// The widest text an input mask lets the user type: each digit place the widest digit,
-// each letter place the widest capital, the separators as written.
-inline QString maschera(const QString& inputMask, const QFontMetrics& misure) {
-  const QString segni = inputMask.section(QLatin1Char(';'), 0, 0);
-  QString testo;
-  for (qsizetype i = 0; i < segni.size(); ++i) {
-    const QChar c = segni[i];
-    if (c == QLatin1Char('\\') && i + 1 < segni.size())
-      testo += segni[++i];
-    else if (QStringLiteral("90Dd#HhBb").contains(c))
-      testo += cifraPiuLarga(misure);
-    else if (QStringLiteral("AaNnXx").contains(c))
-      testo += letteraPiuLarga(misure);
-    else if (!QStringLiteral("<>!").contains(c))
-      testo += c;
-  }
-  return testo;
-}
 
 // The pixels a box leaves its text, as its paint event lays the line out.
 inline int spazioCasella(const QLineEdit* e) {
@@ -98,21 +62,15 @@ inline std::vector<std::string> valoriTagliati(const QWidget& finestra) {
   };
   for (const QWidget* w : finestra.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&finestra) || w->width() <= 0) continue;
-    const QFontMetrics misure = w->fontMetrics();
     if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
       if (e->echoMode() != QLineEdit::Normal) continue;
-      std::vector<QString> valori{e->displayText()};
-      // A mask sets the length limit to its own places, separators included.
-      if (!e->inputMask().isEmpty())
-        valori.push_back(maschera(e->inputMask(), misure));
-      else if (e->maxLength() <= MaxCifreMisurate)
-        valori.emplace_back(e->maxLength(), cifraPiuLarga(misure));
+      const std::vector<QString> valori{e->displayText(), forms::widestValue(e)};
       // The line is laid out one pixel wider than its text.
       for (const QString& v : valori)
-        if (!v.isEmpty()) misura(e, v, misure.horizontalAdvance(v) + 1, spazioCasella(e));
+        if (!v.isEmpty()) misura(e, v, e->fontMetrics().horizontalAdvance(v) + 1, spazioCasella(e));
     } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
       if (c->isEditable()) continue;  // its box is measured as a box
-      for (int i = 0; i < c->count(); ++i) misura(c, c->itemText(i), misure.horizontalAdvance(c->itemText(i)), spazioLista(c));
+      for (int i = 0; i < c->count(); ++i) misura(c, c->itemText(i), c->fontMetrics().horizontalAdvance(c->itemText(i)), spazioLista(c));
     }
   }
   return difetti;
