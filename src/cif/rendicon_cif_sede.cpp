@@ -26,6 +26,7 @@
 #include "platform/forms/command_icon.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 
 namespace vordan::cif {
 
@@ -45,21 +46,6 @@ QLineEdit* casellaSola(QWidget* padre, const char* nome) {
   QLineEdit* c = casella(padre, nome);
   c->setReadOnly(true);
   return c;
-}
-
-// A box as wide as `campione` in its own font, with the room its frame, its margins and
-// the caret take.
-void larghezzaPer(QLineEdit* box, const QString& campione) {
-  QStyleOptionFrame opzioni;
-  opzioni.initFrom(box);
-  opzioni.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opzioni, box);
-  const QMargins margini = box->textMargins();
-  // QLineEdit keeps two pixels either side of its text.
-  const QSize testo(box->fontMetrics().horizontalAdvance(campione) + margini.left() +
-                        margini.right() + 2 * 2 + 1,
-                    box->fontMetrics().height());
-  box->setFixedWidth(
-      box->style()->sizeFromContents(QStyle::CT_LineEdit, &opzioni, testo, box).width());
 }
 
 // The caption beside a box, tied to it so that the label names the box.
@@ -159,8 +145,8 @@ void RendiconCIFsede::costruisciScelta() {
   MaskEdBoxDal = casellaSola(Picture3, "MaskEdBoxDal");
   MaskEdBoxAl = casellaSola(Picture3, "MaskEdBoxAl");
   // The period boxes hold a day and month, and a whole date: each as wide as its longest text.
-  larghezzaPer(MaskEdBoxDal, QStringLiteral("00/00"));
-  larghezzaPer(MaskEdBoxAl, QStringLiteral("00/00/0000"));
+  forms::fitWidthTo(MaskEdBoxDal, QStringLiteral("00/00"));
+  forms::fitWidthTo(MaskEdBoxAl, QStringLiteral("00/00/0000"));
   g->addWidget(didascalia(Picture3, "Voce di Spesa", CmbVocediSpesa), 0, 0);
   g->addWidget(CmbVocediSpesa, 0, 1, 1, 6);
   g->addWidget(didascalia(Picture3, "Sotto-Voce di Spesa", cmbSottoVocediSpesa), 1, 0);

@@ -12,6 +12,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "core/controlli_campo_qt.h"
@@ -19,6 +20,7 @@
 #include "core/stato_globale.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 
 namespace vordan {
 
@@ -30,6 +32,9 @@ using forms::newControl;
 using forms::newLabel;
 using forms::newTextBox;
 using forms::toQt;
+
+// The operator's line is never narrower than this, in pixels.
+constexpr int LarghezzaMinimaOperatore = 300;
 
 // Leading and trailing blanks only: a tab or other white space is part of the typed code.
 std::string senzaSpazi(const QString& testo) {
@@ -79,7 +84,7 @@ FrmPwd::FrmPwd() : Form("FrmPwd") {
   righeOperatore_ = new QStackedLayout(operatore);
   txtOperatore_ = newTextBox(operatore, "txtOperatore");
   txtOperatore_->setReadOnly(true);
-  txtOperatore_->setMinimumWidth(300);
+  txtOperatore_->setMinimumWidth(LarghezzaMinimaOperatore);
   codiciOperatore_ = new QWidget(operatore);
   auto* codici = new QHBoxLayout(codiciOperatore_);
   codici->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +138,8 @@ void FrmPwd::onLoad() {
   if (operatoreNoto) {
     righeOperatore_->setCurrentWidget(txtOperatore_);
     txtOperatore_->setText(toQt(s.gGrupOpe + " - " + s.gOperatore + " - " + s.gDenominazione));
+    // The operator is read, never typed: the box shows the whole line.
+    txtOperatore_->setMinimumWidth(std::max(LarghezzaMinimaOperatore, forms::widthToShow(txtOperatore_, txtOperatore_->text())));
     TxtPwd_->setText(toQt(PasswordSalvata(s.gGrupOpe, s.gOperatore)));
     TxtPwd_->setFocus();
   } else {

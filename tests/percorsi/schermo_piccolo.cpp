@@ -1,7 +1,7 @@
-// The desktop of a user who chose a large font on a small screen: one 1280x1024 screen at
-// 144 dots per inch, whose pixels stay the screen's (no scaling of the whole desktop), so
-// every text is half as large again. Qt reads the platform when the application starts,
-// before any test: the settings go into the environment before main.
+// The desktop of a user on a 1280x1024 screen at the dots per inch its settings file gives:
+// 144 for one who chose a large font (every text half as large again) or 96. Its pixels
+// stay the screen's (no scaling of the whole desktop). Qt reads the platform when the
+// application starts, before any test: the settings go into the environment before main.
 #include <cstdlib>
 
 namespace {

@@ -1,7 +1,8 @@
-// Every window of the program on a 1280x1024 screen with a large font (144 dots per inch):
-// each opens wholly on the screen, title bar and commands included; where its controls
-// cannot shrink so far its content scrolls inside it, and the commands outside the
-// scrolling part stay inside the window.
+// Every window of the program on a 1280x1024 screen, built at 144 dots per inch (a large
+// font) and at 96 (SCHERMO_DPI): each opens wholly on the screen, title bar and commands
+// included; where its controls cannot shrink so far its content scrolls inside it, and the
+// commands outside the scrolling part stay inside the window; every box and drop-down list
+// shows whole the value it shows and the widest it may hold.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -48,6 +49,7 @@
 #include "transmission/frm_inet.h"
 #include "transmission/frm_vis_diario.h"
 #include "transmission/ind_mail.h"
+#include "valori_interi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -74,7 +76,7 @@ class SchermoPiccolo : public Percorso {
     QApplication::processEvents();
     ASSERT_NE(f.screen(), nullptr);
     EXPECT_EQ(f.screen()->size(), QSize(1280, 1024));
-    EXPECT_EQ(f.logicalDpiY(), 144);
+    EXPECT_EQ(f.logicalDpiY(), SCHERMO_DPI);
     const QRect schermo = f.screen()->availableGeometry();
     const QRect finestra = f.frameGeometry();
     EXPECT_TRUE(schermo.contains(finestra))
@@ -90,6 +92,7 @@ class SchermoPiccolo : public Percorso {
     if (esci != nullptr && esci->isVisibleTo(&f) && f.objectName() != "MDI_Main") {
       EXPECT_FALSE(scorre(*esci, f)) << "cmdEsci";
     }
+    for (const std::string& tagliato : testing::valoriTagliati(f)) ADD_FAILURE() << tagliato;
     ++viste;
   }
   // Opens `nome` through `apri` and measures it.

@@ -1,7 +1,7 @@
 #pragma once
 // What a person could not read in a window as it is drawn: a text whose colour stands too
-// close to the background it is drawn on, a caption or a value cut by its control, a
-// picture lost on its button. Each fault is told as "name: what". Header-only; needs a
+// close to the background it is drawn on, a caption or a value cut by its control (the
+// values of boxes and lists measured in valori_interi.h), a picture lost on its button. Each fault is told as "name: what". Header-only; needs a
 // QApplication, and the window shown (its layout done).
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "valori_interi.h"
 
 namespace vordan::testing {
 
@@ -108,31 +110,11 @@ inline std::vector<std::string> difettiVisibili(const QWidget& finestra) {
       if (e->height() < e->minimumSizeHint().height())
         difetti.push_back(nomeDi(e) + ": cut, " + std::to_string(e->height()) + " high of " +
                           std::to_string(e->minimumSizeHint().height()));
-      // A box in a layout scrolls a longer value on any desktop; one of a fixed width was
-      // made for the values it holds.
-      if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal ||
-          e->minimumWidth() != e->maximumWidth())
-        continue;
-      const int spazio =
-          e->width() - 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) - 4;
-      if (larghezzaTesto(e, e->text()) > spazio)
-        difetti.push_back(nomeDi(e) + ": value \"" + e->text().toStdString() +
-                          "\" wider than the box");
     } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
       leggibile(c);
-      if (c->currentText().isEmpty()) continue;
-      QStyleOptionComboBox opzioni;
-      opzioni.initFrom(c);
-      opzioni.editable = c->isEditable();
-      const int spazio =
-          c->style()
-              ->subControlRect(QStyle::CC_ComboBox, &opzioni, QStyle::SC_ComboBoxEditField, c)
-              .width();
-      if (larghezzaTesto(c, c->currentText()) > spazio)
-        difetti.push_back(nomeDi(c) + ": choice \"" + c->currentText().toStdString() +
-                          "\" wider than the list");
     }
   }
+  for (std::string& tagliato : valoriTagliati(finestra)) difetti.push_back(std::move(tagliato));
   return difetti;
 }
 

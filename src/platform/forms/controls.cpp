@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "platform/forms/column_width.h"
+#include "platform/forms/value_width.h"
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 
@@ -168,7 +169,7 @@ QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view 
 }
 
 QLineEdit* newTextBox(QWidget* parent, std::string_view name) {
-  return newControl<QLineEdit>(parent, name);
+  return named(newBoxShowingItsValues(parent), name);
 }
 
 QTabWidget* newTabs(QWidget* parent, std::string_view name) {
@@ -231,7 +232,7 @@ class RotellaOltreLista : public QObject {
 }  // namespace
 
 QComboBox* newComboBox(QWidget* parent, std::string_view name) {
-  auto* list = newControl<QComboBox>(parent, name);
+  QComboBox* list = named(newListShowingItsEntries(parent), name);
   list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   list->installEventFilter(new RotellaOltreLista(list));
   return list;

@@ -35,12 +35,17 @@ std::string textOf(const QComboBox* list);
 void setTextOf(QLineEdit* box, std::string_view text);
 void setTextOf(QLabel* label, std::string_view text);
 
+// `control`, named `name`.
+template <class T>
+T* named(T* control, std::string_view name) {
+  control->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+  return control;
+}
+
 // A control of type T (built from its parent alone), child of `parent`, named `name`.
 template <class T>
 T* newControl(QWidget* parent, std::string_view name) {
-  auto* control = new T(parent);
-  control->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-  return control;
+  return named(new T(parent), name);
 }
 
 QLabel* newLabel(QWidget* parent, std::string_view name, std::string_view text = {});
@@ -50,6 +55,7 @@ QPushButton* newButton(QWidget* parent, std::string_view name, std::string_view 
 QCheckBox* newCheckBox(QWidget* parent, std::string_view name, std::string_view text);
 QRadioButton* newOption(QWidget* parent, std::string_view name, std::string_view text);
 QGroupBox* newGroupBox(QWidget* parent, std::string_view name, std::string_view title = {});
+// A text box that asks for the room its widest value needs (value_width.h).
 QLineEdit* newTextBox(QWidget* parent, std::string_view name);
 // Tabs whose captions always show whole: with a large desktop font the window grows to
 // hold them, instead of hiding the last ones behind scroll arrows.
@@ -69,7 +75,7 @@ QColor readableTextOn(const QColor& background);
 // colour itself where it stands apart from it, else mixed with black or white, whichever
 // reads there, until it does (a dark blue frame turns light blue on a dark desktop).
 QColor highlightOn(const QColor& colour, const QColor& background);
-// A drop-down list as wide as its longest entry; the mouse wheel over it, while the user is
+// A drop-down list as wide as its longest entry needs, whatever the font and dpi; the mouse wheel over it, while the user is
 // not in it, scrolls what holds it and leaves its choice alone.
 QComboBox* newComboBox(QWidget* parent, std::string_view name);
 // A command that shows a picture, with its caption as a label beside it: the command in

@@ -19,13 +19,18 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
+#include <QStyleFactory>
 #include <QWidget>
 #include <string>
 #include <string_view>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/value_width.h"
+#include "valori_interi.h"
 
 namespace vordan::forms {
 namespace {
@@ -95,6 +100,61 @@ TEST(Controls, EveryTabCaptionShowsWholeWithALargeFont) {
   QTabBar* bar = tabs->tabBar();
   for (int i = 0; i < bar->count(); ++i)
     EXPECT_LE(bar->tabRect(i).right(), bar->width() - 1) << bar->tabText(i).toStdString();
+  QApplication::setFont(desktop);
+}
+
+// A style whose drop-down arrow takes more of a list than it grants the list's size, as Qt's
+// own style does at some dpi.
+class FrecciaPiuLarga : public QProxyStyle {
+ public:
+  FrecciaPiuLarga() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    if (control == CC_ComboBox && part == SC_ComboBoxEditField) rect.setRight(rect.right() - 12);
+    return rect;
+  }
+};
+
+// Squeezed as far as its layout lets it, a window still shows whole the widest value of each
+// box (its mask, its short length limit, the sample it was fitted to) and each list's widest
+// entry, at any font size and whatever room the style takes for the arrow.
+TEST(Controls, BoxesAndListsShowTheirWidestValueWholeAtAnyFontSize) {
+  FrecciaPiuLarga freccia;
+  const QFont desktop = QApplication::font();
+  for (const int punti : {9, 14, 20}) {
+    SCOPED_TRACE(punti);
+    QFont carattere = desktop;
+    carattere.setPointSize(punti);
+    QApplication::setFont(carattere);
+    QWidget finestra;
+    finestra.setObjectName(QStringLiteral("finestra"));
+    auto* riga = new QHBoxLayout(&finestra);
+    QComboBox* anno = newComboBox(&finestra, "cmbAnnualitaCIF");
+    anno->addItems({"2003", "2004"});
+    QComboBox* pagamento = newComboBox(&finestra, "CmbCodPag");
+    pagamento->addItems({"1 - Bonifico bancario", "2 - Assegno"});
+    pagamento->setStyle(&freccia);
+    QLineEdit* data = newTextBox(&finestra, "MaskData");
+    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    QLineEdit* altro = newTextBox(&finestra, "TxtAltroPag");
+    altro->setMaxLength(10);
+    QLineEdit* dal = newTextBox(&finestra, "MaskEdBoxDal");
+    fitWidthTo(dal, QStringLiteral("00/00"));
+    dal->setText(QStringLiteral("01/09"));
+    QLineEdit* descrizione = newTextBox(&finestra, "Txt_descr");
+    descrizione->setMaxLength(200);
+    for (QWidget* w : std::initializer_list<QWidget*>{anno, pagamento, data, altro, dal, descrizione})
+      riga->addWidget(w);
+    finestra.resize(finestra.minimumSizeHint());
+    finestra.show();
+    QApplication::processEvents();
+    for (const std::string& tagliato : vordan::testing::valoriTagliati(finestra)) ADD_FAILURE() << tagliato;
+    // A free text asks for no more room than any box: it scrolls.
+    const QLineEdit semplice;
+    EXPECT_EQ(descrizione->minimumSizeHint(), semplice.minimumSizeHint());
+    EXPECT_EQ(descrizione->sizeHint(), semplice.sizeHint());
+  }
   QApplication::setFont(desktop);
 }
 
