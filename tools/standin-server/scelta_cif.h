@@ -1,8 +1,10 @@
 #pragma once
-// The CIF choice as the archive holds it while the server runs: what a good write told it
-// (the operator's flag, the choice of the operator's dossiers, one dossier's choice) is
-// what the reads that follow answer, in place of the fixture's codes, as the archive does.
-// A server started anew answers the fixture again.
+// The CIF choice as the archive holds it: what a good write told it (the operator's flag,
+// the choice of the operator's dossiers, one dossier's choice) is what the reads that
+// follow answer, in place of the fixture's codes, as the archive does. By default it lives
+// as long as the server; kept in a state file, it outlives the server: a server started
+// on the same file answers what the last one was told.
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,10 +15,21 @@
 
 namespace standin {
 
+// The one letter of `valore` when it is one of `ammessi` ("SN", "FR").
+std::optional<char> letteraTra(std::string_view valore, std::string_view ammessi);
+
 class SceltaCifScritta {
  public:
+  // From now on the choices are kept in `file`: those it holds are taken now, and every
+  // write that changes them replaces it whole, in one step. A missing file, or one that
+  // cannot be read or holds a line that is no choice, leaves none taken (the fixture
+  // answers); the returned line says so, for the server's standard error ("" when the
+  // file was read).
+  std::string conservaIn(const std::filesystem::path& file);
+
   // Keeps what the write `chiave` (its parameters in `modulo`) told the archive for the
-  // operator `operatore`; a read, or a code the archive does not know, keeps nothing.
+  // operator `operatore` (its folder's name); a read, or a code the archive does not know,
+  // keeps nothing. A state file that cannot be written is told on standard error.
   void registra(const std::string& operatore, std::string_view chiave, const Modulo& modulo);
 
   // The fixture's reply `testo` to the read `chiave` for `operatore`, with the codes the
@@ -34,9 +47,12 @@ class SceltaCifScritta {
   };
   std::optional<char> codicePratica(const Scelte& s, const std::string& pratica,
                                     char codiceFixture) const;
+  bool registraScelta(const std::string& operatore, std::string_view chiave, const Modulo& modulo);
+  void salva() const;
 
   mutable std::mutex mutex_;
   std::map<std::string, Scelte> perOperatore_;
+  std::filesystem::path file_;  // empty: kept in memory only
 };
 
 }  // namespace standin

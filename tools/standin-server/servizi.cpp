@@ -210,7 +210,8 @@ Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
       }
       Risposta risposta = daFileTaleQuale(servizio, file);
       if (risposta.corpo.rfind("ERRORE", 0) == 0) return risposta;
-      const std::string operatoreCif = operatore.cartella.string();
+      // The operator by its folder's name, which a state file keeps wherever the fixture is.
+      const std::string operatoreCif = operatore.cartella.filename().string();
       sceltaCif.registra(operatoreCif, chiave, modulo);
       risposta.corpo = sceltaCif.applica(operatoreCif, chiave, modulo, std::move(risposta.corpo));
       return risposta;

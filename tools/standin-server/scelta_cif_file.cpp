@@ -1,0 +1,83 @@
+// The CIF choices in their state file, one line each, fields apart by one blank:
+//   <operator folder> flag S|N
+//   <operator folder> convenzioni F|R
+//   <operator folder> pratica <dossier number> F|R
+// A line starting with ";" is a comment; an empty line is nothing.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/text/atomic_replace.h"
+#include "scelta_cif.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kIntestazione =
+    "; standin-server: the CIF choices written to it (operator, what, value)\n";
+
+std::vector<std::string> paroleDellaRiga(const std::string& riga) {
+  std::vector<std::string> parole;
+  std::istringstream in(riga);
+  for (std::string parola; in >> parola;) parole.push_back(parola);
+  return parole;
+}
+
+}  // namespace
+
+std::string SceltaCifScritta::conservaIn(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  file_ = file;
+  perOperatore_.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec))
+    return "stato " + file.string() + " assente: le scelte CIF sono quelle della fixture";
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, ec) || !in) return "stato " + file.string() + " illeggibile: le scelte CIF sono quelle della fixture";
+
+  std::map<std::string, Scelte> lette;
+  // One line into `lette`; false when it is no choice.
+  const auto leggiRiga = [&lette](const std::vector<std::string>& parole) {
+    if (parole.size() == 3 && parole[1] == "flag") {
+      const auto flag = letteraTra(parole[2], "SN");
+      if (flag) lette[parole[0]].flag = flag;
+      return flag.has_value();
+    }
+    if (parole.size() == 3 && parole[1] == "convenzioni") {
+      const auto codice = letteraTra(parole[2], "FR");
+      if (codice) lette[parole[0]].convenzioni = codice;
+      return codice.has_value();
+    }
+    if (parole.size() == 4 && parole[1] == "pratica") {
+      const auto codice = letteraTra(parole[3], "FR");
+      if (codice) lette[parole[0]].pratiche[parole[2]] = *codice;
+      return codice.has_value();
+    }
+    return false;
+  };
+  std::string riga;
+  for (int numero = 1; std::getline(in, riga); ++numero) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (riga.empty() || riga.front() == ';') continue;
+    if (!leggiRiga(paroleDellaRiga(riga)))
+      return "stato " + file.string() + " non valido (riga " + std::to_string(numero) +
+             "): le scelte CIF sono quelle della fixture";
+  }
+  perOperatore_ = std::move(lette);
+  return {};
+}
+
+void SceltaCifScritta::salva() const {
+  std::string testo = kIntestazione;
+  for (const auto& [operatore, s] : perOperatore_) {
+    if (s.flag) testo += operatore + " flag " + *s.flag + "\n";
+    if (s.convenzioni) testo += operatore + " convenzioni " + *s.convenzioni + "\n";
+    for (const auto& [pratica, codice] : s.pratiche)
+      testo += operatore + " pratica " + pratica + " " + codice + "\n";
+  }
+  if (const std::error_code ec = vordan::text::replaceFile(file_, testo))
+    std::cerr << "stato " << file_.string() << " non salvato: " << ec.message() << std::endl;
+}
+
+}  // namespace standin
