@@ -1,6 +1,9 @@
 # Sourced by the scripts that start Vordan on a demo folder: prepares the folder as a new
 # installation leaves it, so that the first start goes straight to the operator
 # installation against the stand-in administration services.
+
+# The file of a demo folder in which the stand-in services keep what is written to them.
+STANDIN_STATO=standin-stato.txt
 #   prepara_cartella_demo BUILD_DIR DEMO_DIR [ROWS.sql]
 # Writes what is missing only, so a folder keeps its state between runs: the settings file
 # (stand-alone, SERVER, the folder's database, every service address of the shipped

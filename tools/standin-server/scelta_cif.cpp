@@ -39,11 +39,16 @@ std::optional<char> letteraTra(std::string_view valore, std::string_view ammessi
   return valore[0];
 }
 
-void SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
+bool SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
                                 const Modulo& modulo) {
   std::lock_guard lock(mutex_);
+  aggiornaDalFile();
   // Saved under the lock: two writes close together reach the file in their own order.
-  if (registraScelta(operatore, chiave, modulo) && !file_.empty()) salva();
+  if (!registraScelta(operatore, chiave, modulo) || file_.empty() || salva()) return true;
+  // Not kept: the choices go back to what the file holds.
+  ultimaLettura_.clear();
+  prendiDalFile();
+  return false;
 }
 
 bool SceltaCifScritta::registraScelta(const std::string& operatore, std::string_view chiave,
@@ -83,8 +88,9 @@ std::optional<char> SceltaCifScritta::codicePratica(const Scelte& s, const std::
 }
 
 std::string SceltaCifScritta::applica(const std::string& operatore, std::string_view chiave,
-                                      const Modulo& modulo, std::string testo) const {
+                                      const Modulo& modulo, std::string testo) {
   std::lock_guard lock(mutex_);
+  aggiornaDalFile();
   const auto trovato = perOperatore_.find(operatore);
   if (trovato == perOperatore_.end() || testo.empty()) return testo;
   const Scelte& s = trovato->second;

@@ -5,6 +5,7 @@
 // A line starting with ";" is a comment; an empty line is nothing.
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -29,12 +30,36 @@ std::vector<std::string> paroleDellaRiga(const std::string& riga) {
 std::string SceltaCifScritta::conservaIn(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
   file_ = file;
-  perOperatore_.clear();
+  ultimaLettura_.clear();
+  return prendiDalFile();
+}
+
+void SceltaCifScritta::aggiornaDalFile() {
+  if (file_.empty()) return;
+  if (const std::string avviso = prendiDalFile(); !avviso.empty())
+    std::cerr << "standin-server: " << avviso << std::endl;
+}
+
+std::string SceltaCifScritta::prendiDalFile() {
+  // What was read, or why nothing was: each kept apart by its first letter, so that a
+  // file unchanged since it was last taken costs no reading of its lines, nor a second
+  // notice of the same fault.
+  std::string lettura;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec))
-    return "stato " + file.string() + " assente: le scelte CIF sono quelle della fixture";
-  std::ifstream in(file, std::ios::binary);
-  if (!std::filesystem::is_regular_file(file, ec) || !in) return "stato " + file.string() + " illeggibile: le scelte CIF sono quelle della fixture";
+  if (!std::filesystem::exists(file_, ec)) {
+    lettura = "-assente";
+  } else {
+    std::ifstream in(file_, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file_, ec) || !in)
+      lettura = "-illeggibile";
+    else
+      lettura = "+" + std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  if (lettura == ultimaLettura_) return {};
+  ultimaLettura_ = lettura;
+  perOperatore_.clear();
+  const std::string comeFixture = ": le scelte CIF sono quelle della fixture";
+  if (lettura.front() == '-') return "stato " + file_.string() + " " + lettura.substr(1) + comeFixture;
 
   std::map<std::string, Scelte> lette;
   // One line into `lette`; false when it is no choice.
@@ -56,19 +81,20 @@ std::string SceltaCifScritta::conservaIn(const std::filesystem::path& file) {
     }
     return false;
   };
+  std::istringstream in(lettura.substr(1));
   std::string riga;
   for (int numero = 1; std::getline(in, riga); ++numero) {
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
     if (riga.empty() || riga.front() == ';') continue;
     if (!leggiRiga(paroleDellaRiga(riga)))
-      return "stato " + file.string() + " non valido (riga " + std::to_string(numero) +
-             "): le scelte CIF sono quelle della fixture";
+      return "stato " + file_.string() + " non valido (riga " + std::to_string(numero) + ")" +
+             comeFixture;
   }
   perOperatore_ = std::move(lette);
   return {};
 }
 
-void SceltaCifScritta::salva() const {
+bool SceltaCifScritta::salva() {
   std::string testo = kIntestazione;
   for (const auto& [operatore, s] : perOperatore_) {
     if (s.flag) testo += operatore + " flag " + *s.flag + "\n";
@@ -76,8 +102,13 @@ void SceltaCifScritta::salva() const {
     for (const auto& [pratica, codice] : s.pratiche)
       testo += operatore + " pratica " + pratica + " " + codice + "\n";
   }
-  if (const std::error_code ec = vordan::text::replaceFile(file_, testo))
-    std::cerr << "stato " << file_.string() << " non salvato: " << ec.message() << std::endl;
+  if (const std::error_code ec = vordan::text::replaceFile(file_, testo)) {
+    std::cerr << "standin-server: stato " << file_.string() << " non salvato: " << ec.message()
+              << std::endl;
+    return false;
+  }
+  ultimaLettura_ = "+" + testo;
+  return true;
 }
 
 }  // namespace standin

@@ -178,15 +178,19 @@ TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
 }
 
 // With a state file the choices outlive the server: the next one started on the same file
-// answers what the last was told, and a later write is kept on top of it. A server on
+// answers what the last was told, and a later write is kept on top of it. Two servers on
+// one file at once (the demo's two workstations) answer as one archive. A server on
 // another file, or on none, answers the fixture.
 TEST(ServerStandin, LaSceltaCifScrittaSopravviveAlRiavvioSulloStessoStato) {
   vordan::testing::TempFolder cartella;
   const std::string stato = (cartella / "stato.txt").string();
   {
     ServerInProva primo({"--fixture", kFixture, "--stato", stato});
+    ServerInProva accanto({"--fixture", kFixture, "--stato", stato});
     ASSERT_EQ(scelteCifLette(primo), scelteCif('S', 'F'));
+    ASSERT_EQ(scelteCifLette(accanto), scelteCif('S', 'F'));
     ASSERT_EQ(servizio(primo, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R").corpo, "OK");
+    EXPECT_EQ(scelteCifLette(accanto), scelteCif('N', 'R'));
     ASSERT_EQ(primo.ferma(), 0);
   }
   {
@@ -239,6 +243,17 @@ TEST(ServerStandin, UnoStatoAssenteOGuastoLasciaLaFixtureEDiceIlPerche) {
     ServerInProva dopo({"--fixture", kFixture, "--stato", stato.string()});
     EXPECT_EQ(scelteCifLette(dopo), scelteCif('N', 'R'));
   }
+}
+
+// A write the state file cannot take is not kept: its reply is an error, not "OK", and the
+// reads answer as before it.
+TEST(ServerStandin, UnaSceltaCheLoStatoNonPrendeNonERegistrata) {
+  vordan::testing::TempFolder cartella;
+  const fs::path stato = cartella / "manca" / "stato.txt";
+  ServerInProva server({"--fixture", kFixture, "--stato", stato.string()});
+  const auto esito = servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R");
+  EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+  EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'F'));
 }
 
 TEST(ServerStandin, RichiesteSenzaDatiDannoTestoDiErrore) {
