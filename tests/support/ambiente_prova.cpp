@@ -13,6 +13,9 @@
 //     platform/db/unordered_rows.h), so code that takes rows in an order its query does
 //     not ask for fails its tests instead of holding by chance of the engine's plan.
 //     Set to 0 outside, it stays off.
+//   - a key derived for a database file that does not open it, while the password does, is
+//     an error (VORDAN_CHIAVE_RIGOROSA, see platform/db/derived_key.h): the program would
+//     quietly fall back to the password, and the tests would never see a wrong derivation.
 // The folder and all in it are removed when the process ends normally.
 #include <unistd.h>
 
@@ -31,6 +34,7 @@ class AmbienteProcesso {
   AmbienteProcesso() : proprietario_(::getpid()) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("VORDAN_ORDINE_INVERSO", "1", 0);
+    ::setenv("VORDAN_CHIAVE_RIGOROSA", "1", 0);
     std::string modello = (fs::temp_directory_path() / "vordan-processo-XXXXXX").string();
     if (!::mkdtemp(modello.data())) throw std::runtime_error("mkdtemp failed: " + modello);
     cartella_ = modello;

@@ -6,11 +6,14 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
+#include "platform/db/errors.h"
 #include "platform/db/pbkdf2_sha1.h"
 
 namespace vordan::db {
@@ -98,7 +101,13 @@ std::optional<std::string> rawKeyForNewFile(const std::string& password) {
   return "x'" + *key + hex(salt.data(), salt.size()) + "'";
 }
 
-void rawKeysRefused() {
+void rawKeysRefused(const std::filesystem::path& path) {
+  // Read at each refusal, which is rare: a test may turn it off for one case.
+  const char* strict = std::getenv("VORDAN_CHIAVE_RIGOROSA");
+  if (strict && std::string_view(strict) == "1")
+    throw DbError(errors::ProviderError,
+                  "La chiave derivata non apre il file " + path.string() +
+                      ", che la password apre: la derivazione della chiave è errata.");
   refused = true;
   forgetDerivedKeys();
 }
