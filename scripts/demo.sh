@@ -1,9 +1,6 @@
 # Sourced by the scripts that start Vordan on a demo folder: prepares the folder as a new
 # installation leaves it, so that the first start goes straight to the operator
 # installation against the stand-in administration services.
-
-# The file of a demo folder in which the stand-in services keep what is written to them.
-STANDIN_STATO=standin-stato.txt
 #   prepara_cartella_demo BUILD_DIR DEMO_DIR [ROWS.sql]
 # Writes what is missing only, so a folder keeps its state between runs: the settings file
 # (stand-alone, SERVER, the folder's database, every service address of the shipped
@@ -27,6 +24,10 @@ prepara_cartella_demo() {
     fi
   fi
 }
+
+# The file of a demo folder in which the stand-in services keep what is written to them
+# (the CIF choice), so that a later run finds it; it goes with the folder.
+STANDIN_STATO=standin-stato.txt
 
 # The program's own files in a program folder: the help file when missing, the report
 # templates brought up to date.
