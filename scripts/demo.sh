@@ -25,6 +25,10 @@ prepara_cartella_demo() {
   fi
 }
 
+# The file of a demo folder in which the stand-in services keep what is written to them
+# (the CIF choice), so that a later run finds it; it goes with the folder.
+STANDIN_STATO=standin-stato.txt
+
 # The program's own files in a program folder: the help file when missing, the report
 # templates brought up to date.
 #   copia_file_programma DIR

@@ -3,7 +3,8 @@
 # stand-in administration services and the program on that folder; the services stop when
 # the program ends.
 # The demo folder (build/demo, or the folder VORDAN_DEMO names) keeps its state between
-# runs; delete it to start afresh. Its first start installs the operator from the stand-in
+# runs, the CIF choice written to the stand-in services included (standin-stato.txt);
+# delete it to start afresh. Its first start installs the operator from the stand-in
 # services: type group A and code 1234, any valid e-mail address, confirm, and answer S or F
 # for the accounting regime.
 # The demo is a stand-alone installation: it holds its database alone, and a second program
@@ -76,10 +77,12 @@ if locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
 fi
 
 # The administration's services: the stand-in server with the demo fixture, for as long
-# as the program runs.
+# as the program runs. What the program writes to them (the CIF choice) is kept in the demo
+# folder, the SERVER's, which a CLIENT shares: the next run finds it as the administration
+# would.
 source scripts/standin.sh
 trap ferma_standin EXIT
-avvia_standin "$BUILD_DIR" "$CARTELLA/Vordan.INI"
+avvia_standin "$BUILD_DIR" "$CARTELLA/Vordan.INI" "$DEMO/$STANDIN_STATO"
 
 passo "starting Vordan on $CARTELLA"
 "$BUILD_DIR/src/app/vordan/vordan" --cartella "$CARTELLA" "$@"

@@ -1,13 +1,17 @@
 # Sourced by the scripts that start Vordan on a demo folder: starts the stand-in
 # administration services with the demo fixture (or the one STANDIN_FIXTURE names) on a
 # free loopback port, points the folder's settings file at that port, and stops the server
-# when the script ends.
-#   avvia_standin BUILD_DIR SETTINGS_FILE
+# when the script ends. With STATE_FILE the CIF choices written to the services are kept in
+# that file, so the next start answers them as the administration would (without it, only
+# while the server runs). What the server says on standard error (a state file it could
+# not read) reaches the terminal.
+#   avvia_standin BUILD_DIR SETTINGS_FILE [STATE_FILE]
 avvia_standin() {
-  local build_dir="$1" ini="$2" uscita porta=""
+  local build_dir="$1" ini="$2" stato="${3:-}" uscita porta=""
+  local opzioni=(--porta 0 --fixture "${STANDIN_FIXTURE:-tools/standin-server/fixture/demo}")
+  [ -z "$stato" ] || opzioni+=(--stato "$stato")
   uscita="$(mktemp)"
-  "$build_dir/tools/standin-server/standin-server" --porta 0 \
-    --fixture "${STANDIN_FIXTURE:-tools/standin-server/fixture/demo}" >"$uscita" 2>&1 &
+  "$build_dir/tools/standin-server/standin-server" "${opzioni[@]}" >"$uscita" &
   STANDIN_PID=$!
   for _ in $(seq 1 50); do
     porta="$(sed -n 's/^porta \([0-9]*\).*/\1/p' "$uscita")"

@@ -129,12 +129,7 @@ void Percorso::SetUp() {
                               "\"$0\" \"$1\"' " + testoShell(VORDAN_BUILD_PROVA) + " " +
                               testoShell(demo().string());
   ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
-  server.emplace(std::vector<std::string>{"--fixture", fixtureDemo().string()});
-  // Every service address at the stand-in's port, as the demo script points them.
-  const fs::path ini = demo() / "Vordan.INI";
-  const std::string testo = testing::readBytes(ini);
-  testing::writeBytes(ini, std::regex_replace(testo, std::regex(R"(http://127\.0\.0\.1:[0-9]*/)"),
-                                              server->indirizzo() + "/"));
+  avviaStandin({});
   // The demo script runs the program under the Italian locale: its short dates.
   impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
   registraDialoghiPrimaInstallazione();
@@ -152,6 +147,18 @@ void Percorso::SetUp() {
     }
     annotaDomanda(m);
   };
+}
+
+void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
+  server.reset();
+  std::vector<std::string> argomenti{"--fixture", fixtureDemo().string()};
+  argomenti.insert(argomenti.end(), altriArgomenti.begin(), altriArgomenti.end());
+  server.emplace(argomenti);
+  // Every service address at the stand-in's port, as the demo script points them.
+  const fs::path ini = demo() / "Vordan.INI";
+  const std::string testo = testing::readBytes(ini);
+  testing::writeBytes(ini, std::regex_replace(testo, std::regex(R"(http://127\.0\.0\.1:[0-9]*/)"),
+                                              server->indirizzo() + "/"));
 }
 
 void Percorso::annotaDomanda(const forms::RecordedMessage& m) {

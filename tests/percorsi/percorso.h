@@ -103,6 +103,10 @@ class Percorso : public testing::ProgrammaDiProva {
   // main frame.
   bool secondoAvvio();
 
+  // The stand-in (re)started with the demo fixture and `altriArgomenti`, and every service
+  // address of the folder pointed at its port, as the demo script starts it.
+  void avviaStandin(const std::vector<std::string>& altriArgomenti);
+
   // --- What the road left.
   // A query on the program's own connection (opened on the file while the program is not
   // running).

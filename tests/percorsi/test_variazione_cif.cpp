@@ -1,13 +1,15 @@
 // The operator changes how indirect running costs are handled, on the demo as it comes:
 // from the flat rate to the head-office shares in the dossier-choice window, then back.
 // Each change passes the archive's checks, is written centrally and kept locally, and the
-// archive, asked afterwards, holds the choice the program sent.
+// archive, asked afterwards, holds the choice the program sent; the demo's archive keeps it
+// across a restart of its services, so the next start finds the two choices in line.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <string>
 #include <vector>
 
+#include "avvisi_avvio.h"
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
@@ -36,14 +38,14 @@ const std::string kRegistrata =
     "della modalità di gestione CIF\r\n"
     "(parte delle direttive appartenenti alla nuova programmazione).";
 
-// The working dossier is the parameter; the flat-rate dossier is in the database either way.
-class VariazioneCif : public Percorso, public ::testing::WithParamInterface<const char*> {
+// The demo installed, the flat-rate dossier downloaded, and `lavoro` (downloaded too) the
+// working dossier.
+class SceltaCifDaVariare : public Percorso {
  protected:
-  void SetUp() override {
-    Percorso::SetUp();
+  void preparaPratica(const char* numero) {
     ASSERT_NO_FATAL_FAILURE(primoAvvio());
     ASSERT_NO_FATAL_FAILURE(scarica(praticaDemo(kForfait)));
-    const PraticaDemo lavoro = praticaDemo(GetParam());
+    const PraticaDemo lavoro = praticaDemo(numero);
     if (lavoro.numPratica != kForfait) {
       ASSERT_NO_FATAL_FAILURE(scarica(lavoro));
     }
@@ -85,6 +87,15 @@ class VariazioneCif : public Percorso, public ::testing::WithParamInterface<cons
   }
 };
 
+// The working dossier is the parameter; the flat-rate dossier is in the database either way.
+class VariazioneCif : public SceltaCifDaVariare, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    SceltaCifDaVariare::SetUp();
+    ASSERT_NO_FATAL_FAILURE(preparaPratica(GetParam()));
+  }
+};
+
 TEST_P(VariazioneCif, TheChoiceChangesOneWayAndBackAndTheArchiveKeepsIt) {
   ASSERT_EQ(sceltaLocale(), "S S");
   ASSERT_EQ(sceltaCentrale(), "S F");
@@ -104,6 +115,38 @@ TEST_P(VariazioneCif, TheChoiceChangesOneWayAndBackAndTheArchiveKeepsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Pratica, VariazioneCif, ::testing::Values("2001/0203", "2001/0405"),
                          [](const auto& info) { return praticaDemo(info.param).nome(); });
+
+// The stand-in as the demo runs it, its CIF choice kept in the demo folder, restarted
+// between two runs of the program, as every start of the demo restarts it.
+class SceltaCifConservata : public SceltaCifDaVariare {
+ protected:
+  void SetUp() override {
+    SceltaCifDaVariare::SetUp();
+    ASSERT_NO_FATAL_FAILURE(avviaStandin(argomentiDemo()));
+    ASSERT_NO_FATAL_FAILURE(preparaPratica(kForfait));
+  }
+  std::vector<std::string> argomentiDemo() const {
+    return {"--stato", (demo() / "standin-stato.txt").string()};
+  }
+};
+
+TEST_F(SceltaCifConservata, AChangedChoiceIsFoundInLineAfterTheServicesRestart) {
+  ASSERT_NO_FATAL_FAILURE(cambiaIn("Tramite Quote Parte Sede-Organismo"));
+  ASSERT_EQ(sceltaCentrale(), "N R");
+
+  ASSERT_NO_FATAL_FAILURE(avviaStandin(argomentiDemo()));
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  // The start checks the choice with the archive and finds it in line: no question, and
+  // the working dossier is loaded, not held back until the choice is confirmed again.
+  std::vector<std::string> avvisi = ControlloDatiCorsi;
+  avvisi.insert(avvisi.end(), ControlloSceltaCIF.begin(), ControlloSceltaCIF.end());
+  EXPECT_EQ(notizie(), avvisi);
+  EXPECT_EQ(sceltaLocale(), "N N");
+  EXPECT_EQ(sceltaCentrale(), "N R");
+  EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
+  EXPECT_EQ(stato().gNumPratica, kForfait);
+  EXPECT_TRUE(stato().gPraticaCaricata);
+}
 
 }  // namespace
 }  // namespace vordan::percorsi

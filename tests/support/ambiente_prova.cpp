@@ -13,6 +13,9 @@
 //     (platform/db/unordered_rows.h), so code that takes rows in an order its query does
 //     not ask for fails its tests instead of holding by chance of the engine's plan.
 //     VORDAN_ORDINE_INVERSO=0 set outside leaves it off; only the tests read it.
+//   - a key derived for a database file that does not open it, while the password does, is
+//     an error (platform/db/derived_key.h): the program would quietly fall back to the
+//     password, and the tests would never see a wrong derivation.
 // The folder and all in it are removed when the process ends normally.
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/db/derived_key.h"
 #include "platform/db/unordered_rows.h"
 
 namespace {
@@ -35,6 +39,7 @@ class AmbienteProcesso {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const char* ordineInverso = std::getenv("VORDAN_ORDINE_INVERSO");
     if (!ordineInverso || std::string_view(ordineInverso) != "0") vordan::db::detail::reverseUnorderedRows();
+    vordan::db::detail::refuseFallbackToPassword(true);
     std::string modello = (fs::temp_directory_path() / "vordan-processo-XXXXXX").string();
     if (!::mkdtemp(modello.data())) throw std::runtime_error("mkdtemp failed: " + modello);
     cartella_ = modello;

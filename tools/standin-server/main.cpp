@@ -1,5 +1,5 @@
-// standin-server --porta N --fixture DIR [--guasto MODE]: the administration's services on
-// 127.0.0.1, answered from a fixture folder, for the tests and the demo.
+// standin-server --porta N --fixture DIR [--guasto MODE] [--stato FILE]: the administration's
+// services on 127.0.0.1, answered from a fixture folder, for the tests and the demo.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     std::cerr << motivo << "\n";
     return 2;
   }
+  // A state file that gave nothing is no reason to stop: the fixture answers, and says so.
+  if (const std::string avviso = server.avvisoStato(); !avviso.empty())
+    std::cerr << "standin-server: " << avviso << std::endl;
   const int porta = server.apri();
   if (porta < 0) {
     std::cerr << "impossibile aprire la porta " << letto.opzioni.porta << "\n";

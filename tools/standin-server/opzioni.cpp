@@ -25,6 +25,12 @@ OpzioniLette leggiOpzioni(const std::vector<std::string>& argomenti) {
       o.porta = porta;
     } else if (nome == "--fixture") {
       o.fixture = valore;
+    } else if (nome == "--stato") {
+      if (valore.empty()) {
+        letto.errore = "file di stato non indicato";
+        return letto;
+      }
+      o.stato = valore;
     } else if (nome == "--guasto") {
       const auto guasto = leggiGuasto(valore);
       if (!guasto) {

@@ -1,5 +1,5 @@
 #pragma once
-// The command line: --porta N --fixture DIR [--guasto MODE].
+// The command line: --porta N --fixture DIR [--guasto MODE] [--stato FILE].
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@ struct Opzioni {
   int porta = -1;  // 0: any free port, printed on start
   std::filesystem::path fixture;
   Guasto guasto = Guasto::Nessuno;
+  // Where the CIF choices written are kept between runs; empty: only while it runs.
+  std::filesystem::path stato;
 };
 
 struct OpzioniLette {
@@ -22,6 +24,7 @@ struct OpzioniLette {
 OpzioniLette leggiOpzioni(const std::vector<std::string>& argomenti);
 
 inline constexpr const char* kUso =
-    "uso: standin-server --porta N --fixture CARTELLA [--guasto html|errore|chiudi|lento|muto]";
+    "uso: standin-server --porta N --fixture CARTELLA [--guasto html|errore|chiudi|lento|muto] "
+    "[--stato FILE]";
 
 }  // namespace standin

@@ -7,11 +7,17 @@ namespace {
 
 bool codiceScelta(char c) { return c == 'F' || c == 'R'; }
 
+// A dossier number as the lists write it ("2001/0203"): no blank, no control character.
+bool numeroPraticaValido(const std::string& pratica) {
+  if (pratica.empty()) return false;
+  for (const unsigned char c : pratica)
+    if (c <= ' ' || c == 0x7F) return false;
+  return true;
+}
+
 // The one-letter value of `nome` when it is one of `ammessi`.
 std::optional<char> lettera(const Modulo& modulo, const char* nome, std::string_view ammessi) {
-  const std::string valore = modulo.valore(nome);
-  if (valore.size() != 1 || ammessi.find(valore[0]) == std::string_view::npos) return {};
-  return valore[0];
+  return letteraTra(modulo.valore(nome), ammessi);
 }
 
 std::vector<std::string> campiRecord(const std::string& riga) {
@@ -28,24 +34,49 @@ std::vector<std::string> campiRecord(const std::string& riga) {
 
 }  // namespace
 
-void SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
+std::optional<char> letteraTra(std::string_view valore, std::string_view ammessi) {
+  if (valore.size() != 1 || ammessi.find(valore[0]) == std::string_view::npos) return {};
+  return valore[0];
+}
+
+bool SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
                                 const Modulo& modulo) {
   std::lock_guard lock(mutex_);
+  aggiornaDalFile();
+  // Saved under the lock: two writes close together reach the file in their own order.
+  if (!registraScelta(operatore, chiave, modulo) || file_.empty() || salva()) return true;
+  // Not kept: the choices go back to what the file holds.
+  ultimaLettura_.clear();
+  prendiDalFile();
+  return false;
+}
+
+bool SceltaCifScritta::registraScelta(const std::string& operatore, std::string_view chiave,
+                                      const Modulo& modulo) {
   if (chiave == "SCRIVIFLAGSCELTACIF") {
-    if (const auto flag = lettera(modulo, "flagScelta", "SN")) perOperatore_[operatore].flag = flag;
-  } else if (chiave == "SCRIVISCELTACIFCONVENZIONI") {
-    // The choice of the operator's dossiers is the operator's choice.
-    if (const auto codice = lettera(modulo, "scelta", "FR")) {
-      Scelte& s = perOperatore_[operatore];
-      s.convenzioni = codice;
-      s.flag = *codice == 'F' ? 'S' : 'N';
-      s.pratiche.clear();
-    }
-  } else if (chiave == "SCRIVISCELTACIFPRATICA") {
-    const std::string pratica = modulo.valore("pratica");
-    if (const auto codice = lettera(modulo, "flagScelta", "FR"); codice && !pratica.empty())
-      perOperatore_[operatore].pratiche[pratica] = *codice;
+    const auto flag = lettera(modulo, "flagScelta", "SN");
+    if (!flag) return false;
+    perOperatore_[operatore].flag = flag;
+    return true;
   }
+  if (chiave == "SCRIVISCELTACIFCONVENZIONI") {
+    // The choice of the operator's dossiers is the operator's choice.
+    const auto codice = lettera(modulo, "scelta", "FR");
+    if (!codice) return false;
+    Scelte& s = perOperatore_[operatore];
+    s.convenzioni = codice;
+    s.flag = *codice == 'F' ? 'S' : 'N';
+    s.pratiche.clear();
+    return true;
+  }
+  if (chiave == "SCRIVISCELTACIFPRATICA") {
+    const std::string pratica = modulo.valore("pratica");
+    const auto codice = lettera(modulo, "flagScelta", "FR");
+    if (!codice || !numeroPraticaValido(pratica)) return false;
+    perOperatore_[operatore].pratiche[pratica] = *codice;
+    return true;
+  }
+  return false;
 }
 
 std::optional<char> SceltaCifScritta::codicePratica(const Scelte& s, const std::string& pratica,
@@ -57,8 +88,9 @@ std::optional<char> SceltaCifScritta::codicePratica(const Scelte& s, const std::
 }
 
 std::string SceltaCifScritta::applica(const std::string& operatore, std::string_view chiave,
-                                      const Modulo& modulo, std::string testo) const {
+                                      const Modulo& modulo, std::string testo) {
   std::lock_guard lock(mutex_);
+  aggiornaDalFile();
   const auto trovato = perOperatore_.find(operatore);
   if (trovato == perOperatore_.end() || testo.empty()) return testo;
   const Scelte& s = trovato->second;

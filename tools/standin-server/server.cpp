@@ -33,7 +33,9 @@ GuastiPerServizio guastiDellaFixture(const std::filesystem::path& fixture) {
 
 struct ServerStandin::Stato {
   explicit Stato(const Opzioni& o)
-      : opzioni(o), servizi(o.fixture), perServizio(guastiDellaFixture(o.fixture)) {}
+      : opzioni(o), servizi(o.fixture), perServizio(guastiDellaFixture(o.fixture)) {
+    if (!o.stato.empty()) avvisoStato = servizi.conservaSceltaCifIn(o.stato);
+  }
 
   void rispondi(const httplib::Request& richiesta, httplib::Response& risposta);
   void mandaInterrotta(httplib::Response& risposta, Risposta servita);
@@ -43,6 +45,7 @@ struct ServerStandin::Stato {
   Opzioni opzioni;
   Servizi servizi;
   GuastiPerServizio perServizio;
+  std::string avvisoStato;
   httplib::Server http;
   std::atomic<bool> fermato{false};
 };
@@ -129,6 +132,8 @@ int ServerStandin::apri() {
 }
 
 std::string ServerStandin::erroreFixture() const { return stato_->perServizio.errore; }
+
+std::string ServerStandin::avvisoStato() const { return stato_->avvisoStato; }
 
 bool ServerStandin::servi() { return stato_->http.listen_after_bind(); }
 

@@ -19,6 +19,8 @@ class ServerStandin {
   int apri();
   // What is wrong with the fixture's guasti.txt ("" when nothing is).
   std::string erroreFixture() const;
+  // What the state file of the options did not give ("" when it was read or none is named).
+  std::string avvisoStato() const;
   // Serves until ferma(); false when the server failed.
   bool servi();
   // Safe from any thread; slow replies in progress give up at their next piece.

@@ -210,8 +210,10 @@ Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
       }
       Risposta risposta = daFileTaleQuale(servizio, file);
       if (risposta.corpo.rfind("ERRORE", 0) == 0) return risposta;
-      const std::string operatoreCif = operatore.cartella.string();
-      sceltaCif.registra(operatoreCif, chiave, modulo);
+      // The operator by its folder's name, which a state file keeps wherever the fixture is.
+      const std::string operatoreCif = operatore.cartella.filename().string();
+      if (!sceltaCif.registra(operatoreCif, chiave, modulo))
+        return conErrore(servizio, "scelta CIF non registrata, riprovare pi\xF9 tardi");
       risposta.corpo = sceltaCif.applica(operatoreCif, chiave, modulo, std::move(risposta.corpo));
       return risposta;
     }

@@ -28,6 +28,11 @@ class Servizi {
   // route takes a transmission file's name and lines rather than a form.
   Risposta rispondi(std::string_view percorso, std::string_view corpo);
 
+  // The CIF choices kept in `file` between runs (SceltaCifScritta::conservaIn).
+  std::string conservaSceltaCifIn(const std::filesystem::path& file) {
+    return sceltaCif_.conservaIn(file);
+  }
+
   // The tokens handed out by the identity page so far.
   bool tokenValido(const std::string& token) const;
 

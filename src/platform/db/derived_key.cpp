@@ -6,11 +6,14 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
+#include "platform/db/errors.h"
 #include "platform/db/pbkdf2_sha1.h"
 
 namespace vordan::db {
@@ -98,7 +101,22 @@ std::optional<std::string> rawKeyForNewFile(const std::string& password) {
   return "x'" + *key + hex(salt.data(), salt.size()) + "'";
 }
 
-void rawKeysRefused() {
+namespace {
+
+// Set before main() by the tests' environment, or by one test for its own case.
+constinit bool fallbackRefused = false;
+
+}  // namespace
+
+void refuseFallbackToPassword(bool refuse) { fallbackRefused = refuse; }
+
+bool fallbackToPasswordRefused() { return fallbackRefused; }
+
+void rawKeysRefused(const std::filesystem::path& path) {
+  if (fallbackRefused)
+    throw DbError(errors::ProviderError,
+                  "La chiave derivata non apre il file " + path.string() +
+                      ", che la password apre: la derivazione della chiave è errata.");
   refused = true;
   forgetDerivedKeys();
 }

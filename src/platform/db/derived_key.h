@@ -4,7 +4,9 @@
 // (tens of milliseconds), and one start of the program opens the same file several times:
 // the structure probe, the exclusive checks, the shared connection, a compaction's copy.
 // A raw key that does not open a file is never trusted again: the caller falls back to the
-// password, so a changed engine costs speed, never a database.
+// password, so a changed engine costs speed, never a database. That fallback would also
+// hide a fault of the derivation here, so the test processes turn it into an error
+// (refuseFallbackToPassword, below).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,9 +25,16 @@ std::optional<std::string> rawKeyForFile(const std::filesystem::path& path, cons
 // The key text ("x'…'", key and a fresh salt) for a new file that `password` will open.
 std::optional<std::string> rawKeyForNewFile(const std::string& password);
 
-// A raw key did not open a file that the password then opened: the engine derives keys in
-// another way, so every later open keeps to the password.
-void rawKeysRefused();
+// A raw key did not open `path`, which the password then opened: the engine derives keys
+// in another way, so every later open keeps to the password. Once
+// refuseFallbackToPassword(true) has been called (the tests' environment does it before
+// main(); the program never does) the key derived here is taken to be wrong: throws a
+// DbError instead, so the tests fail.
+void rawKeysRefused(const std::filesystem::path& path);
+
+// Whether a raw key that a file refuses is an error (true) or falls back to the password.
+void refuseFallbackToPassword(bool refuse);
+bool fallbackToPasswordRefused();
 
 }  // namespace detail
 }  // namespace vordan::db

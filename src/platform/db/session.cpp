@@ -90,7 +90,12 @@ sqlite3* openDatabase(const std::filesystem::path& path, const std::string& pass
     if (sqlite3* db = openWithKey(path, *raw, create, true)) return db;
     // The password decides: a wrong one fails here with its own error.
     sqlite3* db = openWithKey(path, password, create, false);
-    rawKeysRefused();
+    try {
+      rawKeysRefused(path);
+    } catch (...) {
+      sqlite3_close_v2(db);
+      throw;
+    }
     return db;
   }
   return openWithKey(path, password, create, false);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "db_fixture.h"
 #include "platform/db/compact.h"
@@ -82,6 +84,54 @@ TEST(DerivedKey, AWrongPasswordIsRefusedAndAReplacedFileOpens) {
   Connection c;
   c.open(f.file, kPassword);
   EXPECT_EQ(c.scalar("SELECT M FROM U").asInteger(), 7);
+}
+
+// The engine's default rounds for the keys it derives from now on in this process, put
+// back when the case ends.
+class EngineRounds {
+ public:
+  EngineRounds(Connection& c, int rounds) : c_(c) { set(rounds); }
+  ~EngineRounds() { set(64000); }
+  EngineRounds(const EngineRounds&) = delete;
+  EngineRounds& operator=(const EngineRounds&) = delete;
+
+ private:
+  void set(int rounds) { c_.execute("PRAGMA cipher_default_kdf_iter = " + std::to_string(rounds)); }
+  Connection& c_;
+};
+
+// A file whose key the engine derived in another way than the one derived here: the key
+// derived here does not open it, the password does. The program falls back to the
+// password and opens it; the test processes, where a wrong derivation must not hide
+// behind that fallback, get an error that names the file.
+TEST(DerivedKey, AKeyThatDoesNotOpenTheFileFailsInTestsAndFallsBackForUsers) {
+  DbFixture f;
+  const fs::path other = f.folder / "Altro.mdb";
+  {
+    EngineRounds rounds(f.db, 1000);
+    {
+      Connection c;
+      c.open(other, kPassword, Mode::Shared, Create::IfMissing);
+      c.execute("CREATE TABLE T (N INTEGER); INSERT INTO T VALUES (5)");
+    }
+    ASSERT_TRUE(detail::fallbackToPasswordRefused());
+    Connection strict;
+    try {
+      strict.open(other, kPassword);
+      ADD_FAILURE() << "a derived key that does not open the file went unnoticed";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.number(), errors::ProviderError);
+      EXPECT_NE(std::string(e.what()).find(other.string()), std::string::npos) << e.what();
+    }
+
+    detail::refuseFallbackToPassword(false);
+    for (int i = 0; i < 2; ++i) {  // the second open goes straight to the password
+      Connection user;
+      user.open(other, kPassword);
+      EXPECT_EQ(user.scalar("SELECT N FROM T").asInteger(), 5);
+    }
+    detail::refuseFallbackToPassword(true);
+  }
 }
 
 }  // namespace

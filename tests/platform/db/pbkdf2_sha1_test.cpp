@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <string>
 #include <string_view>
@@ -56,6 +57,48 @@ TEST(Pbkdf2HmacSha1, GivesTheStandardsKeys) {
     const auto* salt = reinterpret_cast<const unsigned char*>(caso.salt.data());
     detail::pbkdf2HmacSha1(caso.password, {salt, caso.salt.size()}, caso.rounds, key);
     EXPECT_EQ(hexOf(key), caso.expected);
+  }
+}
+
+// `size` bytes of every value, the pads' own bytes (0x36, 0x5c) among them.
+std::string bytesFrom(std::size_t size, unsigned char seed) {
+  std::string bytes;
+  for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 37 + seed) & 0xff);
+  return bytes;
+}
+
+// Against the library's own PBKDF2 across the edges where a hand-made one goes wrong: a
+// password that fits the hash block exactly (64 bytes) or misses it by one either way, none
+// at all, one hashed down; keys cut inside the first, second and third 20-byte block; one
+// round and a few; salts empty, the file's 16 bytes, and long enough to push the block
+// counter into a second hash block.
+TEST(Pbkdf2HmacSha1, MatchesTheLibraryAcrossTheBlockEdges) {
+  const std::size_t passwordSizes[] = {0, 1, 63, 64, 65, 200};
+  const std::size_t saltSizes[] = {0, 16, 60};
+  const std::size_t keySizes[] = {1, 19, 20, 21, 32, 40, 41, 59, 60};
+  const int roundCounts[] = {1, 2, 3, 1000};
+  for (const std::size_t passwordSize : passwordSizes) {
+    const std::string password = bytesFrom(passwordSize, 11);
+    for (const std::size_t saltSize : saltSizes) {
+      const std::string saltText = bytesFrom(saltSize, 200);
+      const auto* salt = reinterpret_cast<const unsigned char*>(saltText.data());
+      for (const int rounds : roundCounts) {
+        std::vector<unsigned char> expected(60);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
+                                    static_cast<int>(saltText.size()), rounds, EVP_sha1(),
+                                    static_cast<int>(expected.size()), expected.data()),
+                  1);
+        for (const std::size_t keySize : keySizes) {
+          SCOPED_TRACE("password " + std::to_string(passwordSize) + " salt " +
+                       std::to_string(saltSize) + " rounds " + std::to_string(rounds) + " key " +
+                       std::to_string(keySize));
+          std::vector<unsigned char> key(keySize);
+          detail::pbkdf2HmacSha1(password, {salt, saltText.size()}, rounds, key);
+          // A key's first bytes are those of any longer one: every block stands alone.
+          EXPECT_EQ(hexOf(key), hexOf({expected.begin(), expected.begin() + static_cast<long>(keySize)}));
+        }
+      }
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "server_in_prova.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <poll.h>
 #include <spawn.h>
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kAttesaPortaMs = 15000;
 
-pid_t avvia(const std::vector<std::string>& argomenti, int uscitaFiglio, int daChiudere) {
+pid_t avvia(const std::vector<std::string>& argomenti, int uscitaFiglio, int daChiudere,
+            const std::string& fileErrori = {}) {
   std::vector<std::string> tutti{STANDIN_SERVER};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
   std::vector<char*> argv;
@@ -27,6 +29,9 @@ pid_t avvia(const std::vector<std::string>& argomenti, int uscitaFiglio, int daC
   posix_spawn_file_actions_init(&azioni);
   if (uscitaFiglio >= 0) posix_spawn_file_actions_adddup2(&azioni, uscitaFiglio, STDOUT_FILENO);
   if (daChiudere >= 0) posix_spawn_file_actions_addclose(&azioni, daChiudere);
+  if (!fileErrori.empty())
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, fileErrori.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
   const int errore = posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&azioni);
@@ -63,13 +68,14 @@ std::string primaRiga(int fd) {
 
 }  // namespace
 
-ServerInProva::ServerInProva(const std::vector<std::string>& argomenti) {
+ServerInProva::ServerInProva(const std::vector<std::string>& argomenti,
+                             const std::string& fileErrori) {
   int tubo[2];
   if (pipe(tubo) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> tutti{"--porta", "0"};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
   try {
-    pid_ = avvia(tutti, tubo[1], tubo[0]);
+    pid_ = avvia(tutti, tubo[1], tubo[0], fileErrori);
   } catch (...) {
     close(tubo[0]);
     close(tubo[1]);

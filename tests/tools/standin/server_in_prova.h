@@ -10,13 +10,16 @@ namespace standin::prova {
 class ServerInProva {
  public:
   // Starts the server with --porta 0 and these further arguments, and reads the port it
-  // prints; throws (after stopping the process) when no port comes within seconds.
-  explicit ServerInProva(const std::vector<std::string>& argomenti);
+  // prints; throws (after stopping the process) when no port comes within seconds. With
+  // `fileErrori`, what the server writes on its standard error goes to that file.
+  explicit ServerInProva(const std::vector<std::string>& argomenti,
+                         const std::string& fileErrori = {});
   ~ServerInProva();
   ServerInProva(const ServerInProva&) = delete;
   ServerInProva& operator=(const ServerInProva&) = delete;
 
   int porta() const { return porta_; }
+  pid_t pid() const { return pid_; }
   std::string indirizzo() const { return "http://127.0.0.1:" + std::to_string(porta_); }
 
   // SIGTERM, then the wait status of the process (SIGKILL after a few seconds).

@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,24 +122,34 @@ TEST(ServerStandin, ServiziDirettiDelDemo) {
   }
 }
 
+const std::string kOperatoreCif = "?vuoto=vuoto&gruppo=A&codice=1234";
+const std::string kRecordCif = "#21#,#2001#,#2001/0203#,#";
+
+// The CIF reads of the demo operator, "|" after each: the flag, the choice of 2001/0203
+// (which has one) and of 2001/0112 (which has none), and the two dossier lists.
+std::string scelteCifLette(const ServerInProva& server) {
+  std::string viste;
+  for (const auto& [route, parametri] : std::vector<std::pair<std::string, std::string>>{
+           {"leggiflagsceltacif.jsp", "&anno=2001"},
+           {"leggisceltacifpratica.jsp", "&pratica=2001/0203"},
+           {"leggisceltacifpratica.jsp", "&pratica=2001/0112"},
+           {"leggisceltacifconvenzioni.jsp", ""},
+           {"pratichevariazionecif.jsp", "&datamin=01/09/2001&annocif=2001"}})
+    viste += servizio(server, route, kOperatoreCif + parametri).corpo + "|";
+  return viste;
+}
+
+// What the reads answer when the flag is `flag` and 2001/0203's choice `codice`.
+std::string scelteCif(char flag, char codice) {
+  const std::string record = kRecordCif + codice + "#\r\nEOF\r\n|";
+  return std::string{flag, '|', codice, '|'} + "X|" + record + record;
+}
+
 // The CIF choice written is the one read afterwards, as the archive keeps it, for the
 // operator's flag, the dossier that has a choice (never one without) and the code field of
 // the dossier lists; a server started anew answers the fixture again.
 TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
-  const std::string operatore = "?vuoto=vuoto&gruppo=A&codice=1234";
-  const std::string record = "#21#,#2001#,#2001/0203#,#";
-  const auto letture = [&](const ServerInProva& server) {
-    std::string viste;
-    for (const auto& [route, parametri] : std::vector<std::pair<std::string, std::string>>{
-             {"leggiflagsceltacif.jsp", "&anno=2001"},
-             {"leggisceltacifpratica.jsp", "&pratica=2001/0203"},
-             {"leggisceltacifpratica.jsp", "&pratica=2001/0112"},
-             {"leggisceltacifconvenzioni.jsp", ""},
-             {"pratichevariazionecif.jsp", "&datamin=01/09/2001&annocif=2001"}})
-      viste += servizio(server, route, operatore + parametri).corpo + "|";
-    return viste;
-  };
-  const std::string comeFixture = "S|F|X|" + record + "F#\r\nEOF\r\n|" + record + "F#\r\nEOF\r\n|";
+  const std::string comeFixture = scelteCif('S', 'F');
   struct Caso {
     const char* nome;
     std::string route, parametri, viste;
@@ -145,27 +157,103 @@ TEST(ServerStandin, LaSceltaCifScrittaEQuellaCheSiLegge) {
       {"a code the archive does not know", "scrivisceltacifconvenzioni.jsp",
        "&anno=2001&datamin=01/09/2001&scelta=Z", comeFixture},
       {"the dossiers' choice, head-office shares", "scrivisceltacifconvenzioni.jsp",
-       "&anno=2001&datamin=01/09/2001&scelta=R",
-       "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
+       "&anno=2001&datamin=01/09/2001&scelta=R", scelteCif('N', 'R')},
       {"a dossier whose directive asks for no choice", "scrivisceltacifpratica.jsp",
-       "&anno=2001&pratica=2001/0112&flagScelta=F",
-       "N|R|X|" + record + "R#\r\nEOF\r\n|" + record + "R#\r\nEOF\r\n|"},
+       "&anno=2001&pratica=2001/0112&flagScelta=F", scelteCif('N', 'R')},
       {"one dossier back to the flat rate", "scrivisceltacifpratica.jsp",
-       "&anno=2001&pratica=2001/0203&flagScelta=F",
-       "N|F|X|" + record + "F#\r\nEOF\r\n|" + record + "F#\r\nEOF\r\n|"},
+       "&anno=2001&pratica=2001/0203&flagScelta=F", scelteCif('N', 'F')},
       {"the operator's flag", "scriviflagsceltacif.jsp", "&anno=2001&pratica=2001/0203&flagScelta=S",
        comeFixture},
   };
   ServerInProva server({"--fixture", kFixture});
-  ASSERT_EQ(letture(server), comeFixture);
+  ASSERT_EQ(scelteCifLette(server), comeFixture);
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    EXPECT_EQ(servizio(server, caso.route, operatore + caso.parametri).corpo, "OK");
-    EXPECT_EQ(letture(server), caso.viste);
+    EXPECT_EQ(servizio(server, caso.route, kOperatoreCif + caso.parametri).corpo, "OK");
+    EXPECT_EQ(scelteCifLette(server), caso.viste);
   }
-  servizio(server, "scrivisceltacifconvenzioni.jsp", operatore + "&scelta=R");
+  servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R");
   ServerInProva nuovo({"--fixture", kFixture});
-  EXPECT_EQ(letture(nuovo), comeFixture);
+  EXPECT_EQ(scelteCifLette(nuovo), comeFixture);
+}
+
+// With a state file the choices outlive the server: the next one started on the same file
+// answers what the last was told, and a later write is kept on top of it. Two servers on
+// one file at once (the demo's two workstations) answer as one archive. A server on
+// another file, or on none, answers the fixture.
+TEST(ServerStandin, LaSceltaCifScrittaSopravviveAlRiavvioSulloStessoStato) {
+  vordan::testing::TempFolder cartella;
+  const std::string stato = (cartella / "stato.txt").string();
+  {
+    ServerInProva primo({"--fixture", kFixture, "--stato", stato});
+    ServerInProva accanto({"--fixture", kFixture, "--stato", stato});
+    ASSERT_EQ(scelteCifLette(primo), scelteCif('S', 'F'));
+    ASSERT_EQ(scelteCifLette(accanto), scelteCif('S', 'F'));
+    ASSERT_EQ(servizio(primo, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R").corpo, "OK");
+    EXPECT_EQ(scelteCifLette(accanto), scelteCif('N', 'R'));
+    ASSERT_EQ(primo.ferma(), 0);
+  }
+  {
+    ServerInProva secondo({"--fixture", kFixture, "--stato", stato});
+    EXPECT_EQ(scelteCifLette(secondo), scelteCif('N', 'R'));
+    ASSERT_EQ(servizio(secondo, "scrivisceltacifpratica.jsp",
+                       kOperatoreCif + "&pratica=2001/0203&flagScelta=F").corpo, "OK");
+    // Killed, not stopped: every write is in the file as soon as it is answered.
+    ::kill(secondo.pid(), SIGKILL);
+  }
+  ServerInProva terzo({"--fixture", kFixture, "--stato", stato});
+  EXPECT_EQ(scelteCifLette(terzo), scelteCif('N', 'F'));
+  ServerInProva altro({"--fixture", kFixture, "--stato", (cartella / "altro.txt").string()});
+  EXPECT_EQ(scelteCifLette(altro), scelteCif('S', 'F'));
+  ServerInProva senza({"--fixture", kFixture});
+  EXPECT_EQ(scelteCifLette(senza), scelteCif('S', 'F'));
+}
+
+// A state file that is missing, unreadable or holds a line that is no choice gives
+// nothing: the server starts as the fixture says, tells why on its standard error, and
+// the next write makes the file good again.
+TEST(ServerStandin, UnoStatoAssenteOGuastoLasciaLaFixtureEDiceIlPerche) {
+  struct Caso {
+    const char* nome;
+    std::optional<std::string> contenuto;  // nothing: no file
+    const char* motivo;
+  } casi[] = {
+      {"missing", std::nullopt, "assente"},
+      {"a line of another program", std::string("A_1234 flag N\nscelta=R\n"), "non valido (riga 2)"},
+      {"a code the archive does not know", std::string("A_1234 convenzioni Z\n"), "non valido (riga 1)"},
+      {"cut short", std::string("A_1234 pratica 2001/0203"), "non valido (riga 1)"},
+      {"binary", std::string("\x00\xFF\x10garbage", 10), "non valido (riga 1)"},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    vordan::testing::TempFolder cartella;
+    const fs::path stato = cartella / "stato.txt";
+    if (caso.contenuto) vordan::testing::writeBytes(stato, *caso.contenuto);
+    const fs::path errori = cartella / "errori.txt";
+    {
+      ServerInProva server({"--fixture", kFixture, "--stato", stato.string()}, errori.string());
+      EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'F'));
+      EXPECT_EQ(servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R").corpo, "OK");
+    }
+    const std::string scritto = vordan::testing::readBytes(errori);
+    EXPECT_NE(scritto.find("standin-server: stato " + stato.string() + " " + caso.motivo +
+                           ": le scelte CIF sono quelle della fixture\n"),
+              std::string::npos)
+        << scritto;
+    ServerInProva dopo({"--fixture", kFixture, "--stato", stato.string()});
+    EXPECT_EQ(scelteCifLette(dopo), scelteCif('N', 'R'));
+  }
+}
+
+// A write the state file cannot take is not kept: its reply is an error, not "OK", and the
+// reads answer as before it.
+TEST(ServerStandin, UnaSceltaCheLoStatoNonPrendeNonERegistrata) {
+  vordan::testing::TempFolder cartella;
+  const fs::path stato = cartella / "manca" / "stato.txt";
+  ServerInProva server({"--fixture", kFixture, "--stato", stato.string()});
+  const auto esito = servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R");
+  EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+  EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'F'));
 }
 
 TEST(ServerStandin, RichiesteSenzaDatiDannoTestoDiErrore) {
@@ -370,6 +458,8 @@ TEST(ServerStandin, RigaDiComandoOFixtureErrataEsceConDue) {
       {"--porta", "0", "--fixture", kFixture, "--guasto", "esplodi"},
       {"--porta", "0", "--fixture", "/nessuna/cartella"},
       {"--porta", "0", "--fixture", kFixture, "--sconosciuta", "1"},
+      {"--porta", "0", "--fixture", kFixture, "--stato"},
+      {"--porta", "0", "--fixture", kFixture, "--stato", ""},
   };
   for (const auto& riga : righe) {
     const int stato = standin::prova::eseguiServer(riga);

@@ -1,0 +1,114 @@
+// The CIF choices in their state file, one line each, fields apart by one blank:
+//   <operator folder> flag S|N
+//   <operator folder> convenzioni F|R
+//   <operator folder> pratica <dossier number> F|R
+// A line starting with ";" is a comment; an empty line is nothing.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "platform/text/atomic_replace.h"
+#include "scelta_cif.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kIntestazione =
+    "; standin-server: the CIF choices written to it (operator, what, value)\n";
+
+std::vector<std::string> paroleDellaRiga(const std::string& riga) {
+  std::vector<std::string> parole;
+  std::istringstream in(riga);
+  for (std::string parola; in >> parola;) parole.push_back(parola);
+  return parole;
+}
+
+}  // namespace
+
+std::string SceltaCifScritta::conservaIn(const std::filesystem::path& file) {
+  std::lock_guard lock(mutex_);
+  file_ = file;
+  ultimaLettura_.clear();
+  return prendiDalFile();
+}
+
+void SceltaCifScritta::aggiornaDalFile() {
+  if (file_.empty()) return;
+  if (const std::string avviso = prendiDalFile(); !avviso.empty())
+    std::cerr << "standin-server: " << avviso << std::endl;
+}
+
+std::string SceltaCifScritta::prendiDalFile() {
+  // What was read, or why nothing was: each kept apart by its first letter, so that a
+  // file unchanged since it was last taken costs no reading of its lines, nor a second
+  // notice of the same fault.
+  std::string lettura;
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    lettura = "-assente";
+  } else {
+    std::ifstream in(file_, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file_, ec) || !in)
+      lettura = "-illeggibile";
+    else
+      lettura = "+" + std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  if (lettura == ultimaLettura_) return {};
+  ultimaLettura_ = lettura;
+  perOperatore_.clear();
+  const std::string comeFixture = ": le scelte CIF sono quelle della fixture";
+  if (lettura.front() == '-') return "stato " + file_.string() + " " + lettura.substr(1) + comeFixture;
+
+  std::map<std::string, Scelte> lette;
+  // One line into `lette`; false when it is no choice.
+  const auto leggiRiga = [&lette](const std::vector<std::string>& parole) {
+    if (parole.size() == 3 && parole[1] == "flag") {
+      const auto flag = letteraTra(parole[2], "SN");
+      if (flag) lette[parole[0]].flag = flag;
+      return flag.has_value();
+    }
+    if (parole.size() == 3 && parole[1] == "convenzioni") {
+      const auto codice = letteraTra(parole[2], "FR");
+      if (codice) lette[parole[0]].convenzioni = codice;
+      return codice.has_value();
+    }
+    if (parole.size() == 4 && parole[1] == "pratica") {
+      const auto codice = letteraTra(parole[3], "FR");
+      if (codice) lette[parole[0]].pratiche[parole[2]] = *codice;
+      return codice.has_value();
+    }
+    return false;
+  };
+  std::istringstream in(lettura.substr(1));
+  std::string riga;
+  for (int numero = 1; std::getline(in, riga); ++numero) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (riga.empty() || riga.front() == ';') continue;
+    if (!leggiRiga(paroleDellaRiga(riga)))
+      return "stato " + file_.string() + " non valido (riga " + std::to_string(numero) + ")" +
+             comeFixture;
+  }
+  perOperatore_ = std::move(lette);
+  return {};
+}
+
+bool SceltaCifScritta::salva() {
+  std::string testo = kIntestazione;
+  for (const auto& [operatore, s] : perOperatore_) {
+    if (s.flag) testo += operatore + " flag " + *s.flag + "\n";
+    if (s.convenzioni) testo += operatore + " convenzioni " + *s.convenzioni + "\n";
+    for (const auto& [pratica, codice] : s.pratiche)
+      testo += operatore + " pratica " + pratica + " " + codice + "\n";
+  }
+  if (const std::error_code ec = vordan::text::replaceFile(file_, testo)) {
+    std::cerr << "standin-server: stato " << file_.string() << " non salvato: " << ec.message()
+              << std::endl;
+    return false;
+  }
+  ultimaLettura_ = "+" + testo;
+  return true;
+}
+
+}  // namespace standin
