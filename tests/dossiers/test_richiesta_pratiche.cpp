@@ -14,6 +14,7 @@
 #include "core/stato_globale.h"
 #include "dossiers/richiesta_pratiche.h"
 #include "temp_folder.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::dossiers {
 namespace {
@@ -237,6 +238,24 @@ TEST_F(ListaPratiche, AReplyThatIsNotGoodIsToldByItsKind) {
   EXPECT_EQ(rt.messages[0].title, "ERRORE");
   EXPECT_EQ(testing::readBytes(cartella / "ErrServer.html"), "<html>guasto</html>\r\n");
   EXPECT_EQ(rt.shellOpened.size(), 1u);
+}
+
+// The server's text of megabytes, from its marker on: the box comes at once with the text
+// cut.
+TEST_F(ListaPratiche, AServerTextOfMegabytesIsShownCutAndAtOnce) {
+  for (const auto& [forma, testo] : testing::TestiEsterniGrandi("ERRORE: ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    StatoRichiesta r;
+    r.risposta = "#1#\r\n" + testo;
+    r.completata = true;
+    const testing::TempoAlMessaggio tempo(rt);
+    SegnalaRispostaNonValida(r, EsitoRisposta::Fallita);
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(tempo.secondi(), 1.0);
+    testing::AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
+    EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
+  }
 }
 
 }  // namespace

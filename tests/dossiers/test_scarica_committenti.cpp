@@ -16,6 +16,7 @@
 #include "server/controllo_trasferimento.h"
 #include "server/gestore_trasferimento.h"
 #include "server/stato_richiesta.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -140,6 +141,22 @@ TEST_F(ScaricoCommittenti, TheServersErrorTextIsShownFromItsMarker) {
   EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
   EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
   nienteToccato();
+}
+
+// The server's text of megabytes: the box comes at once with the text cut.
+TEST_F(ScaricoCommittenti, AServerTextOfMegabytesIsShownCutAndAtOnce) {
+  for (const auto& [forma, testo] : TestiEsterniGrandi("ERRORE: ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    avvia(testo);
+    const TempoAlMessaggio tempo(rt);
+    EXPECT_FALSE(scarica());
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(tempo.secondi(), 1.0);
+    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
+    EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
+    nienteToccato();
+  }
 }
 
 TEST_F(ScaricoCommittenti, AnErrorPageIsSavedAndOpened) {

@@ -34,6 +34,7 @@
 #include "server/controllo_trasferimento.h"
 #include "server/installazione_operatore.h"
 #include "server/stato_richiesta.h"
+#include "testi_esterni_grandi.h"
 #include "platform/transfer/transfer_control.h"
 
 namespace vordan::testing {
@@ -293,6 +294,31 @@ TEST_F(DialoghiInstallazione, ALowerCaseErroreAnywhereRejectsTheReplyAndShowsIt)
   EXPECT_FALSE(esiste("$tmpDenOp.tx1"));
   EXPECT_FALSE(esiste("oper.txt"));
   EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"frmInstOper", "frmMailAggInst"}));
+}
+
+// A refusal of megabytes: the box comes at once with the text cut.
+TEST_F(DialoghiInstallazione, ARefusalOfMegabytesIsShownCutAndAtOnce) {
+  LocalServer locale;
+  std::string risposta;
+  locale.on("/operatore.jsp", [&risposta](const auto&, auto& res) {
+    res.set_content(risposta, "text/plain");
+  });
+  locale.start();
+  impostaIndirizzo(locale.url("/operatore.jsp"));
+  for (const auto& [forma, testo] : TestiEsterniGrandi("errore: ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    risposta = testo;
+    selezione("A", "1234");
+    eMail(Indirizzo);
+    const TempoAlMessaggio tempo(rt);
+    server::MostraFrmInstOper();
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(tempo.secondi(), 1.0);
+    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
+    EXPECT_EQ(rt.messages[0].title, "Installazione base dati");
+    EXPECT_FALSE(esiste("oper.txt"));
+  }
 }
 
 TEST_F(DialoghiInstallazione, AnHtmlPageIsSavedAndOpened) {

@@ -25,6 +25,7 @@
 #include "platform/forms/controls.h"
 #include "server/frm_email.h"
 #include "server/richiesta_assistenza.h"
+#include "testi_esterni_grandi.h"
 #include "versione.h"
 
 namespace vordan::testing {
@@ -308,6 +309,23 @@ TEST_F(FormEmail, TheServiceAcknowledgementIsShownAndTheFormShowsTheWorkstation)
   EXPECT_NE(messaggioMostrato.find("\n     Internet Explorer non trovato\n\nStato della "
                                    "Memoria:\n     Total RAM = "),
             std::string::npos);
+}
+
+// An acknowledgement of megabytes: the box comes at once with the text cut.
+TEST_F(FormEmail, AnAcknowledgementOfMegabytesIsShownCutAndAtOnce) {
+  for (const auto& [forma, testo] : TestiEsterniGrandi("Richiesta ricevuta: ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    CopioneRisposta copione;
+    copione.risposta = testo;
+    FabbricaScritta fabbrica(copione);
+    const TempoAlMessaggio tempo(rt);
+    invia(Campi{});
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(tempo.secondi(), 1.0);
+    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
+    EXPECT_EQ(rt.messages[0].icon, Icon::Information);
+  }
 }
 
 TEST_F(FormEmail, AnHtmlReplyIsSavedAndOpened) {

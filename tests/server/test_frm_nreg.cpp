@@ -19,6 +19,8 @@
 #include "core/stato_globale.h"
 #include "platform/forms/form.h"
 #include "server/frm_nreg.h"
+#include "controllo_risposta.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -149,6 +151,31 @@ TEST_F(FrmnRegDalServer, AnErrorTextOrAReplyThatIsNoNumberEndsWithoutARow) {
     EXPECT_EQ(rt.messages[0].text, erroreServer(c.risposta));
     EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
     EXPECT_EQ(rt.messages[0].title, "ERRORE");
+    EXPECT_TRUE(installazioni().empty());
+  }
+}
+
+// The service's error text of megabytes: the box comes at once, the text cut before the
+// message's own words.
+TEST_F(FrmnRegDalServer, AnErrorTextOfMegabytesIsShownCutAndAtOnce) {
+  stato().gIndirizzoServer = "https://sicuro.valdrena.it";
+  writeBytes(cartella / "Vordan.INI",
+             "[CONNESSIONE]\r\nNREG=https://sicuro.valdrena.it/fp/procedure/TM5800/nreg.jsp\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  for (const auto& [forma, testo] : TestiEsterniGrandi("ERRORE: ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    CopioneRisposta copione;
+    copione.risposta = testo;
+    FabbricaScritta fabbrica(copione);
+    const TempoAlMessaggio tempo(rt);
+    EXPECT_TRUE(registra());
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(tempo.secondi(), 1.0);
+    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo,
+                               "\r\n\r\nSi è verificato un errore sul server sicuro "
+                               "sicuro.valdrena.it, contattare il servizio assistenza "
+                               "Brenvo.\r\nIl programma verrà terminato");
     EXPECT_TRUE(installazioni().empty());
   }
 }

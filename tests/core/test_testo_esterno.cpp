@@ -1,0 +1,97 @@
+// Outside text in a message: cut by letters and by lines, and quick in a real box whatever
+// its shape.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/testo_esterno.h"
+#include "platform/forms/qt_runtime.h"
+#include "testi_esterni_grandi.h"
+
+namespace vordan {
+namespace {
+
+std::string ripetuto(const std::string& pezzo, int volte) {
+  std::string testo;
+  for (int i = 0; i < volte; ++i) testo += pezzo;
+  return testo;
+}
+
+const std::string TroncatoCaratteri =
+    "\r\n[...] (messaggio troncato: mostrati i primi 3000 caratteri di ";
+const std::string TroncatoRighe = "\r\n[...] (messaggio troncato: mostrate le prime 50 righe di ";
+
+TEST(TestoEsternoMostrato, CutAtThreeThousandLettersOrFiftyLinesWhicheverComesFirst) {
+  const std::string tremila = ripetuto("èab", 1000);  // 3,000 letters, "è" two bytes each
+  const std::string cinquanta = ripetuto("riga\r\n", 49) + "riga";
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    std::string mostrato;
+  };
+  const std::vector<Caso> casi = {
+      {"empty", "", ""},
+      {"3,000 letters", tremila, tremila},
+      {"one letter more", tremila + "x", tremila + TroncatoCaratteri + "3001)"},
+      // The cut falls between letters, never inside one.
+      {"a two-byte letter past the limit", tremila + "è", tremila + TroncatoCaratteri + "3001)"},
+      {"50 lines", cinquanta, cinquanta},
+      {"50 lines and their last break", cinquanta + "\r\n", cinquanta + "\r\n"},
+      {"51 lines", cinquanta + "\r\nx", cinquanta + TroncatoRighe + "51)"},
+      {"an empty 51st line", cinquanta + "\r\n\r\n", cinquanta + TroncatoRighe + "51)"},
+      // Each of CR LF, LF and CR ends a line, as the box breaks them.
+      {"LF", ripetuto("a\n", 60), ripetuto("a\n", 49) + "a" + TroncatoRighe + "60)"},
+      {"CR", ripetuto("a\r", 60), ripetuto("a\r", 49) + "a" + TroncatoRighe + "60)"},
+      {"LF CR is two", ripetuto("a\n\r", 30),
+       ripetuto("a\n\r", 24) + "a\n" + TroncatoRighe + "60)"},
+      // Long lines reach the letters first; short lines the lines first.
+      {"long lines", ripetuto(std::string(99, 'z') + "\r\n", 40),
+       ripetuto(std::string(99, 'z') + "\r\n", 29) + std::string(71, 'z') + TroncatoCaratteri +
+           "4040)"},
+      {"200,000 short lines", ripetuto("r\r\n", 200000),
+       ripetuto("r\r\n", 49) + "r" + TroncatoRighe + "200000)"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_TRUE(TestoEsternoMostrato(c.testo) == c.mostrato) << TestoEsternoMostrato(c.testo);
+  }
+}
+
+// What a box showed of a reply of megabytes took it most of a minute to lay out; what it
+// shows now is on the screen at once, whatever the reply's shape. The real box, under the
+// offscreen platform the tests run with.
+TEST(TestoEsternoMostrato, ARealBoxShowsEveryShapeInUnderASecond) {
+  forms::QtRunTime rt;
+  forms::setRunTime(&rt);
+  for (const auto& [forma, testo] : testing::TestiEsterniGrandi("ERRORE: ")) {
+    SCOPED_TRACE(forma);
+    const std::string messaggio =
+        "Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
+        TestoEsternoMostrato(testo) + "\r\n\r\nRiprovare.";
+    using Orologio = std::chrono::steady_clock;
+    const Orologio::time_point inizio = Orologio::now();
+    double secondi = -1;
+    QTimer utente;
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      utente.stop();
+      secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+      box->reject();
+    });
+    utente.start(0);
+    rt.message(messaggio, forms::Buttons::OK, forms::Icon::Critical,
+               "Errore restituito dal Server");
+    EXPECT_GE(secondi, 0.0);
+    EXPECT_LT(secondi, 1.0);
+  }
+  forms::setRunTime(nullptr);
+}
+
+}  // namespace
+}  // namespace vordan
