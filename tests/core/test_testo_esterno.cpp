@@ -2,15 +2,10 @@
 // its shape.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/testo_esterno.h"
-#include "platform/forms/qt_runtime.h"
 #include "testi_esterni_grandi.h"
 
 namespace vordan {
@@ -66,31 +61,14 @@ TEST(TestoEsternoMostrato, CutAtThreeThousandLettersOrFiftyLinesWhicheverComesFi
 // shows now is on the screen at once, whatever the reply's shape. The real box, under the
 // offscreen platform the tests run with.
 TEST(TestoEsternoMostrato, ARealBoxShowsEveryShapeInUnderASecond) {
-  forms::QtRunTime rt;
-  forms::setRunTime(&rt);
   for (const auto& [forma, testo] : testing::TestiEsterniGrandi("ERRORE: ")) {
     SCOPED_TRACE(forma);
-    const std::string messaggio =
+    const forms::RecordedMessage m{
         "Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
-        TestoEsternoMostrato(testo) + "\r\n\r\nRiprovare.";
-    using Orologio = std::chrono::steady_clock;
-    const Orologio::time_point inizio = Orologio::now();
-    double secondi = -1;
-    QTimer utente;
-    QObject::connect(&utente, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      utente.stop();
-      secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
-      box->reject();
-    });
-    utente.start(0);
-    rt.message(messaggio, forms::Buttons::OK, forms::Icon::Critical,
-               "Errore restituito dal Server");
-    EXPECT_GE(secondi, 0.0);
-    EXPECT_LT(secondi, 1.0);
+            TestoEsternoMostrato(testo) + "\r\n\r\nRiprovare.",
+        "Errore restituito dal Server", forms::Icon::Critical, forms::Buttons::OK};
+    EXPECT_LT(testing::SecondiPerMostrare(m), 1.0);
   }
-  forms::setRunTime(nullptr);
 }
 
 }  // namespace

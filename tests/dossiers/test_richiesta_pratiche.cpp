@@ -243,19 +243,14 @@ TEST_F(ListaPratiche, AReplyThatIsNotGoodIsToldByItsKind) {
 // The server's text of megabytes, from its marker on: the box comes at once with the text
 // cut.
 TEST_F(ListaPratiche, AServerTextOfMegabytesIsShownCutAndAtOnce) {
-  for (const auto& [forma, testo] : testing::TestiEsterniGrandi("ERRORE: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    StatoRichiesta r;
-    r.risposta = "#1#\r\n" + testo;
-    r.completata = true;
-    const testing::TempoAlMessaggio tempo(rt);
-    SegnalaRispostaNonValida(r, EsitoRisposta::Fallita);
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    testing::AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
-    EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
-  }
+  StatoRichiesta r;
+  r.completata = true;
+  testing::OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&r](const std::string& testo) { r.risposta = "#1#\r\n" + testo; },
+      [&] {
+        SegnalaRispostaNonValida(r, EsitoRisposta::Fallita);
+        for (const auto& m : rt.messages) EXPECT_EQ(m.title, "AGGIORNAMENTO DB");
+      });
 }
 
 }  // namespace

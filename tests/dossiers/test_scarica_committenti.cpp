@@ -145,18 +145,11 @@ TEST_F(ScaricoCommittenti, TheServersErrorTextIsShownFromItsMarker) {
 
 // The server's text of megabytes: the box comes at once with the text cut.
 TEST_F(ScaricoCommittenti, AServerTextOfMegabytesIsShownCutAndAtOnce) {
-  for (const auto& [forma, testo] : TestiEsterniGrandi("ERRORE: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    avvia(testo);
-    const TempoAlMessaggio tempo(rt);
+  OgniTestoGrandeTagliato(rt, "ERRORE: ", [this](const std::string& testo) { avvia(testo); }, [this] {
     EXPECT_FALSE(scarica());
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
-    EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
+    EXPECT_EQ(titoli(), std::vector<std::string>{"AGGIORNAMENTO DB"});
     nienteToccato();
-  }
+  });
 }
 
 TEST_F(ScaricoCommittenti, AnErrorPageIsSavedAndOpened) {

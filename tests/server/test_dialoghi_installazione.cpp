@@ -197,8 +197,21 @@ class DialoghiInstallazione : public ProgrammaDiProva {
     return fixture.string();
   }
 
+  // Replies the stand-in never gives: a local server answers `rispostaLocale` to the
+  // operator service, the settings pointed at it.
+  void avviaLocale() {
+    locale.emplace();
+    locale->on("/operatore.jsp", [this](const auto&, auto& res) {
+      res.set_content(rispostaLocale, "text/plain");
+    });
+    locale->start();
+    impostaIndirizzo(locale->url("/operatore.jsp"));
+  }
+
   std::optional<standin::prova::ServerInProva> server;
   std::vector<std::string> lista, listaCompo, righeStrette;
+  std::string rispostaLocale;
+  std::optional<LocalServer> locale;
 };
 
 TEST_F(DialoghiInstallazione, TheDemoOperatorIsShownAndConfirmingKeepsItsTwoFiles) {
@@ -298,27 +311,19 @@ TEST_F(DialoghiInstallazione, ALowerCaseErroreAnywhereRejectsTheReplyAndShowsIt)
 
 // A refusal of megabytes: the box comes at once with the text cut.
 TEST_F(DialoghiInstallazione, ARefusalOfMegabytesIsShownCutAndAtOnce) {
-  LocalServer locale;
-  std::string risposta;
-  locale.on("/operatore.jsp", [&risposta](const auto&, auto& res) {
-    res.set_content(risposta, "text/plain");
-  });
-  locale.start();
-  impostaIndirizzo(locale.url("/operatore.jsp"));
-  for (const auto& [forma, testo] : TestiEsterniGrandi("errore: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    risposta = testo;
-    selezione("A", "1234");
-    eMail(Indirizzo);
-    const TempoAlMessaggio tempo(rt);
-    server::MostraFrmInstOper();
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
-    EXPECT_EQ(rt.messages[0].title, "Installazione base dati");
-    EXPECT_FALSE(esiste("oper.txt"));
-  }
+  avviaLocale();
+  OgniTestoGrandeTagliato(
+      rt, "errore: ",
+      [this](const std::string& testo) {
+        rispostaLocale = testo;
+        selezione("A", "1234");
+        eMail(Indirizzo);
+      },
+      [this] {
+        server::MostraFrmInstOper();
+        for (const auto& m : rt.messages) EXPECT_EQ(m.title, "Installazione base dati");
+        EXPECT_FALSE(esiste("oper.txt"));
+      });
 }
 
 TEST_F(DialoghiInstallazione, AnHtmlPageIsSavedAndOpened) {
@@ -355,13 +360,7 @@ TEST_F(DialoghiInstallazione, ADroppedConnectionGivesTheHandlersMessageThenAnEmp
 
 // Replies the stand-in never gives: a lost end, and ends with nothing to confirm.
 TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesNoHalfPair) {
-  LocalServer locale;
-  std::string risposta;
-  locale.on("/operatore.jsp", [&risposta](const auto&, auto& res) {
-    res.set_content(risposta, "text/plain");
-  });
-  locale.start();
-  impostaIndirizzo(locale.url("/operatore.jsp"));
+  avviaLocale();
   struct Caso {
     const char* nome;
     std::string risposta;
@@ -379,7 +378,7 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     rt.clearRecord();
-    risposta = c.risposta;
+    rispostaLocale = c.risposta;
     fs::remove(cartella / "$tmpDenOp.tx1");
     // A component file of an earlier try must not pass for part of this reply.
     writeBytes(cartella / "compo.txt", "#A#,#1#,#9#\r\n");

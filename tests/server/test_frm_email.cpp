@@ -313,19 +313,14 @@ TEST_F(FormEmail, TheServiceAcknowledgementIsShownAndTheFormShowsTheWorkstation)
 
 // An acknowledgement of megabytes: the box comes at once with the text cut.
 TEST_F(FormEmail, AnAcknowledgementOfMegabytesIsShownCutAndAtOnce) {
-  for (const auto& [forma, testo] : TestiEsterniGrandi("Richiesta ricevuta: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    CopioneRisposta copione;
-    copione.risposta = testo;
-    FabbricaScritta fabbrica(copione);
-    const TempoAlMessaggio tempo(rt);
-    invia(Campi{});
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo, "");
-    EXPECT_EQ(rt.messages[0].icon, Icon::Information);
-  }
+  CopioneRisposta copione;
+  FabbricaScritta fabbrica(copione);
+  OgniTestoGrandeTagliato(
+      rt, "Richiesta ricevuta: ", [&copione](const std::string& testo) { copione.risposta = testo; },
+      [this] {
+        invia(Campi{});
+        for (const auto& m : rt.messages) EXPECT_EQ(m.icon, Icon::Information);
+      });
 }
 
 TEST_F(FormEmail, AnHtmlReplyIsSavedAndOpened) {

@@ -162,22 +162,17 @@ TEST_F(FrmnRegDalServer, AnErrorTextOfMegabytesIsShownCutAndAtOnce) {
   writeBytes(cartella / "Vordan.INI",
              "[CONNESSIONE]\r\nNREG=https://sicuro.valdrena.it/fp/procedure/TM5800/nreg.jsp\r\n");
   fileINI().setNomeFile("Vordan.INI");
-  for (const auto& [forma, testo] : TestiEsterniGrandi("ERRORE: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    CopioneRisposta copione;
-    copione.risposta = testo;
-    FabbricaScritta fabbrica(copione);
-    const TempoAlMessaggio tempo(rt);
-    EXPECT_TRUE(registra());
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    AttesoTestoEsternoTagliato(rt.messages[0].text, "", testo,
-                               "\r\n\r\nSi è verificato un errore sul server sicuro "
-                               "sicuro.valdrena.it, contattare il servizio assistenza "
-                               "Brenvo.\r\nIl programma verrà terminato");
-    EXPECT_TRUE(installazioni().empty());
-  }
+  CopioneRisposta copione;
+  FabbricaScritta fabbrica(copione);
+  OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&copione](const std::string& testo) { copione.risposta = testo; },
+      [this] {
+        EXPECT_TRUE(registra());
+        EXPECT_TRUE(installazioni().empty());
+      },
+      "",
+      "\r\n\r\nSi è verificato un errore sul server sicuro sicuro.valdrena.it, contattare il "
+      "servizio assistenza Brenvo.\r\nIl programma verrà terminato");
 }
 
 TEST_F(FrmnRegDalServer, AnErrorPageIsRefusedLikeAnErrorText) {

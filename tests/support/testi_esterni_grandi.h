@@ -1,9 +1,13 @@
 #pragma once
 // Outside texts of two megabytes (a server's reply, a downloaded line), which held a message
-// box for most of a minute, and the checks of a message that shows one: it comes at once
-// and shows the text's beginning, cut, between the message's own words.
+// box for most of a minute, and the checks of a message that shows one: it comes at once,
+// shows the text's beginning, cut, between the message's own words, and a real box lays it
+// out in under a second.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -15,6 +19,7 @@
 
 #include "core/caratteri_utf8.h"
 #include "core/testo_esterno.h"
+#include "platform/forms/qt_runtime.h"
 #include "platform/forms/scripted_runtime.h"
 
 namespace vordan::testing {
@@ -83,6 +88,58 @@ inline void AttesoTestoEsternoTagliato(const std::string& mostrato, const std::s
   EXPECT_LE(utf8::characterCount(mostrata), CaratteriEsterniMostrati);
   EXPECT_LT(static_cast<std::size_t>(std::count(mostrata.begin(), mostrata.end(), '\n')),
             RigheEsterneMostrate);
+}
+
+// The seconds a real message box (the offscreen platform's) takes to come on the screen
+// with `m`; the box is closed at once.
+inline double SecondiPerMostrare(const forms::RecordedMessage& m) {
+  using Orologio = std::chrono::steady_clock;
+  forms::QtRunTime reale;
+  const Orologio::time_point inizio = Orologio::now();
+  double secondi = 1e9;
+  QTimer utente;
+  QObject::connect(&utente, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    utente.stop();
+    secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+    box->reject();
+  });
+  utente.start(0);
+  reale.message(m.text, m.buttons, m.icon, m.title);
+  return secondi;
+}
+
+// The road's own work (a transfer of two megabytes, windows opened) on a machine that may be
+// busy: a bound far below the most of a minute the whole text took, not a benchmark.
+inline constexpr double SecondiStradaAlMessaggio = 5.0;
+
+// A road that shows a big outside text in a message, with each of the texts above (those
+// starting with `inizio`): `prepara` gets the text ready (the reply a server will give),
+// then the record of messages is emptied and `percorri` walks the road, checking what else
+// it must. The road shows one message, soon, with the text cut between `prima` and `dopo`,
+// and a real box shows that message in under a second.
+inline void OgniTestoGrandeTagliato(forms::ScriptedRunTime& rt, const std::string& inizio,
+                                    const std::function<void(const std::string&)>& prepara,
+                                    const std::function<void()>& percorri,
+                                    const std::string& prima = "", const std::string& dopo = "") {
+  for (const auto& [forma, testo] : TestiEsterniGrandi(inizio)) {
+    SCOPED_TRACE(forma);
+    prepara(testo);
+    rt.clearRecord();
+    double secondi = 0;
+    {
+      const TempoAlMessaggio tempo(rt);
+      percorri();
+      secondi = tempo.secondi();
+    }
+    ASSERT_EQ(rt.messages.size(), 1u);
+    EXPECT_LT(secondi, SecondiStradaAlMessaggio);
+    AttesoTestoEsternoTagliato(rt.messages[0].text, prima, testo, dopo);
+    // The whole text would hold the box for most of a minute.
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_LT(SecondiPerMostrare(rt.messages[0]), 1.0);
+  }
 }
 
 }  // namespace vordan::testing

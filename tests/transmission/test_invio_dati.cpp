@@ -234,24 +234,15 @@ TEST_F(Invio, AnHtmlReplyIsSavedAndOpenedAndTheServerTextIsQuoted) {
 // the message's own words.
 TEST_F(Invio, ARefusalOfMegabytesIsShownCutAndAtOnce) {
   stato().gIndirizzoServer = "https://sicuro.valdrena.it";
-  for (const auto& [forma, testo] : TestiEsterniGrandi("ERRORE: ")) {
-    SCOPED_TRACE(forma);
-    rt.clearRecord();
-    StatoRichiesta richiesta;
-    richiesta.completata = true;
-    richiesta.risposta = testo;
-    const TempoAlMessaggio tempo(rt);
-    ConcludiInvio(richiesta, {"x", {}, {}, {}});
-    ASSERT_EQ(rt.messages.size(), 1u);
-    EXPECT_LT(tempo.secondi(), 1.0);
-    AttesoTestoEsternoTagliato(
-        rt.messages[0].text,
-        "Operazione non riuscita (server di destinazione: https://sicuro.valdrena.it). Il server "
-        "ha restituito il seguente messaggio di errore: \r\n\r\n",
-        testo,
-        "\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure contattare il "
-        "servizio di assistenza Brenvo riportando questo messaggio.");
-  }
+  StatoRichiesta richiesta;
+  richiesta.completata = true;
+  OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&richiesta](const std::string& testo) { richiesta.risposta = testo; },
+      [&richiesta] { ConcludiInvio(richiesta, {"x", {}, {}, {}}); },
+      "Operazione non riuscita (server di destinazione: https://sicuro.valdrena.it). Il server "
+      "ha restituito il seguente messaggio di errore: \r\n\r\n",
+      "\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure contattare il "
+      "servizio di assistenza Brenvo riportando questo messaggio.");
 }
 
 // Only the exact phrase after a completed transfer is a success; a refused certificate
