@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/runtime_error.h"
 #include "platform/text/textfile.h"
@@ -167,8 +168,8 @@ void SegnalaRispostaNonValida(const StatoRichiesta& richiesta, EsitoRisposta esi
     MessaggioConnessioneFallita();
     return;
   }
-  forms::MsgBox(richiesta.risposta.substr(errore), forms::Buttons::OK, forms::Icon::Critical,
-                "AGGIORNAMENTO DB");
+  forms::MsgBox(TestoEsternoMostrato(std::string_view(richiesta.risposta).substr(errore)),
+                forms::Buttons::OK, forms::Icon::Critical, "AGGIORNAMENTO DB");
 }
 
 }  // namespace vordan::dossiers

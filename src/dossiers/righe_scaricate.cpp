@@ -9,6 +9,7 @@
 #include "core/record.h"
 #include "core/resoconti.h"
 #include "core/sposta_file.h"
+#include "core/testo_esterno.h"
 #include "dossiers/report_variazioni.h"
 #include "platform/db/errors.h"
 #include "platform/forms/runtime.h"
@@ -32,7 +33,8 @@ std::size_t campiPresenti(std::string_view riga) {
 
 void RilanciaConRiga(const RuntimeError& errore, const RigaScaricata& riga) {
   throw RuntimeError(errore.number(), errore.description() + "\r\nRiga " +
-                                          std::to_string(riga.numero) + ": " + riga.testo);
+                                          std::to_string(riga.numero) + ": " +
+                                          TestoEsternoMostrato(riga.testo));
 }
 
 std::vector<RigaScaricata> LeggiRigheScaricate(const fs::path& file, std::size_t campiAttesi) {

@@ -30,8 +30,8 @@ struct RigaScaricata {
 std::vector<RigaScaricata> LeggiRigheScaricate(const std::filesystem::path& file,
                                                std::size_t campiAttesi);
 
-// The failure `errore` again, with the line's number and text after its description, so
-// that the message says which line was refused.
+// The failure `errore` again, with the line's number and text (cut as every outside text
+// in a message) after its description, so that the message says which line was refused.
 [[noreturn]] void RilanciaConRiga(const RuntimeError& errore, const RigaScaricata& riga);
 
 // A whole number written in a field (blanks around allowed); anything else, "" included,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "dossiers/pratica_predefinita.h"
 #include "dossiers/richiesta_pratiche.h"
 #include "dossiers/sequenza_scarico.h"
@@ -55,8 +56,8 @@ void segnalaRichiestaFallita(const StatoRichiesta& richiesta, EsitoRisposta esit
   }
   const auto errore = richiesta.risposta.find("ERRORE");
   if (errore != std::string::npos) {
-    forms::MsgBox(richiesta.risposta.substr(errore), forms::Buttons::OK, forms::Icon::Critical,
-                  "AGGIORNAMENTO DB");
+    forms::MsgBox(TestoEsternoMostrato(std::string_view(richiesta.risposta).substr(errore)),
+                  forms::Buttons::OK, forms::Icon::Critical, "AGGIORNAMENTO DB");
     return;
   }
   // No error text: a refused certificate has been explained by the transfer handler; a

@@ -3,8 +3,8 @@
 
 #include <cctype>
 
-#include "core/caratteri_utf8.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
 
@@ -15,18 +15,6 @@ namespace {
 // The markers are plain ASCII, so upper-casing the ASCII letters is all the search needs.
 bool contiene(std::string_view testo, std::string_view cercato) {
   return testo.find(cercato) != std::string_view::npos;
-}
-
-// The server's text as the message shows it. A reply of a megabyte or two laid out whole
-// in a box held the program for most of a minute, and no one reads it there.
-constexpr std::size_t CaratteriServerMostrati = 3000;
-
-std::string testoServerMostrato(const std::string& risposta) {
-  const std::size_t caratteri = utf8::characterCount(risposta);
-  if (caratteri <= CaratteriServerMostrati) return risposta;
-  return std::string(utf8::mid(risposta, 0, CaratteriServerMostrati)) +
-         "\r\n[...] (messaggio troncato: mostrati i primi " + std::to_string(CaratteriServerMostrati) +
-         " caratteri di " + std::to_string(caratteri) + ")";
 }
 
 }  // namespace
@@ -78,7 +66,7 @@ void MessaggioConnessioneFallita() {
 void MessaggioErroreServer(const std::string& risposta) {
   forms::MsgBox("Operazione non riuscita (servizio: " + stato().gPercorsoServizio +
                     "). Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
-                    testoServerMostrato(risposta) +
+                    TestoEsternoMostrato(risposta) +
                     "\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure "
                     "contattare il servizio di assistenza Brenvo riportando questo messaggio.",
                 forms::Buttons::OK, forms::Icon::Critical, "Errore restituito dal Server");

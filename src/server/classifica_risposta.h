@@ -33,8 +33,8 @@ void GestisciPaginaErrore(const std::string& risposta, bool conMessaggio = true)
 
 // "Errore di connessione al server ..." (the download windows, after a connection error).
 void MessaggioConnessioneFallita();
-// "Operazione non riuscita (servizio: ...)" with the server's text: its first few thousand
-// characters, and a line that says it was cut and how long it is.
+// "Operazione non riuscita (servizio: ...)" with the server's text, cut as every outside
+// text in a message (core/testo_esterno.h).
 void MessaggioErroreServer(const std::string& risposta);
 
 }  // namespace vordan

@@ -6,6 +6,7 @@
 #include "core/completamento_ini.h"
 #include "core/record.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/transfer/transfer_control.h"
 #include "platform/transfer/transfer_errors.h"
 #include "server/classifica_risposta.h"
@@ -88,8 +89,10 @@ std::optional<MessaggioVersione> avvisoDelCodice(const CampiVersione& campi,
   if (campi.codice == "S")
     return MessaggioVersione{nonPiuGestito(versione, "per"), Icon::Exclamation,
                              "Controllo Versione Vordan.", Puntatore::Prima};
-  if (campi.codice == "A") return MessaggioVersione{campi.avviso, Icon::Critical, titolo};
-  if (campi.codice == "M") return MessaggioVersione{campi.avviso, Icon::Information, titolo};
+  if (campi.codice == "A")
+    return MessaggioVersione{TestoEsternoMostrato(campi.avviso), Icon::Critical, titolo};
+  if (campi.codice == "M")
+    return MessaggioVersione{TestoEsternoMostrato(campi.avviso), Icon::Information, titolo};
   return std::nullopt;
 }
 
@@ -211,11 +214,13 @@ VerdettoAvvio DecidiAvvio(const CampiVersione& campi, std::string_view versione)
     return verdetto;
   }
   if (campi.codice == "A") {
-    messaggi.push_back({campi.avviso, Icon::Critical, "Trasmissione", Puntatore::Dopo});
+    messaggi.push_back(
+        {TestoEsternoMostrato(campi.avviso), Icon::Critical, "Trasmissione", Puntatore::Dopo});
     return verdetto;
   }
   if (campi.codice == "M")
-    messaggi.push_back({campi.avviso, Icon::Information, "Trasmissione", Puntatore::Dopo});
+    messaggi.push_back(
+        {TestoEsternoMostrato(campi.avviso), Icon::Information, "Trasmissione", Puntatore::Dopo});
 
   const auto sottoMinima = ConfrontaVersioni(versione, campi.minima);
   const auto sottoUltima = ConfrontaVersioni(versione, campi.ultima);
@@ -225,14 +230,15 @@ VerdettoAvvio DecidiAvvio(const CampiVersione& campi, std::string_view versione)
     messaggi.push_back({presenteVersione(versione) +
                             "non è autorizzata a trasmettere.\r\n"
                             "Scaricare da Internet la nuova versione: " +
-                            campi.ultima,
+                            TestoEsternoMostrato(campi.ultima),
                         Icon::Critical, TitoloControllo, Puntatore::Prima});
     verdetto.prosegui = false;
   } else if (*sottoUltima < 0) {
     messaggi.push_back({presenteVersione(versione) +
                             "non è la più recente.\r\n"
                             "Si consiglia di scaricare da Internet la nuova versione: " +
-                            campi.ultima + "\r\nLa trasmissione avverrà comunque.",
+                            TestoEsternoMostrato(campi.ultima) +
+                            "\r\nLa trasmissione avverrà comunque.",
                         Icon::Exclamation, TitoloControllo});
   }
   return verdetto;
@@ -247,13 +253,13 @@ std::optional<std::vector<MessaggioVersione>> DecidiControlloVersione(
   if (*sottoMinima < 0) {
     messaggi.push_back({presenteVersione(versione) +
                             "non è aggiornata.\r\nScaricare da Internet la nuova versione: " +
-                            campi.ultima,
+                            TestoEsternoMostrato(campi.ultima),
                         Icon::Critical, TitoloControllo, Puntatore::Prima});
   } else if (*rispettoUltima != 0) {
     // A version above the latest (a test build) is told of the latest one too.
     messaggi.push_back({"E' disponibile una versione piu' recente dell'applicativo (" +
-                            campi.ultima + ").\r\n" + presenteVersione(versione) +
-                            "è comunque utilizzabile.",
+                            TestoEsternoMostrato(campi.ultima) + ").\r\n" +
+                            presenteVersione(versione) + "è comunque utilizzabile.",
                         Icon::Critical, TitoloControllo});
   } else {
     messaggi.push_back({presenteVersione(versione) +

@@ -16,6 +16,7 @@
 #include "core/errore_intercettato.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
@@ -255,7 +256,7 @@ void FrmEmail::inviaRichiesta() {
   const std::string& risposta = richiesta_.risposta;
   switch (ClassificaRisposta(richiesta_, MarcatoreErrore::ERRORE_Maiuscolo, TestHtml::InizioTag)) {
     case EsitoRisposta::Riuscita:
-      forms::MsgBox(risposta, Buttons::OK, Icon::Information, TitoloForm);
+      forms::MsgBox(TestoEsternoMostrato(risposta), Buttons::OK, Icon::Information, TitoloForm);
       break;
     case EsitoRisposta::PaginaHtml: GestisciPaginaErrore(risposta); break;
     case EsitoRisposta::Fallita: MessaggioErroreServer(risposta); break;

@@ -16,6 +16,7 @@
 #include "core/filtri_input_qt.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -144,8 +145,8 @@ class FrmInstOper : public FormConAiuto {
       case EsitoRispostaOperatore::PaginaHtml: GestisciPaginaErrore(risposta); return;
       case EsitoRispostaOperatore::Rifiutata:
         // After a connection error the reply is empty, and so is the warning.
-        forms::MsgBox(risposta, forms::Buttons::OK, forms::Icon::Exclamation,
-                      "Installazione base dati");
+        forms::MsgBox(TestoEsternoMostrato(risposta), forms::Buttons::OK,
+                      forms::Icon::Exclamation, "Installazione base dati");
         return;
     }
     // A bundle that yields no operator or no components has nothing to confirm: it is

@@ -12,6 +12,7 @@
 #include "core/form_con_aiuto.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "core/una_alla_volta.h"
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
@@ -70,7 +71,8 @@ std::string messaggioAutorizzazione() {
 }
 
 std::string messaggioErroreServer(const std::string& risposta) {
-  return risposta + "\r\n\r\nSi è verificato un errore sul server sicuro " + HostServerSicuro() +
+  return TestoEsternoMostrato(risposta) + "\r\n\r\nSi è verificato un errore sul server sicuro " +
+         HostServerSicuro() +
          ", contattare il servizio assistenza Brenvo.\r\nIl programma verrà terminato";
 }
 

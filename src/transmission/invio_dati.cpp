@@ -7,6 +7,7 @@
 #include "core/errore_intercettato.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/forms/runtime.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/clock.h"
@@ -117,12 +118,14 @@ VerdettoVersioneInvio DecidiVersioneInvio(const CampiVersione& campi,
     return verdetto;
   }
   if (campi.codice == "A") {
-    messaggi.push_back({campi.avviso, Icon::Critical, "Trasmissione", Puntatore::Dopo});
+    messaggi.push_back(
+        {TestoEsternoMostrato(campi.avviso), Icon::Critical, "Trasmissione", Puntatore::Dopo});
     verdetto.prosegui = false;
     return verdetto;
   }
   if (campi.codice == "M")
-    messaggi.push_back({campi.avviso, Icon::Information, "Trasmissione", Puntatore::Dopo});
+    messaggi.push_back(
+        {TestoEsternoMostrato(campi.avviso), Icon::Information, "Trasmissione", Puntatore::Dopo});
 
   // As numbers part by part: compared as text, 3.6.5 would count as above 3.10.0 and an
   // outdated program would send. A version that cannot be read stops nothing, as a reply
@@ -133,14 +136,15 @@ VerdettoVersioneInvio DecidiVersioneInvio(const CampiVersione& campi,
     messaggi.push_back({presenteVersione(versione) +
                             "non è autorizzata a trasmettere.\r\nScaricare da Internet la "
                             "nuova versione: " +
-                            campi.ultima,
+                            TestoEsternoMostrato(campi.ultima),
                         Icon::Critical, TitoloControllo, Puntatore::Prima});
     verdetto.prosegui = false;
   } else if (rispettoUltima && *rispettoUltima < 0) {
     messaggi.push_back({presenteVersione(versione) +
                             "non è la più recente.\r\nSi consiglia di scaricare da Internet la "
                             "nuova versione: " +
-                            campi.ultima + "\r\nLa trasmissione avverrà comunque.",
+                            TestoEsternoMostrato(campi.ultima) +
+                            "\r\nLa trasmissione avverrà comunque.",
                         Icon::Exclamation, TitoloControllo});
   }
   return verdetto;
@@ -264,7 +268,7 @@ void ConcludiInvio(const StatoRichiesta& richiesta, const DatiInvio& invio) {
     case EsitoInvio::Rifiutato:
       forms::MsgBox("Operazione non riuscita (server di destinazione: " + destinazione +
                         "). Il server ha restituito il seguente messaggio di errore: " + CRLF +
-                        CRLF + richiesta.risposta + CRLF + CRLF +
+                        CRLF + TestoEsternoMostrato(richiesta.risposta) + CRLF + CRLF +
                         "Controllare i dati immessi e ritentare l'operazione, oppure "
                         "contattare il servizio di assistenza Brenvo riportando questo "
                         "messaggio.",

@@ -14,6 +14,7 @@
 #include "core/stato_globale.h"
 #include "dossiers/richiesta_pratiche.h"
 #include "temp_folder.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::dossiers {
 namespace {
@@ -237,6 +238,19 @@ TEST_F(ListaPratiche, AReplyThatIsNotGoodIsToldByItsKind) {
   EXPECT_EQ(rt.messages[0].title, "ERRORE");
   EXPECT_EQ(testing::readBytes(cartella / "ErrServer.html"), "<html>guasto</html>\r\n");
   EXPECT_EQ(rt.shellOpened.size(), 1u);
+}
+
+// The server's text of megabytes, from its marker on: the box comes at once with the text
+// cut.
+TEST_F(ListaPratiche, AServerTextOfMegabytesIsShownCutAndAtOnce) {
+  StatoRichiesta r;
+  r.completata = true;
+  testing::OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&r](const std::string& testo) { r.risposta = "#1#\r\n" + testo; },
+      [&] {
+        SegnalaRispostaNonValida(r, EsitoRisposta::Fallita);
+        for (const auto& m : rt.messages) EXPECT_EQ(m.title, "AGGIORNAMENTO DB");
+      });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "server/controllo_trasferimento.h"
 #include "server/gestore_trasferimento.h"
 #include "server/stato_richiesta.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -140,6 +141,15 @@ TEST_F(ScaricoCommittenti, TheServersErrorTextIsShownFromItsMarker) {
   EXPECT_EQ(rt.messages[0].title, "AGGIORNAMENTO DB");
   EXPECT_EQ(rt.messages[0].icon, Icon::Critical);
   nienteToccato();
+}
+
+// The server's text of megabytes: the box comes at once with the text cut.
+TEST_F(ScaricoCommittenti, AServerTextOfMegabytesIsShownCutAndAtOnce) {
+  OgniTestoGrandeTagliato(rt, "ERRORE: ", [this](const std::string& testo) { avvia(testo); }, [this] {
+    EXPECT_FALSE(scarica());
+    EXPECT_EQ(titoli(), std::vector<std::string>{"AGGIORNAMENTO DB"});
+    nienteToccato();
+  });
 }
 
 TEST_F(ScaricoCommittenti, AnErrorPageIsSavedAndOpened) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "dossiers/report_variazioni.h"
+#include "dossiers/righe_scaricate.h"
 #include "mondo_partner.h"
+#include "platform/text/runtime_error.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::dossiers {
 namespace {
@@ -172,6 +175,22 @@ TEST_F(ControlloPartner, ARefusedFileChangesNothingAndNamesItsLine) {
 TEST_F(ControlloPartner, AMissingFileRemovesNoPartner) {
   primoScarico();
   attendiFileMancante(stato());
+}
+
+// A refused line of megabytes is named in the error, and so in its message, cut: the
+// message comes at once.
+TEST(RigaRifiutata, ALineOfMegabytesIsNamedCut) {
+  for (const auto& [forma, testo] : testing::TestiEsterniGrandi("#2#,#")) {
+    SCOPED_TRACE(forma);
+    std::string descrizione;
+    try {
+      RilanciaConRiga(RuntimeError(13, "Tipo non corrispondente"), RigaScaricata{2, testo, {}});
+    } catch (const RuntimeError& e) {
+      descrizione = e.description();
+    }
+    testing::AttesoTestoEsternoTagliato(descrizione, "Tipo non corrispondente\r\nRiga 2: ", testo,
+                                        "");
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "server/controllo_versione.h"
 #include "server/invia_e_attendi.h"
 #include "server/stato_richiesta.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -267,6 +268,47 @@ TEST(VerdettoControlloVersione, VerdictThenTheCodeForTheCommandOnly) {
   EXPECT_EQ(avviso[0].icona, Icon::Critical);
   EXPECT_EQ(avviso[1].icona, Icon::Critical);
   EXPECT_EQ(avviso[1].titolo, "Informazioni aggiuntive Vordan.");
+}
+
+// A notice or a latest version of megabytes in the reply: every message that quotes it
+// shows it cut, its own words whole.
+TEST(VerdettoControlloVersione, ANoticeOrALatestVersionOfMegabytesIsShownCut) {
+  for (const auto& [forma, avviso] : TestiEsterniGrandi("Avviso: ")) {
+    SCOPED_TRACE(forma);
+    const auto avvio = DecidiAvvio({"9.0.0", "9.0.0", "A", avviso}, "3.6.5").messaggi;
+    ASSERT_EQ(avvio.size(), 1u);
+    AttesoTestoEsternoTagliato(avvio[0].testo, "", avviso, "");
+    const auto comando = *DecidiControlloVersione({"3.6.0", "3.6.5", "M", avviso}, "3.6.5",
+                                                  ControlloDiVersione::Comando);
+    ASSERT_EQ(comando.size(), 2u);
+    AttesoTestoEsternoTagliato(comando[1].testo, "", avviso, "");
+  }
+
+  // A version is one word of digits and dots, as long as the server makes it.
+  const std::string ultima = "3.7." + std::string(2u << 20, '1');
+  const auto comando = [&ultima](const char* minima) {
+    return *DecidiControlloVersione({minima, ultima, "N", ""}, "3.6.5",
+                                    ControlloDiVersione::Comando);
+  };
+  const struct {
+    const char* nome;
+    std::vector<MessaggioVersione> messaggi;
+    std::string prima, dopo;
+  } casi[] = {
+      {"start, below the lowest", DecidiAvvio({"3.7.0", ultima, "N", ""}, "3.6.5").messaggi,
+       NonAutorizzata, ""},
+      {"start, below the latest", DecidiAvvio({"3.6.0", ultima, "N", ""}, "3.6.5").messaggi,
+       NonPiuRecente, "\r\nLa trasmissione avverrà comunque."},
+      {"command, below the lowest", comando("3.7.0"), NonAggiornata, ""},
+      {"command, below the latest", comando("3.6.0"),
+       "E' disponibile una versione piu' recente dell'applicativo (",
+       ").\r\nLa presente versione dell'applicativo ( 3.6.5 ) è comunque utilizzabile."},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    ASSERT_EQ(c.messaggi.size(), 1u);
+    AttesoTestoEsternoTagliato(c.messaggi[0].testo, c.prima, ultima, c.dopo);
+  }
 }
 
 // --- The procedures over a scripted control.

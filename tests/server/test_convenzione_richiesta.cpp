@@ -193,8 +193,8 @@ TEST_F(Convenzione, TheSharedFailureMessages) {
 }
 
 // A server's error text of a megabyte or two held the program while the box laid it out:
-// the box shows its first 3,000 characters (whole letters, not bytes) and says how long
-// it was; a shorter text is shown as it came.
+// the box shows its first 3,000 characters (whole letters, not bytes) or its first 50
+// lines and says how long it was; a shorter text is shown as it came.
 TEST_F(Convenzione, AServerTextOfMegabytesIsShownCut) {
   stato().gPercorsoServizio = "fp/assistenza.jsp";
   const std::string inizio = "Operazione non riuscita (servizio: fp/assistenza.jsp). Il server ha restituito il "
@@ -205,11 +205,15 @@ TEST_F(Convenzione, AServerTextOfMegabytesIsShownCut) {
   for (int i = 0; i < 1000; ++i) tremila += "èab";
   std::string coda;
   for (int i = 0; coda.size() < (2u << 20); ++i) coda += "ERRORE: riga " + std::to_string(i) + "; ";
+  std::string cinquanta = "ERRORE";  // short lines: the first fifty
+  for (int i = 1; i < 50; ++i) cinquanta += "\r\nriga";
   const std::pair<std::string, std::string> casi[] = {
       {tremila, tremila},
       {tremila + "x", tremila + "\r\n[...] (messaggio troncato: mostrati i primi 3000 caratteri di 3001)"},
       {tremila + coda, tremila + "\r\n[...] (messaggio troncato: mostrati i primi 3000 caratteri di " +
                            std::to_string(3000 + coda.size()) + ")"},
+      {cinquanta + "\r\nriga\r\nriga",
+       cinquanta + "\r\n[...] (messaggio troncato: mostrate le prime 50 righe di 52)"},
   };
   for (const auto& [risposta, mostrata] : casi) {
     rt.clearRecord();

@@ -34,6 +34,7 @@
 #include "server/controllo_trasferimento.h"
 #include "server/installazione_operatore.h"
 #include "server/stato_richiesta.h"
+#include "testi_esterni_grandi.h"
 #include "platform/transfer/transfer_control.h"
 
 namespace vordan::testing {
@@ -196,8 +197,21 @@ class DialoghiInstallazione : public ProgrammaDiProva {
     return fixture.string();
   }
 
+  // Replies the stand-in never gives: a local server answers `rispostaLocale` to the
+  // operator service, the settings pointed at it.
+  void avviaLocale() {
+    locale.emplace();
+    locale->on("/operatore.jsp", [this](const auto&, auto& res) {
+      res.set_content(rispostaLocale, "text/plain");
+    });
+    locale->start();
+    impostaIndirizzo(locale->url("/operatore.jsp"));
+  }
+
   std::optional<standin::prova::ServerInProva> server;
   std::vector<std::string> lista, listaCompo, righeStrette;
+  std::string rispostaLocale;
+  std::optional<LocalServer> locale;
 };
 
 TEST_F(DialoghiInstallazione, TheDemoOperatorIsShownAndConfirmingKeepsItsTwoFiles) {
@@ -295,6 +309,23 @@ TEST_F(DialoghiInstallazione, ALowerCaseErroreAnywhereRejectsTheReplyAndShowsIt)
   EXPECT_EQ(rt.modalForms, (std::vector<std::string>{"frmInstOper", "frmMailAggInst"}));
 }
 
+// A refusal of megabytes: the box comes at once with the text cut.
+TEST_F(DialoghiInstallazione, ARefusalOfMegabytesIsShownCutAndAtOnce) {
+  avviaLocale();
+  OgniTestoGrandeTagliato(
+      rt, "errore: ",
+      [this](const std::string& testo) {
+        rispostaLocale = testo;
+        selezione("A", "1234");
+        eMail(Indirizzo);
+      },
+      [this] {
+        server::MostraFrmInstOper();
+        for (const auto& m : rt.messages) EXPECT_EQ(m.title, "Installazione base dati");
+        EXPECT_FALSE(esiste("oper.txt"));
+      });
+}
+
 TEST_F(DialoghiInstallazione, AnHtmlPageIsSavedAndOpened) {
   avvia(STANDIN_FIXTURE_DEMO, {"--guasto", "html"});
   selezione("A", "1234", [](Form& f) { EXPECT_TRUE(comandiAbilitati(f)); });
@@ -329,13 +360,7 @@ TEST_F(DialoghiInstallazione, ADroppedConnectionGivesTheHandlersMessageThenAnEmp
 
 // Replies the stand-in never gives: a lost end, and ends with nothing to confirm.
 TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesNoHalfPair) {
-  LocalServer locale;
-  std::string risposta;
-  locale.on("/operatore.jsp", [&risposta](const auto&, auto& res) {
-    res.set_content(risposta, "text/plain");
-  });
-  locale.start();
-  impostaIndirizzo(locale.url("/operatore.jsp"));
+  avviaLocale();
   struct Caso {
     const char* nome;
     std::string risposta;
@@ -353,7 +378,7 @@ TEST_F(DialoghiInstallazione, ABrokenOrEmptyBundleIsATransmissionErrorAndLeavesN
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     rt.clearRecord();
-    risposta = c.risposta;
+    rispostaLocale = c.risposta;
     fs::remove(cartella / "$tmpDenOp.tx1");
     // A component file of an earlier try must not pass for part of this reply.
     writeBytes(cartella / "compo.txt", "#A#,#1#,#9#\r\n");

@@ -25,6 +25,7 @@
 #include "platform/forms/controls.h"
 #include "server/frm_email.h"
 #include "server/richiesta_assistenza.h"
+#include "testi_esterni_grandi.h"
 #include "versione.h"
 
 namespace vordan::testing {
@@ -308,6 +309,18 @@ TEST_F(FormEmail, TheServiceAcknowledgementIsShownAndTheFormShowsTheWorkstation)
   EXPECT_NE(messaggioMostrato.find("\n     Internet Explorer non trovato\n\nStato della "
                                    "Memoria:\n     Total RAM = "),
             std::string::npos);
+}
+
+// An acknowledgement of megabytes: the box comes at once with the text cut.
+TEST_F(FormEmail, AnAcknowledgementOfMegabytesIsShownCutAndAtOnce) {
+  CopioneRisposta copione;
+  FabbricaScritta fabbrica(copione);
+  OgniTestoGrandeTagliato(
+      rt, "Richiesta ricevuta: ", [&copione](const std::string& testo) { copione.risposta = testo; },
+      [this] {
+        invia(Campi{});
+        for (const auto& m : rt.messages) EXPECT_EQ(m.icon, Icon::Information);
+      });
 }
 
 TEST_F(FormEmail, AnHtmlReplyIsSavedAndOpened) {

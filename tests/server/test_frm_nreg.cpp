@@ -19,6 +19,8 @@
 #include "core/stato_globale.h"
 #include "platform/forms/form.h"
 #include "server/frm_nreg.h"
+#include "controllo_risposta.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -151,6 +153,26 @@ TEST_F(FrmnRegDalServer, AnErrorTextOrAReplyThatIsNoNumberEndsWithoutARow) {
     EXPECT_EQ(rt.messages[0].title, "ERRORE");
     EXPECT_TRUE(installazioni().empty());
   }
+}
+
+// The service's error text of megabytes: the box comes at once, the text cut before the
+// message's own words.
+TEST_F(FrmnRegDalServer, AnErrorTextOfMegabytesIsShownCutAndAtOnce) {
+  stato().gIndirizzoServer = "https://sicuro.valdrena.it";
+  writeBytes(cartella / "Vordan.INI",
+             "[CONNESSIONE]\r\nNREG=https://sicuro.valdrena.it/fp/procedure/TM5800/nreg.jsp\r\n");
+  fileINI().setNomeFile("Vordan.INI");
+  CopioneRisposta copione;
+  FabbricaScritta fabbrica(copione);
+  OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&copione](const std::string& testo) { copione.risposta = testo; },
+      [this] {
+        EXPECT_TRUE(registra());
+        EXPECT_TRUE(installazioni().empty());
+      },
+      "",
+      "\r\n\r\nSi è verificato un errore sul server sicuro sicuro.valdrena.it, contattare il "
+      "servizio assistenza Brenvo.\r\nIl programma verrà terminato");
 }
 
 TEST_F(FrmnRegDalServer, AnErrorPageIsRefusedLikeAnErrorText) {

@@ -30,6 +30,7 @@
 #include "transmission/frm_vis_diario.h"
 #include "transmission/ind_mail.h"
 #include "transmission/invio_dati.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -229,6 +230,21 @@ TEST_F(Invio, AnHtmlReplyIsSavedAndOpenedAndTheServerTextIsQuoted) {
   EXPECT_EQ(readBytes(cartella / "ErrServer.html"), "<html>guasto</html>\r\n");
 }
 
+// The upload service's refusal of megabytes: the box comes at once, the text cut between
+// the message's own words.
+TEST_F(Invio, ARefusalOfMegabytesIsShownCutAndAtOnce) {
+  stato().gIndirizzoServer = "https://sicuro.valdrena.it";
+  StatoRichiesta richiesta;
+  richiesta.completata = true;
+  OgniTestoGrandeTagliato(
+      rt, "ERRORE: ", [&richiesta](const std::string& testo) { richiesta.risposta = testo; },
+      [&richiesta] { ConcludiInvio(richiesta, {"x", {}, {}, {}}); },
+      "Operazione non riuscita (server di destinazione: https://sicuro.valdrena.it). Il server "
+      "ha restituito il seguente messaggio di errore: \r\n\r\n",
+      "\r\n\r\nControllare i dati immessi e ritentare l'operazione, oppure contattare il "
+      "servizio di assistenza Brenvo riportando questo messaggio.");
+}
+
 // Only the exact phrase after a completed transfer is a success; a refused certificate
 // (12045) keeps the file, as every other failure does.
 TEST_F(Invio, TheOutcomeOfAReply) {
@@ -293,6 +309,30 @@ TEST_F(Invio, TheVersionDecision) {
   EXPECT_EQ(bloccata.messaggi[0].testo,
             "La presente versione dell'applicativo ( 3.6.5 ) non è autorizzata a trasmettere.\r\n"
             "Scaricare da Internet la nuova versione: 3.10.2");
+}
+
+// A notice or a latest version of megabytes in the version reply: the messages quote it
+// cut, their own words whole.
+TEST_F(Invio, ANoticeOrALatestVersionOfMegabytesIsShownCut) {
+  for (const auto& [forma, avviso] : TestiEsterniGrandi("Avviso: ")) {
+    SCOPED_TRACE(forma);
+    for (const char* codice : {"A", "M"}) {
+      const auto verdetto = DecidiVersioneInvio({"3.6.0", "3.6.5", codice, avviso}, "3.6.5");
+      ASSERT_EQ(verdetto.messaggi.size(), 1u);
+      AttesoTestoEsternoTagliato(verdetto.messaggi[0].testo, "", avviso, "");
+    }
+  }
+  const std::string ultima = "3.7." + std::string(2u << 20, '1');
+  const std::string presente = "La presente versione dell'applicativo ( 3.6.5 ) ";
+  AttesoTestoEsternoTagliato(
+      DecidiVersioneInvio({"3.7.0", ultima, "N", ""}, "3.6.5").messaggi.at(0).testo,
+      presente + "non è autorizzata a trasmettere.\r\nScaricare da Internet la nuova versione: ",
+      ultima, "");
+  AttesoTestoEsternoTagliato(
+      DecidiVersioneInvio({"3.6.0", ultima, "N", ""}, "3.6.5").messaggi.at(0).testo,
+      presente + "non è la più recente.\r\nSi consiglia di scaricare da Internet la nuova "
+                 "versione: ",
+      ultima, "\r\nLa trasmissione avverrà comunque.");
 }
 
 TEST_F(Invio, AVersionThatMayNotSendStopsBeforeTheExportAndKeepsTheWindowOpen) {
