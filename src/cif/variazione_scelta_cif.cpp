@@ -14,6 +14,7 @@
 #include "core/conversioni.h"
 #include "core/resoconti.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/textfile.h"
@@ -67,7 +68,7 @@ void segnalaElencoBloccante(const std::string& spiegazione, const std::string& r
   const std::string elenco = senzaEOF(risposta);
   forms::MsgBox(
       "VARIAZIONE MODALITÀ DI GESTIONE DEI COSTI INDIRETTI DI FUNZIONAMENTO NON PERMESSA\r\n" +
-          spiegazione + elenco,
+          spiegazione + TestoEsternoMostrato(elenco),
       Buttons::OK, Icon::Information, "Esito Controllo Variazione Scelta.");
   const std::string percorso = stato().gCartellaProgramma + nomeFile;
   try {
@@ -129,7 +130,7 @@ void registraSceltaNuova(const RichiesteSceltaCif& richieste, const std::string&
       forms::MsgBox(
           "Sugli archivi centrali è stata rilevata la presenza di pratiche stato 40 o "
           "successivo.\r\n" +
-              elenco +
+              TestoEsternoMostrato(elenco) +
               "\r\nPer poter attivare la modalità di Forfetizzazione è prima necessario "
               "chiederne lo sblocco.",
           Buttons::OK, Icon::Information, "Scelta non consentita");

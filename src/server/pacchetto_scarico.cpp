@@ -12,6 +12,7 @@
 #include "core/cfileini.h"
 #include "core/copie_sicurezza.h"
 #include "core/stato_globale.h"
+#include "core/testo_esterno.h"
 #include "platform/db/lock_file.h"
 #include "platform/text/atomic_replace.h"
 #include "platform/text/case.h"
@@ -232,7 +233,7 @@ void ScomponiPacchettoScarico(const fs::path& percorso) {
   // Every name is checked before anything is written: a refused reply leaves no file of it.
   if (const auto rifiutato = nomeRifiutato(percorso)) {
     throw RuntimeError(errors::BadFileNameOrNumber,
-                       "La risposta del server contiene il file \"" + rifiutato->first +
+                       "La risposta del server contiene il file \"" + TestoEsternoMostrato(rifiutato->first) +
                            "\", che " + rifiutato->second +
                            ": la risposta è stata rifiutata e nessun suo file è stato scritto.");
   }

@@ -22,6 +22,7 @@
 #include "server/stato_richiesta.h"
 #include "platform/transfer/forwarding_control.h"
 #include "quote_cif_prova.h"
+#include "testi_esterni_grandi.h"
 
 namespace vordan::testing {
 namespace {
@@ -469,6 +470,30 @@ TEST_F(CambioScelta, TheYearChecksRefuseWithTheirMessagesAndLists) {
     for (const char* elenco :
          {"ElencoPraticheBloccantiVariazioneCIF.txt", "ElencoPraticheNonRendicontate.txt"})
       EXPECT_FALSE(std::filesystem::exists(cartella.path() / elenco)) << elenco;
+    nienteCambiato();
+  }
+}
+
+// A list of the central archive of megabytes is kept whole in its file, but the box shows
+// its beginning, cut: the whole of it would hold the box for most of a minute.
+TEST_F(CambioScelta, ABlockingListOfMegabytesIsShownCutAndKeptWhole) {
+  centrale.annoMax = "2011";
+  centrale.dataMin = "01/09/2011";
+  centrale.nonA40 = "nessuna";
+  for (const auto& [forma, elenco] : testing::TestiEsterniGrandi("P7 ")) {
+    SCOPED_TRACE(forma);
+    rt.clearRecord();
+    centrale.a40 = elenco;
+    varia(Forfait, Sede);
+    ASSERT_EQ(rt.messages.size(), 4u);
+    const std::string& mostrato = rt.messages[1].text;
+    const std::size_t inizio = mostrato.find("P7 ");
+    ASSERT_NE(inizio, std::string::npos);
+    testing::AttesoTestoEsternoTagliato(mostrato, mostrato.substr(0, inizio), elenco, "");
+    EXPECT_LT(testing::SecondiPerMostrare(rt.messages[1]), 1.0);
+    const auto percorso = cartella.path() / "ElencoPraticheBloccantiVariazioneCIF.txt";
+    EXPECT_EQ(text::readAllText(percorso), elenco + "\r\n");
+    std::filesystem::remove(percorso);
     nienteCambiato();
   }
 }

@@ -14,6 +14,7 @@
 #include "numero_errore.h"
 #include "permessi_proprietario.h"
 #include "platform/text/runtime_error.h"
+#include "core/testo_esterno.h"
 #include "server/pacchetto_scarico.h"
 
 namespace vordan::testing {
@@ -104,6 +105,20 @@ TEST_F(Pacchetto, ABundleNamingAnyOtherFileIsRefusedAndNothingOfItIsWritten) {
     EXPECT_EQ(restano, prima);
     EXPECT_TRUE(fs::is_empty(cartella / "CAR"));
     EXPECT_FALSE(fs::exists(fuori));
+  }
+}
+
+// A refused name of megabytes is quoted in the refusal cut, as any outside text a message
+// shows: whole, it would hold the box for most of a minute.
+TEST_F(Pacchetto, ARefusedNameOfMegabytesIsQuotedCut) {
+  const std::string nome = std::string(2u << 20, 'n') + ".txt";
+  try {
+    scomponi(nome + "\r\n#A#\r\nEOF\r\n");
+    ADD_FAILURE() << "refused bundle split";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), errors::BadFileNameOrNumber);
+    EXPECT_LT(e.description().size(), 2 * CaratteriEsterniMostrati) << "quoted whole";
+    EXPECT_NE(e.description().find("La risposta del server contiene il file \"nnn"), std::string::npos);
   }
 }
 
