@@ -2,6 +2,7 @@
 // (the activity form's New with the document picker) and by document (the document form's
 // New with the activity picker), the amounts typed.
 #include <QComboBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "documenti.h"
 #include "documents/cerca.h"
 #include "principale/main_comandi.h"
+#include "quote.h"
 #include "shares/sel_corso_qp.h"
 
 namespace vordan::percorsi {
@@ -28,6 +30,17 @@ class QuoteParte : public Percorso {
     });
     comandi::cmdGiustificativi();
     rt.clearRecord();
+  }
+
+  // "Lire" chosen as the working currency in the choice of the working dossier, and the
+  // window left with Annulla: Conferma applies the selection again, and with it the euro.
+  void lavoraInLire() {
+    inFinestra("Selezion", [](forms::Form& f) {
+      prova::clicca(f, "OptValuta(0)");
+      prova::clicca(f, "cmdAnnul");
+    });
+    comandi::cmdSelezion();
+    ASSERT_EQ(stato().gValuta, "LIRE") << ::testing::PrintToString(notizie());
   }
 };
 
@@ -86,6 +99,38 @@ TEST_F(QuoteParte, EachDocumentIsSharedFromThePickerWithTheTypedAmount) {
   EXPECT_NE(attivita.find(prima[0][0]), std::string::npos) << attivita;
 }
 
+// A user who works in lire types a share's amount in lire, when entering it and when
+// changing it; the euro amount follows from it.
+TEST_F(QuoteParte, InLireTheAmountIsTypedInLireAtEntryAndAtChange) {
+  ASSERT_NO_FATAL_FAILURE(lavoraInLire());
+  inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
+    inFinestra("Rendicon", [&](forms::Form& r) {
+      scegliDocumentoNelPicker(*this, "1", "000001");
+      prova::clicca(r, "Cmd_Inserzione");
+      digita(r, "txt_importo", "1936270");
+      EXPECT_EQ(r.control<QLineEdit>("txt_importoEuro")->text().toStdString(), "1.000,00");
+      prova::clicca(r, "cmd_salva");
+      EXPECT_EQ(valore("SELECT printf('%.2f %.2f', QuotaParte, QuotaParteEuro) FROM GiustifCorsi "
+                       "WHERE ProgrGiustificativo = '000001'"),
+                "1936270.00 1000.00")
+          << ::testing::PrintToString(notizie());
+      prova::clicca(r, "Cmd_Modifica");
+      digita(r, "txt_importo", "968135");
+      prova::clicca(r, "cmd_salva");
+      prova::clicca(r, "cmdEsci");
+    });
+    prova::clicca(metodo, "cmdConfer");
+  });
+  comandi::cmdQP();
+  EXPECT_EQ(righe("SELECT ProgrGiustificativo, printf('%.2f', QuotaParte), QuotaParteEuro "
+                  "FROM GiustifCorsi WHERE ProgrGiustificativo <> '000000' ORDER BY 1"),
+            (Righe{{"000001", "968135.00", "500"}}))
+      << ::testing::PrintToString(notizie());
+  EXPECT_EQ(valore("SELECT round(ImportoParzialeEuro, 2) FROM ElencoGiustif "
+                   "WHERE ProgrGiustificativo = '000001' AND AnnualitaCif = '9999'"),
+            "940");
+}
+
 // Method "activities on the documents": the payslip spread over the dossier's first two
 // activities from the activity picker.
 TEST_F(QuoteParte, ByDocumentOneDocumentIsSpreadOverTwoActivities) {
@@ -130,6 +175,36 @@ TEST_F(QuoteParte, ByDocumentOneDocumentIsSpreadOverTwoActivities) {
       << ::testing::PrintToString(notizie());
   EXPECT_EQ(valore("SELECT round(ImportoParzialeEuro, 2) FROM ElencoGiustif WHERE ProgrGiustificativo = '000002'"),
             "0");
+}
+
+// By document too, the share of a user who works in lire is typed in lire.
+TEST_F(QuoteParte, ByDocumentInLireTheAmountIsTypedInLire) {
+  ASSERT_NO_FATAL_FAILURE(lavoraInLire());
+  const std::string prima = valore("SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" +
+                                   stato().gNumPratica + "'");
+  inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
+    inFinestra("RendiconR", [&](forms::Form& r) {
+      scegliDocumentoNelPicker(*this, "2", "000002");
+      prova::clicca(r, "cmdSelGiustif");
+      inFinestra("SelCorsoQP", [prima](forms::Form& picker) {
+        auto* corsi = dynamic_cast<shares::SelCorsoQP*>(&picker);
+        ASSERT_NE(corsi, nullptr);
+        ASSERT_TRUE(corsi->rendiCorrente(prima)) << prima;
+        prova::clicca(picker, "cmdSele2");
+      });
+      prova::clicca(r, "Cmd_Inserzione");
+      digita(r, "txt_importo", "968135");
+      prova::clicca(r, "cmd_salva");
+      prova::clicca(r, "cmdEsci");
+    });
+    prova::clicca(metodo, "optAFsuG");
+    prova::clicca(metodo, "cmdConfer");
+  });
+  comandi::cmdQP();
+  EXPECT_EQ(righe("SELECT IdAttivita, printf('%.2f', QuotaParte), QuotaParteEuro FROM GiustifCorsi "
+                  "WHERE ProgrGiustificativo = '000002'"),
+            (Righe{{prima, "968135.00", "500"}}))
+      << ::testing::PrintToString(notizie());
 }
 
 }  // namespace
