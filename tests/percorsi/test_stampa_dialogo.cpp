@@ -28,46 +28,16 @@
 namespace vordan::percorsi {
 namespace {
 
-// The user of the print dialog: each time one opens, the next file name is typed into its
-// file box and "Print" pressed. The names used, in order.
+// The user of the print dialog. Each time one opens, what it proposes is noted; then the
+// user either types a name of its own into the folder ("stampa_1.pdf", "stampa_2.pdf", ...)
+// or, hurried, keeps the proposal: the first time moved into the folder by typing the
+// folder over the proposed one, every later time as it stands. Then "Print" is pressed,
+// and a question to replace a file is answered "Sì" and noted.
 class UtenteDialogoStampa {
  public:
-  explicit UtenteDialogoStampa(fs::path cartella) : cartella_(std::move(cartella)) {
-    QObject::connect(&sveglia_, &QTimer::timeout, [this] { guarda(); });
-    sveglia_.start(20);
-  }
-  const std::vector<fs::path>& file() const { return file_; }
-
- private:
-  void guarda() {
-    auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!dialogo || dialogo == ultimo_) return;
-    ultimo_ = dialogo;
-    auto* nome = dialogo->findChild<QLineEdit*>("filename");
-    auto* pulsanti = dialogo->findChild<QDialogButtonBox*>();
-    if (!nome || !pulsanti || !nome->isEnabled()) {
-      ADD_FAILURE() << "the print dialog offers no file";
-      dialogo->reject();
-      return;
-    }
-    file_.push_back(cartella_ / ("stampa_" + std::to_string(file_.size() + 1) + ".pdf"));
-    nome->selectAll();
-    QTest::keyClicks(nome, QString::fromStdString(file_.back().string()));
-    QTest::mouseClick(pulsanti->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  }
-  fs::path cartella_;
-  QTimer sveglia_;
-  QPrintDialog* ultimo_ = nullptr;
-  std::vector<fs::path> file_;
-};
-
-// The hurried user of the print dialog: the first time it opens, the proposed file is
-// moved into the folder by typing the folder over the proposed one; every later time
-// "Print" is pressed on the proposal as it stands, and a question to replace a file is
-// answered "Sì". The proposals, the files and the questions, in order.
-class UtenteFrettoloso {
- public:
-  explicit UtenteFrettoloso(fs::path cartella) : cartella_(std::move(cartella)) {
+  enum class Nomi { Propri, Proposti };
+  explicit UtenteDialogoStampa(fs::path cartella, Nomi nomi = Nomi::Propri)
+      : cartella_(std::move(cartella)), nomi_(nomi) {
     QObject::connect(&sveglia_, &QTimer::timeout, [this] { guarda(); });
     sveglia_.start(20);
   }
@@ -86,11 +56,14 @@ class UtenteFrettoloso {
     }
     auto* dialogo = qobject_cast<QPrintDialog*>(modale);
     if (!dialogo) return;
-    // A dialog may take the place of the one before in memory: each is marked when seen.
-    if (dialogo->property("visto").toBool()) {  // still open after its question: given up
+    // A dialog may take the place of the one before in memory: each is marked when seen,
+    // and when "Print" was pressed in it. Still open after that press (a question came
+    // and went), the print is given up.
+    if (dialogo->property("premuto").toBool()) {
       dialogo->reject();
       return;
     }
+    if (dialogo->property("visto").toBool()) return;
     dialogo->setProperty("visto", true);
     auto* nome = dialogo->findChild<QLineEdit*>("filename");
     auto* pulsanti = dialogo->findChild<QDialogButtonBox*>();
@@ -100,28 +73,55 @@ class UtenteFrettoloso {
       return;
     }
     proposte_.push_back(nome->text().toStdString());
-    if (file_.empty()) {
-      // The proposed folder selected and typed over.
-      nome->setSelection(0, static_cast<int>(nome->text().lastIndexOf('/')) + 1);
-      QTest::keyClicks(nome, QString::fromStdString(cartella_.string()) + "/");
-    } else if (fs::path(proposte_.back()).parent_path() != cartella_) {
-      // Nothing is written outside the case's folder.
-      ADD_FAILURE() << proposte_.back() << " is not proposed in " << cartella_;
+    if (!scriviNome(*nome)) {
       dialogo->reject();
       return;
     }
     file_.push_back(nome->text().toStdString());
     // Pressed from the event loop: a question the press brings is then met here again.
-    QTimer::singleShot(0, pulsanti->button(QDialogButtonBox::Ok), [pulsanti] {
+    QTimer::singleShot(0, pulsanti->button(QDialogButtonBox::Ok), [dialogo, pulsanti] {
+      dialogo->setProperty("premuto", true);
       QTest::mouseClick(pulsanti->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
   }
+  // The file name as the user leaves it in the box; false when the print is given up.
+  bool scriviNome(QLineEdit& nome) {
+    const QString cartella = QString::fromStdString(cartella_.string()) + "/";
+    if (nomi_ == Nomi::Propri) {
+      nome.selectAll();
+      QTest::keyClicks(&nome, cartella + "stampa_" + QString::number(file_.size() + 1) + ".pdf");
+    } else if (file_.empty()) {
+      nome.setSelection(0, static_cast<int>(nome.text().lastIndexOf('/')) + 1);
+      QTest::keyClicks(&nome, cartella);
+    } else if (fs::path(proposte_.back()).parent_path() != cartella_) {
+      // Nothing is written outside the case's folder.
+      ADD_FAILURE() << proposte_.back() << " is not proposed in " << cartella_;
+      return false;
+    }
+    return true;
+  }
   fs::path cartella_;
+  Nomi nomi_;
   QTimer sveglia_;
   std::vector<std::string> proposte_;
   std::vector<fs::path> file_;
   std::vector<std::string> domande_;
 };
+
+// "Stampa Quote Parte" with every declared share: the statements, then the summary, whose
+// confirmation is answered Yes; the window is then closed.
+void stampaQuoteERiepilogo(Percorso& percorso) {
+  percorso.inFinestra("StQuoteParte", [](forms::Form& f) {
+    prova::clicca(f, "optTutti");
+    prova::clicca(f, "cmdConfer");
+    prova::clicca(f, "CmdContoEconomico");
+    prova::clicca(f, "cmdAnnul");
+  });
+  percorso.rispondi(
+      "Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
+      forms::Answer::Yes);
+  comandi::cmdStampa();
+}
 
 class StampaDialogo : public PercorsoSuPraticaConQuote {};
 
@@ -149,15 +149,8 @@ TEST_P(StampaDialogo, EachStatementAndTheSummaryGoThroughThePrintDialogIntoTheir
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
   fs::create_directories(demo() / "pdf");
   UtenteDialogoStampa utente(demo() / "pdf");
-  inFinestra("StQuoteParte", [](forms::Form& f) {
-    prova::clicca(f, "optTutti");
-    prova::clicca(f, "cmdConfer");
-    prova::clicca(f, "CmdContoEconomico");
-    prova::clicca(f, "cmdAnnul");
-  });
-  rispondi("Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
-           forms::Answer::Yes);
-  comandi::cmdStampa();
+  stampaQuoteERiepilogo(*this);
+  EXPECT_EQ(utente.domande(), std::vector<std::string>{});
   // The statements of every activity, then the summary.
   ASSERT_EQ(utente.file().size(), 2u) << ::testing::PrintToString(notizie());
   for (const fs::path& f : utente.file()) {
@@ -179,16 +172,8 @@ TEST_P(StampaDueAttivita, EachStatementIsProposedAFileOfItsOwn) {
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
   const fs::path cartella = demo() / "pdf";
   fs::create_directories(cartella);
-  UtenteFrettoloso utente(cartella);
-  inFinestra("StQuoteParte", [](forms::Form& f) {
-    prova::clicca(f, "optTutti");
-    prova::clicca(f, "cmdConfer");
-    prova::clicca(f, "CmdContoEconomico");
-    prova::clicca(f, "cmdAnnul");
-  });
-  rispondi("Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
-           forms::Answer::Yes);
-  comandi::cmdStampa();
+  UtenteDialogoStampa utente(cartella, UtenteDialogoStampa::Nomi::Proposti);
+  stampaQuoteERiepilogo(*this);
 
   EXPECT_EQ(utente.domande(), std::vector<std::string>{});
   const std::string pratica = "2001-0405";

@@ -97,6 +97,7 @@ TEST(QtReportOutput, PrintDialogProposesEachReportsOwnFileInTheLastFolder) {
   std::vector<std::string> proposed;
   std::vector<std::string> questions;
   QDialog* handled = nullptr;
+  bool pressed = false;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -108,11 +109,17 @@ TEST(QtReportOutput, PrintDialogProposesEachReportsOwnFileInTheLastFolder) {
     auto* dialog = qobject_cast<QPrintDialog*>(modal);
     if (dialog == nullptr) return;
     auto* name = dialog->findChild<QLineEdit*>("filename");
-    if (dialog == handled || name == nullptr) {
-      dialog->reject();
+    if (dialog == handled) {  // still open after its "Print" (a question came): given up
+      if (pressed) dialog->reject();
       return;
     }
     handled = dialog;
+    pressed = false;
+    if (name == nullptr) {
+      ADD_FAILURE() << "the print dialog offers no file";
+      dialog->reject();
+      return;
+    }
     proposed.push_back(name->text().toStdString());
     // The first file goes into the test's folder under its proposed name; the next is
     // printed where it is proposed, if that is the same folder.
@@ -123,8 +130,11 @@ TEST(QtReportOutput, PrintDialogProposesEachReportsOwnFileInTheLastFolder) {
     }
     name->setText(file);
     // Clicked from the event loop: a question the click brings is then met by this timer.
-    QTimer::singleShot(0, dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                       &QPushButton::click);
+    QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTimer::singleShot(0, print, [&pressed, print] {
+      pressed = true;
+      print->click();
+    });
   });
   user.start(10);
   QtReportOutput output;
