@@ -104,6 +104,7 @@ void ControlloReport::avvia() {
     return;
   }
   pagina.printer = stampante;
+  pagina.fileName = nomeFileProposto;
   if (destinazione == Destinazione::Finestra)
     report::reportOutput().preview(pagina);
   else

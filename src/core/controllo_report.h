@@ -32,6 +32,8 @@ class ControlloReport {
   // When set, the page goes into this PDF file (replaced whole) in place of the window or
   // the printer: a print to file.
   std::string filePdf;
+  // The file name the print dialog proposes when the user prints to a file (no folder).
+  std::string nomeFileProposto;
 
   // Runs the report (the control's action 1). Failures raise a RuntimeError: a missing or
   // malformed template, a data file that cannot be opened, a table or formula that does

@@ -159,6 +159,10 @@ std::vector<std::pair<std::string, std::string>> ParametriRiepilogoC(double dire
           {"TotaleCostiProgetto", ImportoRiepilogo(indiretti + diretti)}};
 }
 
+std::string NomePropostoRiepilogo(const std::string& numPratica) {
+  return "Riepilogo " + PraticaNelNomeFile(numPratica) + ".pdf";
+}
+
 bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dossier,
                                const OpzioniStampa& opzioni) {
   forms::ScopedHourglass clessidra;
@@ -172,7 +176,8 @@ bool StampaContoEconomicoBozza(db::Connection& base, const DossierRiepilogo& dos
   s.gParametriReport = ParametriRiepilogoC(diretti, indiretti);
 
   // The template reads the summary's table and the five parameters, nothing else.
-  ControlloReport crStampa = ControlloStampa(opzioni, ModelloRiepilogoC, nullptr);
+  ControlloReport crStampa = ControlloStampa(opzioni, ModelloRiepilogoC, nullptr,
+                                             NomePropostoRiepilogo(dossier.numPratica));
   crStampa.datiPreparati = [&base] {
     report::ReportData dati;
     report::Table righe{"StampaContoEconomicoC", {}};

@@ -54,6 +54,10 @@ std::string ImportoRiepilogo(double importo);
 std::vector<std::pair<std::string, std::string>> ParametriRiepilogoC(double diretti,
                                                                      double indiretti);
 
+// The file name the print dialog proposes for the dossier's summary: "Riepilogo
+// 2001-0047.pdf".
+std::string NomePropostoRiepilogo(const std::string& numPratica);
+
 // The print: the tables, the totals, the template on its destination, "Stampa effettuata."
 // when it went well (a failure shows only its own message, a print dialog cancelled
 // none). Answers whether it printed.

@@ -157,7 +157,8 @@ EsitoStampa stampaVuota(const CriteriStampaQuote& criteri, const OpzioniStampa& 
     return EsitoStampa::NonStampata;
   pannello.mostra(true);
   stato().gStampaRiuscita = true;
-  ControlloReport crStampa = ControlloStampa(opzioni, ModelloQPVuoto, nullptr);
+  ControlloReport crStampa = ControlloStampa(opzioni, ModelloQPVuoto, nullptr,
+                                             NomePropostoQuote(criteri.numPratica, nullptr));
   crStampa.datiPreparati = [&criteri] { return DatiReportVuoto(criteri); };
   StampaReport(ModelloQPVuoto, "", crStampa);
   pannello.mostra(false);
@@ -178,7 +179,8 @@ void stampaGruppi(bool raggruppato, const CriteriStampaQuote& criteri,
   const std::string modello = raggruppato ? ModelloQPPienoAssoc : ModelloQPPieno;
   for (const GruppoStampa& g : gruppi) {
     stato().gStampaRiuscita = true;
-    ControlloReport crStampa = ControlloStampa(opzioni, modello, &g);
+    ControlloReport crStampa =
+        ControlloStampa(opzioni, modello, &g, NomePropostoQuote(criteri.numPratica, &g));
     crStampa.datiPreparati = [&] {
       return DatiReportStatement(criteri, g, quote.righe({g.idAttivita, g.partnerCodFiscale}));
     };
@@ -512,10 +514,29 @@ std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo) 
   return modello + "_" + std::to_string(gruppo->idAttivita) + "_" + partner + ".pdf";
 }
 
+std::string PraticaNelNomeFile(const std::string& numPratica) {
+  constexpr std::string_view vietati = "/\\:*?\"<>|";
+  std::string nome = numPratica;
+  for (char& c : nome)
+    if (static_cast<unsigned char>(c) < 0x20 || vietati.find(c) != std::string_view::npos) c = '-';
+  return nome;
+}
+
+std::string NomePropostoQuote(const std::string& numPratica, const GruppoStampa* gruppo) {
+  std::string nome = "Quote Parte " + PraticaNelNomeFile(numPratica);
+  if (gruppo != nullptr) {
+    nome += " attività " + std::to_string(gruppo->idAttivita);
+    const std::string partner = soloAlfanumerici(gruppo->partnerCodFiscale);
+    if (!partner.empty()) nome += " partner " + partner;
+  }
+  return nome + ".pdf";
+}
+
 ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string& modello,
-                                const GruppoStampa* gruppo) {
+                                const GruppoStampa* gruppo, const std::string& nomeProposto) {
   ControlloReport crStampa;
   crStampa.stampante = opzioni.stampante;
+  crStampa.nomeFileProposto = nomeProposto;
   if (opzioni.destinazione == DestinazioneStampa::Pdf)
     crStampa.filePdf = (opzioni.cartellaPdf / NomeFilePdf(modello, gruppo)).string();
   return crStampa;

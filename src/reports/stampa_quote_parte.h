@@ -134,10 +134,20 @@ struct OpzioniStampa {
 // "SenzaPartner" without one); "<template>.pdf" for a run without activity.
 std::string NomeFilePdf(const std::string& modello, const GruppoStampa* gruppo);
 
+// The dossier's number as a part of a file name: "2001/0047" gives "2001-0047" (every
+// character a file name cannot hold, on this system or a Windows peer's, becomes "-").
+std::string PraticaNelNomeFile(const std::string& numPratica);
+
+// The file name the print dialog proposes for a statement of the dossier: "Quote Parte
+// 2001-0047 attività 12.pdf", with " partner <code>" (letters and digits of the code
+// only) for a partner's statement; "Quote Parte 2001-0047.pdf" for the empty statement.
+std::string NomePropostoQuote(const std::string& numPratica, const GruppoStampa* gruppo);
+
 // The window's report control (CRStampa) made ready for a run of `modello`: the printer
-// chosen and, for Pdf, the file NomeFilePdf in the folder of `opzioni`.
+// chosen, the file name the print dialog proposes (`nomeProposto`) and, for Pdf, the
+// file NomeFilePdf in the folder of `opzioni`.
 ControlloReport ControlloStampa(const OpzioniStampa& opzioni, const std::string& modello,
-                                const GruppoStampa* gruppo);
+                                const GruppoStampa* gruppo, const std::string& nomeProposto);
 
 // The selection formula of one statement: its activity, its partner's code (empty for the
 // shares without partner) and, unless every share is chosen, the paid documents only.

@@ -44,9 +44,11 @@ VincoliPratica vincoli(bool vistaForfait) {
 
 }  // namespace
 
-// Only the amount box of the working currency takes typing.
+// Only the amount box of the working currency takes typing. The load disables the lire
+// box, so the lire branch enables it as the euro branch does its own.
 void Rendicon::bloccaImportiPerValuta() {
   if (stato().gValuta == "LIRE") {
+    txt_importo->setEnabled(true);
     txt_importo->setReadOnly(false);
     txt_importoEuro->setReadOnly(true);
   } else {

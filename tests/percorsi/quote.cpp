@@ -66,7 +66,7 @@ void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivi
   ASSERT_TRUE(esito.fatto()) << progr << ": " << ::testing::PrintToString(percorso.notizie());
 }
 
-void praticaConDocumentiEQuote(Percorso& percorso) {
+void documentiDemoDalRegistro(Percorso& percorso) {
   bool aperto = false;
   percorso.inFinestra("CercaDaMain", [&](forms::Form& registro) {
     aperto = true;
@@ -75,6 +75,10 @@ void praticaConDocumentiEQuote(Percorso& percorso) {
   });
   comandi::cmdGiustificativi();
   ASSERT_TRUE(aperto);
+}
+
+void praticaConDocumentiEQuote(Percorso& percorso) {
+  ASSERT_NO_FATAL_FAILURE(documentiDemoDalRegistro(percorso));
   const long prima = std::stol(percorso.valore(
       "SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + stato().gNumPratica + "'"));
   const Righe ordinari = percorso.righe(

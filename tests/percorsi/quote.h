@@ -22,6 +22,9 @@ void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivi
 // chosen and confirmed.
 void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const std::string& progr);
 
+// The demo documents entered through the register of the working dossier.
+void documentiDemoDalRegistro(Percorso& percorso);
+
 // The working dossier with the demo documents entered through the register, and a share
 // of each ordinary document and of the credit note on the dossier's first activity.
 void praticaConDocumentiEQuote(Percorso& percorso);

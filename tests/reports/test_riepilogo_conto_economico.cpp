@@ -179,5 +179,19 @@ TEST_F(RiepilogoContoEconomico, StatementsGoToThePrinterAndTheSummaryToAPreviewU
   EXPECT_EQ(uscita.reports[1].report.title, "StampaSez5C_RiepilogoC");
 }
 
+// Every statement and the summary carry a file name of their own for the print dialog:
+// the dossier (its "/" made "-"), the activity and the partner tell them apart.
+TEST_F(RiepilogoContoEconomico, EachStatementAndTheSummaryProposeAFileOfTheirOwn) {
+  opzioni.destinazione = DestinazioneStampa::Automatica;
+  ASSERT_EQ(reports::StampaBozza(connessione(), criteri, opzioni), reports::EsitoStampa::Stampata);
+  ASSERT_TRUE(reports::StampaContoEconomicoBozza(connessione(), dossier, opzioni));
+  std::vector<std::string> nomi;
+  for (const auto& r : uscita.reports) nomi.push_back(r.report.fileName);
+  EXPECT_THAT(nomi, ::testing::UnorderedElementsAre(
+                        "Quote Parte 12-2008 attività 501.pdf",
+                        "Quote Parte 12-2008 attività 501 partner PRTNR01.pdf",
+                        "Quote Parte 12-2008 attività 502.pdf", "Riepilogo 12-2008.pdf"));
+}
+
 }  // namespace
 }  // namespace vordan::testing

@@ -31,12 +31,14 @@ struct PrinterChoice {
   bool landscape = false;
 };
 
-// A report ready for its destination: its window or document title, its HTML, and the
-// printer it is printed on.
+// A report ready for its destination: its window or document title, its HTML, the
+// printer it is printed on, and the name of the file a print to a file proposes (no
+// folder; empty: none of its own).
 struct RenderedReport {
   std::string title;
   std::string html;
   PrinterChoice printer = {};
+  std::string fileName = {};
 };
 
 }  // namespace vordan::report

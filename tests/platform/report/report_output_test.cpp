@@ -1,18 +1,27 @@
-// The Qt preview opens its own window and returns at once; a bound output replaces the
-// Qt one until it is destroyed.
+// The Qt preview opens its own window and returns at once; the print dialog proposes each
+// report's own file; a bound output replaces the Qt one until it is destroyed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QPrinterInfo>
 #include <QTimer>
+
+#include <vector>
 
 #include "platform/report/qt_report_output.h"
 #include "platform/report/recording_report_output.h"
 #include "platform/report/report_errors.h"
 #include "platform/text/runtime_error.h"
+#include "temp_folder.h"
 
 namespace vordan::report {
 namespace {
@@ -76,6 +85,74 @@ TEST(QtReportOutput, PrintDialogCancelledIsNotAFailure) {
     FAIL() << e.number() << " " << e.description();
   }
   EXPECT_TRUE(asked);
+}
+
+// Where there is no printer, the print dialog proposes each report's own file name: at
+// first in the folder Qt would choose, then in the folder the last file was printed to.
+// Each print of a run so gets a file of its own there, and no question to replace another.
+TEST(QtReportOutput, PrintDialogProposesEachReportsOwnFileInTheLastFolder) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is set up";
+  testing::TempFolder folder;
+  const QString there = QString::fromStdString(folder.path().string());
+  std::vector<std::string> proposed;
+  std::vector<std::string> questions;
+  QDialog* handled = nullptr;
+  bool pressed = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      questions.push_back(box->text().toStdString());
+      box->reject();
+      return;
+    }
+    auto* dialog = qobject_cast<QPrintDialog*>(modal);
+    if (dialog == nullptr) return;
+    auto* name = dialog->findChild<QLineEdit*>("filename");
+    if (dialog == handled) {  // still open after its "Print" (a question came): given up
+      if (pressed) dialog->reject();
+      return;
+    }
+    handled = dialog;
+    pressed = false;
+    if (name == nullptr) {
+      ADD_FAILURE() << "the print dialog offers no file";
+      dialog->reject();
+      return;
+    }
+    proposed.push_back(name->text().toStdString());
+    // The first file goes into the test's folder under its proposed name; the next is
+    // printed where it is proposed, if that is the same folder.
+    const QString file = there + "/" + QFileInfo(name->text()).fileName();
+    if (proposed.size() > 1 && name->text() != file) {
+      dialog->reject();
+      return;
+    }
+    name->setText(file);
+    // Clicked from the event loop: a question the click brings is then met by this timer.
+    QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QTimer::singleShot(0, print, [&pressed, print] {
+      pressed = true;
+      print->click();
+    });
+  });
+  user.start(10);
+  QtReportOutput output;
+  RenderedReport first{"StampaQP_Pieno", "<p>uno</p>"};
+  first.fileName = "Quote Parte 12-2008 attività 501.pdf";
+  RenderedReport second{"StampaQP_Pieno", "<p>due</p>"};
+  second.fileName = "Quote Parte 12-2008 attività 502.pdf";
+  EXPECT_NO_THROW(output.print(first));
+  handled = nullptr;
+  EXPECT_NO_THROW(output.print(second));
+
+  ASSERT_EQ(proposed.size(), 2u);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(proposed[0])).fileName().toStdString(),
+            "Quote Parte 12-2008 attività 501.pdf");
+  EXPECT_EQ(proposed[1], (there + "/Quote Parte 12-2008 attività 502.pdf").toStdString());
+  EXPECT_EQ(questions, std::vector<std::string>{});
+  EXPECT_TRUE(QFileInfo(there + "/Quote Parte 12-2008 attività 501.pdf").size() > 0);
+  EXPECT_TRUE(QFileInfo(there + "/Quote Parte 12-2008 attività 502.pdf").size() > 0);
 }
 
 TEST(ReportOutputBinding, BoundOutputServesUntilItIsDestroyed) {
