@@ -15,11 +15,18 @@
 namespace vordan {
 namespace {
 
-TEST(RigheDocumentoCIF, EveryOperatorsDocumentsAreFoundInRowOrder) {
+// A current database, empty, open on `c`.
+class RigheDocumentoCIF : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database::prova::copiaBaseDatiCorrente(cartella / "Quinterell.mdb");
+    c.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
+  }
   testing::TempFolder cartella;
-  database::prova::copiaBaseDatiCorrente(cartella / "Quinterell.mdb");
   db::Connection c;
-  c.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
+};
+
+TEST_F(RigheDocumentoCIF, EveryOperatorsDocumentsAreFoundInRowOrder) {
   const auto ricercaCompleta = [&](const std::string& anno) {
     std::vector<long long> righe;
     auto lettura = c.prepare(
@@ -61,11 +68,7 @@ TEST(RigheDocumentoCIF, EveryOperatorsDocumentsAreFoundInRowOrder) {
 // The pool's shares of a year, found along the shares' key one operator at a time: every
 // operator's, Null amounts left out, in the order of their rows (the order a sum over the
 // table adds them in), as a read of every share gives them.
-TEST(RigheDocumentoCIF, EveryOperatorsPoolSharesAreFoundInRowOrder) {
-  testing::TempFolder cartella;
-  database::prova::copiaBaseDatiCorrente(cartella / "Quinterell.mdb");
-  db::Connection c;
-  c.open(cartella / "Quinterell.mdb", PasswordBaseDati, db::Mode::Shared);
+TEST_F(RigheDocumentoCIF, EveryOperatorsPoolSharesAreFoundInRowOrder) {
   const auto letturaCompleta = [&](const std::string& anno) {
     std::vector<double> importi;
     auto lettura = c.prepare(
