@@ -22,6 +22,10 @@
 #include "platform/forms/form.h"
 #include "platform/text/variant.h"
 
+namespace vordan {
+class Main;
+}
+
 namespace vordan::percorsi {
 
 namespace fs = std::filesystem;
@@ -76,6 +80,11 @@ class Percorso : public testing::ProgrammaDiProva {
   // The questions (messages with more than one button) that came with no answer scripted,
   // each as "text -> button taken", since the start of the case.
   const std::vector<std::string>& domandeNonPreviste() const { return domandeNonPreviste_; }
+  // The main window of the run.
+  Main& principale();
+  // The user clicks the main window's command `pulsante` (its button): a command hidden or
+  // disabled at that moment fails the case, as no user could press it.
+  void premiComando(const char* pulsante);
 
   // --- Roads shared by the tests.
   // The start-up road; true when it reached the main frame (the program then runs on).
