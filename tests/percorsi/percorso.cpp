@@ -350,7 +350,12 @@ void Percorso::scegli(const PraticaDemo& pratica) {
 
 void Percorso::esci() {
   try {
-    UscitaDalProgramma();
+    // The user's exit from the main window; a start-up that never reached it has ended the
+    // program already, and only its closing steps are left.
+    if (cornicePrincipaleMostrata() && principale().isLoaded())
+      premiComando("cmdEsci");
+    else
+      UscitaDalProgramma();
   } catch (const forms::EndProgram&) {
   }
   chiudiCornicePrincipale();

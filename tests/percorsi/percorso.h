@@ -105,7 +105,7 @@ class Percorso : public testing::ProgrammaDiProva {
   void scegli(const PraticaDemo& pratica);
   // The first start, the download of `pratica` and its choice as the working dossier.
   void primoAvvioConPraticaScelta(const PraticaDemo& pratica);
-  // The end of the run through the main window's exit (its Unload), the windows gone.
+  // The end of the run through the main window's exit button, the windows gone.
   void esci();
   // Another run of the program on the same folder, as a new process starts it: the exit,
   // a fresh working state and record, then the start-up road; true when it reached the
