@@ -1,14 +1,13 @@
 #pragma once
 // The ways the window tests open the program's windows: a window built and shown modally,
-// a command of the import and export menu, and the shares windows through the method
-// choice. Header-only.
+// a command of the main window or of the import and export menu, and the shares windows
+// through the method choice. Header-only.
 #include <functional>
 #include <string>
 
 #include "comandi_form.h"
 #include "percorso.h"
 #include "platform/forms/runtime.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -20,11 +19,16 @@ std::function<void()> modale() {
   };
 }
 
+// The main window's command `pulsante`, clicked by the user.
+inline std::function<void()> dallaPrincipale(Percorso& percorso, const char* pulsante) {
+  return [&percorso, pulsante] { percorso.premiComando(pulsante); };
+}
+
 // The import and export menu's command `comando`.
 inline std::function<void()> dalMenu(Percorso& percorso, const char* comando) {
   return [&percorso, comando] {
     percorso.inFinestra("ImportaEsporta", [comando](forms::Form& menu) { prova::clicca(menu, comando); });
-    comandi::cmdImportaEsporta();
+    percorso.premiComando("cmdImportaEsporta");
   };
 }
 
@@ -42,7 +46,7 @@ inline bool apriQuote(Percorso& percorso, bool perDocumento, const std::function
     if (perDocumento) prova::clicca(m, "optAFsuG");
     prova::clicca(m, "cmdConfer");
   });
-  comandi::cmdQP();
+  percorso.premiComando("cmdQP");
   return vista;
 }
 

@@ -3,7 +3,6 @@
 #include <QTableWidget>
 
 #include "comandi_form.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -72,7 +71,7 @@ void nuovoDocumentoDalRegistro(Percorso& percorso, const DocumentoDigitato& d) {
   percorso.inFinestra("CercaDaMain", [&](forms::Form& registro) {
     ASSERT_NO_FATAL_FAILURE(nuovoDocumento(percorso, registro, d));
   });
-  comandi::cmdGiustificativi();
+  percorso.premiComando("cmdGiustificativi");
 }
 
 }  // namespace vordan::percorsi

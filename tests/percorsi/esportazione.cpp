@@ -8,7 +8,6 @@
 
 #include "comandi_form.h"
 #include "core/stato_globale.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -22,7 +21,7 @@ void dalMenu(Percorso& percorso, const char* comando, const std::string& finestr
     prova::clicca(menu, comando);
     prova::clicca(menu, "cmdEsci");
   });
-  comandi::cmdImportaEsporta();
+  percorso.premiComando("cmdImportaEsporta");
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ void svuotaTutto(Percorso& percorso) {
     f.control<QTabWidget>("SSTab1")->setCurrentIndex(2);
     prova::clicca(f, "CmdSvuotaDB");
   });
-  comandi::CmdSvuotaDB();
+  percorso.premiComando("CmdSvuotaDB");
 }
 
 Righe documentiEsportati(Percorso& percorso) {

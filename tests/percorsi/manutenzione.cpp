@@ -7,12 +7,11 @@
 
 #include "comandi_form.h"
 #include "platform/forms/runtime.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
 void finestraBackup(Percorso& percorso, int scheda, const std::function<void(forms::Form&)>& azione) {
-  comandi::cmdBackup();
+  percorso.premiComando("cmdBackup");
   forms::Form* f = forms::runTime().activeForms().empty() ? nullptr : forms::runTime().activeForms().back();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->objectName().toStdString(), "frmBackup") << ::testing::PrintToString(percorso.notizie());

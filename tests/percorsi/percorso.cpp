@@ -18,7 +18,7 @@
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "principale/avvio.h"
-#include "principale/main_comandi.h"
+#include "principale/main_finestra.h"
 #include "principale/main_uscita.h"
 #include "principale/mdi_main.h"
 
@@ -206,6 +206,10 @@ void Percorso::fineOgniFinestra(const std::string& nome) {
   it->second.pop_front();
 }
 
+Main& Percorso::principale() { return finestraPrincipale(cornicePrincipale()); }
+
+void Percorso::premiComando(const char* pulsante) { prova::clicca(principale(), pulsante); }
+
 void Percorso::rispondi(const std::string& testo, forms::Answer risposta) {
   risposte_.emplace_back(testo, risposta);
 }
@@ -304,7 +308,7 @@ void Percorso::scarica(const PraticaDemo& pratica) {
                }
                FAIL() << pratica.numPratica << " not in " << ::testing::PrintToString(voci);
              });
-  comandi::cmdRilascio();
+  premiComando("cmdRilascio");
 }
 
 void Percorso::primoAvvioConPratiche() {
@@ -341,12 +345,17 @@ void Percorso::scegli(const PraticaDemo& pratica) {
     });
     prova::clicca(f, "cmdConfer");
   });
-  comandi::cmdSelezion();
+  premiComando("cmdSelezion");
 }
 
 void Percorso::esci() {
   try {
-    UscitaDalProgramma();
+    // The user's exit from the main window; a start-up that never reached it has ended the
+    // program already, and only its closing steps are left.
+    if (cornicePrincipaleMostrata() && principale().isLoaded())
+      premiComando("cmdEsci");
+    else
+      UscitaDalProgramma();
   } catch (const forms::EndProgram&) {
   }
   chiudiCornicePrincipale();

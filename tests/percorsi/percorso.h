@@ -22,6 +22,10 @@
 #include "platform/forms/form.h"
 #include "platform/text/variant.h"
 
+namespace vordan {
+class Main;
+}
+
 namespace vordan::percorsi {
 
 namespace fs = std::filesystem;
@@ -76,6 +80,11 @@ class Percorso : public testing::ProgrammaDiProva {
   // The questions (messages with more than one button) that came with no answer scripted,
   // each as "text -> button taken", since the start of the case.
   const std::vector<std::string>& domandeNonPreviste() const { return domandeNonPreviste_; }
+  // The main window of the run.
+  Main& principale();
+  // The user clicks the main window's command `pulsante` (its button): a command hidden or
+  // disabled at that moment fails the case, as no user could press it.
+  void premiComando(const char* pulsante);
 
   // --- Roads shared by the tests.
   // The start-up road; true when it reached the main frame (the program then runs on).
@@ -96,7 +105,7 @@ class Percorso : public testing::ProgrammaDiProva {
   void scegli(const PraticaDemo& pratica);
   // The first start, the download of `pratica` and its choice as the working dossier.
   void primoAvvioConPraticaScelta(const PraticaDemo& pratica);
-  // The end of the run through the main window's exit (its Unload), the windows gone.
+  // The end of the run through the main window's exit button, the windows gone.
   void esci();
   // Another run of the program on the same folder, as a new process starts it: the exit,
   // a fresh working state and record, then the start-up road; true when it reached the

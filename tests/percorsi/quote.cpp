@@ -10,7 +10,6 @@
 #include "documents/cerca.h"
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
-#include "principale/main_comandi.h"
 #include "shares/salva_quota.h"
 
 namespace vordan::percorsi {
@@ -73,7 +72,7 @@ void documentiDemoDalRegistro(Percorso& percorso) {
     for (const DocumentoDigitato& d : documentiDemo())
       ASSERT_NO_FATAL_FAILURE(nuovoDocumento(percorso, registro, d));
   });
-  comandi::cmdGiustificativi();
+  percorso.premiComando("cmdGiustificativi");
   ASSERT_TRUE(aperto);
 }
 

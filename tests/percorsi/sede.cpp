@@ -4,7 +4,6 @@
 
 #include "comandi_form.h"
 #include "documents/cerca.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -23,7 +22,7 @@ void nellaFinestraSede(Percorso& percorso, const std::function<void(forms::Form&
     aperta = true;
     azione(f);
   });
-  comandi::cmdCIFsedeOrg();
+  percorso.premiComando("cmdCIFsedeOrg");
   ASSERT_TRUE(aperta) << ::testing::PrintToString(percorso.notizie());
 }
 

@@ -8,7 +8,6 @@
 #include "comandi_form.h"
 #include "percorso.h"
 #include "platform/report/pdf_writer.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 
@@ -48,7 +47,7 @@ void stampaBozzeDiTutteLeQuote(Percorso& percorso, const StampantePdf& stampante
     prova::clicca(f, "cmdConfer");
     prova::clicca(f, "cmdAnnul");
   });
-  comandi::cmdStampa();
+  percorso.premiComando("cmdStampa");
 }
 
 std::vector<std::string> parole(const std::string& testo) {

@@ -17,7 +17,6 @@
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -46,7 +45,7 @@ TEST_F(Annullamenti, LeavingTheIdentificationBringsBackTheDownloadMenu) {
     messaggi = notizie();
     menuAperto = f.isLoaded();
   });
-  comandi::cmdRilascio();
+  premiComando("cmdRilascio");
 
   EXPECT_TRUE(menuAperto);
   EXPECT_EQ(messaggi, (std::vector<std::string>{"FRMPWD: E' impossibile continuare."}));
@@ -90,7 +89,7 @@ TEST_F(Annullamenti, AnnullaWhileTheCIFChangeWaitsEndsItWithOneMessage) {
     testing::writeBytes(ini, impostazioni);  // the administration answers again
   });
   rt.clearRecord();
-  comandi::cmdSelezion();
+  premiComando("cmdSelezion");
 
   EXPECT_TRUE(annullato);
   const std::vector<std::string> messaggi = notizie();

@@ -17,7 +17,6 @@
 #include "comandi_nascosti.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -52,7 +51,7 @@ class AnnullamentiRegistro : public Percorso {
     testing::writeBytes(ini, impostazioni);
     rt.clearRecord();
     inFinestra("CercaDaMain", [](forms::Form& f) { scaricaEsitiNascosto(f); });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     EXPECT_EQ(notizie().size(), 2u) << ::testing::PrintToString(notizie());  // the question, the outcome
     EXPECT_FALSE(mostrato("Lo scarico dei dati")) << ::testing::PrintToString(notizie());
   }
@@ -75,7 +74,7 @@ TEST_F(AnnullamentiRegistro, TheExitWhileTheChecksDownloadWaitsGivesItUp) {
     aperta = f.isLoaded();
     prova::clicca(f, "cmdEsci2");
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
 
   EXPECT_TRUE(usata);
   EXPECT_TRUE(aperta);
@@ -99,7 +98,7 @@ TEST_F(AnnullamentiRegistro, ASecondClickWhileTheChecksDownloadWaitsStartsNoSeco
     });
     scaricaEsitiNascosto(f);
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
 
   EXPECT_TRUE(usata);
   EXPECT_EQ(richieste, 1);

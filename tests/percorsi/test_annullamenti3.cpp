@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "comandi_form.h"
-#include "principale/main_comandi.h"
 #include "core/stato_globale.h"
 #include "esportazione.h"
 #include "quote.h"
@@ -65,7 +64,7 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
       prova::clicca(menu, "CmdImporta");
       prova::clicca(menu, "cmdEsci");
     });
-    comandi::cmdImportaEsporta();
+    premiComando("cmdImportaEsporta");
   }
   void rispondiSempre() {
     inOgniFinestra("frmOpzioniImport", [this](forms::Form& f) { prova::clicca(f, risposta(domanda++)); });

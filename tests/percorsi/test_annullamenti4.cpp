@@ -22,7 +22,6 @@
 #include "documents/cerca.h"
 #include "percorso.h"
 #include "platform/report/recording_report_output.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "sede.h"
 #include "stampe.h"
@@ -46,7 +45,7 @@ class AnnullamentiQuote : public Percorso {
       for (const DocumentoDigitato& d : documentiDemo())
         ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     prima = valore("SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + stato().gNumPratica + "'");
     // The invoice of 1.440,00 shared for 1.000,00 on the first activity: 440,00 left.
     ASSERT_NO_FATAL_FAILURE(quotaSuAttivita(*this, "000001", std::stol(prima), "1000,00"));
@@ -65,7 +64,7 @@ class AnnullamentiQuote : public Percorso {
       if (perDocumento) prova::clicca(metodo, "optAFsuG");
       prova::clicca(metodo, "cmdConfer");
     });
-    comandi::cmdQP();
+    premiComando("cmdQP");
     ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
   }
 
@@ -337,7 +336,7 @@ class AnnullamentiStampe : public Percorso {
       aperta = true;
       azione(f);
     });
-    comandi::cmdStampa();
+    premiComando("cmdStampa");
     ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
   }
   int quante(const std::string& testo) const {
@@ -439,7 +438,7 @@ TEST_F(AnnullamentiStampaVuota, AStatementOfADossierWithoutSharesAnsweredNoPrint
     prova::clicca(f, "cmdConfer");
     prova::clicca(f, "cmdAnnul");
   });
-  comandi::cmdStampa();
+  premiComando("cmdStampa");
   report::setReportOutput(nullptr);
   ASSERT_TRUE(aperta);
   EXPECT_EQ(dopoNo, std::vector<std::string>{"Stampa Quote Parte: Nessuna quota parte trovata. Stampare comunque ?"});

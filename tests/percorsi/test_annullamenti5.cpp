@@ -16,7 +16,6 @@
 #include "core/opzioni_evidenziazione.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -154,7 +153,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
       if (chiusura) f.close(); else prova::clicca(f, "cmdAnnulla");
       chiusa = !f.isLoaded();
     });
-    comandi::cmdOpzioni();
+    premiComando("cmdOpzioni");
     EXPECT_TRUE(chiusa);
     EXPECT_EQ(notizie(), std::vector<std::string>{"Salvataggio: Salvare le modifiche effettuate?"});
     EXPECT_EQ(EMailSalvata(), indirizzo);
@@ -166,7 +165,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
     f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolinea);
     prova::clicca(f, "cmdSalva");
   });
-  comandi::cmdOpzioni();
+  premiComando("cmdOpzioni");
   EXPECT_EQ(OpzioniEvidenziazioneSalvate().sottolinea, !sottolinea);
   EXPECT_EQ(EMailSalvata(), indirizzo);
   bool mostrata = sottolinea;
@@ -174,7 +173,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
     mostrata = f.control<QCheckBox>("ckSottolinea")->isChecked();
     prova::clicca(f, "cmdAnnulla");
   });
-  comandi::cmdOpzioni();
+  premiComando("cmdOpzioni");
   EXPECT_EQ(mostrata, !sottolinea);
   EXPECT_TRUE(notizie().empty()) << ::testing::PrintToString(notizie());
 }
@@ -202,7 +201,7 @@ TEST_F(AnnullamentiFinestre, TheDossierChoiceGivenUpKeepsTheWorkingDossier) {
       scegliVoce(f, "cmbNumPratica", pratiche[1].numPratica);
       if (chiusura) f.close(); else prova::clicca(f, "cmdAnnul");
     });
-    comandi::cmdSelezion();
+    premiComando("cmdSelezion");
     EXPECT_EQ(stato().gNumPratica, pratiche[0].numPratica);
     EXPECT_EQ(impostazioni(), ini);
     EXPECT_TRUE(notizie().empty()) << ::testing::PrintToString(notizie());

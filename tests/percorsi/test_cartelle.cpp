@@ -26,7 +26,6 @@
 #include "platform/settings/user_settings.h"
 #include "postazione_uccisa.h"
 #include "pratica_demo.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "stampe.h"
 #include "permessi_proprietario.h"

@@ -11,7 +11,6 @@
 
 #include "casella_calcolata.h"
 #include "comandi_form.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -66,7 +65,7 @@ TEST_F(CaselleCalcolate, TheSharesByActivityKeepTheirShownAmountsWhateverTheHand
     });
     prova::clicca(metodo, "cmdConfer");
   });
-  comandi::cmdQP();
+  premiComando("cmdQP");
   EXPECT_NE(std::find(toccate.begin(), toccate.end(), "txt_importoEuro"), toccate.end())
       << ::testing::PrintToString(toccate);
   EXPECT_EQ(quote(), salvate) << ::testing::PrintToString(notizie());

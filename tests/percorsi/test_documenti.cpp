@@ -10,7 +10,6 @@
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "documents/finestra_cerca_da_main.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -33,7 +32,7 @@ class Documenti : public Percorso {
       ASSERT_NE(r, nullptr);
       azione(*r);
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     ASSERT_TRUE(aperto) << ::testing::PrintToString(notizie());
   }
   static std::vector<std::string> numeri(const documents::CercaDaMain& r) {

@@ -16,7 +16,6 @@
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "shares/salva_quota.h"
 
@@ -45,7 +44,7 @@ class CifForfait : public Percorso {
       for (std::size_t i = 0; i < 2; ++i)
         ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, demo[i]));
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     ASSERT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE AnnualitaCif = '9999'"), "2");
     rt.clearRecord();
   }
@@ -100,7 +99,7 @@ class CifForfait : public Percorso {
       });
       prova::clicca(metodo, "cmdConfer");
     });
-    comandi::cmdQP();
+    premiComando("cmdQP");
     ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
   }
 

@@ -10,7 +10,6 @@
 #include "esportazione.h"
 #include "manutenzione.h"
 #include "platform/forms/file_filter.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -90,7 +89,7 @@ TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) 
     prova::clicca(f, "CmdIns");
     prova::clicca(f, "CmdElimina");
   });
-  comandi::CmdSvuotaDB();
+  premiComando("CmdSvuotaDB");
   EXPECT_EQ(quoteEsportate(*this), Righe{}) << ::testing::PrintToString(notizie());
   EXPECT_EQ(documenti(), "5");  // the documents stay: they are the operator's, not the dossier's
 

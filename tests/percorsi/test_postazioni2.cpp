@@ -20,7 +20,6 @@
 #include "manutenzione.h"
 #include "platform/settings/user_settings.h"
 #include "postazione_uccisa.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -268,7 +267,7 @@ TEST_P(PostazioneUccisa, ADocumentSaveKilledInItsTransactionLeavesNoPartOfIt) {
       uccidiAlloScaricoDellaBaseDati();
       nuovoDocumento(*this, registro, DocumentoInterrotto);
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
   }));
 
   ASSERT_NO_FATAL_FAILURE(avviiDopo(prima));

@@ -22,7 +22,6 @@
 #include "platform/db/errors.h"
 #include "platform/text/runtime_error.h"
 #include "postazione_uccisa.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -209,7 +208,7 @@ TEST_P(DietroScritturaLunga, TheEditorsSaveBehindALongWriteIsToldAndCanBeRepeate
     });
     prova::clicca(registro, "cmd_Nuovo");
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   EXPECT_TRUE(bloccataDetto()) << ::testing::PrintToString(notizie());
   EXPECT_TRUE(apertoDopo);
   EXPECT_TRUE(chiusoPoi) << ::testing::PrintToString(notizie());
@@ -232,7 +231,7 @@ TEST_F(DuePostazioni, TheServersEmptyingLeavesAConnectedClientAlone) {
 
   rt.clearRecord();
   // Refused before its window opens.
-  comandi::CmdSvuotaDB();
+  premiComando("CmdSvuotaDB");
   const std::vector<std::string> dette = notizie();
   ASSERT_EQ(dette.size(), 2u) << ::testing::PrintToString(dette);
   EXPECT_EQ(dette[0].rfind("Vordan - Multiutenza.: Errore 3045\r\nImpossibile utilizzare '", 0), 0u) << dette[0];

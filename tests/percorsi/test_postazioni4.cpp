@@ -8,7 +8,6 @@
 
 #include "esportazione.h"
 #include "postazione_uccisa.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -16,7 +15,7 @@ namespace {
 
 struct RifiutoDelClient {
   const char* nome;
-  void (*comando)();
+  const char* pulsante;  // the main window's command
   const char* titolo;  // "": the program's own title
   const char* testo;
 };
@@ -37,7 +36,7 @@ TEST_P(ComandoSuClient, IsRefusedWithItsWordsAndTouchesNothing) {
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   rt.clearRecord();
   const int finestre = finestreAperte();
-  GetParam().comando();
+  premiComando(GetParam().pulsante);
   ASSERT_EQ(rt.messages.size(), 1u) << ::testing::PrintToString(notizie());
   if (*GetParam().titolo) {
     EXPECT_EQ(rt.messages.front().title, GetParam().titolo);
@@ -52,12 +51,12 @@ const char* const SoloServer = "Questa funzione è abilitata solo per la postazi
 
 INSTANTIATE_TEST_SUITE_P(
     Comandi, ComandoSuClient,
-    ::testing::Values(RifiutoDelClient{"Scarico", &comandi::cmdRilascio, "Postazione 'CLIENT'.", SoloServer},
-                      RifiutoDelClient{"ImportaEsporta", &comandi::cmdImportaEsporta, "Postazione 'CLIENT'.", SoloServer},
-                      RifiutoDelClient{"Backup", &comandi::cmdBackup, "Postazione 'CLIENT'.", SoloServer},
-                      RifiutoDelClient{"Compattazione", &comandi::SSCommand1, "Postazione 'CLIENT'.", SoloServer},
-                      RifiutoDelClient{"Stampa", &comandi::cmdStampa, "Postazione 'CLIENT'.", SoloServer},
-                      RifiutoDelClient{"Svuotamento", &comandi::CmdSvuotaDB, "",
+    ::testing::Values(RifiutoDelClient{"Scarico", "cmdRilascio", "Postazione 'CLIENT'.", SoloServer},
+                      RifiutoDelClient{"ImportaEsporta", "cmdImportaEsporta", "Postazione 'CLIENT'.", SoloServer},
+                      RifiutoDelClient{"Backup", "cmdBackup", "Postazione 'CLIENT'.", SoloServer},
+                      RifiutoDelClient{"Compattazione", "SSCommand1", "Postazione 'CLIENT'.", SoloServer},
+                      RifiutoDelClient{"Stampa", "cmdStampa", "Postazione 'CLIENT'.", SoloServer},
+                      RifiutoDelClient{"Svuotamento", "CmdSvuotaDB", "",
                                        "Funzionalità disponibile solo per installazioni tipo 'SERVER'."}),
     [](const auto& info) { return std::string(info.param.nome); });
 

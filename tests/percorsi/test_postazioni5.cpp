@@ -16,7 +16,6 @@
 #include "documents/finestra_cerca_da_main.h"
 #include "platform/db/connection.h"
 #include "postazione_uccisa.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "sede.h"
 
@@ -119,7 +118,7 @@ TEST_F(DocumentoInConflitto, TheEditorsSaveOnADocumentChangedOrDeletedElsewhereW
       registroAperto = f.isLoaded();
       prova::clicca(f, "cmdEsci2");
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     EXPECT_TRUE(editorAperto);
     EXPECT_TRUE(editorChiuso) << ::testing::PrintToString(notizie());
     EXPECT_TRUE(registroAperto);
@@ -184,7 +183,7 @@ TEST_F(QuotaInConflitto, AModifiedShareChangedOrDeletedElsewhereIsNotOverwritten
       });
       prova::clicca(metodo, "cmdConfer");
     });
-    comandi::cmdQP();
+    premiComando("cmdQP");
     EXPECT_TRUE(aperta) << ::testing::PrintToString(notizie());
     EXPECT_TRUE(chiusa) << ::testing::PrintToString(notizie());
     EXPECT_EQ(conflittiMostrati(), 1) << ::testing::PrintToString(notizie());
@@ -203,7 +202,7 @@ TEST_F(QuotaInConflitto, AModifiedShareChangedOrDeletedElsewhereIsNotOverwritten
         });
         prova::clicca(metodo, "cmdConfer");
       });
-      comandi::cmdQP();
+      premiComando("cmdQP");
       EXPECT_EQ(mostrata, "20,00");
     }
     rt.clearRecord();

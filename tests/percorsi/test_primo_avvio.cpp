@@ -14,7 +14,6 @@
 #include "core/stato_globale.h"
 #include "percorso.h"
 #include "permessi_proprietario.h"
-#include "principale/main_comandi.h"
 #include "server/controllo_versione.h"
 
 namespace vordan::percorsi {
@@ -148,7 +147,7 @@ TEST_F(PrimoAvvio, TheRefreshOfCourseDataFillsEveryActivity) {
   rispondi("Procedere con l'aggiornamento?", Answer::Yes);
   inFinestra("TipoScaricoPratica", [](forms::Form& f) { prova::clicca(f, "CmdCompletaDatiCorso"); });
   inFinestra("FrmListPratAggiorna", [](forms::Form& f) { prova::clicca(f, "CmdScar"); });
-  comandi::cmdRilascio();
+  premiComando("cmdRilascio");
   EXPECT_TRUE(mostrato("L'aggiornamento è stato effettuato per tutte le attività che lo richiedevano."))
       << ::testing::PrintToString(notizie());
 

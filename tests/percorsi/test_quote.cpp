@@ -12,7 +12,6 @@
 
 #include "comandi_form.h"
 #include "core/stato_globale.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "shares/sel_corso_qp.h"
 
@@ -39,7 +38,7 @@ class QuoteParte : public Percorso {
       });
       prova::clicca(metodo, "cmdConfer");
     });
-    comandi::cmdQP();
+    premiComando("cmdQP");
   }
 
   // Method "activities on the documents": the document `progr` of type `tipo` chosen, then
@@ -70,7 +69,7 @@ class QuoteParte : public Percorso {
       prova::clicca(metodo, "optAFsuG");
       prova::clicca(metodo, "cmdConfer");
     });
-    comandi::cmdQP();
+    premiComando("cmdQP");
     ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
   }
 
@@ -81,7 +80,7 @@ class QuoteParte : public Percorso {
       prova::clicca(f, "OptValuta(0)");
       prova::clicca(f, "cmdAnnul");
     });
-    comandi::cmdSelezion();
+    premiComando("cmdSelezion");
     ASSERT_EQ(stato().gValuta, "LIRE") << ::testing::PrintToString(notizie());
   }
 };

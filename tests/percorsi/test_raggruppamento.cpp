@@ -14,7 +14,6 @@
 #include "percorso.h"
 #include "pratica_demo.h"
 #include "platform/forms/runtime.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -44,7 +43,7 @@ class Raggruppamento : public Percorso {
       prova::clicca(metodo, "cmdConfer");
     });
     rt.clearRecord();
-    comandi::cmdQP();
+    premiComando("cmdQP");
   }
 
   static std::vector<std::string> elenco(forms::Form& c) {

@@ -12,7 +12,6 @@
 
 #include "comandi_form.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 #include "rete_difettosa.h"
 
 namespace vordan::percorsi {
@@ -189,7 +188,7 @@ class AggiornamentoDifettoso : public ReteDifettosa, public ::testing::WithParam
     rispondi("Procedere con l'aggiornamento?", forms::Answer::Yes);
     inFinestra("TipoScaricoPratica", [](forms::Form& f) { prova::clicca(f, "CmdCompletaDatiCorso"); });
     inFinestra("FrmListPratAggiorna", [](forms::Form& f) { prova::clicca(f, "CmdScar"); });
-    comandi::cmdRilascio();
+    premiComando("cmdRilascio");
   }
   Righe codici() { return righe("SELECT IdAttivita, CodPercorso, TipoRapporto FROM Corsi ORDER BY 1"); }
 };

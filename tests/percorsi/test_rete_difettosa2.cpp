@@ -12,7 +12,6 @@
 
 #include "comandi_form.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 #include "rete_difettosa.h"
 #include "transmission/frm_inet.h"
 
@@ -47,7 +46,7 @@ TEST_P(PrimaSceltaCifDifettosa, StoresNoChoiceAndTheMenuTakesItOnceMended) {
     rt.clearRecord();
     prova::clicca(f, "cmdSceltaGestioneCIF");
   });
-  comandi::cmdRilascio();
+  premiComando("cmdRilascio");
   EXPECT_GE(difettoso->richieste("leggiflagsceltacif.jsp"), 2);
   EXPECT_TRUE(std::any_of(dopoGuasto.begin(), dopoGuasto.end(), [](const std::string& m) {
     return m.find(kSceltaNonVerificabile) != std::string::npos;

@@ -12,7 +12,6 @@
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 #include "rete_difettosa.h"
 
 namespace vordan::percorsi {
@@ -54,7 +53,7 @@ class CambioScelta : public ReteDifettosa {
       scegliVoce(f, "CmbSceltaGestioneCIF", "Tramite Quote Parte");
       prova::clicca(f, "cmdConfer");
     });
-    comandi::cmdSelezion();
+    premiComando("cmdSelezion");
   }
   // The local choices: the operator's, the dossiers' and the change's scratch copy.
   std::string scelte() {
@@ -137,7 +136,7 @@ TEST_F(CambioSceltaAnnullato, AnnullaWhileTheListDripsWritesNothingAndTheNextCha
     rt.clearRecord();
     prova::clicca(f, "cmdConfer");
   });
-  comandi::cmdSelezion();
+  premiComando("cmdSelezion");
   const std::vector<std::string> messaggi = notizie();
   ASSERT_FALSE(messaggi.empty());
   EXPECT_EQ(std::vector<std::string>(messaggi.begin() + 1, messaggi.end()),

@@ -14,7 +14,6 @@
 #include "comandi_nascosti.h"
 #include "documenti.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 #include "rete_difettosa.h"
 
 namespace vordan::percorsi {
@@ -47,7 +46,7 @@ class EsitiDifettosi : public ReteDifettosa, public ::testing::WithParamInterfac
   }
   void scaricaEsiti() {
     inFinestra("CercaDaMain", [](forms::Form& registro) { scaricaEsitiNascosto(registro); });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
   }
 };
 
@@ -67,7 +66,7 @@ TEST_P(EsitiDifettosi, LoadsNoOutcomeAndTheNextDownloadLoadsThemAll) {
                                               .fornitore = r[5], .codFisc = r[6], .imponibile = r[7], .iva = r[8]}));
     }
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   ASSERT_EQ(esiti(), "0");
 
   difettoso->guasta("giust_non_ammissibili.jsp", GetParam().difetto);

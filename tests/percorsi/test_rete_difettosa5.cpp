@@ -5,6 +5,7 @@
 // the window usable, and the next attempt, the administration mended, goes through.
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +14,7 @@
 #include "comandi_form.h"
 #include "percorso.h"
 #include "platform/forms/runtime.h"
-#include "principale/main_comandi.h"
 #include "principale/main_finestra.h"
-#include "principale/mdi_main.h"
 #include "rete_difettosa.h"
 
 namespace vordan::percorsi {
@@ -25,9 +24,8 @@ namespace {
 
 constexpr const char* kAggiornamentoCompletato = "Aggiornamento per il A-1234 completato.";
 
-class AggiornamentoOperatoreDifettoso : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
+class AggiornamentoDaMain : public ReteDifettosa {
  protected:
-  Main& principale() { return finestraPrincipale(cornicePrincipale()); }
   // The main window's update command; true when it ended the program (a done update).
   bool aggiornaDaMain() {
     inFinestra("frmMailAggInst", [](forms::Form& m) {
@@ -35,12 +33,63 @@ class AggiornamentoOperatoreDifettoso : public ReteDifettosa, public ::testing::
       prova::clicca(m, "imgConferma");
     });
     try {
-      prova::clicca(principale(), "cmdAggInst");
+      premiComando("cmdAggInst");
     } catch (const forms::EndProgram&) {
       return true;
     }
     return false;
   }
+};
+
+// The failures the harness reports of a click on the main window's command `pulsante`
+// now, each as its message, "fatal: " before it for one that ends the step.
+std::vector<std::string> fallimentiDelClic(Percorso& percorso, const char* pulsante) {
+  ::testing::TestPartResultArray esiti;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter intercetta(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
+    percorso.premiComando(pulsante);
+  }
+  std::vector<std::string> fallimenti;
+  for (int i = 0; i < esiti.size(); ++i) {
+    const ::testing::TestPartResult& esito = esiti.GetTestPartResult(i);
+    fallimenti.push_back((esito.fatally_failed() ? "fatal: " : "") + std::string(esito.message()));
+  }
+  return fallimenti;
+}
+
+// A road can only press what the user can: a command the main window hides (the chart of
+// the developer mode) or disables (every one, while the update waits for the
+// administration) fails the case, and the click does nothing.
+TEST_F(AggiornamentoDaMain, ACommandHiddenOrDisabledCannotBePressed) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  struct Clic {
+    const char* pulsante;
+    const char* motivo;
+    std::vector<std::string> fallimenti;
+  };
+  std::vector<Clic> clic;
+  clic.push_back({"cmdGrafico", "hidden", fallimentiDelClic(*this, "cmdGrafico")});
+  difettoso->allArrivo("operatore.jsp", [&] {
+    clic.push_back({"cmdQP", "disabled", fallimentiDelClic(*this, "cmdQP")});
+  });
+  rt.clearRecord();
+  EXPECT_TRUE(aggiornaDaMain()) << ::testing::PrintToString(notizie());
+  ASSERT_EQ(clic.size(), 2u);
+  for (const Clic& c : clic) {
+    EXPECT_EQ(c.fallimenti.size(), 1u) << c.pulsante << ": " << ::testing::PrintToString(c.fallimenti);
+    if (c.fallimenti.size() != 1u) continue;
+    const std::string& detto = c.fallimenti.front();
+    EXPECT_EQ(detto.rfind("fatal: ", 0), 0u) << detto;
+    EXPECT_NE(detto.find(c.pulsante), std::string::npos) << detto;
+    EXPECT_NE(detto.find(c.motivo), std::string::npos) << detto;
+  }
+  for (const std::string& e : eventi()) EXPECT_NE(e, "[SelMetodoImp]");
+}
+
+class AggiornamentoOperatoreDifettoso : public AggiornamentoDaMain,
+                                        public ::testing::WithParamInterface<CasoScarico> {
+ protected:
   std::string operatoreEComponenti() {
     return ::testing::PrintToString(righe("SELECT * FROM Operatore")) +
            ::testing::PrintToString(righe("SELECT * FROM Componenti ORDER BY 1, 2, 3"));
@@ -122,7 +171,7 @@ TEST_P(AssistenzaDifettosa, ToldAsNotSentAndTheSameWindowSendsOnceMended) {
     invia(f);
     prova::clicca(f, "cmdEsci");
   });
-  comandi::cmdMailHelp();
+  premiComando("cmdMailHelp");
   EXPECT_EQ(difettoso->richieste("assistenza.jsp"), 2) << ::testing::PrintToString(dopoGuasto);
   EXPECT_TRUE(mostrato(kAssistenzaRicevuta)) << ::testing::PrintToString(notizie());
 }

@@ -13,7 +13,6 @@
 #include "percorso.h"
 #include "platform/forms/runtime.h"
 #include "principale/main_finestra.h"
-#include "principale/mdi_main.h"
 #include "rete_difettosa.h"
 
 namespace vordan::percorsi {
@@ -25,10 +24,9 @@ constexpr const char* kAggiornata = "La presente versione dell'applicativo ( 3.6
 
 class VerificaVersioneDifettosa : public ReteDifettosa, public ::testing::WithParamInterface<CasoScarico> {
  protected:
-  Main& principale() { return finestraPrincipale(cornicePrincipale()); }
   void verifica() {
     rispondi(kDomanda, forms::Answer::Yes);
-    prova::clicca(principale(), "cmdInfo");
+    premiComando("cmdInfo");
   }
   // Any message about the versions, right or wrong.
   bool verdetto() const {

@@ -9,7 +9,6 @@
 #include "core/stato_globale.h"
 #include "platform/report/recording_report_output.h"
 #include "pratica_demo.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -36,7 +35,7 @@ TEST_P(RiepilogoAnteprima, ThePrinterTakesTheSummaryButUnderDebugAPreviewShowsIt
     rispondi("Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
              forms::Answer::Yes);
     rt.clearRecord();
-    comandi::cmdStampa();
+    premiComando("cmdStampa");
     ASSERT_EQ(uscita.reports.size(), 1u) << ::testing::PrintToString(notizie());
     EXPECT_EQ(uscita.reports.front().destination, caso.attesa);
     EXPECT_FALSE(uscita.reports.front().report.html.empty());

@@ -37,7 +37,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/window_placement.h"
 #include "principale/avvio.h"
-#include "principale/main_comandi.h"
 #include "principale/mdi_main.h"
 #include "reports/codici_cup.h"
 #include "reports/conto_economico.h"
@@ -129,8 +128,8 @@ TEST_F(SchermoPiccolo, TheMainWindowAndTheSharesWindowsFitTheScreen) {
     EXPECT_TRUE(apriQuote(*this, perDocumento, [this](forms::Form& f) { sulloSchermo(f); }))
         << ::testing::PrintToString(notizie());
   }
-  apri("RendiconCIFsede", comandi::cmdCIFsedeOrg);
-  apri("StQuoteParte", comandi::cmdStampa);
+  apri("RendiconCIFsede", dallaPrincipale(*this, "cmdCIFsedeOrg"));
+  apri("StQuoteParte", dallaPrincipale(*this, "cmdStampa"));
   shares::CorsoPadre padre;  // opened by a document's share on a course: measured as built
   sulloSchermo(padre);
   apri("Grafico", modale<cif::Grafico>());
@@ -143,7 +142,7 @@ TEST_F(SchermoPiccolo, TheDocumentWindowsFitTheScreen) {
     sulloSchermo(registro);
     apri("Fatture", [&] { prova::clicca(registro, "cmd_Nuovo"); });
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   apri("SelCorsoPartner", [] {
     documents::SelCorsoPartner finestra(connessione());
     forms::runTime().showModal(finestra);
@@ -152,7 +151,7 @@ TEST_F(SchermoPiccolo, TheDocumentWindowsFitTheScreen) {
 }
 
 TEST_F(SchermoPiccolo, TheDossierAndSelectionWindowsFitTheScreen) {
-  apri("Selezion", comandi::cmdSelezion);
+  apri("Selezion", dallaPrincipale(*this, "cmdSelezion"));
   inFinestra("TipoScaricoPratica", [&](forms::Form& menu) {
     sulloSchermo(menu);
     for (const char* comando : {"cmdIntestatario", "CmdNonIntestatario"}) {
@@ -164,13 +163,13 @@ TEST_F(SchermoPiccolo, TheDossierAndSelectionWindowsFitTheScreen) {
       apri(*comando == 'c' ? "FrmListPrat" : "FrmListPratNonIntest", [&] { prova::clicca(menu, comando); });
     }
   });
-  comandi::cmdRilascio();
+  premiComando("cmdRilascio");
   apri("FrmListPratAggiorna", dossiers::MostraFrmListPratAggiorna);
   EXPECT_EQ(viste, 7);
 }
 
 TEST_F(SchermoPiccolo, TheImportExportAndMaintenanceWindowsFitTheScreen) {
-  apri("ImportaEsporta", comandi::cmdImportaEsporta);
+  apri("ImportaEsporta", dallaPrincipale(*this, "cmdImportaEsporta"));
   apri("Importa", dalMenu(*this, "CmdImporta"));
   apri("Trasmis", dalMenu(*this, "CmdEsporta"));
   apri("frmOpzioniImport", [] {
@@ -183,14 +182,14 @@ TEST_F(SchermoPiccolo, TheImportExportAndMaintenanceWindowsFitTheScreen) {
   apri("IndMail", transmission::MostraIndMail);
   apri("frmCodiciCUP", reports::MostraCodiciCUP);
   apri("ContoEconomico", reports::MostraContoEconomico);
-  comandi::cmdBackup();  // its window stays open beside the main window
+  premiComando("cmdBackup");  // its window stays open beside the main window
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "frmBackup") sulloSchermo(*static_cast<forms::Form*>(w));
   EXPECT_EQ(viste, 11);
 }
 
 TEST_F(SchermoPiccolo, TheDialogsFitTheScreen) {
-  apri("frmOpzioni", comandi::cmdOpzioni);
+  apri("frmOpzioni", dallaPrincipale(*this, "cmdOpzioni"));
   apri("FrmPwd", modale<FrmPwd>());
   apri("frmServerClient", modale<frmServerClient>());
   apri("Frm_Impostazioni", modale<Frm_Impostazioni>());

@@ -25,7 +25,6 @@
 #include "percorso.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/window_placement.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -78,8 +77,8 @@ TEST_F(DesktopScuro, TheSharesWindowsReadWhole) {
     EXPECT_TRUE(apriQuote(*this, perDocumento, [this](forms::Form& f) { guarda(f); }))
         << ::testing::PrintToString(notizie());
   }
-  apriEGuarda("RendiconCIFsede", comandi::cmdCIFsedeOrg);
-  apriEGuarda("StQuoteParte", comandi::cmdStampa);
+  apriEGuarda("RendiconCIFsede", dallaPrincipale(*this, "cmdCIFsedeOrg"));
+  apriEGuarda("StQuoteParte", dallaPrincipale(*this, "cmdStampa"));
 }
 
 TEST_F(DesktopScuro, TheExportWindowReadsWhole) {
@@ -87,12 +86,12 @@ TEST_F(DesktopScuro, TheExportWindowReadsWhole) {
 }
 
 TEST_F(DesktopScuro, TheImportMenuAndWindowReadWhole) {
-  apriEGuarda("ImportaEsporta", comandi::cmdImportaEsporta);
+  apriEGuarda("ImportaEsporta", dallaPrincipale(*this, "cmdImportaEsporta"));
   apriEGuarda("Importa", dalMenu(*this, "CmdImporta"));
 }
 
 TEST_F(DesktopScuro, TheOtherWindowsReadWhole) {
-  apriEGuarda("frmOpzioni", comandi::cmdOpzioni);
+  apriEGuarda("frmOpzioni", dallaPrincipale(*this, "cmdOpzioni"));
   apriEGuarda("FrmPwd", modale<FrmPwd>());
   apriEGuarda("frmServerClient", modale<frmServerClient>());
   apriEGuarda("Frm_Impostazioni", modale<Frm_Impostazioni>());

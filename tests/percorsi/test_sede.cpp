@@ -15,7 +15,6 @@
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "documents/cerca.h"
-#include "principale/main_comandi.h"
 #include "stampe.h"
 
 namespace vordan::percorsi {
@@ -64,7 +63,7 @@ class QuoteSede : public Percorso, public ::testing::WithParamInterface<PraticaD
       prova::clicca(f, "cmd_salva");
       dopo(f);
     });
-    comandi::cmdCIFsedeOrg();
+    premiComando("cmdCIFsedeOrg");
     ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
     ASSERT_EQ(righe("SELECT ProgrGiustificativo, QuotaParteEuro FROM GiustifSede"),
               (Righe{{"000001", "600"}}))
@@ -113,7 +112,7 @@ TEST_P(QuoteSede, EmptyingByCIFYearTakesTheYearsHeadOfficeShares) {
     ASSERT_TRUE(scelto) << anno;
     prova::clicca(f, "CmdEliminaAnnualita");
   });
-  comandi::CmdSvuotaDB();
+  premiComando("CmdSvuotaDB");
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifSede"), "0") << ::testing::PrintToString(notizie());
   EXPECT_EQ(righe("SELECT ProgrGiustificativo, round(ImportoParzialeEuro, 2) FROM ElencoGiustif "
                   "WHERE AnnualitaCif = '9999'"),

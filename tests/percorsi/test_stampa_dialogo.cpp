@@ -21,7 +21,6 @@
 #include "platform/forms/runtime.h"
 #include "platform/report/report_output.h"
 #include "pratica_demo.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "stampe.h"
 
@@ -120,7 +119,7 @@ void stampaQuoteERiepilogo(Percorso& percorso) {
   percorso.rispondi(
       "Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
       forms::Answer::Yes);
-  comandi::cmdStampa();
+  percorso.premiComando("cmdStampa");
 }
 
 class StampaDialogo : public PercorsoSuPraticaConQuote {};

@@ -12,7 +12,6 @@
 #include "comandi_form.h"
 #include "core/stato_globale.h"
 #include "percorso.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 #include "stampe.h"
 
@@ -51,7 +50,7 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
     if (riepilogo) prova::clicca(f, "CmdContoEconomico");
     prova::clicca(f, "cmdAnnul");
   });
-  comandi::cmdStampa();
+  premiComando("cmdStampa");
 
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   for (const auto& m : rt.messages) EXPECT_EQ(m.text.rfind("Errore", 0), std::string::npos) << m.text;

@@ -6,7 +6,6 @@
 
 #include "comandi_form.h"
 #include "documenti.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -61,7 +60,7 @@ TEST_F(Tempi, EdgeDatesAreStoredAsTypedOrRefused) {
       EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE NumFattura = '" + d.numero + "'"), "0");
     }
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   ASSERT_TRUE(aperto) << ::testing::PrintToString(notizie());
 }
 

@@ -16,7 +16,6 @@
 #include "maintenance/compattazione_ka.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/clock.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -73,7 +72,7 @@ class Tempi2 : public Percorso {
         ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
       }
     });
-    comandi::cmdGiustificativi();
+    premiComando("cmdGiustificativi");
     ASSERT_TRUE(aperto) << ::testing::PrintToString(notizie());
   }
   static DocumentoDigitato fattura(const std::string& numero, const std::string& data) {

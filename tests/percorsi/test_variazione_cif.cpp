@@ -14,7 +14,6 @@
 #include "core/stato_globale.h"
 #include "percorso.h"
 #include "pratica_demo.h"
-#include "principale/main_comandi.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -62,7 +61,7 @@ class SceltaCifDaVariare : public Percorso {
              forms::Answer::Yes);
     rt.clearRecord();
     const std::size_t giaViste = domandeNonPreviste().size();
-    comandi::cmdSelezion();
+    premiComando("cmdSelezion");
     // The change asks only what the road answers.
     EXPECT_EQ(domandeNonPreviste().size(), giaViste) << ::testing::PrintToString(domandeNonPreviste());
   }

@@ -15,7 +15,6 @@
 #include "comandi_nascosti.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
-#include "principale/main_comandi.h"
 #include "quote.h"
 
 namespace vordan::percorsi {
@@ -76,7 +75,7 @@ TEST_P(Verifiche, TheOutcomesReachTheDocumentsAndTheWorkbookListsTheNonAdmittedS
       ASSERT_NO_FATAL_FAILURE(nuovoDocumento(*this, registro, d));
     }
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   ASSERT_TRUE(aperto);
   const long prima = std::stol(valore("SELECT min(IdAttivita) FROM Corsi WHERE NumPratica = '" + p.numPratica + "'"));
   for (const auto& doc : righe("SELECT ProgrGiustificativo, replace(printf('%.2f', ImportoTotaleEuro), '.', ',') "
@@ -89,7 +88,7 @@ TEST_P(Verifiche, TheOutcomesReachTheDocumentsAndTheWorkbookListsTheNonAdmittedS
     scaricaEsitiNascosto(registro);
     esportaNonAmmessiNascosto(registro);
   });
-  comandi::cmdGiustificativi();
+  premiComando("cmdGiustificativi");
   EXPECT_TRUE(mostrato("Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a " +
                        std::to_string(controllati.size())))
       << ::testing::PrintToString(notizie());
