@@ -46,7 +46,7 @@ void compilaDocumento(Percorso& percorso, forms::Form& f, const DocumentoDigitat
       for (int r = 0; r < griglia->rowCount(); ++r)
         for (int c = 0; c < griglia->columnCount(); ++c)
           if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == d.fatturaRif) {
-            griglia->setCurrentCell(r, 0);
+            ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(elenco, "grdGiustif", r));
             prova::clicca(elenco, "cmdEsci2(1)");
             return;
           }

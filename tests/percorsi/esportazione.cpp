@@ -81,7 +81,7 @@ void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const R
 
 void svuotaTutto(Percorso& percorso) {
   percorso.inFinestra("FrmSvuotaDB", [](forms::Form& f) {
-    f.control<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    ASSERT_NO_FATAL_FAILURE(prova::scegliScheda(f, "SSTab1", 2));
     prova::clicca(f, "CmdSvuotaDB");
   });
   percorso.premiComando("CmdSvuotaDB");

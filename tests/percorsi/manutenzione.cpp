@@ -15,10 +15,12 @@ void finestraBackup(Percorso& percorso, int scheda, const std::function<void(for
   forms::Form* f = forms::runTime().activeForms().empty() ? nullptr : forms::runTime().activeForms().back();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->objectName().toStdString(), "frmBackup") << ::testing::PrintToString(percorso.notizie());
-  auto* tab = f->control<QTabWidget>("SSTab1");
-  tab->setCurrentIndex(scheda);
+  ASSERT_NO_FATAL_FAILURE(prova::scegliScheda(*f, "SSTab1", scheda));
   azione(*f);
-  tab->widget(scheda)->findChild<QAbstractButton*>("cmdEsci")->click();
+  // Each page has its own exit: the one of the page in front.
+  auto* esci = f->control<QTabWidget>("SSTab1")->widget(scheda)->findChild<QAbstractButton*>("cmdEsci");
+  ASSERT_NE(esci, nullptr);
+  prova::clicca(*esci, "cmdEsci");
 }
 
 void salvaBackup(Percorso& percorso, const fs::path& archivio) {
@@ -32,7 +34,7 @@ void salvaBackup(Percorso& percorso, const fs::path& archivio) {
 void recuperaBackup(Percorso& percorso, const fs::path& archivio) {
   finestraBackup(percorso, 1, [&](forms::Form& f) {
     prova::scrivi(f, "txtFileZip", archivio.string());
-    f.control<QRadioButton>("optAll")->setChecked(true);
+    prova::clicca(f, "optAll");
     prova::clicca(f, "cmdConfermaZip");
   });
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -109,16 +110,28 @@ std::vector<PraticaDemo> praticheDemo() {
   return pratiche;
 }
 
-void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio) {
+void scegliVoceSe(forms::Form& f, const char* nome, const std::function<bool(const QComboBox&, int)>& cercata) {
   auto* lista = f.control<QComboBox>(nome);
   ASSERT_NE(lista, nullptr) << nome;
-  for (int i = 0; i < lista->count(); ++i)
-    if (lista->itemText(i).toStdString().rfind(inizio, 0) == 0) {
-      lista->setCurrentIndex(i);
-      emit lista->activated(i);
-      return;
-    }
-  FAIL() << nome << ": no entry starting with " << inizio;
+  std::vector<std::string> voci;
+  for (int i = 0; i < lista->count(); ++i) {
+    if (cercata(*lista, i)) return prova::scegliVoce(f, nome, i);
+    voci.push_back(lista->itemText(i).toStdString());
+  }
+  FAIL() << nome << ": no such entry among " << ::testing::PrintToString(voci);
+}
+
+void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio) {
+  scegliVoceSe(f, nome, [&inizio](const QComboBox& lista, int i) {
+    return lista.itemText(i).toStdString().rfind(inizio, 0) == 0;
+  });
+}
+
+void cliccaRigaDi(forms::Form& f, const char* nome, const std::vector<std::string>& chiavi,
+                  const std::string& chiave) {
+  const auto trovata = std::find(chiavi.begin(), chiavi.end(), chiave);
+  ASSERT_NE(trovata, chiavi.end()) << nome << ": no row of " << chiave << " among " << ::testing::PrintToString(chiavi);
+  prova::cliccaRiga(f, nome, static_cast<int>(trovata - chiavi.begin()));
 }
 
 void Percorso::SetUp() {
@@ -174,6 +187,8 @@ void Percorso::copioniNonUsati() {
       if (!c.ogniVolta || !c.usato) ADD_FAILURE() << "the window " << nome << " was scripted but never shown";
   for (const auto& [testo, risposta] : risposte_)
     ADD_FAILURE() << "an answer was scripted to \"" << testo << "\", a question never asked";
+  for (const std::string& risposta : rt.unusedAnswers())
+    ADD_FAILURE() << "the answer " << risposta << " was queued for a box or dialog that never came";
 }
 
 void Percorso::TearDown() {
@@ -294,7 +309,7 @@ void Percorso::scarica(const PraticaDemo& pratica) {
                  const std::string testo = lista->item(i)->text().simplified().toStdString();
                  voci.push_back(testo);
                  if (testo == pratica.codDiret + " - " + pratica.annGest + " - " + pratica.numPratica) {
-                   lista->setCurrentRow(i);
+                   ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(f, "lstPratiche", i));
                    // What no handler traps, the application shows, as its event dispatch does.
                    try {
                      prova::clicca(f, "CmdScar");
@@ -324,25 +339,15 @@ void Percorso::primoAvvioConPraticaScelta(const PraticaDemo& pratica) {
 
 void Percorso::scegli(const PraticaDemo& pratica) {
   inFinestra("Selezion", [pratica](forms::Form& f) {
-    auto scegliVoce = [&f](const char* nome, auto uguale) {
-      auto* lista = f.control<QComboBox>(nome);
-      ASSERT_NE(lista, nullptr) << nome;
-      for (int i = 0; i < lista->count(); ++i)
-        if (uguale(lista, i)) {
-          lista->setCurrentIndex(i);
-          return;
-        }
-      FAIL() << nome << ": no entry";
-    };
-    scegliVoce("cmbAnnoGest", [&](QComboBox* l, int i) {
-      return l->itemText(i).toStdString() == pratica.annGest;
-    });
-    scegliVoce("cmbDirett", [&](QComboBox* l, int i) {
-      return l->itemData(i).toString().toStdString() == pratica.codDiret;
-    });
-    scegliVoce("cmbNumPratica", [&](QComboBox* l, int i) {
-      return l->itemText(i).toStdString() == pratica.numPratica;
-    });
+    ASSERT_NO_FATAL_FAILURE(scegliVoceSe(f, "cmbAnnoGest", [&](const QComboBox& l, int i) {
+      return l.itemText(i).toStdString() == pratica.annGest;
+    }));
+    ASSERT_NO_FATAL_FAILURE(scegliVoceSe(f, "cmbDirett", [&](const QComboBox& l, int i) {
+      return l.itemData(i).toString().toStdString() == pratica.codDiret;
+    }));
+    ASSERT_NO_FATAL_FAILURE(scegliVoceSe(f, "cmbNumPratica", [&](const QComboBox& l, int i) {
+      return l.itemText(i).toStdString() == pratica.numPratica;
+    }));
     prova::clicca(f, "cmdConfer");
   });
   premiComando("cmdSelezion");

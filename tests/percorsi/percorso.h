@@ -4,6 +4,7 @@
 // demo fixture on a free loopback port, every service address of the folder pointed at it,
 // and the user's part scripted by form and by message: a road says what it does in a
 // window or answers to a question when it comes, whatever comes before it.
+#include <QComboBox>
 #include <QWidget>
 
 #include <deque>
@@ -64,8 +65,9 @@ class Percorso : public testing::ProgrammaDiProva {
   fs::path demo() const { return cartella.path(); }
 
   // --- The user's part.
-  // Every script must be used: a window scripted that never shows, or an answer scripted
-  // to a question never asked, fails the case at its end.
+  // Every script must be used: a window scripted that never shows, an answer scripted to a
+  // question never asked, or an answer queued on the run time (an input box's, a file
+  // dialog's) that nothing took, fails the case at its end.
   // What the user does in the next showing of the modal form `nome`; a form with nothing
   // scripted is closed as soon as it shows.
   void inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
@@ -153,5 +155,11 @@ class Percorso : public testing::ProgrammaDiProva {
 using prova::digita;
 // The user picks the first entry of the list `nome` whose text starts with `inizio`.
 void scegliVoce(forms::Form& f, const char* nome, const std::string& inizio);
+// The user clicks the row of the grid `nome` that shows `chiave`, `chiavi` being what
+// each shown row holds, in order (a picker's documents or courses).
+void cliccaRigaDi(forms::Form& f, const char* nome, const std::vector<std::string>& chiavi,
+                  const std::string& chiave);
+// The user picks the first entry `cercata` accepts (the list and the entry's index).
+void scegliVoceSe(forms::Form& f, const char* nome, const std::function<bool(const QComboBox&, int)>& cercata);
 
 }  // namespace vordan::percorsi

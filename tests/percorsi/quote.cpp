@@ -117,7 +117,7 @@ void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const
     auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
     ASSERT_NE(cerca, nullptr);
     ASSERT_NO_FATAL_FAILURE(scegliVoce(picker, "cmb_fattura", tipo + " -"));
-    ASSERT_TRUE(cerca->rendiCorrente(progr)) << progr;
+    ASSERT_NO_FATAL_FAILURE(cliccaRigaDi(picker, "grdGiustif", cerca->documentiMostrati(), progr));
     prova::clicca(picker, "cmdSele2");
   });
 }

@@ -30,7 +30,7 @@ void scegliFatturaCIF(Percorso& percorso) {
   percorso.inFinestra("Cerca", [](forms::Form& picker) {
     auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
     ASSERT_NE(cerca, nullptr);
-    ASSERT_TRUE(cerca->rendiCorrente("000001"));
+    ASSERT_NO_FATAL_FAILURE(cliccaRigaDi(picker, "grdGiustif", cerca->documentiMostrati(), "000001"));
     prova::clicca(picker, "cmdSele2");
   });
 }

@@ -36,12 +36,7 @@ std::string StampantePdf::testo() const {
   return tutto;
 }
 
-void stampaBozzeDiTutteLeQuote(Percorso& percorso, const StampantePdf& stampante) {
-  for (int i = 0; i < 10; ++i) {
-    percorso.scriptato().queueFolder(stampante.cartella().string());
-    percorso.scriptato().queueSaveFile(
-        (stampante.cartella() / ("scelto " + std::to_string(i) + ".pdf")).string());
-  }
+void stampaBozzeDiTutteLeQuote(Percorso& percorso) {
   percorso.inFinestra("StQuoteParte", [](forms::Form& f) {
     prova::clicca(f, "optTutti");
     prova::clicca(f, "cmdConfer");

@@ -34,9 +34,8 @@ class StampantePdf final : public report::ReportOutput {
 
 // The draft statements of every declared share of the working dossier, printed through the
 // main window's print command ("tutte le quote parte dichiarate", "Stampa Bozza", then
-// the window closed); wherever the program asks where to put a print, the user names the
-// folder of `stampante`.
-void stampaBozzeDiTutteLeQuote(Percorso& percorso, const StampantePdf& stampante);
+// the window closed); the pages go to the printer of the case (a StampantePdf).
+void stampaBozzeDiTutteLeQuote(Percorso& percorso);
 
 // The words of `testo` (split at blanks and line ends).
 std::vector<std::string> parole(const std::string& testo);

@@ -91,10 +91,8 @@ class AnnullamentiQuote : public Percorso {
   // The user picks another entry of a list, when the window lets the list be used.
   static void cambiaVoce(forms::Form& f, const char* nome) {
     auto* lista = f.control<QComboBox>(nome);
-    if (!lista->isEnabled() || lista->count() < 2) return;
-    const int altra = lista->currentIndex() == 0 ? 1 : 0;
-    lista->setCurrentIndex(altra);
-    emit lista->activated(altra);
+    if (!prova::dettaglio::raggiungibile(*lista, nome) || lista->count() < 2) return;
+    prova::scegliVoce(f, nome, lista->currentIndex() == 0 ? 1 : 0);
   }
   // The picker of the documents, on document `progr` of type `tipo`, confirmed.
   void scegliDocumento(const std::string& tipo, const std::string& progr) {

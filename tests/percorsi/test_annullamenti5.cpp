@@ -57,8 +57,8 @@ TEST_F(AnnullamentiPrimoAvvio, TheOperatorLeftUnconfirmedIsNotInstalled) {
     confermaMostrata = true;
     f.close();
   });
-  rt.queueInput("F");  // the regime, should the installation wrongly go on
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
+  EXPECT_TRUE(rt.inputs.empty()) << "the installation went on to ask the regime";
   EXPECT_TRUE(confermaMostrata);
   EXPECT_TRUE(mostrato("ATTENZIONE: la base dati è incompleta.")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(valore("SELECT count(*) FROM Operatore"), "0");
@@ -148,7 +148,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
     rispondi("Salvare le modifiche effettuate?", forms::Answer::No);
     bool chiusa = false;
     inFinestra("frmOpzioni", [&](forms::Form& f) {
-      f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolinea);
+      ASSERT_NO_FATAL_FAILURE(prova::spunta(f, "ckSottolinea", !sottolinea));
       prova::scrivi(f, "txtEmail", "amministrazione@valmora.it");
       if (chiusura) f.close(); else prova::clicca(f, "cmdAnnulla");
       chiusa = !f.isLoaded();
@@ -162,7 +162,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
 
   rt.clearRecord();
   inFinestra("frmOpzioni", [&](forms::Form& f) {
-    f.control<QCheckBox>("ckSottolinea")->setChecked(!sottolinea);
+    ASSERT_NO_FATAL_FAILURE(prova::spunta(f, "ckSottolinea", !sottolinea));
     prova::clicca(f, "cmdSalva");
   });
   premiComando("cmdOpzioni");

@@ -133,7 +133,7 @@ TEST_P(CartelleStrane, EveryRoadWorksUnderTheFolder) {
   rt.clearRecord();
   StampantePdf stampante(bersaglio("stampe"));
   fs::create_directories(stampante.cartella());
-  stampaBozzeDiTutteLeQuote(*this, stampante);
+  stampaBozzeDiTutteLeQuote(*this);
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   EXPECT_FALSE(stampante.file().empty());
 

@@ -49,7 +49,7 @@ TEST_F(StampaDaInstallazione, TheDraftStatementsPrintWithTheTemplatesOfTheInstal
   // A folder of data only, as beside an installation in its own folder.
   fs::remove_all(demo() / "reports");
   StampantePdf stampante(demo() / "pdf");
-  stampaBozzeDiTutteLeQuote(*this, stampante);
+  stampaBozzeDiTutteLeQuote(*this);
   EXPECT_TRUE(mostrato("Stampa effettuata.")) << ::testing::PrintToString(notizie());
   ASSERT_FALSE(stampante.file().empty()) << ::testing::PrintToString(notizie());
   const std::vector<std::string> stampate = parole(stampante.testo());

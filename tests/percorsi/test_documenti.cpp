@@ -92,7 +92,7 @@ TEST_F(Documenti, TheRegistersSearchFindsTypedTextAndDeleteRemovesTheDocument) {
     EXPECT_TRUE(mostrato("Nessun giustificativo trovato")) << ::testing::PrintToString(notizie());
     EXPECT_EQ(numeri(r), (std::vector<std::string>{"000001", "000002"}));
 
-    r.selezionaRiga(1);
+    ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(r, "grdGiustif", 1));
     rt.clearRecord();
     prova::clicca(r, "Cmd_Cancella");
     EXPECT_EQ(numeri(r), (std::vector<std::string>{"000001"})) << ::testing::PrintToString(notizie());

@@ -85,7 +85,7 @@ TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) 
       for (int c = 0; c < griglia->columnCount(); ++c)
         if (griglia->item(r, c) && griglia->item(r, c)->text().toStdString() == pratica.numPratica) riga = r;
     ASSERT_GE(riga, 0) << pratica.numPratica;
-    griglia->setCurrentCell(riga, 0);
+    ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(f, "GrdPratica", riga));
     prova::clicca(f, "CmdIns");
     prova::clicca(f, "CmdElimina");
   });

@@ -92,7 +92,8 @@ TEST_F(DocumentoInConflitto, TheEditorsSaveOnADocumentChangedOrDeletedElsewhereW
       ASSERT_NE(registro, nullptr);
       ASSERT_NO_FATAL_FAILURE(scegliVoce(f, "cmb_fattura", "3 -"));
       // The document just entered is the last "other" one of the register.
-      registro->selezionaRiga(std::stoi(valore("SELECT count(*) FROM ElencoGiustif WHERE TipoGiustif = 3")) - 1);
+      ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(
+          f, "grdGiustif", std::stoi(valore("SELECT count(*) FROM ElencoGiustif WHERE TipoGiustif = 3")) - 1));
       inFinestra("Fatture", [&](forms::Form& e) {
         editorAperto = true;
         riscrivi(e, "Txt_descr", "Noleggio schermo grande");

@@ -57,7 +57,7 @@ class QuoteParte : public Percorso {
           inFinestra("SelCorsoQP", [id](forms::Form& picker) {
             auto* corsi = dynamic_cast<shares::SelCorsoQP*>(&picker);
             ASSERT_NE(corsi, nullptr);
-            ASSERT_TRUE(corsi->rendiCorrente(id)) << id;
+            ASSERT_NO_FATAL_FAILURE(cliccaRigaDi(picker, "GrdCorsi", corsi->attivitaMostrate(), id));
             prova::clicca(picker, "cmdSele2");
           });
           prova::clicca(r, "Cmd_Inserzione");

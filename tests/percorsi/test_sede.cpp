@@ -55,7 +55,7 @@ class QuoteSede : public Percorso, public ::testing::WithParamInterface<PraticaD
       inFinestra("Cerca", [](forms::Form& picker) {
         auto* cerca = dynamic_cast<documents::Cerca*>(&picker);
         ASSERT_NE(cerca, nullptr);
-        ASSERT_TRUE(cerca->rendiCorrente("000001"));
+        ASSERT_NO_FATAL_FAILURE(cliccaRigaDi(picker, "grdGiustif", cerca->documentiMostrati(), "000001"));
         prova::clicca(picker, "cmdSele2");
       });
       prova::clicca(f, "Cmd_Inserzione");
@@ -74,10 +74,6 @@ class QuoteSede : public Percorso, public ::testing::WithParamInterface<PraticaD
 
 TEST_P(QuoteSede, AShareOfTheCIFInvoiceIsSavedAndPrintedWhole) {
   StampantePdf stampante(demo() / "pdf");
-  for (int i = 0; i < 10; ++i) {
-    rt.queueFolder(stampante.cartella().string());
-    rt.queueSaveFile((stampante.cartella() / ("scelto_" + std::to_string(i) + ".pdf")).string());
-  }
   ASSERT_NO_FATAL_FAILURE(quotaSede([](forms::Form& f) {
     prova::clicca(f, "Cmd_Visualiz");
     prova::clicca(f, "cmdStampa");
@@ -100,13 +96,13 @@ TEST_P(QuoteSede, EmptyingByCIFYearTakesTheYearsHeadOfficeShares) {
   const std::string anno = valore("SELECT AnnualitaCif FROM GiustifSede");
   rt.clearRecord();
   inFinestra("FrmSvuotaDB", [&](forms::Form& f) {
-    f.control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(prova::scegliScheda(f, "SSTab1", 1));
     auto* anni = f.control<QListWidget>("lstAnnualita");
     ASSERT_NE(anni, nullptr);
     bool scelto = false;
     for (int i = 0; i < anni->count(); ++i)
       if (anni->item(i)->text().toStdString().find(anno) != std::string::npos) {
-        anni->item(i)->setSelected(true);
+        ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(f, "lstAnnualita", i));
         scelto = true;
       }
     ASSERT_TRUE(scelto) << anno;

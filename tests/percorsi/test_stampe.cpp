@@ -36,11 +36,6 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
       valore("SELECT IFNULL(AssocMacrovoci, 'N') FROM Direttiva WHERE CodDiret = " +
              std::to_string(stato().gCodDiret) + " AND AnnGest = '" + stato().gAnnGest + "'") == "S";
   StampantePdf stampante(demo() / "pdf");
-  // Wherever the program asks where to put the print, the user names that folder.
-  for (int i = 0; i < 10; ++i) {
-    rt.queueFolder(stampante.cartella().string());
-    rt.queueSaveFile((stampante.cartella() / ("scelto_" + std::to_string(i) + ".pdf")).string());
-  }
   bool riepilogo = false;
   inFinestra("StQuoteParte", [&](forms::Form& f) {
     prova::clicca(f, "optTutti");

@@ -1,13 +1,19 @@
 #pragma once
 // What a test does to a form's controls, as the user would: type into a text box, click a
-// button. A control that is not there, or that the user cannot reach (hidden in its
-// window, disabled, a read-only box), fails the test; typing goes through key events, so
-// the box's filters, mask and read-only state apply as they do to the user's keys.
+// button or a check box, pick an entry of a list, a row of a grid, a page of tabs. A control
+// that is not there, or that the user cannot reach (hidden in its window, disabled, a
+// read-only box, a disabled entry or page), fails the test; typing and picking go through
+// key and mouse events, so the control's filters and its own rules apply as they do to the
+// user's hands.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <string>
 
@@ -64,20 +70,76 @@ inline void digita(forms::Form& f, const char* nome, const std::string& testo) {
 // The same typing, for the tests that say "write" (kept so both read alike).
 inline void scrivi(forms::Form& f, const char* nome, const std::string& testo) { digita(f, nome, testo); }
 
+// The user clicks `pulsante`, called `nome` in the messages (one of several of that name).
+inline void clicca(QAbstractButton& pulsante, const char* nome) {
+  ASSERT_TRUE(dettaglio::raggiungibile(pulsante, nome));
+  pulsante.click();
+}
+
 inline void clicca(forms::Form& f, const char* nome) {
   QAbstractButton* pulsante = f.control<QAbstractButton>(nome);
   ASSERT_NE(pulsante, nullptr) << nome;
-  ASSERT_TRUE(dettaglio::raggiungibile(*pulsante, nome));
-  pulsante->click();
+  clicca(*pulsante, nome);
 }
 
-// The user brings page `indice` of the tabs `nome` to the front: its controls can be reached.
+// The user sets the check box `nome` to `acceso`: a click when it shows the other state.
+inline void spunta(forms::Form& f, const char* nome, bool acceso) {
+  QAbstractButton* casella = f.control<QAbstractButton>(nome);
+  ASSERT_NE(casella, nullptr) << nome;
+  if (casella->isChecked() != acceso) {
+    ASSERT_NO_FATAL_FAILURE(clicca(*casella, nome));
+  }
+  ASSERT_EQ(casella->isChecked(), acceso) << nome << " did not take the click";
+}
+
+// The user clicks the tab of page `indice` of the tabs `nome`: its controls can be reached.
 inline void scegliScheda(forms::Form& f, const char* nome, int indice) {
   QTabWidget* schede = f.control<QTabWidget>(nome);
   ASSERT_NE(schede, nullptr) << nome;
   ASSERT_TRUE(dettaglio::raggiungibile(*schede, nome));
+  ASSERT_TRUE(indice >= 0 && indice < schede->count()) << nome << ": no page " << indice;
+  ASSERT_TRUE(schede->isTabVisible(indice)) << nome << ": page " << indice << " is hidden";
   ASSERT_TRUE(schede->isTabEnabled(indice)) << nome << ": page " << indice << " is disabled";
-  schede->setCurrentIndex(indice);
+  QTabBar* linguette = schede->tabBar();
+  QTest::mouseClick(linguette, Qt::LeftButton, Qt::NoModifier, linguette->tabRect(indice).center());
+  ASSERT_EQ(schede->currentIndex(), indice) << nome << ": page " << indice << " did not come to the front";
+}
+
+// The user moves the list box `nome` to entry `indice` with the arrow keys, from the entry
+// it shows: every step changes the list as the user's keys do, and a disabled entry is
+// stepped over as the keys step over it (so it cannot be picked).
+inline void scegliVoce(forms::Form& f, const char* nome, int indice) {
+  QComboBox* lista = f.control<QComboBox>(nome);
+  ASSERT_NE(lista, nullptr) << nome;
+  ASSERT_TRUE(dettaglio::raggiungibile(*lista, nome));
+  ASSERT_TRUE(indice >= 0 && indice < lista->count()) << nome << ": no entry " << indice;
+  const QModelIndex voce = lista->model()->index(indice, lista->modelColumn(), lista->rootModelIndex());
+  ASSERT_TRUE(voce.flags() & Qt::ItemIsEnabled) << nome << ": entry " << indice << " is disabled";
+  for (int passi = lista->count(); lista->currentIndex() != indice && passi > 0; --passi)
+    QTest::keyClick(lista, lista->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_EQ(lista->currentIndex(), indice) << nome << ": the keys did not reach entry " << indice;
+}
+
+// The user clicks row `riga` of the list or grid `nome`, scrolled into sight, on its first
+// shown column: it becomes the current row (and selected, or unselected in a list that
+// toggles) as under the mouse.
+inline void cliccaRiga(forms::Form& f, const char* nome, int riga) {
+  QAbstractItemView* vista = f.control<QAbstractItemView>(nome);
+  ASSERT_NE(vista, nullptr) << nome;
+  ASSERT_TRUE(dettaglio::raggiungibile(*vista, nome));
+  QAbstractItemModel* modello = vista->model();
+  ASSERT_TRUE(riga >= 0 && riga < modello->rowCount(vista->rootIndex())) << nome << ": no row " << riga;
+  auto* griglia = qobject_cast<QTableView*>(vista);
+  int colonna = 0;
+  while (griglia && colonna < modello->columnCount(vista->rootIndex()) && griglia->isColumnHidden(colonna)) ++colonna;
+  const QModelIndex cella = modello->index(riga, colonna, vista->rootIndex());
+  ASSERT_TRUE(cella.isValid()) << nome << ": row " << riga << " has no shown column";
+  ASSERT_TRUE(cella.flags() & Qt::ItemIsEnabled) << nome << ": row " << riga << " is disabled";
+  vista->scrollTo(cella);
+  const QRect zona = vista->visualRect(cella);
+  ASSERT_FALSE(zona.isEmpty()) << nome << ": row " << riga << " is hidden";
+  QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, zona.center());
+  ASSERT_EQ(vista->currentIndex().row(), riga) << nome << ": the click did not reach row " << riga;
 }
 
 // A control the program builds but keeps hidden from the user (the register's office-check

@@ -46,7 +46,34 @@ std::string shownTitle(std::string_view title) {
 
 std::string objectName(const Form& form) { return form.objectName().toStdString(); }
 
+const char* answerName(Answer answer) {
+  switch (answer) {
+    case Answer::OK: return "OK";
+    case Answer::Cancel: return "Cancel";
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+    case Answer::Retry: return "Retry";
+  }
+  return "?";
+}
+
+void describeUnused(const char* kind, const std::deque<std::string>& queue, std::vector<std::string>& unused) {
+  for (const std::string& answer : queue) unused.push_back(std::string(kind) + " \"" + answer + "\"");
+}
+
 }  // namespace
+
+std::vector<std::string> ScriptedRunTime::unusedAnswers() const {
+  std::vector<std::string> unused;
+  for (Answer answer : answers_) unused.push_back(std::string("message \"") + answerName(answer) + "\"");
+  describeUnused("input", inputs_, unused);
+  describeUnused("open file", openFiles_, unused);
+  describeUnused("save file", saveFiles_, unused);
+  describeUnused("folder", folders_, unused);
+  for (const auto& setup : printerSetups_)
+    unused.push_back("printer setup \"" + (setup ? setup->printer : std::string("Cancel")) + "\"");
+  return unused;
+}
 
 void ScriptedRunTime::clearRecord() {
   messages.clear();

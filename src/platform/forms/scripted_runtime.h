@@ -54,6 +54,9 @@ class ScriptedRunTime final : public RunTime {
   void queuePrinterSetup(std::optional<PrinterSetup> choice) {
     printerSetups_.push_back(std::move(choice));
   }
+  // The answers queued above and never taken, each as "kind \"answer\"" in queue order: what
+  // a script queued for a question or dialog that never came. The modal users are left out.
+  std::vector<std::string> unusedAnswers() const;
   // Runs as each message is shown, before it is answered: a test may end the program
   // there (endProgram()) to see what the code around the message does with it.
   std::function<void(const RecordedMessage&)> onMessage;

@@ -1,0 +1,157 @@
+// The road harness itself: a pick the user could not make, and an answer queued that
+// nothing took, fail the case; a pick the user can make goes through the control as the
+// user's hand does.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comandi_form.h"
+#include "percorso.h"
+#include "platform/forms/controls.h"
+
+namespace vordan::percorsi {
+namespace {
+
+// The failures `azione` reports, caught instead of failing the case.
+std::vector<std::string> fallimentiDi(const std::function<void()>& azione) {
+  ::testing::TestPartResultArray esiti;
+  {
+    ::testing::ScopedFakeTestPartResultReporter spia(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
+    azione();
+  }
+  std::vector<std::string> testi;
+  for (int i = 0; i < esiti.size(); ++i) testi.push_back(esiti.GetTestPartResult(i).message());
+  return testi;
+}
+
+// A window with one control of each kind the roads pick from, every one in reach.
+std::unique_ptr<forms::Form> finestraDaScegliere() {
+  auto f = std::make_unique<forms::Form>("frmScelte");
+  forms::newComboBox(f.get(), "cmbVoci")->addItems({"prima", "seconda", "terza"});
+  QTableWidget* griglia = forms::newGrid(f.get(), "grdRighe");
+  griglia->setRowCount(3);
+  griglia->setColumnCount(2);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) griglia->setItem(r, c, new QTableWidgetItem(QString::number(r * 10 + c)));
+  QTabWidget* schede = forms::newTabs(f.get(), "tabSchede");
+  schede->addTab(new QWidget, "Uno");
+  schede->addTab(new QWidget, "Due");
+  forms::newCheckBox(f.get(), "chkSpunta", "Spunta");
+  return f;
+}
+
+struct SceltaImpossibile {
+  const char* caso;
+  std::function<void(forms::Form&)> guasta;  // what the program did to the window
+  std::function<void(forms::Form&)> scegli;  // the road's pick
+  const char* messaggio;
+};
+
+void PrintTo(const SceltaImpossibile& s, std::ostream* os) { *os << s.caso; }
+
+const auto sceltaVoce = [](forms::Form& f) { prova::scegliVoce(f, "cmbVoci", 2); };
+const auto sceltaRiga = [](forms::Form& f) { prova::cliccaRiga(f, "grdRighe", 2); };
+const auto sceltaScheda = [](forms::Form& f) { prova::scegliScheda(f, "tabSchede", 1); };
+const auto sceltaSpunta = [](forms::Form& f) { prova::spunta(f, "chkSpunta", true); };
+
+class ScelteImpossibili : public ::testing::TestWithParam<SceltaImpossibile> {};
+
+TEST_P(ScelteImpossibili, FailTheCaseAndChangeNothing) {
+  const SceltaImpossibile& s = GetParam();
+  auto f = finestraDaScegliere();
+  s.guasta(*f);
+  const std::vector<std::string> fallimenti = fallimentiDi([&] { s.scegli(*f); });
+  ASSERT_FALSE(fallimenti.empty());
+  EXPECT_NE(fallimenti[0].find(s.messaggio), std::string::npos) << fallimenti[0];
+  EXPECT_EQ(f->control<QComboBox>("cmbVoci")->currentIndex(), 0);
+  EXPECT_EQ(f->control<QTableWidget>("grdRighe")->currentRow(), -1);
+  EXPECT_EQ(f->control<QTabWidget>("tabSchede")->currentIndex(), 0);
+  EXPECT_FALSE(f->control<QCheckBox>("chkSpunta")->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Armatura, ScelteImpossibili,
+    ::testing::Values(
+        SceltaImpossibile{"DisabledList", [](forms::Form& f) { f.control<QWidget>("cmbVoci")->setEnabled(false); },
+                          sceltaVoce, "cmbVoci is disabled"},
+        SceltaImpossibile{"HiddenList", [](forms::Form& f) { f.control<QWidget>("cmbVoci")->hide(); }, sceltaVoce,
+                          "cmbVoci is hidden"},
+        SceltaImpossibile{"DisabledEntry",
+                          [](forms::Form& f) {
+                            auto* modello = qobject_cast<QStandardItemModel*>(f.control<QComboBox>("cmbVoci")->model());
+                            modello->item(2)->setEnabled(false);
+                          },
+                          sceltaVoce, "entry 2 is disabled"},
+        SceltaImpossibile{"DisabledWindow", [](forms::Form& f) { f.setEnabled(false); }, sceltaVoce,
+                          "cmbVoci is disabled"},
+        SceltaImpossibile{"DisabledGrid", [](forms::Form& f) { f.control<QWidget>("grdRighe")->setEnabled(false); },
+                          sceltaRiga, "grdRighe is disabled"},
+        SceltaImpossibile{"HiddenRow", [](forms::Form& f) { f.control<QTableWidget>("grdRighe")->setRowHidden(2, true); },
+                          sceltaRiga, "row 2 is hidden"},
+        SceltaImpossibile{"DisabledPage", [](forms::Form& f) { f.control<QTabWidget>("tabSchede")->setTabEnabled(1, false); },
+                          sceltaScheda, "page 1 is disabled"},
+        SceltaImpossibile{"HiddenTabs", [](forms::Form& f) { f.control<QWidget>("tabSchede")->hide(); }, sceltaScheda,
+                          "tabSchede is hidden"},
+        SceltaImpossibile{"DisabledCheckBox",
+                          [](forms::Form& f) { f.control<QWidget>("chkSpunta")->setEnabled(false); }, sceltaSpunta,
+                          "chkSpunta is disabled"}),
+    [](const ::testing::TestParamInfo<SceltaImpossibile>& info) { return std::string(info.param.caso); });
+
+// Within reach, each pick goes through the control's own events: the signals the program
+// listens to come as from the user's hand (an entry activated, a cell clicked, a box clicked).
+TEST(Armatura, PicksInReachComeAsTheUsersHand) {
+  auto f = finestraDaScegliere();
+  auto* lista = f->control<QComboBox>("cmbVoci");
+  auto* griglia = f->control<QTableWidget>("grdRighe");
+  auto* casella = f->control<QCheckBox>("chkSpunta");
+  std::vector<int> attivate;
+  int celleCliccate = 0, caselleCliccate = 0;
+  QObject::connect(lista, &QComboBox::activated, [&](int i) { attivate.push_back(i); });
+  QObject::connect(griglia, &QTableWidget::cellClicked, [&] { ++celleCliccate; });
+  QObject::connect(casella, &QCheckBox::clicked, [&] { ++caselleCliccate; });
+
+  prova::scegliVoce(*f, "cmbVoci", 2);
+  prova::cliccaRiga(*f, "grdRighe", 1);
+  prova::scegliScheda(*f, "tabSchede", 1);
+  prova::spunta(*f, "chkSpunta", true);
+  prova::spunta(*f, "chkSpunta", true);  // already set: no click
+
+  EXPECT_EQ(attivate, (std::vector<int>{1, 2}));  // the arrow keys step through the entries
+  EXPECT_EQ(griglia->currentRow(), 1);
+  EXPECT_EQ(celleCliccate, 1);
+  EXPECT_EQ(f->control<QTabWidget>("tabSchede")->currentIndex(), 1);
+  EXPECT_TRUE(casella->isChecked());
+  EXPECT_EQ(caselleCliccate, 1);
+}
+
+// An answer queued on the run time that no input box or dialog took fails the case at its
+// end, as an unused window script does.
+class RisposteAvanzate : public Percorso {
+ protected:
+  void TearDown() override {
+    const std::vector<std::string> fallimenti = fallimentiDi([this] { Percorso::TearDown(); });
+    ASSERT_EQ(fallimenti.size(), 2u) << ::testing::PrintToString(fallimenti);
+    EXPECT_NE(fallimenti[0].find("input \"Z\""), std::string::npos) << fallimenti[0];
+    EXPECT_NE(fallimenti[1].find("open file \"/nessuno/archivio.zip\""), std::string::npos) << fallimenti[1];
+  }
+};
+
+TEST_F(RisposteAvanzate, AQueuedInputOrFileNothingTookFailsTheCase) {
+  rt.queueInput("presa");
+  EXPECT_EQ(rt.input("Domanda"), "presa");  // taken: no failure for it
+  rt.queueInput("Z");
+  rt.queueOpenFile("/nessuno/archivio.zip");
+}
+
+}  // namespace
+}  // namespace vordan::percorsi
