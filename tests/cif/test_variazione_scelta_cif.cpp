@@ -490,7 +490,7 @@ TEST_F(CambioScelta, ABlockingListOfMegabytesIsShownCutAndKeptWhole) {
     const std::size_t inizio = mostrato.find("P7 ");
     ASSERT_NE(inizio, std::string::npos);
     testing::AttesoTestoEsternoTagliato(mostrato, mostrato.substr(0, inizio), elenco, "");
-    EXPECT_LT(testing::SecondiPerMostrare(rt.messages[1]), 1.0);
+    EXPECT_LT(testing::SecondiPerMostrare(rt.messages[1]), testing::SecondiBoxAlMassimo);
     const auto percorso = cartella.path() / "ElencoPraticheBloccantiVariazioneCIF.txt";
     EXPECT_EQ(text::readAllText(percorso), elenco + "\r\n");
     std::filesystem::remove(percorso);

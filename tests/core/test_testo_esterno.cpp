@@ -67,7 +67,7 @@ TEST(TestoEsternoMostrato, ARealBoxShowsEveryShapeInUnderASecond) {
         "Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
             TestoEsternoMostrato(testo) + "\r\n\r\nRiprovare.",
         "Errore restituito dal Server", forms::Icon::Critical, forms::Buttons::OK};
-    EXPECT_LT(testing::SecondiPerMostrare(m), 1.0);
+    EXPECT_LT(testing::SecondiPerMostrare(m), testing::SecondiBoxAlMassimo);
   }
 }
 

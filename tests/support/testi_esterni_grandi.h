@@ -110,9 +110,21 @@ inline double SecondiPerMostrare(const forms::RecordedMessage& m) {
   return secondi;
 }
 
+// Under the sanitizers every allocation and access is watched, and the same work takes
+// several times as long; the whole text took longer still there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr double LentezzaSottoSanitizer = 10.0;
+#else
+inline constexpr double LentezzaSottoSanitizer = 1.0;
+#endif
+
 // The road's own work (a transfer of two megabytes, windows opened) on a machine that may be
 // busy: a bound far below the most of a minute the whole text took, not a benchmark.
-inline constexpr double SecondiStradaAlMessaggio = 5.0;
+inline constexpr double SecondiStradaAlMessaggio = 5.0 * LentezzaSottoSanitizer;
+
+// A real box with the cut text: some 60 ms on a quiet machine, against half a minute and
+// more for the whole text.
+inline constexpr double SecondiBoxAlMassimo = 1.0 * LentezzaSottoSanitizer;
 
 // A road that shows a big outside text in a message, with each of the texts above (those
 // starting with `inizio`): `prepara` gets the text ready (the reply a server will give),
@@ -138,7 +150,7 @@ inline void OgniTestoGrandeTagliato(forms::ScriptedRunTime& rt, const std::strin
     AttesoTestoEsternoTagliato(rt.messages[0].text, prima, testo, dopo);
     // The whole text would hold the box for most of a minute.
     if (::testing::Test::HasFatalFailure()) return;
-    EXPECT_LT(SecondiPerMostrare(rt.messages[0]), 1.0);
+    EXPECT_LT(SecondiPerMostrare(rt.messages[0]), SecondiBoxAlMassimo);
   }
 }
 
