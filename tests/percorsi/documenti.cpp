@@ -3,6 +3,7 @@
 #include <QTableWidget>
 
 #include "comandi_form.h"
+#include "core/stato_globale.h"
 
 namespace vordan::percorsi {
 
@@ -57,6 +58,9 @@ void compilaDocumento(Percorso& percorso, forms::Form& f, const DocumentoDigitat
 }
 
 void nuovoDocumento(Percorso& percorso, forms::Form& registro, const DocumentoDigitato& d) {
+  // On the flat-rate dossier a CIF document asks whether to save it all the same: yes.
+  if (d.cif && stato().gNumPratica == PraticaForfaitDemo)
+    percorso.rispondi("E' stata scelta la modalità di gestione 'a forfait'", forms::Answer::Yes);
   bool chiuso = false;
   percorso.inFinestra("Fatture", [&](forms::Form& f) {
     ASSERT_NO_FATAL_FAILURE(compilaDocumento(percorso, f, d));

@@ -60,6 +60,8 @@ void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const R
       domande->errori.pop_front();
       prova::clicca(f, risposta.c_str());
     });
+  if (suBaseVuota) percorso.rispondi("nessun dato verrà importato se anche solo un record", forms::Answer::Yes);
+  istruisciLogImport(percorso, risposte);
   if (risposte.scartate) percorso.rispondi("Si desidera annullare l'importazione?", forms::Answer::No);
   const auto finestreOpzioni = [&percorso] {
     const std::vector<std::string> e = percorso.eventi();
@@ -79,7 +81,17 @@ void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const R
   EXPECT_TRUE(domande->errori.empty()) << "row error questions scripted but never asked: " << domande->errori.size();
 }
 
+void istruisciLogImport(Percorso& percorso, const RisposteImport& risposte) {
+  percorso.rispondi(risposte.logEsistente ? "Un file con lo stesso nome risulta già essere stato elaborato"
+                                          : "Verrà ora creato il file:",
+                    forms::Answer::OK);
+  if (!risposte.leggeLog) return;
+  percorso.rispondi("Sintesi dell'esito dell'elaborazione:", forms::Answer::OK);
+  percorso.inFinestra("frmVisualizzaTesto", [](forms::Form& f) { prova::clicca(f, "cmdChiudi"); });
+}
+
 void svuotaTutto(Percorso& percorso) {
+  percorso.rispondi("Procedere con lo svuotamento della base dati?", forms::Answer::Yes);
   percorso.inFinestra("FrmSvuotaDB", [](forms::Form& f) {
     ASSERT_NO_FATAL_FAILURE(prova::scegliScheda(f, "SSTab1", 2));
     prova::clicca(f, "CmdSvuotaDB");

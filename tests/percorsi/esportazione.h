@@ -27,11 +27,22 @@ struct RisposteImport {
   // Rows are discarded, and the closing question whether to undo the import is answered
   // No: what was imported is kept.
   bool scartate = false;
+  // The file was imported before: the question whether to write its log over is answered
+  // OK (otherwise the one that says the log will be written).
+  bool logEsistente = false;
+  // The import reaches its closing summary, where the user asks for the log (OK) and closes
+  // the viewer that shows it; false where the road scripts that end itself.
+  bool leggeLog = true;
 };
 
 // The import of `file` through the import window: the ordinary one, or the one into an
-// empty database.
+// empty database (whose opening question, that the database must hold no document, is
+// answered Yes).
 void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const RisposteImport& risposte = {});
+
+// The import's questions on its log, as `risposte` says: the one before the log is written,
+// and the closing summary with the viewer of the log.
+void istruisciLogImport(Percorso& percorso, const RisposteImport& risposte);
 
 // "Svuota DB" of the whole database.
 void svuotaTutto(Percorso& percorso);

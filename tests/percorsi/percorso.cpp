@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <stdexcept>
 
@@ -59,6 +60,9 @@ const char* primoPulsante(forms::Buttons pulsanti) {
   }
   return "";
 }
+
+// `testo` on one line, that a report names each message whole.
+std::string unaRiga(const std::string& testo) { return std::regex_replace(testo, std::regex("\r?\n"), " / "); }
 
 // `testo` as one word of the shell, whatever it holds (a folder named "Dell'Agenzia").
 std::string testoShell(const std::string& testo) {
@@ -151,6 +155,7 @@ void Percorso::SetUp() {
   rt.onMessage = [this](const forms::RecordedMessage& m) {
     annotaInput();
     eventi_.push_back(m.title + ": " + m.text);
+    if (rt.answerQueued()) return;
     for (auto it = risposte_.begin(); it != risposte_.end(); ++it) {
       if (m.text.find(it->first) != std::string::npos) {
         rt.queueAnswer(it->second);
@@ -175,7 +180,8 @@ void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
 }
 
 void Percorso::annotaDomanda(const forms::RecordedMessage& m) {
-  if (m.buttons != forms::Buttons::OK) domandeNonPreviste_.push_back(m.text + " -> " + primoPulsante(m.buttons));
+  if (m.buttons == forms::Buttons::OK) return;
+  nonPrevisti_.push_back(unaRiga(m.text) + " -> " + primoPulsante(m.buttons));
 }
 
 void Percorso::copioniNonUsati() {
@@ -189,6 +195,12 @@ void Percorso::copioniNonUsati() {
     ADD_FAILURE() << "an answer was scripted to \"" << testo << "\", a question never asked";
   for (const std::string& risposta : rt.unusedAnswers())
     ADD_FAILURE() << "the answer " << risposta << " was queued for a box or dialog that never came";
+  for (const std::string& evento : nonPrevisti_)
+    ADD_FAILURE() << "the road met what it did not script: " << evento;
+  // What came, in order, to tell where the road and its script parted.
+  if (!HasFailure()) return;
+  std::cout << "The road met, in order:\n";
+  for (const std::string& evento : eventi()) std::cout << "  " << unaRiga(evento).substr(0, 160) << '\n';
 }
 
 void Percorso::TearDown() {
@@ -244,7 +256,10 @@ void Percorso::smista(forms::Form& f) {
   annotaInput();
   eventi_.push_back("[" + f.objectName().toStdString() + "]");
   auto it = finestre_.find(f.objectName().toStdString());
-  if (it == finestre_.end() || it->second.empty()) return;
+  if (it == finestre_.end() || it->second.empty()) {
+    nonPrevisti_.push_back(eventi_.back());
+    return;
+  }
   Copione& primo = it->second.front();
   if (primo.ogniVolta) {
     primo.usato = true;
@@ -289,16 +304,35 @@ void Percorso::istruisciPrimoAvvioDopoOperatore() {
   inFinestra("frmConferma", [](forms::Form& f) { prova::clicca(f, "CmdConferma"); });
   inFinestra("FrmnReg", [](forms::Form& f) { prova::clicca(f, "CmdnReg"); });
   rt.queueInput("F");
+  istruisciControlloDatiCorsi();
+  istruisciMenuScaricoLasciato();
 }
 
-void Percorso::scarica(const PraticaDemo& pratica) {
-  inFinestra("TipoScaricoPratica", [pratica](forms::Form& f) {
-    prova::clicca(f, pratica.capofilaDiverso ? "CmdNonIntestatario" : "cmdIntestatario");
-  });
+void Percorso::istruisciMenuScaricoLasciato() {
+  inFinestra("TipoScaricoPratica", [](forms::Form& f) { prova::clicca(f, "cmdEsci"); });
+}
+
+void Percorso::istruisciControlloDatiCorsi() {
+  rispondi("verrà effettuata una verifica sulle pratiche presenti nella base dati", forms::Answer::Yes);
+}
+
+void Percorso::istruisciPosta() {
   inFinestra("FrmPwd", [](forms::Form& f) {
     prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
     prova::clicca(f, "CmdConferma");
   });
+}
+
+void Percorso::scarica(const PraticaDemo& pratica) {
+  istruisciScarico(pratica);
+  premiComando("cmdRilascio");
+}
+
+void Percorso::istruisciScarico(const PraticaDemo& pratica) {
+  inFinestra("TipoScaricoPratica", [pratica](forms::Form& f) {
+    prova::clicca(f, pratica.capofilaDiverso ? "CmdNonIntestatario" : "cmdIntestatario");
+  });
+  istruisciPosta();
   inFinestra(pratica.capofilaDiverso ? "FrmListPratNonIntest" : "FrmListPrat",
              [pratica](forms::Form& f) {
                auto* lista = f.control<QListWidget>("lstPratiche");
@@ -323,7 +357,6 @@ void Percorso::scarica(const PraticaDemo& pratica) {
                }
                FAIL() << pratica.numPratica << " not in " << ::testing::PrintToString(voci);
              });
-  premiComando("cmdRilascio");
 }
 
 void Percorso::primoAvvioConPratiche() {
@@ -366,11 +399,12 @@ void Percorso::esci() {
   chiudiCornicePrincipale();
 }
 
-bool Percorso::secondoAvvio() {
+bool Percorso::secondoAvvio(bool controlli) {
   esci();
   resetStato();
   impostaCartellaProgramma(demo());
   rt.clearRecord();
+  if (controlli) istruisciControlloDatiCorsi();
   return avvia();
 }
 

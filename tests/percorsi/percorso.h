@@ -56,6 +56,13 @@ std::vector<std::vector<std::string>> recordFixture(const PraticaDemo& pratica,
                                                     const std::string& file,
                                                     const std::string& sezione);
 
+// What several roads meet, by a part of its text: the question that confirms a change of
+// the operator's CIF mode in the dossier-choice window.
+inline constexpr const char* DomandaVariazioneCif =
+    "La scelta della modalità di gestione dei Costi Indiretti di funzionamento è stata variata";
+// The demo dossier whose indirect costs are flat-rate.
+inline constexpr const char* PraticaForfaitDemo = "2001/0203";
+
 // Public: the helpers of the road groups drive the program through it.
 class Percorso : public testing::ProgrammaDiProva {
  public:
@@ -67,21 +74,23 @@ class Percorso : public testing::ProgrammaDiProva {
   // --- The user's part.
   // Every script must be used: a window scripted that never shows, an answer scripted to a
   // question never asked, or an answer queued on the run time (an input box's, a file
-  // dialog's) that nothing took, fails the case at its end.
-  // What the user does in the next showing of the modal form `nome`; a form with nothing
-  // scripted is closed as soon as it shows.
+  // dialog's) that nothing took, fails the case at its end. And the road must script all it
+  // meets: a question or a window that comes with nothing scripted for it fails the case too.
+  // What the user does in the next showing of the modal form `nome`; a form that comes with
+  // nothing scripted is closed as soon as it shows, and noted in nonPrevisti().
   void inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
   // What the user does in every showing of `nome` from now on, however many the road's data
   // bring (an import's overwrite question, once per document); it must show at least once.
   void inOgniFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
   // The end of that standing script (it must have been used): what follows is scripted anew.
   void fineOgniFinestra(const std::string& nome);
-  // The answer to the next message whose text holds `testo`; every other question takes
-  // its first button, and is noted in domandeNonPreviste().
+  // The answer to the next message whose text holds `testo` (an answer queued on the run
+  // time answers the next message whatever it says); a question (a message with more than one
+  // button) that comes with no answer takes its first button, and is noted in nonPrevisti().
   void rispondi(const std::string& testo, forms::Answer risposta);
-  // The questions (messages with more than one button) that came with no answer scripted,
-  // each as "text -> button taken", since the start of the case.
-  const std::vector<std::string>& domandeNonPreviste() const { return domandeNonPreviste_; }
+  // The questions and windows that came with nothing scripted for them since the start of the
+  // case, each as "text -> button taken" or "[form]": any fails the case at its end.
+  const std::vector<std::string>& nonPrevisti() const { return nonPrevisti_; }
   // The main window of the run.
   Main& principale();
   // The user clicks the main window's command `pulsante` (its button): a command hidden or
@@ -91,16 +100,27 @@ class Percorso : public testing::ProgrammaDiProva {
   // --- Roads shared by the tests.
   // The start-up road; true when it reached the main frame (the program then runs on).
   bool avvia();
+  // What every start that reaches the database's checks asks: whether to check the dossiers'
+  // course data now; the user says yes.
+  void istruisciControlloDatiCorsi();
+  // The download menu that a start on a database with no dossier opens, left with its Esci.
+  void istruisciMenuScaricoLasciato();
   // The first start of the demo folder: the operator A/1234 installed from the stand-in
   // services; asserts that the main frame came.
   void primoAvvio();
   // The user's part of that first start, scripted, without starting.
   void istruisciPrimoAvvio();
   // Its part after the operator's window: the e-mail, the confirmation, the installation
-  // number and the accounting regime.
+  // number, the accounting regime, the course data check, and the download menu that an
+  // empty database opens, left with its Esci.
   void istruisciPrimoAvvioDopoOperatore();
+  // The e-mail window that a request to the administration opens: the demo's address
+  // typed and confirmed.
+  void istruisciPosta();
   // The download of `pratica` through the main window's download menu.
   void scarica(const PraticaDemo& pratica);
+  // The user's part of that download, scripted, without pressing the command.
+  void istruisciScarico(const PraticaDemo& pratica);
   // The first start and the download of every demo dossier.
   void primoAvvioConPratiche();
   // The choice of the working dossier through the main window's choice window.
@@ -110,9 +130,10 @@ class Percorso : public testing::ProgrammaDiProva {
   // The end of the run through the main window's exit button, the windows gone.
   void esci();
   // Another run of the program on the same folder, as a new process starts it: the exit,
-  // a fresh working state and record, then the start-up road; true when it reached the
-  // main frame.
-  bool secondoAvvio();
+  // a fresh working state and record, then the start-up road with its course data check
+  // answered (`controlli` false: a start that stops before the database's checks); true when
+  // it reached the main frame.
+  bool secondoAvvio(bool controlli = true);
 
   // The stand-in (re)started with the demo fixture and `altriArgomenti`, and every service
   // address of the folder pointed at its port, as the demo script starts it.
@@ -148,7 +169,7 @@ class Percorso : public testing::ProgrammaDiProva {
   std::size_t inputVisti_ = 0;
   std::map<std::string, std::deque<Copione>> finestre_;
   std::vector<std::pair<std::string, forms::Answer>> risposte_;
-  std::vector<std::string> domandeNonPreviste_;
+  std::vector<std::string> nonPrevisti_;
 };
 
 // The user types `testo` into the text box `nome`: enters it, types the keys, leaves it.

@@ -64,7 +64,7 @@ TEST_F(Annullamenti, AnnullaWhileTheCIFChangeWaitsEndsItWithOneMessage) {
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
   PraticaDemo forfait;
   for (const PraticaDemo& p : praticheDemo())
-    if (p.numPratica == "2001/0203") forfait = p;
+    if (p.numPratica == PraticaForfaitDemo) forfait = p;
   ASSERT_NO_FATAL_FAILURE(scarica(forfait));
   ASSERT_NO_FATAL_FAILURE(scegli(forfait));
   ASSERT_EQ(stato().gSceltaForfaitOperatore, "S") << ::testing::PrintToString(notizie());
@@ -88,6 +88,7 @@ TEST_F(Annullamenti, AnnullaWhileTheCIFChangeWaitsEndsItWithOneMessage) {
     prova::clicca(f, "cmdConfer");
     testing::writeBytes(ini, impostazioni);  // the administration answers again
   });
+  rispondi(DomandaVariazioneCif, forms::Answer::Yes);
   rt.clearRecord();
   premiComando("cmdSelezion");
 

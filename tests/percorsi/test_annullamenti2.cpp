@@ -50,7 +50,7 @@ class AnnullamentiRegistro : public Percorso {
   void scaricoSuccessivo() {
     testing::writeBytes(ini, impostazioni);
     rt.clearRecord();
-    inFinestra("CercaDaMain", [](forms::Form& f) { scaricaEsitiNascosto(f); });
+    inFinestra("CercaDaMain", [this](forms::Form& f) { scaricaEsitiNascosto(*this, f); });
     premiComando("cmdGiustificativi");
     EXPECT_EQ(notizie().size(), 2u) << ::testing::PrintToString(notizie());  // the question, the outcome
     EXPECT_FALSE(mostrato("Lo scarico dei dati")) << ::testing::PrintToString(notizie());
@@ -70,7 +70,7 @@ TEST_F(AnnullamentiRegistro, TheExitWhileTheChecksDownloadWaitsGivesItUp) {
       if (std::exchange(usata, true)) return;
       prova::clicca(f, "cmdEsci2");
     });
-    scaricaEsitiNascosto(f);
+    scaricaEsitiNascosto(*this, f);
     aperta = f.isLoaded();
     prova::clicca(f, "cmdEsci2");
   });
@@ -94,9 +94,9 @@ TEST_F(AnnullamentiRegistro, ASecondClickWhileTheChecksDownloadWaitsStartsNoSeco
   inFinestra("CercaDaMain", [&](forms::Form& f) {
     QObject::connect(&muto, &QTcpServer::newConnection, &f, [&] {
       if (std::exchange(usata, true)) return;
-      scaricaEsitiNascosto(f);
+      scaricaEsitiNascosto(*this, f, false);
     });
-    scaricaEsitiNascosto(f);
+    scaricaEsitiNascosto(*this, f);
   });
   premiComando("cmdGiustificativi");
 

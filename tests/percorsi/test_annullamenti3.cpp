@@ -52,8 +52,10 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
     return nomi;
   }
   // The import of the file through the menu's window; every overwrite question is answered
-  // by `risposta`, given the question's number in the run.
+  // by `risposta`, given the question's number in the run; the log is written over after
+  // the first.
   void importaFile() {
+    istruisciLogImport(*this, {.logEsistente = importazioni++ > 0});
     domanda = 0;
     scriptato().queueOpenFile(file.string());
     inFinestra("ImportaEsporta", [this](forms::Form& menu) {
@@ -71,6 +73,7 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
   }
   std::function<const char*(int)> risposta = [](int) { return "CmdSI"; };
   int domanda = 0;
+  int importazioni = 0;
   int domande() {
     const auto e = eventi();
     return static_cast<int>(std::count(e.begin(), e.end(), "[frmOpzioniImport]"));

@@ -122,6 +122,7 @@ TEST_F(AnnullamentiQuote, ASwitchOfActivityOrItemDuringAModifyLeavesNothingHalfD
       bool navigazione = false;
       const std::string primaDelGiro = valore(
           "SELECT QuotaParteEuro FROM GiustifCorsi WHERE ProgrGiustificativo = '000001'");
+      if (!salva) rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);
       ASSERT_NO_FATAL_FAILURE(nelleQuote(caso.perDocumento, [&](forms::Form& r) {
         aperto = testoCasella(r, "txtCodGiustificativo");
         prova::clicca(r, "Cmd_Modifica");
@@ -281,7 +282,9 @@ class AnnullamentiSede : public Percorso {
 TEST_F(AnnullamentiSede, EveryCancelOfAHeadOfficeShareKeepsTheStoredOne) {
   const std::string resto = rimanente();
   rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::No);
+  rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);
   rispondi("Confermi cancellazione ?", forms::Answer::No);
+  rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);  // the new share given up
   std::string dopoNo, dopoSi, dopoCancella, dopoNuova;
   bool inModifica = false;
   ASSERT_NO_FATAL_FAILURE(nellaSede([&](forms::Form& f) {

@@ -57,6 +57,7 @@ TEST_F(AnnullamentiPrimoAvvio, TheOperatorLeftUnconfirmedIsNotInstalled) {
     confermaMostrata = true;
     f.close();
   });
+  istruisciControlloDatiCorsi();  // the database's checks run before the installation is found incomplete
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
   EXPECT_TRUE(rt.inputs.empty()) << "the installation went on to ask the regime";
   EXPECT_TRUE(confermaMostrata);

@@ -153,5 +153,37 @@ TEST_F(RisposteAvanzate, AQueuedInputOrFileNothingTookFailsTheCase) {
   rt.queueOpenFile("/nessuno/archivio.zip");
 }
 
+// A question or a window the road did not script fails the case at its end, each named;
+// what it scripted (by text, by a queued answer, by the window's name) and a plain notice
+// do not.
+class NonPrevisti : public Percorso {
+ protected:
+  void TearDown() override {
+    const std::vector<std::string> fallimenti = fallimentiDi([this] { Percorso::TearDown(); });
+    ASSERT_EQ(fallimenti.size(), 2u) << ::testing::PrintToString(fallimenti);
+    EXPECT_NE(fallimenti[0].find("Annullare l'importazione? -> Yes"), std::string::npos) << fallimenti[0];
+    EXPECT_NE(fallimenti[1].find("[frmNonPrevista]"), std::string::npos) << fallimenti[1];
+  }
+};
+
+TEST_F(NonPrevisti, AQuestionOrAWindowNobodyScriptedFailsTheCase) {
+  rispondi("Procedere?", forms::Answer::No);
+  EXPECT_EQ(rt.message("Procedere?", forms::Buttons::YesNo), forms::Answer::No);
+  rt.queueAnswer(forms::Answer::Cancel);
+  EXPECT_EQ(rt.message("Sovrascrivere il file?", forms::Buttons::OKCancel), forms::Answer::Cancel);
+  rt.message("Operazione completata.");
+  bool vista = false;
+  inFinestra("frmPrevista", [&](forms::Form&) { vista = true; });
+  forms::Form prevista("frmPrevista");
+  rt.showModal(prevista);
+  EXPECT_TRUE(vista);
+
+  // Unscripted: the question takes its first button, the window closes at once.
+  EXPECT_EQ(rt.message("Annullare l'importazione?", forms::Buttons::YesNo), forms::Answer::Yes);
+  forms::Form nonPrevista("frmNonPrevista");
+  rt.showModal(nonPrevista);
+  EXPECT_FALSE(nonPrevista.isLoaded());
+}
+
 }  // namespace
 }  // namespace vordan::percorsi

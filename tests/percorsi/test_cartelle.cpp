@@ -305,7 +305,8 @@ TEST_P(ImportSuDiscoPieno, SaysSoAndLeavesTheDatabaseAsItWas) {
   });
   soloParoleDelProgramma(mostrate);
   ASSERT_NO_FATAL_FAILURE(dopo(vuoti));
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
+  // The import on the full disk had written its log.
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.logEsistente = true}));
   EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
 }
 

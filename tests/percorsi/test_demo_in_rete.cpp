@@ -11,6 +11,7 @@
 #include "altra_postazione.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
+#include "comandi_form.h"
 #include "percorso.h"
 
 namespace vordan::percorsi {
@@ -47,6 +48,12 @@ TEST_P(DemoInRete, TheClientFolderOfTheScriptStartsBesideARunningServer) {
   resetStato();
   impostaCartellaProgramma(client);
   rt.clearRecord();
+  if (GetParam().multiutenza) {
+    // The database holds a dossier and no working one: the start offers the choice, which
+    // the user leaves for now.
+    istruisciControlloDatiCorsi();
+    inFinestra("Selezion", [](forms::Form& f) { prova::clicca(f, "cmdAnnul"); });
+  }
   const bool avviato = avvia();
 
   const std::string notizie = ::testing::PrintToString(this->notizie());

@@ -94,6 +94,7 @@ TEST_F(Documenti, TheRegistersSearchFindsTypedTextAndDeleteRemovesTheDocument) {
 
     ASSERT_NO_FATAL_FAILURE(prova::cliccaRiga(r, "grdGiustif", 1));
     rt.clearRecord();
+    rispondi("Confermi cancellazione giustificativo ?", forms::Answer::Yes);
     prova::clicca(r, "Cmd_Cancella");
     EXPECT_EQ(numeri(r), (std::vector<std::string>{"000001"})) << ::testing::PrintToString(notizie());
   });

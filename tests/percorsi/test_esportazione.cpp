@@ -100,8 +100,12 @@ TEST_P(ImportOrdinario, EachOverwriteAnswerLeavesTheRowsOfTheFile) {
   const fs::path file = esporta(*this, demo() / "uscita");
   rt.clearRecord();
 
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.sovrascrittura = GetParam().pulsante, .errori = GetParam().errori}));
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false,
+                                  {.sovrascrittura = GetParam().pulsante, .errori = GetParam().errori,
+                                   .scartate = !GetParam().errori.empty()}));
   EXPECT_FALSE(mostrato("Quota parte su corso non presente")) << ::testing::PrintToString(notizie());
+  // Rows kept out are only refused: the user keeps the import, which is not undone.
+  EXPECT_FALSE(mostrato("L'importazione è stata annullata")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(documentiEsportati(*this), documenti) << ::testing::PrintToString(notizie());
   EXPECT_EQ(quoteEsportate(*this), quote);
   EXPECT_EQ(quoteSedeEsportate(*this), sede);

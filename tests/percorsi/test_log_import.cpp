@@ -33,7 +33,7 @@ TEST_F(LogImport, OkToTheSummaryShowsTheWholeLogInTheViewer) {
   });
   rispondi("Sintesi dell'esito dell'elaborazione:", forms::Answer::OK);
   // The file's rows are the database's own: the first overwrite question is answered for all.
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.sovrascrittura = "CmdSITutti"}));
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.sovrascrittura = "CmdSITutti", .leggeLog = false}));
 
   fs::path log = file;
   log.replace_extension(".log");

@@ -89,6 +89,7 @@ TEST_F(Manutenzione, EmptyingByDossierTakesItsSharesAndWholeTakesEveryDocument) 
     prova::clicca(f, "CmdIns");
     prova::clicca(f, "CmdElimina");
   });
+  rispondi("la cancellazione di tutte le quote parti legate alle pratiche selezionate", forms::Answer::Yes);
   premiComando("CmdSvuotaDB");
   EXPECT_EQ(quoteEsportate(*this), Righe{}) << ::testing::PrintToString(notizie());
   EXPECT_EQ(documenti(), "5");  // the documents stay: they are the operator's, not the dossier's

@@ -69,7 +69,8 @@ class PostazioneUccisa : public PercorsoConQuote, public ::testing::WithParamInt
       if ((passo == 0) == clientPrima) {
         SCOPED_TRACE("CLIENT start");
         impostaPostazione(*this, "Multiutenza", "CLIENT");
-        if (secondoAvvio()) {
+        // A CLIENT before the SERVER stops on a half-done import before the database's checks.
+        if (secondoAvvio(!(importSospeso && clientPrima))) {
           EXPECT_FALSE(importSospeso && clientPrima) << "a CLIENT opened a half-imported database";
           EXPECT_EQ((this->*dati)(), attesi);
           EXPECT_EQ(valore("PRAGMA quick_check"), "ok");
@@ -117,7 +118,8 @@ TEST_P(PostazioneUccisa, AnImportKilledAtItsFirstCommitIsUndoneByTheServer) {
   ASSERT_TRUE(fs::exists(segno));
 
   ASSERT_NO_FATAL_FAILURE(avviiDopo(vuoti));
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
+  // The killed import had written its log.
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.logEsistente = true}));
   EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
 }
 
@@ -136,7 +138,8 @@ TEST_P(PostazioneUccisa, AnImportKilledInItsSafetyCopyLeavesTheDatabaseAsItWas) 
   ASSERT_FALSE(fs::exists(NomeSegnoImport(baseDati().string())));
 
   ASSERT_NO_FATAL_FAILURE(avviiDopo(vuoti));
-  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false));
+  // The killed import had written its log.
+  ASSERT_NO_FATAL_FAILURE(importa(*this, file, false, {.logEsistente = true}));
   EXPECT_EQ(delFile(), pieni) << ::testing::PrintToString(notizie());
 }
 

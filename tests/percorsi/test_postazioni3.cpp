@@ -250,7 +250,7 @@ TEST_F(DuePostazioni, AClientStartingWhileTheServerHoldsTheFileStopsWithAMessage
     db::Connection server;
     server.open(baseDati(), PasswordBaseDati, db::Mode::Exclusive);
     const auto inizio = std::chrono::steady_clock::now();
-    EXPECT_FALSE(secondoAvvio());
+    EXPECT_FALSE(secondoAvvio(false));
     EXPECT_LT(std::chrono::steady_clock::now() - inizio, 30s);
     EXPECT_EQ(notizie(), std::vector<std::string>{
                              "Errore di accesso alla base dati.: Il file della base dati risulta essere già utilizzato "

@@ -91,6 +91,7 @@ TEST_F(PrimoAvvio, TheDatabaseChosenIsTheOneEveryStartOpens) {
                                       std::string("Controllo dati: ") + CartellaDiSolaLettura}));
   EXPECT_EQ(righe("SELECT GrupOpe, Operatore FROM Operatore"), (Righe{{"A", "1234"}}));
 
+  istruisciMenuScaricoLasciato();  // still no dossier
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(stato().gPercorsoDB, (demo() / "Quinterell.mdb").string());
   EXPECT_EQ(righe("SELECT GrupOpe, Operatore FROM Operatore"), (Righe{{"A", "1234"}}));

@@ -151,7 +151,14 @@ TEST_P(CommittentiDifettosi, StoresNoneAndTheNextDownloadBringsThemAll) {
   const PraticaDemo& p = praticaConCommittenti();
   difettoso->guasta("daticommittenti.jsp", GetParam().difetto);
   rt.clearRecord();
-  ASSERT_NO_FATAL_FAILURE(scarica(p));
+  istruisciScarico(p);
+  // The previous reply in their place makes the dossier one of an earlier version: the
+  // program offers the list again for its update, which the user leaves with Esci.
+  if (std::string(GetParam().nome) == "PayloadPrecedente") {
+    istruisciPosta();
+    inFinestra("FrmListPrat", [](forms::Form& f) { prova::clicca(f, "Command1"); });
+  }
+  premiComando("cmdRilascio");
   EXPECT_EQ(difettoso->richieste("daticommittenti.jsp"), 1);
   nessunSuccessoNeMessaggioVuoto("Pratica acquisita correttamente.");
   EXPECT_TRUE(mostrato("Si è verificato un errore durante lo scarico dei dati relativi alla Formazione Diretta."))

@@ -17,7 +17,7 @@
 namespace vordan::percorsi {
 namespace {
 
-constexpr const char* kForfait = "2001/0203";
+constexpr const char* kForfait = PraticaForfaitDemo;
 constexpr const char* kScaricoNonRiuscito =
     "Lo scarico dei dati necessari per la verifica della possibilità della variazione non è "
     "andato a buo fine.";
@@ -53,6 +53,7 @@ class CambioScelta : public ReteDifettosa {
       scegliVoce(f, "CmbSceltaGestioneCIF", "Tramite Quote Parte");
       prova::clicca(f, "cmdConfer");
     });
+    rispondi(DomandaVariazioneCif, forms::Answer::Yes);
     premiComando("cmdSelezion");
   }
   // The local choices: the operator's, the dossiers' and the change's scratch copy.
@@ -136,6 +137,7 @@ TEST_F(CambioSceltaAnnullato, AnnullaWhileTheListDripsWritesNothingAndTheNextCha
     rt.clearRecord();
     prova::clicca(f, "cmdConfer");
   });
+  rispondi(DomandaVariazioneCif, forms::Answer::Yes);
   premiComando("cmdSelezion");
   const std::vector<std::string> messaggi = notizie();
   ASSERT_FALSE(messaggi.empty());

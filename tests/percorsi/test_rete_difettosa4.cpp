@@ -45,7 +45,7 @@ class EsitiDifettosi : public ReteDifettosa, public ::testing::WithParamInterfac
     return valore("SELECT count(*) FROM ElencoGiustif WHERE Verificato = 'S' OR Ammissibile IS NOT NULL");
   }
   void scaricaEsiti() {
-    inFinestra("CercaDaMain", [](forms::Form& registro) { scaricaEsitiNascosto(registro); });
+    inFinestra("CercaDaMain", [this](forms::Form& registro) { scaricaEsitiNascosto(*this, registro); });
     premiComando("cmdGiustificativi");
   }
 };

@@ -26,8 +26,10 @@ constexpr const char* kAggiornamentoCompletato = "Aggiornamento per il A-1234 co
 
 class AggiornamentoDaMain : public ReteDifettosa {
  protected:
-  // The main window's update command; true when it ended the program (a done update).
+  // The main window's update command, the connection's notice confirmed; true when it ended
+  // the program (a done update).
   bool aggiornaDaMain() {
+    rispondi("Attivazione collegamento con Internet.", forms::Answer::OK);
     inFinestra("frmMailAggInst", [](forms::Form& m) {
       prova::scrivi(m, "txtEmail", "segreteria@valmora.it");
       prova::clicca(m, "imgConferma");

@@ -74,6 +74,7 @@ class QuoteSede : public Percorso, public ::testing::WithParamInterface<PraticaD
 
 TEST_P(QuoteSede, AShareOfTheCIFInvoiceIsSavedAndPrintedWhole) {
   StampantePdf stampante(demo() / "pdf");
+  rispondi("Effettuare la stampa delle quote parte CIF di livello Sede/Organismo", forms::Answer::Yes);
   ASSERT_NO_FATAL_FAILURE(quotaSede([](forms::Form& f) {
     prova::clicca(f, "Cmd_Visualiz");
     prova::clicca(f, "cmdStampa");
@@ -108,6 +109,7 @@ TEST_P(QuoteSede, EmptyingByCIFYearTakesTheYearsHeadOfficeShares) {
     ASSERT_TRUE(scelto) << anno;
     prova::clicca(f, "CmdEliminaAnnualita");
   });
+  rispondi("la cancellazione di tutte le quote parti CIF legate alle annualità selezionate", forms::Answer::Yes);
   premiComando("CmdSvuotaDB");
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifSede"), "0") << ::testing::PrintToString(notizie());
   EXPECT_EQ(righe("SELECT ProgrGiustificativo, round(ImportoParzialeEuro, 2) FROM ElencoGiustif "

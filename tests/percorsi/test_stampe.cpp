@@ -42,7 +42,10 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
     prova::clicca(f, "cmdConfer");
     auto* conto = f.control<QPushButton>("CmdContoEconomico");
     riepilogo = conto && conto->isVisibleTo(&f);
-    if (riepilogo) prova::clicca(f, "CmdContoEconomico");
+    if (riepilogo) {
+      rispondi("verrà prodotta la stampa in modalità BOZZA del conto economico", forms::Answer::Yes);
+      prova::clicca(f, "CmdContoEconomico");
+    }
     prova::clicca(f, "cmdAnnul");
   });
   premiComando("cmdStampa");

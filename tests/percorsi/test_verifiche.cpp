@@ -85,8 +85,8 @@ TEST_P(Verifiche, TheOutcomesReachTheDocumentsAndTheWorkbookListsTheNonAdmittedS
 
   // The register's download of the outcomes, then the workbook of the dossier's non-admitted.
   inFinestra("CercaDaMain", [&](forms::Form& registro) {
-    scaricaEsitiNascosto(registro);
-    esportaNonAmmessiNascosto(registro);
+    scaricaEsitiNascosto(*this, registro);
+    esportaNonAmmessiNascosto(*this, registro);
   });
   premiComando("cmdGiustificativi");
   EXPECT_TRUE(mostrato("Caricamento Effettuato: il numero giustificativi NON-Ammissibili è pari a " +

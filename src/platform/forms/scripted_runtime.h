@@ -57,6 +57,8 @@ class ScriptedRunTime final : public RunTime {
   // The answers queued above and never taken, each as "kind \"answer\"" in queue order: what
   // a script queued for a question or dialog that never came. The modal users are left out.
   std::vector<std::string> unusedAnswers() const;
+  // Whether a message answer is queued: the next message takes it.
+  bool answerQueued() const { return !answers_.empty(); }
   // Runs as each message is shown, before it is answered: a test may end the program
   // there (endProgram()) to see what the code around the message does with it.
   std::function<void(const RecordedMessage&)> onMessage;
