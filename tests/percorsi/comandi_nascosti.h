@@ -1,10 +1,12 @@
 #pragma once
-// The register's commands that the program builds but keeps hidden, so that no user reaches
-// them: the download of the offices' check outcomes, and the workbook export of the dossier's
-// non-admitted documents with the view it exports. The roads that still drive them (to keep
-// the commands working for the day they are shown) say so through these.
+// What the program builds but no user reaches: the register's commands it keeps hidden (the
+// download of the offices' check outcomes, and the workbook export of the dossier's
+// non-admitted documents with the view it exports), and the upload window that no command
+// opens. The roads that still drive them (to keep them working for the day they are shown)
+// say so through these.
 #include "comandi_form.h"
 #include "percorso.h"
+#include "transmission/frm_inet.h"
 
 namespace vordan::percorsi {
 
@@ -22,5 +24,8 @@ inline void esportaNonAmmessiNascosto(Percorso& percorso, forms::Form& registro)
   prova::cliccaNascosto(registro, "optNONammessiPratica");
   prova::cliccaNascosto(registro, "cmdEsportaXLS");
 }
+
+// The upload window, opened as no command of the program opens it.
+inline void apriInvioSenzaComando() { transmission::MostraInvioDati(); }
 
 }  // namespace vordan::percorsi

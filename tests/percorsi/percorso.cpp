@@ -399,9 +399,17 @@ void Percorso::esci() {
   chiudiCornicePrincipale();
 }
 
-bool Percorso::secondoAvvio(bool controlli) {
+bool Percorso::secondoAvvio(bool controlli) { return riavvia(controlli, ""); }
+
+bool Percorso::avvioConRigaComando(const std::string& rigaComando) {
+  if (rigaComando == "DEBUG") rispondi("Vuoi BYPASSARE IL CONTROLLO CtrlCentraleForfaitSessione?", forms::Answer::Yes);
+  return riavvia(true, rigaComando);
+}
+
+bool Percorso::riavvia(bool controlli, const std::string& rigaComando) {
   esci();
   resetStato();
+  stato().gRigaComando = rigaComando;
   impostaCartellaProgramma(demo());
   rt.clearRecord();
   if (controlli) istruisciControlloDatiCorsi();

@@ -134,6 +134,10 @@ class Percorso : public testing::ProgrammaDiProva {
   // answered (`controlli` false: a start that stops before the database's checks); true when
   // it reached the main frame.
   bool secondoAvvio(bool controlli = true);
+  // The same, the program started with the command line `rigaComando` ("DEBUG", whose run
+  // asks once whether to bypass the session's check of the CIF choice with the central
+  // archive: the developer says yes, and the run asks the archive nothing).
+  bool avvioConRigaComando(const std::string& rigaComando);
 
   // The stand-in (re)started with the demo fixture and `altriArgomenti`, and every service
   // address of the folder pointed at its port, as the demo script starts it.
@@ -165,6 +169,7 @@ class Percorso : public testing::ProgrammaDiProva {
   void annotaInput();
   void annotaDomanda(const forms::RecordedMessage& m);
   void copioniNonUsati();
+  bool riavvia(bool controlli, const std::string& rigaComando);
   std::vector<std::string> eventi_;
   std::size_t inputVisti_ = 0;
   std::map<std::string, std::deque<Copione>> finestre_;

@@ -3,6 +3,7 @@
 // user's hand does.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -132,6 +133,22 @@ TEST(Armatura, PicksInReachComeAsTheUsersHand) {
   EXPECT_EQ(f->control<QTabWidget>("tabSchede")->currentIndex(), 1);
   EXPECT_TRUE(casella->isChecked());
   EXPECT_EQ(caselleCliccate, 1);
+}
+
+// A box of several lines is typed as a line is: over what it held, Enter for a new line;
+// read-only, it fails the case and keeps its text.
+TEST(Armatura, ABoxOfSeveralLinesIsTypedByKeys) {
+  forms::Form f("frmTesto");
+  auto* riquadro = forms::newControl<QPlainTextEdit>(&f, "txtNote");
+  riquadro->setPlainText("vecchio");
+  prova::digita(f, "txtNote", "Prima riga\nè seconda");
+  EXPECT_EQ(riquadro->toPlainText().toStdString(), "Prima riga\nè seconda");
+
+  riquadro->setReadOnly(true);
+  const std::vector<std::string> fallimenti = fallimentiDi([&] { prova::digita(f, "txtNote", "altro"); });
+  ASSERT_EQ(fallimenti.size(), 1u);
+  EXPECT_NE(fallimenti[0].find("txtNote is read-only"), std::string::npos) << fallimenti[0];
+  EXPECT_EQ(riquadro->toPlainText().toStdString(), "Prima riga\nè seconda");
 }
 
 // An answer queued on the run time that no input box or dialog took fails the case at its

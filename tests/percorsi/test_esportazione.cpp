@@ -47,7 +47,8 @@ TEST_P(Esportazione, TheFullAndTheReducedFileCarryEveryRecordOfTheDossier) {
   EXPECT_EQ(conta("C"), static_cast<int>(quoteEsportate(*this).size()));
   EXPECT_EQ(tipi.at("Z"), 2);
 
-  stato().gRigaComando = "DEBUG";
+  // The reduced layout is offered when the program is started with "DEBUG".
+  ASSERT_TRUE(avvioConRigaComando("DEBUG")) << ::testing::PrintToString(notizie());
   const fs::path ridotto = esporta(*this, uscita(), true);
   ASSERT_TRUE(fs::exists(ridotto)) << ::testing::PrintToString(notizie());
   EXPECT_EQ(ridotto.filename().string().rfind("UT_Vordan_", 0), 0u) << ridotto;

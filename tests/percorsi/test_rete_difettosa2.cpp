@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "percorso.h"
 #include "rete_difettosa.h"
-#include "transmission/frm_inet.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -77,7 +77,7 @@ class InvioDifettoso : public ReteDifettosa, public ::testing::WithParamInterfac
       digita(f, "txFrom", "segreteria@valmora.it");
       prova::clicca(f, "Cmd_Send");
     });
-    transmission::MostraInvioDati();
+    apriInvioSenzaComando();
   }
   std::string diario() { return valore("SELECT count(*) FROM DiarioTrasmissioni"); }
 };

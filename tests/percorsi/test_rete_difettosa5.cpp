@@ -3,7 +3,6 @@
 // window, the start-up filling of the per-dossier CIF choices, and the support request.
 // Each failed request is told in the program's own words, stores nothing half-way, leaves
 // the window usable, and the next attempt, the administration mended, goes through.
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -151,7 +150,7 @@ class AssistenzaDifettosa : public ReteDifettosa, public ::testing::WithParamInt
     prova::scrivi(f, "txtMittente", "segreteria@valmora.it");
     prova::scrivi(f, "txtNumTel", "0461 555 012");
     prova::scrivi(f, "TxtRif", "Ilaria Fenzo");
-    f.control<QPlainTextEdit>("TxtProb")->setPlainText("La stampa non parte.");
+    prova::digita(f, "TxtProb", "La stampa non parte.\nNessun messaggio.");
     prova::clicca(f, "InviaMail");
   }
 };

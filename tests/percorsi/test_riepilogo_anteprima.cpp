@@ -25,7 +25,9 @@ TEST_P(RiepilogoAnteprima, ThePrinterTakesTheSummaryButUnderDebugAPreviewShowsIt
   };
   for (const Caso caso : {Caso{"", Destinazione::Printer}, Caso{"DEBUG", Destinazione::Preview}}) {
     SCOPED_TRACE(caso.rigaComando);
-    stato().gRigaComando = caso.rigaComando;
+    if (caso.rigaComando != stato().gRigaComando) {
+      ASSERT_TRUE(avvioConRigaComando(caso.rigaComando)) << ::testing::PrintToString(notizie());
+    }
     report::RecordingReportOutput uscita;
     report::setReportOutput(&uscita);
     inFinestra("StQuoteParte", [](forms::Form& f) {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -46,14 +47,19 @@ inline Qt::Key tasto(QChar carattere) {
 
 }  // namespace dettaglio
 
-// The user enters the box `nome`, types `testo` over what it held, and leaves it: what the
-// box does on entering (a date takes its mask) and on leaving (an amount takes its format)
-// happens as it would. An empty `testo` clears the box.
+// The user enters the box `nome` (a line, or a box of several lines), types `testo` over
+// what it held, and leaves it: what the box does on entering (a date takes its mask) and on
+// leaving (an amount takes its format) happens as it would. An empty `testo` clears the box;
+// a new line is the Enter key.
 inline void digita(forms::Form& f, const char* nome, const std::string& testo) {
-  QLineEdit* box = f.control<QLineEdit>(nome);
+  QWidget* box = f.control<QWidget>(nome);
   ASSERT_NE(box, nullptr) << nome;
+  const auto* riga = qobject_cast<QLineEdit*>(box);
+  const auto* riquadro = qobject_cast<QPlainTextEdit*>(box);
+  ASSERT_TRUE(riga != nullptr || riquadro != nullptr) << nome << " is no text box";
   ASSERT_TRUE(dettaglio::raggiungibile(*box, nome));
-  ASSERT_FALSE(box->isReadOnly()) << nome << " is read-only: the user's keys change nothing";
+  ASSERT_FALSE(riga ? riga->isReadOnly() : riquadro->isReadOnly())
+      << nome << " is read-only: the user's keys change nothing";
   QFocusEvent dentro(QEvent::FocusIn, Qt::TabFocusReason);
   QCoreApplication::sendEvent(box, &dentro);
   // What the box held goes, as the user selects it and types over it.
@@ -62,7 +68,10 @@ inline void digita(forms::Form& f, const char* nome, const std::string& testo) {
     QTest::keyClick(box, Qt::Key_Delete);
   else
     for (const QChar carattere : forms::toQt(testo))
-      QTest::sendKeyEvent(QTest::Click, box, dettaglio::tasto(carattere), QString(carattere), Qt::NoModifier);
+      if (carattere == QLatin1Char('\n'))
+        QTest::keyClick(box, Qt::Key_Return);
+      else
+        QTest::sendKeyEvent(QTest::Click, box, dettaglio::tasto(carattere), QString(carattere), Qt::NoModifier);
   QFocusEvent fuori(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(box, &fuori);
 }
