@@ -347,10 +347,15 @@ void frmBackup::cmdConfermaBak_Click() {
   }
   fileINI().setSezione(SezioneBaseDati);
   switch (esito) {
-    case EsitoBackup::Eseguito:
-      fileINI().Scrivi(ChiaveFileBackup, percorso);
+    case EsitoBackup::Eseguito: {
+      // The archive written (".zip" given to a name without it) is what the box shows and
+      // the restore proposes next: the name as typed may name no file at all.
+      const std::string archivio = NomeArchivioDi(percorso).percorso().string();
+      txtFileBak->setText(forms::toQt(archivio));
+      fileINI().Scrivi(ChiaveFileBackup, archivio);
       forms::MsgBox("Backup eseguito con successo.", Buttons::OK, Icon::Information);
       break;
+    }
     case EsitoBackup::Fallito:
       fileINI().Scrivi(ChiaveFileBackup, "");
       forms::MsgBox("Backup fallito", Buttons::OK, Icon::Critical);

@@ -234,7 +234,8 @@ TEST_F(FinestraBackup, BackupAndRestoreThroughTheWindow) {
 }
 
 // A name typed without ".zip", or with another extension, is saved as a zip archive beside
-// it; the window stays open for the next one.
+// it, which the box then shows and the restore proposes; the window stays open for the next
+// one.
 TEST_F(FinestraBackup, ANameWithoutTheZipExtensionIsSavedAsAZipArchive) {
   struct Caso {
     const char* digitato;
@@ -263,9 +264,13 @@ TEST_F(FinestraBackup, ANameWithoutTheZipExtensionIsSavedAsAZipArchive) {
       ASSERT_EQ(rt.messages.size(), 1u);
       EXPECT_EQ(rt.messages[0].text, "Backup eseguito con successo.");
       EXPECT_TRUE(form.isLoaded());
-      EXPECT_TRUE(fs::is_regular_file(cartella / "salvataggi" / caso.archivio));
-      EXPECT_EQ(fileBackup(), completo);
-      EXPECT_EQ(testo(form, "txtFileBak"), completo);
+      const std::string archivio = (cartella / "salvataggi" / caso.archivio).string();
+      EXPECT_TRUE(fs::is_regular_file(archivio));
+      EXPECT_EQ(fileBackup(), archivio);
+      EXPECT_EQ(testo(form, "txtFileBak"), archivio);
+      prova::scegliScheda(form, "SSTab1", 1);
+      EXPECT_EQ(testo(form, "txtFileZip"), archivio);
+      prova::scegliScheda(form, "SSTab1", 0);
     }
   }
   esci(form, 0)->click();

@@ -1,5 +1,6 @@
 // Backup and restore through the backup window, the restored database compared with the
 // one backed up; the emptying of the database by dossier and whole.
+#include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(Manutenzione, TheRestoredDatabaseIsTheOneBackedUp) {
 }
 
 // A new user names the backup "copia" in the file dialog, which offers zip files: the archive
-// is written as copia.zip, and it is the one that restores.
+// is written as copia.zip, and it is the one the restore then proposes and restores.
 class SalvataggioNominato : public Percorso {};
 
 TEST_F(SalvataggioNominato, ANameTypedWithoutItsExtensionIsSavedAsAZipArchive) {
@@ -71,7 +72,10 @@ TEST_F(SalvataggioNominato, ANameTypedWithoutItsExtensionIsSavedAsAZipArchive) {
   ASSERT_TRUE(fs::is_regular_file(cartellaCopie / "copia.zip"));
 
   rt.clearRecord();
-  recuperaBackup(*this, cartellaCopie / "copia.zip");
+  finestraBackup(*this, 1, [&](forms::Form& f) {
+    EXPECT_EQ(f.control<QLineEdit>("txtFileZip")->text().toStdString(), (cartellaCopie / "copia.zip").string());
+    prova::clicca(f, "cmdConfermaZip");
+  });
   EXPECT_TRUE(mostrato("Recupero eseguito con successo")) << ::testing::PrintToString(notizie());
 }
 
