@@ -221,7 +221,7 @@ TEST_F(AnnullamentiQuote, TheCloseBoxDuringAModifyAndADeleteAnsweredNoKeepTheSha
       aperto = testoCasella(r, "txtCodGiustificativo");
       prova::clicca(r, "Cmd_Modifica");
       digita(r, "txt_importoEuro", "1300");
-      r.close();
+      prova::chiudiDallaX(r);
       chiusa = !r.isLoaded();
     }));
     EXPECT_TRUE(chiusa);
@@ -304,7 +304,7 @@ TEST_F(AnnullamentiSede, EveryCancelOfAHeadOfficeShareKeepsTheStoredOne) {
     dopoNuova = testoCasella(f, "txt_importoEuro");
     prova::clicca(f, "Cmd_Modifica");
     digita(f, "txt_importoEuro", "800");
-    f.close();
+    prova::chiudiDallaX(f);
   }));
   EXPECT_TRUE(inModifica);
   EXPECT_EQ(dopoNo, "700,00");

@@ -46,7 +46,7 @@ TEST_F(AnnullamentiPrimoAvvio, TheOperatorLeftUnconfirmedIsNotInstalled) {
     prova::scrivi(f, "txtGrOpe", "A");
     prova::scrivi(f, "txtCodOpe", "1234");
     prova::clicca(f, "CmdConferma");
-    f.close();
+    prova::chiudiDallaX(f);
   });
   inFinestra("frmMailAggInst", [](forms::Form& f) {
     prova::scrivi(f, "txtEmail", "segreteria@valmora.it");
@@ -55,7 +55,7 @@ TEST_F(AnnullamentiPrimoAvvio, TheOperatorLeftUnconfirmedIsNotInstalled) {
   bool confermaMostrata = false;
   inFinestra("frmConferma", [&](forms::Form& f) {
     confermaMostrata = true;
-    f.close();
+    prova::chiudiDallaX(f);
   });
   istruisciControlloDatiCorsi();  // the database's checks run before the installation is found incomplete
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
@@ -83,7 +83,7 @@ TEST_F(AnnullamentiPrimoAvvio, SettingsGivenUpAfterARefusedSaveAreAskedAgainAtTh
     ++mostrate;
     prova::clicca(f, "opt_InRete");
     prova::clicca(f, "Cmd_Ok");
-    f.close();
+    prova::chiudiDallaX(f);
   });
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
   EXPECT_EQ(mostrate, 1);
@@ -112,7 +112,7 @@ class NumeroAnnullato : public AnnullamentiPrimoAvvio, public ::testing::WithPar
 TEST_P(NumeroAnnullato, IsAskedAgainAtTheNextStart) {
   const bool chiusura = GetParam();
   inFinestra("FrmnReg", [&](forms::Form& f) {
-    if (chiusura) f.close(); else prova::clicca(f, "Command2");
+    if (chiusura) prova::chiudiDallaX(f); else prova::clicca(f, "Command2");
   });
   istruisciPrimoAvvio();  // its own number window, unused, serves the next start
   EXPECT_FALSE(avvia()) << ::testing::PrintToString(notizie());
@@ -151,7 +151,7 @@ TEST_F(AnnullamentiFinestre, OptionsGivenUpWriteNothingAndSalvaWritesThem) {
     inFinestra("frmOpzioni", [&](forms::Form& f) {
       ASSERT_NO_FATAL_FAILURE(prova::spunta(f, "ckSottolinea", !sottolinea));
       prova::scrivi(f, "txtEmail", "amministrazione@valmora.it");
-      if (chiusura) f.close(); else prova::clicca(f, "cmdAnnulla");
+      if (chiusura) prova::chiudiDallaX(f); else prova::clicca(f, "cmdAnnulla");
       chiusa = !f.isLoaded();
     });
     premiComando("cmdOpzioni");
@@ -200,7 +200,7 @@ TEST_F(AnnullamentiFinestre, TheDossierChoiceGivenUpKeepsTheWorkingDossier) {
     rt.clearRecord();
     inFinestra("Selezion", [&](forms::Form& f) {
       scegliVoce(f, "cmbNumPratica", pratiche[1].numPratica);
-      if (chiusura) f.close(); else prova::clicca(f, "cmdAnnul");
+      if (chiusura) prova::chiudiDallaX(f); else prova::clicca(f, "cmdAnnul");
     });
     premiComando("cmdSelezion");
     EXPECT_EQ(stato().gNumPratica, pratiche[0].numPratica);

@@ -151,6 +151,16 @@ TEST(Armatura, ABoxOfSeveralLinesIsTypedByKeys) {
   EXPECT_EQ(riquadro->toPlainText().toStdString(), "Prima riga\nè seconda");
 }
 
+// A window that shows no close box (a question to answer by its buttons) cannot be closed
+// by it.
+TEST(Armatura, AWindowWithoutACloseBoxIsNotClosedByIt) {
+  forms::Form f("frmDomanda");
+  f.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  const std::vector<std::string> fallimenti = fallimentiDi([&] { prova::chiudiDallaX(f); });
+  ASSERT_EQ(fallimenti.size(), 1u);
+  EXPECT_NE(fallimenti[0].find("frmDomanda has no close box"), std::string::npos) << fallimenti[0];
+}
+
 // An answer queued on the run time that no input box or dialog took fails the case at its
 // end, as an unused window script does.
 class RisposteAvanzate : public Percorso {

@@ -268,7 +268,7 @@ TEST_F(SedeInConflitto, AModifiedHeadOfficeShareChangedOrDeletedElsewhereIsNotOv
       t.commit();
       prova::clicca(f, "cmd_salva");
       chiusa = !f.isLoaded();
-      if (!chiusa) f.close();
+      if (!chiusa) prova::chiudiDallaX(f);
     }));
     EXPECT_TRUE(chiusa) << ::testing::PrintToString(notizie());
     EXPECT_EQ(conflittiMostrati(), 1) << ::testing::PrintToString(notizie());

@@ -151,6 +151,15 @@ inline void cliccaRiga(forms::Form& f, const char* nome, int riga) {
   ASSERT_EQ(vista->currentIndex().row(), riga) << nome << ": the click did not reach row " << riga;
 }
 
+// The user closes the window `f` by its close box: a window that shows none (a question the
+// user must answer by its buttons) fails the test and stays.
+inline void chiudiDallaX(forms::Form& f) {
+  const Qt::WindowFlags segni = f.windowFlags();
+  ASSERT_FALSE(segni.testFlag(Qt::CustomizeWindowHint) && !segni.testFlag(Qt::WindowCloseButtonHint))
+      << f.objectName().toStdString() << " has no close box: no user can close it so";
+  f.close();
+}
+
 // A control the program builds but keeps hidden from the user (the register's office-check
 // download, its workbook export and their views): only the tests of that control press it,
 // and they say so by calling this. It must still be hidden, and enabled: once the program
