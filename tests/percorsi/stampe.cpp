@@ -45,6 +45,11 @@ void stampaBozzeDiTutteLeQuote(Percorso& percorso) {
   percorso.premiComando("cmdStampa");
 }
 
+void stampaRiepilogo(Percorso& percorso, forms::Form& f) {
+  percorso.rispondi("verrà prodotta la stampa in modalità BOZZA del conto economico", forms::Answer::Yes);
+  prova::clicca(f, "CmdContoEconomico");
+}
+
 std::vector<std::string> parole(const std::string& testo) {
   std::vector<std::string> elenco;
   std::string parola;

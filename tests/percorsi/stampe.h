@@ -37,6 +37,9 @@ class StampantePdf final : public report::ReportOutput {
 // the window closed); the pages go to the printer of the case (a StampantePdf).
 void stampaBozzeDiTutteLeQuote(Percorso& percorso);
 
+// In the statements window `f`: the summary ("Conto Economico"), its draft question answered Yes.
+void stampaRiepilogo(Percorso& percorso, forms::Form& f);
+
 // The words of `testo` (split at blanks and line ends).
 std::vector<std::string> parole(const std::string& testo);
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comandi_form.h"
@@ -161,16 +162,26 @@ TEST(Armatura, AWindowWithoutACloseBoxIsNotClosedByIt) {
   EXPECT_NE(fallimenti[0].find("frmDomanda has no close box"), std::string::npos) << fallimenti[0];
 }
 
-// An answer queued on the run time that no input box or dialog took fails the case at its
-// end, as an unused window script does.
-class RisposteAvanzate : public Percorso {
+// A road case whose end must fail with these messages, each holding its text, in order.
+class FallisceAllaFine : public Percorso {
  protected:
+  explicit FallisceAllaFine(std::vector<std::string> attesi) : attesi_(std::move(attesi)) {}
   void TearDown() override {
     const std::vector<std::string> fallimenti = fallimentiDi([this] { Percorso::TearDown(); });
-    ASSERT_EQ(fallimenti.size(), 2u) << ::testing::PrintToString(fallimenti);
-    EXPECT_NE(fallimenti[0].find("input \"Z\""), std::string::npos) << fallimenti[0];
-    EXPECT_NE(fallimenti[1].find("open file \"/nessuno/archivio.zip\""), std::string::npos) << fallimenti[1];
+    ASSERT_EQ(fallimenti.size(), attesi_.size()) << ::testing::PrintToString(fallimenti);
+    for (std::size_t i = 0; i < attesi_.size(); ++i)
+      EXPECT_NE(fallimenti[i].find(attesi_[i]), std::string::npos) << fallimenti[i];
   }
+
+ private:
+  std::vector<std::string> attesi_;
+};
+
+// An answer queued on the run time that no input box or dialog took fails the case at its
+// end, as an unused window script does.
+class RisposteAvanzate : public FallisceAllaFine {
+ protected:
+  RisposteAvanzate() : FallisceAllaFine({"input \"Z\"", "open file \"/nessuno/archivio.zip\""}) {}
 };
 
 TEST_F(RisposteAvanzate, AQueuedInputOrFileNothingTookFailsTheCase) {
@@ -183,14 +194,9 @@ TEST_F(RisposteAvanzate, AQueuedInputOrFileNothingTookFailsTheCase) {
 // A question or a window the road did not script fails the case at its end, each named;
 // what it scripted (by text, by a queued answer, by the window's name) and a plain notice
 // do not.
-class NonPrevisti : public Percorso {
+class NonPrevisti : public FallisceAllaFine {
  protected:
-  void TearDown() override {
-    const std::vector<std::string> fallimenti = fallimentiDi([this] { Percorso::TearDown(); });
-    ASSERT_EQ(fallimenti.size(), 2u) << ::testing::PrintToString(fallimenti);
-    EXPECT_NE(fallimenti[0].find("Annullare l'importazione? -> Yes"), std::string::npos) << fallimenti[0];
-    EXPECT_NE(fallimenti[1].find("[frmNonPrevista]"), std::string::npos) << fallimenti[1];
-  }
+  NonPrevisti() : FallisceAllaFine({"Annullare l'importazione? -> Yes", "[frmNonPrevista]"}) {}
 };
 
 TEST_F(NonPrevisti, AQuestionOrAWindowNobodyScriptedFailsTheCase) {

@@ -10,6 +10,7 @@
 #include "platform/report/recording_report_output.h"
 #include "pratica_demo.h"
 #include "quote.h"
+#include "stampe.h"
 
 namespace vordan::percorsi {
 namespace {
@@ -30,12 +31,10 @@ TEST_P(RiepilogoAnteprima, ThePrinterTakesTheSummaryButUnderDebugAPreviewShowsIt
     }
     report::RecordingReportOutput uscita;
     report::setReportOutput(&uscita);
-    inFinestra("StQuoteParte", [](forms::Form& f) {
-      prova::clicca(f, "CmdContoEconomico");
+    inFinestra("StQuoteParte", [this](forms::Form& f) {
+      stampaRiepilogo(*this, f);
       prova::clicca(f, "cmdAnnul");
     });
-    rispondi("Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
-             forms::Answer::Yes);
     rt.clearRecord();
     premiComando("cmdStampa");
     ASSERT_EQ(uscita.reports.size(), 1u) << ::testing::PrintToString(notizie());

@@ -110,15 +110,12 @@ class UtenteDialogoStampa {
 // "Stampa Quote Parte" with every declared share: the statements, then the summary, whose
 // confirmation is answered Yes; the window is then closed.
 void stampaQuoteERiepilogo(Percorso& percorso) {
-  percorso.inFinestra("StQuoteParte", [](forms::Form& f) {
+  percorso.inFinestra("StQuoteParte", [&percorso](forms::Form& f) {
     prova::clicca(f, "optTutti");
     prova::clicca(f, "cmdConfer");
-    prova::clicca(f, "CmdContoEconomico");
+    stampaRiepilogo(percorso, f);
     prova::clicca(f, "cmdAnnul");
   });
-  percorso.rispondi(
-      "Confermando l'operazione verrà prodotta la stampa in modalità BOZZA del conto economico.",
-      forms::Answer::Yes);
   percorso.premiComando("cmdStampa");
 }
 

@@ -42,10 +42,7 @@ TEST_P(Stampe, TheStatementsAndTheSummaryHoldEveryActivityItsSharesAndTheTotals)
     prova::clicca(f, "cmdConfer");
     auto* conto = f.control<QPushButton>("CmdContoEconomico");
     riepilogo = conto && conto->isVisibleTo(&f);
-    if (riepilogo) {
-      rispondi("verrà prodotta la stampa in modalità BOZZA del conto economico", forms::Answer::Yes);
-      prova::clicca(f, "CmdContoEconomico");
-    }
+    if (riepilogo) stampaRiepilogo(*this, f);
     prova::clicca(f, "cmdAnnul");
   });
   premiComando("cmdStampa");
