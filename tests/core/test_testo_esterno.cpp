@@ -2,7 +2,14 @@
 // its shape.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/testo_esterno.h"
@@ -68,6 +75,43 @@ TEST(TestoEsternoMostrato, ARealBoxShowsEveryShapeInUnderASecond) {
             TestoEsternoMostrato(testo) + "\r\n\r\nRiprovare.",
         "Errore restituito dal Server", forms::Icon::Critical, forms::Buttons::OK};
     EXPECT_LT(testing::SecondiPerMostrare(m), testing::SecondiBoxAlMassimo);
+  }
+}
+
+// The box lays a tab out to the next tab stop: a server's text of tabs is as tall as it is
+// long, and gets the scrolling area as any text taller than the screen, so the box stays on
+// the screen with its button in sight, at once.
+TEST(TestoEsternoMostrato, ATextOfTabsKeepsTheBoxAndItsButtonOnTheScreen) {
+  const std::pair<const char*, std::string> casi[] = {
+      {"300 tabs", std::string(300, '\t')},
+      {"2 MB of tabs", std::string(2u << 20, '\t')},
+  };
+  for (const auto& [forma, testo] : casi) {
+    SCOPED_TRACE(forma);
+    forms::QtRunTime reale;
+    const auto inizio = std::chrono::steady_clock::now();
+    double secondi = 1e9;
+    QTimer utente;
+    QObject::connect(&utente, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      utente.stop();
+      secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+      QApplication::processEvents();
+      const QRect schermo = box->screen()->availableGeometry();
+      EXPECT_TRUE(schermo.contains(box->frameGeometry()))
+          << box->frameGeometry().height() << " px high on " << schermo.height();
+      const QAbstractButton* ok = box->button(QMessageBox::Ok);
+      EXPECT_TRUE(ok != nullptr && ok->isVisible() &&
+                  schermo.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())))
+          << "the OK button out of sight";
+      box->reject();
+    });
+    utente.start(0);
+    reale.message("Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
+                      TestoEsternoMostrato(testo),
+                  forms::Buttons::OK, forms::Icon::Critical, "Errore restituito dal Server");
+    EXPECT_LT(secondi, testing::SecondiBoxAlMassimo);
   }
 }
 

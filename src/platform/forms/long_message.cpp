@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStyle>
 #include <algorithm>
-#include <climits>
 
 namespace vordan::forms {
 
@@ -25,14 +24,19 @@ void scrollTextTallerThanScreen(QMessageBox& box) {
   if (at < 0) return;
 
   // The width the box gives a long text on its own, and the height that takes; what is left
-  // of the screen's height goes to the title bar, the margins and the buttons.
+  // of the screen's height goes to the title bar, the margins and the buttons. The height is
+  // the label's own layout of the text, wrapped: a measure of its own would lay tabs and
+  // breaks out otherwise (a text of tabs measured a line where the label shows hundreds).
   const QRect available = screen->availableGeometry();
   const int width = std::min(available.width() / 2, 500);
-  const int height = label->fontMetrics()
-                         .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap, label->text())
-                         .height();
+  const bool wrapped = label->wordWrap();
+  label->setWordWrap(true);
+  const int height = label->heightForWidth(width);
   const int room = available.height() * 3 / 5;
-  if (height <= room) return;
+  if (height <= room) {
+    label->setWordWrap(wrapped);
+    return;
+  }
 
   int row = 0, column = 0, rows = 0, columns = 0;
   grid->getItemPosition(at, &row, &column, &rows, &columns);
@@ -42,7 +46,6 @@ void scrollTextTallerThanScreen(QMessageBox& box) {
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setWidgetResizable(true);
-  label->setWordWrap(true);
   area->setWidget(label);
   // The box sizes itself on its layout's minimum: these are the text's width and the room.
   area->setMinimumSize(
