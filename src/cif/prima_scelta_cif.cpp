@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cif/elenco_pratiche_cif.h"
 #include "cif/richieste_scelta_cif.h"
 #include "cif/scelta_cif.h"
 #include "cif/scelta_cif_regole.h"
@@ -50,15 +51,14 @@ void registraForfait(const RichiesteSceltaCif& richieste) {
     return;
   }
   if (!ViaLiberaForfait(elenco)) {
-    forms::MsgBox(
+    SegnalaPraticheBloccantiForfait(
         "Non è possibile attivare la Forfetizzazione dei costi Indiretti di Funzionamento in "
         "quanto sugli archivi centrali sono già presenti Consuntivi di pratiche interessate "
         "dalla scelta ma gestite senza forfetizzazione.\r\n"
         "Se la scelta della Forfetizzazione è fondantale occorre contattare i referenti "
         "provinciali e concordare la rimozione dei consuntivi già acquisiti collegati a queste "
-        "pratiche.\r\n" +
-            elenco,
-        Buttons::OK, Icon::Information, "Consuntivi già trasmessi con precedente gestione CIF.");
+        "pratiche.\r\n",
+        elenco, "", "Consuntivi già trasmessi con precedente gestione CIF.");
     forms::runTime().setHourglass(false);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "cif/annullo_richiesta_cif.h"
 #include "cif/controlli_cif.h"
+#include "cif/elenco_pratiche_cif.h"
 #include "cif/prima_scelta_cif.h"
 #include "cif/richieste_scelta_cif.h"
 #include "cif/scelta_cif.h"
@@ -17,7 +18,6 @@
 #include "core/testo_esterno.h"
 #include "platform/db/connection.h"
 #include "platform/forms/runtime.h"
-#include "platform/text/textfile.h"
 
 namespace vordan::cif {
 
@@ -70,20 +70,10 @@ void segnalaElencoBloccante(const std::string& spiegazione, const std::string& r
       "VARIAZIONE MODALITÀ DI GESTIONE DEI COSTI INDIRETTI DI FUNZIONAMENTO NON PERMESSA\r\n" +
           spiegazione + TestoEsternoMostrato(elenco),
       Buttons::OK, Icon::Information, "Esito Controllo Variazione Scelta.");
-  const std::string percorso = stato().gCartellaProgramma + nomeFile;
-  try {
-    text::writeAllText(percorso, elenco + "\r\n");
-  } catch (const std::exception& errore) {
-    // The list was shown: the refusal stands without its file.
-    forms::MsgBox(errore.what(), Buttons::OK, Icon::Critical, "");
-    return;
-  }
-  forms::MsgBox(
-      "L'elenco delle pratiche a stato 40 o superiore la cui presenza impedisce la variazione "
-      "della scelta della modalità di gestione dei CIF\r\n"
-      "è stato salvato nel file: \r\n" +
-          percorso,
-      Buttons::OK, Icon::Information, "Elenco pratiche rendicontate sull'annualità più recente.");
+  SalvaElencoPratiche(elenco, nomeFile,
+                      "L'elenco delle pratiche a stato 40 o superiore la cui presenza impedisce la "
+                      "variazione della scelta della modalità di gestione dei CIF",
+                      "Elenco pratiche rendicontate sull'annualità più recente.");
 }
 
 // The removal question of a change; the count shown is the one the removal will meet.
@@ -127,13 +117,13 @@ void registraSceltaNuova(const RichiesteSceltaCif& richieste, const std::string&
     const std::string elenco = richieste.elencoPraticheStato40();
     if (!ViaLiberaForfait(elenco)) {
       forms::runTime().setHourglass(false);
-      forms::MsgBox(
+      SegnalaPraticheBloccantiForfait(
           "Sugli archivi centrali è stata rilevata la presenza di pratiche stato 40 o "
-          "successivo.\r\n" +
-              TestoEsternoMostrato(elenco) +
-              "\r\nPer poter attivare la modalità di Forfetizzazione è prima necessario "
-              "chiederne lo sblocco.",
-          Buttons::OK, Icon::Information, "Scelta non consentita");
+          "successivo.\r\n",
+          elenco,
+          "\r\nPer poter attivare la modalità di Forfetizzazione è prima necessario "
+          "chiederne lo sblocco.",
+          "Scelta non consentita");
       return;
     }
   }

@@ -4,12 +4,15 @@
 // The central archive is a stand-in that records what it was asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../dossiers/inet_registrato.h"
 #include "../dossiers/mondo_server.h"
+#include "cif/elenco_pratiche_cif.h"
 #include "cif/prima_scelta_cif.h"
 #include "cif/servizi_cif.h"
 #include "cif/richieste_scelta_cif.h"
@@ -560,6 +563,72 @@ TEST_F(PrimaSceltaCif, EachStateOfTheChoiceGetsItsStep) {
     EXPECT_EQ(titoli(), c.titoli);
     EXPECT_EQ(centrale.chiamate, c.chiamate);
     EXPECT_EQ(forfaitOperatore(), c.forfaitDopo);
+  }
+}
+
+// A list of dossiers that stop the flat rate reaches the user whole, where the first choice
+// meets it and where a change from no choice does: the box shows it as every outside text,
+// cut, and comes at once; when the cut hides any dossier, the whole list is in its file and a
+// second box says where. A list the box shows whole writes no file.
+TEST_F(PrimaSceltaCif, EveryDossierThatStopsTheFlatRateReachesTheUser) {
+  const std::string primo = "#9#,#2001#,#2001/0047#\r\n";
+  std::string sessanta;
+  for (int i = 1; i <= 60; ++i) sessanta += "#9#,#2001#,#2001/" + std::to_string(1000 + i) + "#\r\n";
+  std::vector<std::pair<std::string, std::string>> elenchi = {
+      {"3 dossiers", primo + "#9#,#2001#,#2001/0048#\r\n#9#,#2002#,#2002/0001#"},
+      {"60 dossiers", sessanta}};
+  for (auto& [forma, testo] : testing::TestiEsterniGrandi(primo)) elenchi.emplace_back(forma, testo);
+  struct Strada {
+    const char* nome;
+    std::function<void()> percorri;
+    std::string titolo, prima, dopo;
+  };
+  const Strada strade[] = {
+      {"first choice", [&] { rt.queueInput("S"); primaScelta(); },
+       "Consuntivi già trasmessi con precedente gestione CIF.",
+       "Non è possibile attivare la Forfetizzazione dei costi Indiretti di Funzionamento in "
+       "quanto sugli archivi centrali sono già presenti Consuntivi di pratiche interessate "
+       "dalla scelta ma gestite senza forfetizzazione.\r\nSe la scelta della Forfetizzazione "
+       "è fondantale occorre contattare i referenti provinciali e concordare la rimozione dei "
+       "consuntivi già acquisiti collegati a queste pratiche.\r\n",
+       ""},
+      {"change from no choice", [&] { varia(Forfait, NonOperata); }, "Scelta non consentita",
+       "Sugli archivi centrali è stata rilevata la presenza di pratiche stato 40 o "
+       "successivo.\r\n",
+       "\r\nPer poter attivare la modalità di Forfetizzazione è prima necessario chiederne lo "
+       "sblocco."},
+  };
+  const auto file = cartella.path() / cif::FileElencoBloccantiForfait;
+  for (const Strada& strada : strade) {
+    for (const auto& [forma, elenco] : elenchi) {
+      SCOPED_TRACE(std::string(strada.nome) + ", " + forma);
+      sceltaLocale("");
+      rt.clearRecord();
+      centrale = {};
+      centrale.elenco40 = elenco;
+      strada.percorri();
+      const auto box = std::find_if(rt.messages.begin(), rt.messages.end(),
+                                    [&](const auto& m) { return m.title == strada.titolo; });
+      ASSERT_NE(box, rt.messages.end());
+      EXPECT_EQ(box->icon, Icon::Information);
+      EXPECT_LT(testing::SecondiPerMostrare(*box), testing::SecondiBoxAlMassimo);
+      if (forma == "3 dossiers") {
+        EXPECT_EQ(box->text, strada.prima + elenco + strada.dopo);
+        EXPECT_EQ(box + 1, rt.messages.end());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        continue;
+      }
+      testing::AttesoTestoEsternoTagliato(box->text, strada.prima, elenco, strada.dopo);
+      ASSERT_EQ(rt.messages.end() - box, 2);
+      EXPECT_EQ((box + 1)->title, "Elenco pratiche a stato 40 o successivo.");
+      EXPECT_NE((box + 1)->text.find("è stato salvato nel file: \r\n" +
+                                     stato().gCartellaProgramma + cif::FileElencoBloccantiForfait),
+                std::string::npos);
+      EXPECT_TRUE(text::readAllText(file) == elenco + "\r\n");
+      std::filesystem::remove(file);
+      EXPECT_EQ(forfaitOperatore(), "");
+      EXPECT_EQ(centrale.chiamate, (std::vector<std::string>{"flag", "stato40"}));
+    }
   }
 }
 
