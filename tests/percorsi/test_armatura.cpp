@@ -1,6 +1,6 @@
-// The road harness itself: a pick the user could not make, and an answer queued that
-// nothing took, fail the case; a pick the user can make goes through the control as the
-// user's hand does.
+// The road harness itself: a pick the user could not make, an answer queued that nothing
+// took, a box, dialog or window met with nothing scripted and a window left open fail the
+// case; a pick the user can make goes through the control as the user's hand does.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
