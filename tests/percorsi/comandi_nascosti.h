@@ -1,10 +1,12 @@
 #pragma once
 // What the program builds but no user reaches: the register's commands it keeps hidden (the
 // download of the offices' check outcomes, and the workbook export of the dossier's
-// non-admitted documents with the view it exports), and the upload window that no command
-// opens. The roads that still drive them (to keep them working for the day they are shown)
-// say so through these.
+// non-admitted documents with the view it exports), the upload window that no command
+// opens, and the once-a-day compaction of the database file that nothing runs. The roads
+// that still drive them (to keep them working for the day they are shown) say so through
+// these.
 #include "comandi_form.h"
+#include "maintenance/compattazione_ka.h"
 #include "percorso.h"
 #include "transmission/frm_inet.h"
 
@@ -27,5 +29,10 @@ inline void esportaNonAmmessiNascosto(Percorso& percorso, forms::Form& registro)
 
 // The upload window, opened as no command of the program opens it.
 inline void apriInvioSenzaComando() { transmission::MostraInvioDati(); }
+
+// The compaction of the database file, run as no command of the program runs it: with its
+// own waiting window, or with `attesa` recording what the window shows.
+inline void compattaSenzaComando() { maintenance::CompattazioneKa(); }
+inline void compattaSenzaComando(maintenance::AttesaCompattazione& attesa) { maintenance::CompattazioneKa(attesa); }
 
 }  // namespace vordan::percorsi

@@ -68,9 +68,9 @@ void importa(Percorso& percorso, const fs::path& file, bool suBaseVuota, const R
     return std::count(e.begin(), e.end(), "[frmOpzioniImport]");
   };
   const auto primaDomande = finestreOpzioni();
+  // The window opens its file dialog as it first shows: the file is chosen there.
   percorso.scriptato().queueOpenFile(file.string());
   dalMenu(percorso, "CmdImporta", "Importa", [suBaseVuota](forms::Form& f) {
-    prova::clicca(f, "cmdSelezFile");
     prova::clicca(f, suBaseVuota ? "CmdImportaProForma" : "cmdImport");
     if (f.isLoaded()) prova::clicca(f, "cmdEsci");
   });

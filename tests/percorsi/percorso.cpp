@@ -30,6 +30,9 @@ namespace {
 
 // Every modal form goes to the road's dispatcher: more than any road shows.
 constexpr int DispatcherPerRoad = 400;
+// How many times the same box, question or window may come with nothing scripted before the
+// case stops there: a program that asks again after each Cancel would ask for ever.
+constexpr long RipetizioniNonPreviste = 20;
 
 std::vector<std::string> campiRiga(const std::string& riga) {
   std::vector<std::string> campi;
@@ -165,6 +168,10 @@ void Percorso::SetUp() {
     }
     annotaDomanda(m);
   };
+  rt.onUnscripted = [this](const std::string& descrizione) {
+    annotaInput();
+    annotaNonPrevisto(unaRiga(descrizione));
+  };
 }
 
 void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
@@ -181,7 +188,27 @@ void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
 
 void Percorso::annotaDomanda(const forms::RecordedMessage& m) {
   if (m.buttons == forms::Buttons::OK) return;
-  nonPrevisti_.push_back(unaRiga(m.text) + " -> " + primoPulsante(m.buttons));
+  annotaNonPrevisto(unaRiga(m.text) + " -> " + primoPulsante(m.buttons));
+}
+
+void Percorso::annotaNonPrevisto(const std::string& evento) {
+  nonPrevisti_.push_back(evento);
+  if (std::count(nonPrevisti_.begin(), nonPrevisti_.end(), evento) < RipetizioniNonPreviste) return;
+  // The program asks the same again after each unscripted answer: the road stops here, as
+  // the program's end unwinds every loop, instead of at the test runner's time limit.
+  ADD_FAILURE() << "the road met " << RipetizioniNonPreviste
+                << " times what it did not script, and stops there: " << evento;
+  throw forms::EndProgram{};
+}
+
+void Percorso::finestreLasciateAperte() {
+  // The main frame and its main window stay to the end of every run; any other window
+  // still open was opened beside them and never closed.
+  for (const forms::Form* f : rt.activeForms()) {
+    const std::string nome = f->objectName().toStdString();
+    if (f->isLoaded() && nome != "MDI_Main" && nome != "Main")
+      ADD_FAILURE() << "the window " << nome << " was left open";
+  }
 }
 
 void Percorso::copioniNonUsati() {
@@ -195,8 +222,15 @@ void Percorso::copioniNonUsati() {
     ADD_FAILURE() << "an answer was scripted to \"" << testo << "\", a question never asked";
   for (const std::string& risposta : rt.unusedAnswers())
     ADD_FAILURE() << "the answer " << risposta << " was queued for a box or dialog that never came";
-  for (const std::string& evento : nonPrevisti_)
-    ADD_FAILURE() << "the road met what it did not script: " << evento;
+  std::vector<std::string> detti;
+  for (const std::string& evento : nonPrevisti_) {
+    if (std::find(detti.begin(), detti.end(), evento) != detti.end()) continue;
+    detti.push_back(evento);
+    const auto volte = std::count(nonPrevisti_.begin(), nonPrevisti_.end(), evento);
+    ADD_FAILURE() << "the road met what it did not script: " << evento
+                  << (volte > 1 ? " (" + std::to_string(volte) + " times)" : std::string());
+  }
+  finestreLasciateAperte();
   // What came, in order, to tell where the road and its script parted.
   if (!HasFailure()) return;
   std::cout << "The road met, in order:\n";
@@ -206,6 +240,7 @@ void Percorso::copioniNonUsati() {
 void Percorso::TearDown() {
   copioniNonUsati();
   rt.onMessage = nullptr;
+  rt.onUnscripted = nullptr;
   chiudiCornicePrincipale();
   if (stato().gConnessione) stato().gConnessione->close();
   if (stato().gDatabaseDAO) stato().gDatabaseDAO->close();
@@ -257,7 +292,7 @@ void Percorso::smista(forms::Form& f) {
   eventi_.push_back("[" + f.objectName().toStdString() + "]");
   auto it = finestre_.find(f.objectName().toStdString());
   if (it == finestre_.end() || it->second.empty()) {
-    nonPrevisti_.push_back(eventi_.back());
+    annotaNonPrevisto(eventi_.back());
     return;
   }
   Copione& primo = it->second.front();

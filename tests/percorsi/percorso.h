@@ -75,7 +75,12 @@ class Percorso : public testing::ProgrammaDiProva {
   // Every script must be used: a window scripted that never shows, an answer scripted to a
   // question never asked, or an answer queued on the run time (an input box's, a file
   // dialog's) that nothing took, fails the case at its end. And the road must script all it
-  // meets: a question or a window that comes with nothing scripted for it fails the case too.
+  // meets: a question, a window, an input box or a file, folder or printer dialog that comes
+  // with nothing scripted for it fails the case too (the box is answered Cancel, the road goes
+  // on); the same one met again and again with nothing scripted (the program asking anew after
+  // each Cancel) fails the case at once and ends the program there. A window the road opens
+  // beside the main window (the backup's) is the road's to close: one left open fails the case
+  // at its end.
   // What the user does in the next showing of the modal form `nome`; a form that comes with
   // nothing scripted is closed as soon as it shows, and noted in nonPrevisti().
   void inFinestra(const std::string& nome, std::function<void(forms::Form&)> azione);
@@ -88,8 +93,9 @@ class Percorso : public testing::ProgrammaDiProva {
   // time answers the next message whatever it says); a question (a message with more than one
   // button) that comes with no answer takes its first button, and is noted in nonPrevisti().
   void rispondi(const std::string& testo, forms::Answer risposta);
-  // The questions and windows that came with nothing scripted for them since the start of the
-  // case, each as "text -> button taken" or "[form]": any fails the case at its end.
+  // The questions, windows, input boxes and dialogs that came with nothing scripted for them
+  // since the start of the case, each as "text -> button taken", "[form]" or the run time's
+  // description of the box: any fails the case at its end.
   const std::vector<std::string>& nonPrevisti() const { return nonPrevisti_; }
   // The main window of the run.
   Main& principale();
@@ -168,7 +174,9 @@ class Percorso : public testing::ProgrammaDiProva {
   void smista(forms::Form& f);
   void annotaInput();
   void annotaDomanda(const forms::RecordedMessage& m);
+  void annotaNonPrevisto(const std::string& evento);
   void copioniNonUsati();
+  void finestreLasciateAperte();
   bool riavvia(bool controlli, const std::string& rigaComando);
   std::vector<std::string> eventi_;
   std::size_t inputVisti_ = 0;

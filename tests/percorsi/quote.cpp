@@ -112,6 +112,17 @@ void PercorsoSuPraticaConQuote::SetUp() {
   rt.clearRecord();
 }
 
+void finestraQuotePerAttivita(Percorso& percorso, const std::function<void(forms::Form&)>& lavoro) {
+  percorso.inFinestra("SelMetodoImp", [&percorso, &lavoro](forms::Form& metodo) {
+    percorso.inFinestra("Rendicon", [&lavoro](forms::Form& r) {
+      lavoro(r);
+      prova::clicca(r, "cmdEsci");
+    });
+    prova::clicca(metodo, "cmdConfer");
+  });
+  percorso.premiComando("cmdQP");
+}
+
 void scegliDocumentoNelPicker(Percorso& percorso, const std::string& tipo, const std::string& progr) {
   percorso.inFinestra("Cerca", [tipo, progr](forms::Form& picker) {
     auto* cerca = dynamic_cast<documents::Cerca*>(&picker);

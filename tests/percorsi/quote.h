@@ -1,6 +1,7 @@
 #pragma once
 // Cost shares for the roads that need a dossier with shares (export, prints, maintenance):
 // saved through the program's own save of a share by activity, as its form saves them.
+#include <functional>
 #include <string>
 
 #include "percorso.h"
@@ -17,6 +18,10 @@ void datiQuotaSuAttivita(Percorso& percorso, const std::string& progr, long idAt
                          const std::string& euro, shares::DatiQuotaAttivita& dati);
 void quotaSuAttivita(Percorso& percorso, const std::string& progr, long idAttivita,
                      const std::string& euro);
+
+// Method "documents on the activities" through the main window's share command: `lavoro`
+// done in the activity form, which is then left by its exit.
+void finestraQuotePerAttivita(Percorso& percorso, const std::function<void(forms::Form&)>& lavoro);
 
 // In the next showing of the documents' picker: the document `progr` of type `tipo`
 // chosen and confirmed.

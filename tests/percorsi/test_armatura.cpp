@@ -1,6 +1,6 @@
-// The road harness itself: a pick the user could not make, and an answer queued that
-// nothing took, fail the case; a pick the user can make goes through the control as the
-// user's hand does.
+// The road harness itself: a pick the user could not make, an answer queued that nothing
+// took, a box, dialog or window met with nothing scripted and a window left open fail the
+// case; a pick the user can make goes through the control as the user's hand does.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -216,6 +216,91 @@ TEST_F(NonPrevisti, AQuestionOrAWindowNobodyScriptedFailsTheCase) {
   forms::Form nonPrevista("frmNonPrevista");
   rt.showModal(nonPrevista);
   EXPECT_FALSE(nonPrevista.isLoaded());
+}
+
+// An input box or a file, folder or printer dialog the road did not script fails the case at
+// its end, each named; it is answered Cancel, so the road goes on. One it scripted, Cancel
+// included, does not.
+class DialoghiNonPrevisti : public FallisceAllaFine {
+ protected:
+  DialoghiNonPrevisti()
+      : FallisceAllaFine({"input box \"Primo avvio: Regime contabile / (S o F)\"",
+                          "open file dialog \"Importa dati\"", "save file dialog \"Salva report\"",
+                          "folder dialog \"Cartella di esportazione\"", "printer setup dialog \"Ufficio\""}) {}
+};
+
+TEST_F(DialoghiNonPrevisti, AnUnscriptedInputBoxOrDialogFailsTheCase) {
+  rt.queueInput("");
+  EXPECT_EQ(rt.input("Nome della macchina", "Postazione"), "");
+  rt.queueFolder("/esporta");
+  EXPECT_EQ(rt.browseFolder("Cartella di esportazione"), "/esporta");
+
+  EXPECT_EQ(rt.input("Regime contabile\n(S o F)", "Primo avvio"), "");
+  EXPECT_EQ(rt.openFile({"Importa dati", "Testo|*.txt", demo(), ""}), "");
+  EXPECT_EQ(rt.saveFile({"Salva report", "", demo(), "report.pdf"}), "");
+  EXPECT_EQ(rt.browseFolder("Cartella di esportazione"), "");
+  forms::PrinterSetup stampante{"Ufficio", "A4", false};
+  EXPECT_FALSE(rt.printerSetup(stampante));
+}
+
+// The same box, question or window met again and again with nothing scripted (the program
+// asking anew after each answer) stops the case at once, named, the program ended there; at
+// its end the case names each once, with how many times it came.
+class RipetutiNonPrevisti : public FallisceAllaFine {
+ protected:
+  RipetutiNonPrevisti()
+      : FallisceAllaFine({"Primo avvio: Regime contabile\" (20 times)", "Ritentare la copia? -> Retry (20 times)",
+                          "[frmRegime] (20 times)"}) {}
+};
+
+TEST_F(RipetutiNonPrevisti, TheSameUnscriptedBoxAgainAndAgainStopsTheCaseAtOnce) {
+  forms::Form regime("frmRegime");
+  struct Richiesta {
+    const char* nome;
+    std::function<bool()> chiediAncora;  // one turn of the program's loop
+  };
+  const Richiesta richieste[] = {
+      {"Primo avvio: Regime contabile", [&] { return rt.input("Regime contabile", "Primo avvio").empty(); }},
+      {"Ritentare la copia? -> Retry",
+       [&] { return rt.message("Ritentare la copia?", forms::Buttons::RetryCancel) == forms::Answer::Retry; }},
+      {"[frmRegime]", [&] {
+         rt.showModal(regime);
+         return true;
+       }},
+  };
+  for (const Richiesta& r : richieste) {
+    int volte = 0;
+    bool finito = false;
+    const std::vector<std::string> fallimenti = fallimentiDi([&] {
+      try {
+        while (r.chiediAncora() && volte < 1000) ++volte;
+      } catch (const forms::EndProgram&) {
+        finito = true;
+      }
+    });
+    EXPECT_TRUE(finito) << r.nome;
+    EXPECT_EQ(volte, 19) << r.nome;
+    ASSERT_EQ(fallimenti.size(), 1u) << ::testing::PrintToString(fallimenti);
+    EXPECT_NE(fallimenti[0].find("20 times what it did not script, and stops there: "), std::string::npos)
+        << fallimenti[0];
+    EXPECT_NE(fallimenti[0].find(r.nome), std::string::npos) << fallimenti[0];
+  }
+}
+
+// A window opened beside the main window and left open fails the case at its end, named; one
+// the road closed does not.
+class FinestraLasciata : public FallisceAllaFine {
+ protected:
+  FinestraLasciata() : FallisceAllaFine({"the window frmLasciata was left open"}) {}
+  forms::Form chiusa{"frmChiusa"};
+  forms::Form lasciata{"frmLasciata"};
+};
+
+TEST_F(FinestraLasciata, AWindowBesideTheMainOneLeftOpenFailsTheCase) {
+  rt.showModeless(chiusa);
+  rt.showModeless(lasciata);
+  chiusa.unload();
+  EXPECT_TRUE(lasciata.isLoaded());
 }
 
 }  // namespace

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "core/errore_intercettato.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "esportazione.h"
-#include "maintenance/compattazione_ka.h"
 #include "manutenzione.h"
 #include "platform/settings/user_settings.h"
 #include "postazione_uccisa.h"
@@ -274,7 +274,7 @@ TEST_F(DiscoPieno, TheCompactionSaysSoAndLeavesTheDatabaseWhole) {
   const Righe prima = conti();
   auto compatta = [] {
     settings::SaveSetting(AppImpostazioniUtente, SezioneImpostazioniUtente, "Data_Ultima_Compattazione", "01/01/90");
-    maintenance::CompattazioneKa();
+    compattaSenzaComando();
   };
   const auto mostrate = conDiscoPieno(meta(baseDati()), compatta);
   soloParoleDelProgramma(mostrate);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "comandi_nascosti.h"
 #include "core/copie_sicurezza.h"
 #include "core/impostazioni_utente.h"
 #include "core/stato_globale.h"
 #include "documenti.h"
 #include "esportazione.h"
 #include "maintenance/backup_zip.h"
-#include "maintenance/compattazione_ka.h"
 #include "manutenzione.h"
 #include "platform/settings/user_settings.h"
 #include "postazione_uccisa.h"
@@ -342,7 +342,7 @@ TEST_F(ClientUcciso, TheServersExclusiveCommandsWorkAfterIt) {
 
   rt.clearRecord();
   settings::SaveSetting(AppImpostazioniUtente, SezioneImpostazioniUtente, "Data_Ultima_Compattazione", "01/01/90");
-  maintenance::CompattazioneKa();
+  compattaSenzaComando();
   EXPECT_FALSE(mostrato("Compattazione")) << ::testing::PrintToString(notizie());
   EXPECT_NE(settings::GetSetting(AppImpostazioniUtente, SezioneImpostazioniUtente, "Data_Ultima_Compattazione", ""),
             "01/01/90");

@@ -5,9 +5,11 @@
 // its total less its shares, and a workstation kept waiting by the other's long write
 // either waits and succeeds or says so in the program's words, with its window still there
 // for another try.
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -20,7 +22,6 @@
 #include "esportazione.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/text/runtime_error.h"
 #include "postazione_uccisa.h"
 #include "quote.h"
 
@@ -86,6 +87,31 @@ class DuePostazioni : public Percorso {
   }
 
 
+  // The share window by activity on the projector's rental `progr`: the document picked, a
+  // new share of `euro` typed on the window's first item and sub-item; then, the record
+  // cleared, `alSalva` does what comes at the press of Save (the other workstation's work,
+  // the press itself), and the window is left.
+  void quotaNellaFinestra(const std::string& progr, const std::string& euro,
+                          const std::function<void(forms::Form&)>& alSalva) {
+    bool aperta = false;
+    finestraQuotePerAttivita(*this, [&](forms::Form& r) {
+      aperta = true;
+      scegliDocumentoNelPicker(*this, Proiettore.tipo, progr);
+      prova::clicca(r, "Cmd_Inserzione");
+      digita(r, "txt_importoEuro", euro);
+      rt.clearRecord();
+      alSalva(r);
+    });
+    ASSERT_TRUE(aperta) << ::testing::PrintToString(notizie());
+  }
+
+  // The share refused, the user gives it up with the window's Annulla and confirms.
+  void annullaInserimento(forms::Form& r) {
+    rispondi("Confermi l'annullamento dell'operazione?", forms::Answer::Yes);
+    prova::clicca(r, "cmd_Annulla");
+  }
+  static constexpr const char* ConfermaAnnullamento = "Quote Parte: Confermi l'annullamento dell'operazione?";
+
   bool bloccataDetto() const {
     for (const std::string& n : notizie())
       if (n.find(MsgBloccata) != std::string::npos) return true;
@@ -100,51 +126,60 @@ class DuePostazioni : public Percorso {
 TEST_F(DuePostazioni, AShareOnADocumentDeletedElsewhereIsRefused) {
   const std::string progr = nuovoProiettore();
   ASSERT_FALSE(progr.empty());
-  shares::DatiQuotaAttivita dati;
-  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
-
-  db::Connection altra;
-  altra.open(baseDati(), PasswordBaseDati);
-  const auto eliminato = documents::EliminaDocumento(
-      altra, {stato().gGrupOpe, stato().gOperatore, progr, "9999"});
-  ASSERT_EQ(eliminato.esito, documents::EsitoEliminazione::Eliminato);
-
-  const shares::EsitoQuota esito = shares::SalvaQuotaAttivita(connessione(), dati);
-  EXPECT_EQ(esito.stato, shares::EsitoQuota::Stato::Rifiutato);
-  EXPECT_EQ(notizie(), std::vector<std::string>{
+  ASSERT_NO_FATAL_FAILURE(quotaNellaFinestra(progr, "30", [&](forms::Form& r) {
+    db::Connection altra;
+    altra.open(baseDati(), PasswordBaseDati);
+    const auto eliminato = documents::EliminaDocumento(
+        altra, {stato().gGrupOpe, stato().gOperatore, progr, "9999"});
+    ASSERT_EQ(eliminato.esito, documents::EsitoEliminazione::Eliminato);
+    prova::clicca(r, "cmd_salva");
+    annullaInserimento(r);  // as the refusal says
+  }));
+  EXPECT_EQ(notizie(), (std::vector<std::string>{
                            "Verifica dati: Il giustificativo selezionato non è più presente nella base dati: è stato "
-                           "eliminato da un altro utente. Annullare l'operazione e scegliere di nuovo il giustificativo."});
+                           "eliminato da un altro utente. Annullare l'operazione e scegliere di nuovo il giustificativo.",
+                           ConfermaAnnullamento}));
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
+// The code of the entry a list of the share window shows ("code - description").
+std::string codiceMostrato(forms::Form& r, const char* lista) {
+  const std::string testo = r.control<QComboBox>(lista)->currentText().toStdString();
+  return testo.substr(0, testo.find(' '));
+}
+
 // Both workstations show the same remaining amount and both take most of it: the other
-// workstation's share is written first (its own rows, as its save writes them), and this
-// one's save is refused with the program's own message: the document is not
-// over-allocated.
+// workstation's share is written first (its own rows, on another sub-item, as its save
+// writes them), and this one's save is refused with the program's own message: the
+// document is not over-allocated.
 TEST_F(DuePostazioni, TwoSharesOnTheSameRemainderDoNotOverAllocate) {
   const std::string progr = nuovoProiettore();
-  shares::DatiQuotaAttivita qui;
-  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "60,00", qui));
-
-  db::Connection altra;
-  altra.open(baseDati(), PasswordBaseDati);
-  {
-    db::Transaction t(altra);
-    altra.execute("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, IdAttivita,"
-                  " CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, QPdelegata)"
-                  " VALUES (?1, ?2, ?3, '9999', ?4, ?5, ?6, 116176, 60, 'N')",
-                  {qui.grupOpe, qui.operatore, progr, attivita, qui.codVoce, qui.codSottoVoce});
-    altra.execute("UPDATE ElencoGiustif SET ImportoParzialeEuro = 20, ImportoParziale = 38725"
-                  " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2",
-                  {progr, qui.grupOpe});
-    t.commit();
-  }
-  qui.codSottoVoce = valore("SELECT max(CodSottoVoceSpesa) FROM SottoVociSpesa WHERE CodVoceSpesa = '" + qui.codVoce + "'");
-  rt.clearRecord();
-  EXPECT_FALSE(shares::SalvaQuotaAttivita(connessione(), qui).fatto());
-  EXPECT_EQ(notizie(), std::vector<std::string>{"Verifica Dati: Non è possibile specificare un importo superiore a "
-                                                "quello indicato alla voce Quota Rimanente."});
+  ASSERT_NO_FATAL_FAILURE(quotaNellaFinestra(progr, "60", [&](forms::Form& r) {
+    const std::string voce = codiceMostrato(r, "CmbVocediSpesa");
+    const std::string altraSottoVoce =
+        valore("SELECT max(CodSottoVoceSpesa) FROM SottoVociSpesa WHERE CodVoceSpesa = '" + voce +
+               "' AND CodSottoVoceSpesa <> '" + codiceMostrato(r, "cmbSottoVocediSpesa") + "'");
+    ASSERT_FALSE(altraSottoVoce.empty()) << voce;
+    db::Connection altra;
+    altra.open(baseDati(), PasswordBaseDati);
+    {
+      db::Transaction t(altra);
+      altra.execute("INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, IdAttivita,"
+                    " CodVoceSpesa, CodSottoVoceSpesa, QuotaParte, QuotaParteEuro, QPdelegata)"
+                    " VALUES (?1, ?2, ?3, '9999', ?4, ?5, ?6, 116176, 60, 'N')",
+                    {stato().gGrupOpe, stato().gOperatore, progr, attivita, voce, altraSottoVoce});
+      altra.execute("UPDATE ElencoGiustif SET ImportoParzialeEuro = 20, ImportoParziale = 38725"
+                    " WHERE ProgrGiustificativo = ?1 AND GrupOpe = ?2",
+                    {progr, stato().gGrupOpe});
+      t.commit();
+    }
+    prova::clicca(r, "cmd_salva");
+    annullaInserimento(r);
+  }));
+  EXPECT_EQ(notizie(), (std::vector<std::string>{"Verifica Dati: Non è possibile specificare un importo superiore a "
+                                                 "quello indicato alla voce Quota Rimanente.",
+                                                 ConfermaAnnullamento}));
   EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "1");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
@@ -159,34 +194,33 @@ class DietroScritturaLunga : public DuePostazioni, public ::testing::WithParamIn
 // The other workstation's write ends within the wait: the share's save waits and succeeds.
 TEST_P(DietroScritturaLunga, AShareSaveWaitsForAShortWrite) {
   const std::string progr = nuovoProiettore();
-  shares::DatiQuotaAttivita dati;
-  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
-  {
+  ASSERT_NO_FATAL_FAILURE(quotaNellaFinestra(progr, "30", [&](forms::Form& r) {
     ScritturaAltrui altrui(baseDati(), 1000ms, GetParam().esclusiva);
-    EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
-  }
+    prova::clicca(r, "cmd_salva");
+  }));
+  EXPECT_EQ(notizie(), std::vector<std::string>{});
   EXPECT_EQ(valore("SELECT ImportoParzialeEuro FROM ElencoGiustif WHERE ProgrGiustificativo = '" + progr + "'"), "50");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
 
 // The other workstation's write outlasts the wait: the share's save fails with the locked
-// database's error and writes nothing; once the write is over, the same save goes through.
+// database's error and writes nothing, the window keeping what was typed; once the write
+// is over, the same save goes through.
 TEST_P(DietroScritturaLunga, AShareSaveBehindALongWriteFailsWholeAndCanBeRepeated) {
   const std::string progr = nuovoProiettore();
-  shares::DatiQuotaAttivita dati;
-  ASSERT_NO_FATAL_FAILURE(datiQuotaSuAttivita(*this, progr, attivita, "30,00", dati));
-  {
-    ScritturaAltrui altrui(baseDati(), 4500ms, GetParam().esclusiva);
-    try {
-      shares::SalvaQuotaAttivita(connessione(), dati);
-      ADD_FAILURE() << "saved behind another workstation's write";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), db::errors::Locked);
-      EXPECT_EQ(e.description(), MsgBloccata);
+  std::string dopoIlRifiuto;
+  ASSERT_NO_FATAL_FAILURE(quotaNellaFinestra(progr, "30", [&](forms::Form& r) {
+    {
+      ScritturaAltrui altrui(baseDati(), 4500ms, GetParam().esclusiva);
+      prova::clicca(r, "cmd_salva");
     }
-  }
-  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "0");
-  EXPECT_TRUE(shares::SalvaQuotaAttivita(connessione(), dati).fatto()) << ::testing::PrintToString(notizie());
+    dopoIlRifiuto = valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'");
+    prova::clicca(r, "cmd_salva");
+  }));
+  EXPECT_EQ(notizie(), std::vector<std::string>{forms::defaultTitle() + ": " + std::to_string(db::errors::Locked) +
+                                                " - " + MsgBloccata});
+  EXPECT_EQ(dopoIlRifiuto, "0");
+  EXPECT_EQ(valore("SELECT count(*) FROM GiustifCorsi WHERE ProgrGiustificativo = '" + progr + "'"), "1");
   EXPECT_EQ(contiStorti(*this), Righe{});
 }
 

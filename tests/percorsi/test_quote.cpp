@@ -28,19 +28,6 @@ class QuoteParte : public Percorso {
     rt.clearRecord();
   }
 
-  // Method "documents on the activities": `lavoro` done in the activity form, which is
-  // then left.
-  void quotePerAttivita(const std::function<void(forms::Form&)>& lavoro) {
-    inFinestra("SelMetodoImp", [&](forms::Form& metodo) {
-      inFinestra("Rendicon", [&](forms::Form& r) {
-        lavoro(r);
-        prova::clicca(r, "cmdEsci");
-      });
-      prova::clicca(metodo, "cmdConfer");
-    });
-    premiComando("cmdQP");
-  }
-
   // Method "activities on the documents": the document `progr` of type `tipo` chosen, then
   // for each part its activity chosen in the activity picker and its amount typed into the
   // box `importo` and saved.
@@ -96,7 +83,7 @@ TEST_F(QuoteParte, EachDocumentIsSharedFromThePickerWithTheTypedAmount) {
                                     {"000003", "3", "45,5", "45.5", "0"},
                                     {"000004", "4", "240", "240", "0"}};
   std::string voce, attivita;
-  quotePerAttivita([&](forms::Form& r) {
+  finestraQuotePerAttivita(*this, [&](forms::Form& r) {
     voce = r.control<QComboBox>("CmbVocediSpesa")->currentText().toStdString();
     attivita = r.control<QComboBox>("cmbCorsi")->currentText().toStdString();
     for (const Quota& q : quote) {
@@ -133,7 +120,7 @@ TEST_F(QuoteParte, EachDocumentIsSharedFromThePickerWithTheTypedAmount) {
 // changing it; the euro amount follows from it.
 TEST_F(QuoteParte, InLireTheAmountIsTypedInLireAtEntryAndAtChange) {
   ASSERT_NO_FATAL_FAILURE(lavoraInLire());
-  quotePerAttivita([&](forms::Form& r) {
+  finestraQuotePerAttivita(*this, [&](forms::Form& r) {
     scegliDocumentoNelPicker(*this, "1", "000001");
     prova::clicca(r, "Cmd_Inserzione");
     digita(r, "txt_importo", "1936270");

@@ -87,6 +87,7 @@ TEST_F(DesktopScuro, TheExportWindowReadsWhole) {
 
 TEST_F(DesktopScuro, TheImportMenuAndWindowReadWhole) {
   apriEGuarda("ImportaEsporta", dallaPrincipale(*this, "cmdImportaEsporta"));
+  rt.queueOpenFile("");  // the file dialog the window opens as it shows, given up
   apriEGuarda("Importa", dalMenu(*this, "CmdImporta"));
 }
 

@@ -1,4 +1,4 @@
-// "Stampa Quote Parte" where no printer is set up: the print dialog opens for each
+// "Stampa Quote Parte" where the program sees no printer: the print dialog opens for each
 // statement and for the summary, the user names a PDF file in it and prints, and each file
 // holds its statement.
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,13 +120,29 @@ void stampaQuoteERiepilogo(Percorso& percorso) {
   percorso.premiComando("cmdStampa");
 }
 
-class StampaDialogo : public PercorsoSuPraticaConQuote {};
+// The print system the program asks for its printers answers nowhere, so the program sees
+// none and opens its print dialog, whatever printers the machine has: set before anything
+// asks it, as the print library reads it once. No job can reach a printer of the machine.
+void nessunaStampante() {
+  ::setenv("CUPS_SERVER", "/nessun-servizio-di-stampa/cups.sock", 1);
+  ::unsetenv("PRINTER");
+  ::unsetenv("LPDEST");
+}
+
+class StampaDialogo : public PercorsoSuPraticaConQuote {
+ protected:
+  void SetUp() override {
+    nessunaStampante();
+    PercorsoSuPraticaConQuote::SetUp();
+  }
+};
 
 // The demo dossier (the parameter) with its documents, the invoice shared on the first
 // activity and the payslip on the second: a statement for each.
 class StampaDueAttivita : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {
  protected:
   void SetUp() override {
+    nessunaStampante();
     Percorso::SetUp();
     ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
     ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
@@ -141,7 +158,7 @@ class StampaDueAttivita : public Percorso, public ::testing::WithParamInterface<
 };
 
 TEST_P(StampaDialogo, EachStatementAndTheSummaryGoThroughThePrintDialogIntoTheirPdf) {
-  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "a printer is set up here";
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the program sees a printer";
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
   fs::create_directories(demo() / "pdf");
   UtenteDialogoStampa utente(demo() / "pdf");
@@ -164,7 +181,7 @@ TEST_P(StampaDialogo, EachStatementAndTheSummaryGoThroughThePrintDialogIntoTheir
 // Two activities' statements and the summary, each accepted as the dialog proposes it:
 // three files of their own beside each other, and no question to replace one.
 TEST_P(StampaDueAttivita, EachStatementIsProposedAFileOfItsOwn) {
-  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "a printer is set up here";
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the program sees a printer";
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
   const fs::path cartella = demo() / "pdf";
   fs::create_directories(cartella);

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "core/impostazioni_utente.h"
 #include "documenti.h"
 #include "esportazione.h"
-#include "maintenance/compattazione_ka.h"
 #include "platform/settings/user_settings.h"
 #include "platform/text/clock.h"
 
@@ -104,7 +104,7 @@ TEST_F(Tempi2, TheYearsEndBetweenTwoRunsStoresNoWrongDefault) {
   EXPECT_EQ(valore("SELECT Data FROM ElencoGiustif WHERE NumFattura = 'FT 3112'"), "2024-12-31");
   EXPECT_EQ(valore("SELECT Data FROM ElencoGiustif WHERE NumFattura = 'FT 0101'"), "2025-01-01");
   AttesaContata attesa;
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   EXPECT_EQ(attesa.mostrata, 1) << ::testing::PrintToString(notizie());
   EXPECT_EQ(ultimaCompattazione(), "31/12/2024");
 
@@ -112,10 +112,10 @@ TEST_F(Tempi2, TheYearsEndBetweenTwoRunsStoresNoWrongDefault) {
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(eventi());
   EXPECT_EQ(dataForfait(), forfait);
   EXPECT_EQ(valore("SELECT count(*) FROM ElencoGiustif WHERE NumFattura IN ('FT 3112', 'FT 0101')"), "2");
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   EXPECT_EQ(attesa.mostrata, 2) << ::testing::PrintToString(notizie());
   EXPECT_EQ(ultimaCompattazione(), "01/01/2025");
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   EXPECT_EQ(attesa.mostrata, 2) << "a second compaction on the same day";
 }
 
@@ -127,7 +127,7 @@ TEST_F(Tempi2, AClockSetBackRefusesNothingAndLosesNothing) {
   ASSERT_NO_FATAL_FAILURE(registra({fattura("FT 1003", "10032025")}));
   const std::string forfait = dataForfait();
   AttesaContata attesa;
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   ASSERT_EQ(ultimaCompattazione(), "10/03/2025");
 
   orologio(momentoTempi2(2025, 3, 9, 8, 30, 0));
@@ -136,10 +136,10 @@ TEST_F(Tempi2, AClockSetBackRefusesNothingAndLosesNothing) {
   EXPECT_EQ(valore("SELECT Data FROM ElencoGiustif WHERE NumFattura = 'FT 1003'"), "2025-03-10");
   ASSERT_NO_FATAL_FAILURE(registra({fattura("FT 0903", "09032025")}));
   EXPECT_EQ(valore("SELECT Data FROM ElencoGiustif WHERE NumFattura = 'FT 0903'"), "2025-03-09");
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   EXPECT_EQ(attesa.mostrata, 2) << ::testing::PrintToString(notizie());
   EXPECT_EQ(ultimaCompattazione(), "09/03/2025");
-  maintenance::CompattazioneKa(attesa);
+  compattaSenzaComando(attesa);
   EXPECT_EQ(attesa.mostrata, 2);
 }
 

@@ -61,7 +61,17 @@ void describeUnused(const char* kind, const std::deque<std::string>& queue, std:
   for (const std::string& answer : queue) unused.push_back(std::string(kind) + " \"" + answer + "\"");
 }
 
+std::string described(const char* kind, std::string_view name) {
+  return std::string(kind) + " \"" + std::string(name) + "\"";
+}
+
 }  // namespace
+
+template <class T>
+T ScriptedRunTime::takeOrCancel(std::deque<T>& queue, T cancel, const std::string& what) {
+  if (queue.empty() && onUnscripted) onUnscripted(what);
+  return takeFirst(queue, std::move(cancel));
+}
 
 std::vector<std::string> ScriptedRunTime::unusedAnswers() const {
   std::vector<std::string> unused;
@@ -110,28 +120,29 @@ void ScriptedRunTime::doEvents() {
 std::string ScriptedRunTime::input(std::string_view prompt, std::string_view title,
                                    std::string_view defaultValue) {
   inputs.push_back({std::string(prompt), shownTitle(title), std::string(defaultValue)});
-  return takeFirst(inputs_, std::string());
+  return takeOrCancel(inputs_, std::string(),
+                      described("input box", inputs.back().title + ": " + inputs.back().prompt));
 }
 
 std::string ScriptedRunTime::openFile(const FileDialogRequest& request) {
   openFileRequests.push_back(request);
-  return takeFirst(openFiles_, std::string());
+  return takeOrCancel(openFiles_, std::string(), described("open file dialog", request.title));
 }
 
 std::string ScriptedRunTime::saveFile(const FileDialogRequest& request) {
   saveFileRequests.push_back(request);
-  return takeFirst(saveFiles_, std::string());
+  return takeOrCancel(saveFiles_, std::string(), described("save file dialog", request.title));
 }
 
 std::string ScriptedRunTime::browseFolder(std::string_view title) {
   folderRequests.emplace_back(title);
-  return takeFirst(folders_, std::string());
+  return takeOrCancel(folders_, std::string(), described("folder dialog", title));
 }
 
 bool ScriptedRunTime::printerSetup(PrinterSetup& setup) {
   printerSetupRequests.push_back(setup);
-  const std::optional<PrinterSetup> choice =
-      takeFirst(printerSetups_, std::optional<PrinterSetup>());
+  const std::optional<PrinterSetup> choice = takeOrCancel(
+      printerSetups_, std::optional<PrinterSetup>(), described("printer setup dialog", setup.printer));
   if (!choice) return false;
   setup = *choice;
   return true;

@@ -37,7 +37,7 @@ class ScriptedRunTime final : public RunTime {
   // (OK, Yes or Retry). A queued answer that is not a button of the box throws std::logic_error,
   // so a script that has gone out of step fails where it happens.
   void queueAnswer(Answer answer) { answers_.push_back(answer); }
-  // The next input box's answer; "" (Cancel) when the queue is empty.
+  // The next input box's answer; "" (Cancel) when the queue is empty (onUnscripted is told).
   void queueInput(std::string text) { inputs_.push_back(std::move(text)); }
   // The user's part in the next modal form: fill controls, click buttons. When it returns
   // with the form still loaded, the form is unloaded (its Unload may still refuse: then it
@@ -45,12 +45,12 @@ class ScriptedRunTime final : public RunTime {
   // as soon as it is shown. A form that unloaded itself in its Activate is recorded but
   // does not take a callback: the user never saw it.
   void onModal(std::function<void(Form&)> user) { modalUsers_.push_back(std::move(user)); }
-  // The next dialogs' answers; "" (Cancel) when the queue is empty.
+  // The next dialogs' answers; "" (Cancel) when the queue is empty (onUnscripted is told).
   void queueOpenFile(std::string path) { openFiles_.push_back(std::move(path)); }
   void queueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
   void queueFolder(std::string path) { folders_.push_back(std::move(path)); }
   // The next printer setup's answer: the printer and page chosen, or std::nullopt
-  // (Cancel, also when the queue is empty).
+  // (Cancel, also when the queue is empty: then onUnscripted is told).
   void queuePrinterSetup(std::optional<PrinterSetup> choice) {
     printerSetups_.push_back(std::move(choice));
   }
@@ -62,6 +62,11 @@ class ScriptedRunTime final : public RunTime {
   // Runs as each message is shown, before it is answered: a test may end the program
   // there (endProgram()) to see what the code around the message does with it.
   std::function<void(const RecordedMessage&)> onMessage;
+  // Runs as an input box or a dialog comes with no answer queued for it, before it is answered
+  // Cancel, with its description: `input box "title: prompt"`, `open file dialog "title"`,
+  // `save file dialog "title"`, `folder dialog "title"`, `printer setup dialog "printer"`. A
+  // test that must script all the user meets fails there; it may also end the program.
+  std::function<void(const std::string&)> onUnscripted;
   bool shellOpenSucceeds = true;  // the answer of every shellOpen
   int commandStatus = 0;          // the answer of every runAndWait
   // Whether a yield lets Qt's event loop run, as the program's does: a test whose code
@@ -115,6 +120,10 @@ class ScriptedRunTime final : public RunTime {
   std::deque<std::string> saveFiles_;
   std::deque<std::string> folders_;
   std::deque<std::optional<PrinterSetup>> printerSetups_;
+
+  // The queue's first answer, or `cancel` after telling onUnscripted about `what`.
+  template <class T>
+  T takeOrCancel(std::deque<T>& queue, T cancel, const std::string& what);
 };
 
 }  // namespace vordan::forms

@@ -88,6 +88,39 @@ TEST(ScriptedRunTime, InputBoxAnswersFromItsQueueThenCancels) {
   EXPECT_EQ(rt.inputs[1].defaultValue, "S");
 }
 
+// An input box or a dialog with nothing queued is told to the test, named, before its Cancel;
+// one that takes a queued answer, Cancel included, is not.
+TEST(ScriptedRunTime, TellsEveryBoxOrDialogAnsweredCancelForWantOfAScript) {
+  const testing::DefaultTitleForTest title;
+  ScriptedRunTime rt;
+  std::vector<std::string> told;
+  rt.onUnscripted = [&](const std::string& what) { told.push_back(what); };
+  const FileDialogRequest request{"Importa", "Testo|*.txt", "/dati", ""};
+  PrinterSetup setup{"Sala", "A4", false};
+  rt.queueInput("");
+  rt.queueOpenFile("/dati/a.txt");
+  rt.queueSaveFile("/dati/b.txt");
+  rt.queueFolder("/esporta");
+  rt.queuePrinterSetup(std::nullopt);
+  EXPECT_EQ(rt.input("Regime", "Primo avvio"), "");
+  EXPECT_EQ(rt.openFile(request), "/dati/a.txt");
+  EXPECT_EQ(rt.saveFile(request), "/dati/b.txt");
+  EXPECT_EQ(rt.browseFolder("Cartella"), "/esporta");
+  EXPECT_FALSE(rt.printerSetup(setup));
+  EXPECT_TRUE(told.empty());
+
+  EXPECT_EQ(rt.input("Regime contabile\nS o F", "Primo avvio"), "");
+  EXPECT_EQ(rt.input("Nome"), "");
+  EXPECT_EQ(rt.openFile(request), "");
+  EXPECT_EQ(rt.saveFile({"Salva", "", "", ""}), "");
+  EXPECT_EQ(rt.browseFolder("Cartella"), "");
+  EXPECT_FALSE(rt.printerSetup(setup));
+  EXPECT_THAT(told, ElementsAre("input box \"Primo avvio: Regime contabile\nS o F\"",
+                                "input box \"" + std::string(testing::TitleForTest) + ": Nome\"",
+                                "open file dialog \"Importa\"", "save file dialog \"Salva\"",
+                                "folder dialog \"Cartella\"", "printer setup dialog \"Sala\""));
+}
+
 TEST(ScriptedRunTime, RecordsTheOtherServicesAndAnswersAsScripted) {
   vordan::testing::TempFolder folder;
   vordan::testing::writeBytes(folder / "aiuto.html", "<html></html>");
