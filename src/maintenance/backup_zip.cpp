@@ -304,15 +304,21 @@ bool stessoFile(const fs::path& a, const fs::path& b) {
   return !ec && uguali;
 }
 
-// The database file, its lock file and its journal: never removed by the archive work.
-bool fileDellaBaseDati(const fs::path& percorso, const fs::path& baseDati) {
-  return stessoFile(percorso, baseDati) || stessoFile(percorso, db::detail::lockFilePath(baseDati)) ||
-         stessoFile(percorso, fs::path(baseDati.string() + "-journal"));
+// Removes a file the user named, never one the installation needs.
+void rimuoviSeFile(const fs::path& percorso, const std::vector<FileProtetto>& protetti) {
+  std::error_code ec;
+  if (fs::is_regular_file(percorso, ec) && !FileProtettoRaggiunto(percorso, protetti)) fs::remove(percorso, ec);
 }
 
-void rimuoviSeFile(const fs::path& percorso, const fs::path& baseDati) {
+// Why the backup may not go on with these paths: the installation's file one of them
+// reaches, or the link at the archive's path; nothing when it may.
+std::optional<FileProtetto> motivoRifiutoBackup(const fs::path& digitato, const fs::path& archivio,
+                                                const std::vector<FileProtetto>& protetti) {
+  for (const fs::path& percorso : {digitato, archivio})
+    if (std::optional<FileProtetto> protetto = FileProtettoRaggiunto(percorso, protetti)) return protetto;
   std::error_code ec;
-  if (fs::is_regular_file(percorso, ec) && !fileDellaBaseDati(percorso, baseDati)) fs::remove(percorso, ec);
+  if (fs::is_symlink(archivio, ec)) return FileProtetto{archivio, "un collegamento ad un altro file"};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -350,13 +356,16 @@ NomeArchivio NomeArchivioDi(const std::string& percorsoBackup) {
   return archivio;
 }
 
-EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBackup) {
+EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBackup, FileProtetto* rifiuto) {
   const NomeArchivio archivio = NomeArchivioDi(percorsoBackup);
   const fs::path digitato(percorsoBackup);
-  // The archive written over the database, or the typed file removed after it, would
-  // destroy the very file the user means to save.
-  if (fileDellaBaseDati(digitato, baseDati) || fileDellaBaseDati(archivio.percorso(), baseDati))
-    return EsitoBackup::SullaBaseDati;
+  // The archive written over a file the installation needs, or that file removed as the
+  // typed one, would lose the database, the settings or the program itself.
+  const std::vector<FileProtetto> protetti = FileProtettiDellInstallazione(baseDati);
+  if (std::optional<FileProtetto> motivo = motivoRifiutoBackup(digitato, archivio.percorso(), protetti)) {
+    if (rifiuto) *rifiuto = std::move(*motivo);
+    return EsitoBackup::SuFileProtetto;
+  }
   std::error_code ec;
   const bool esistevaDigitato = fs::is_regular_file(digitato, ec);
 
@@ -371,10 +380,10 @@ EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBa
 
   // Only now, with the new archive in place: a backup that fails takes nothing away.
   if (esistevaDigitato) {
-    if (!stessoFile(digitato, archivio.percorso())) rimuoviSeFile(digitato, baseDati);
+    if (!stessoFile(digitato, archivio.percorso())) rimuoviSeFile(digitato, protetti);
     const fs::path elenco =
         archivio.cartella / (fs::path(archivio.nome).stem().string() + ".txt");
-    rimuoviSeFile(elenco, baseDati);
+    rimuoviSeFile(elenco, protetti);
   }
   return EsitoBackup::Eseguito;
 }

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "maintenance/file_protetti.h"
+
 namespace vordan::maintenance {
 
 // The archive name proposed when no backup was made before.
@@ -53,7 +55,8 @@ NomeArchivio NomeArchivioDi(const std::string& percorsoBackup);
 enum class EsitoBackup {
   Eseguito,
   Fallito,          // the archive could not be written; an earlier one is untouched
-  SullaBaseDati,    // the path names the database file itself: nothing was done
+  SuFileProtetto,   // the typed path or the archive's reaches a file the installation
+                    // needs, or the archive's is a link: nothing was done
 };
 
 // Writes the archive of `baseDati` that the backup path `percorsoBackup` names. After the
@@ -61,7 +64,14 @@ enum class EsitoBackup {
 // archive's name beside it (the listing older archivers wrote) are removed when the typed
 // path named an existing file. A database file in use elsewhere raises 3045; a path
 // without a folder or without a file name raises error 5.
-EsitoBackup ScriviBackup(const std::filesystem::path& baseDati, const std::string& percorsoBackup);
+//
+// Neither path may reach a file of FileProtettiDellInstallazione(baseDati): the archive
+// would be written over it, or the typed file removed after it. Nor is an archive written
+// through a link at its path, onto whatever file the link leads to: the link may be one
+// the user keeps, so it is neither followed nor replaced. Either is refused with
+// SuFileProtetto before anything is done, what was refused in `rifiuto` when given.
+EsitoBackup ScriviBackup(const std::filesystem::path& baseDati, const std::string& percorsoBackup,
+                         FileProtetto* rifiuto = nullptr);
 
 struct RichiestaRecupero {
   std::filesystem::path archivio;

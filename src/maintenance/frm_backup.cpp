@@ -336,10 +336,11 @@ void frmBackup::cmdConfermaBak_Click() {
     return;
   }
   EsitoBackup esito = EsitoBackup::Fallito;
+  FileProtetto rifiuto;
   try {
     const forms::ScopedHourglass clessidra;
     const ComandiOccupati occupati(cmdConfermaBak, cmdEsci[0]);
-    esito = ScriviBackup(stato().gPercorsoDB, percorso);
+    esito = ScriviBackup(stato().gPercorsoDB, percorso, &rifiuto);
   } catch (...) {
     MostraErrore(erroreCorrente(), "Errore");
     unload();
@@ -360,8 +361,9 @@ void frmBackup::cmdConfermaBak_Click() {
       fileINI().Scrivi(ChiaveFileBackup, "");
       forms::MsgBox("Backup fallito", Buttons::OK, Icon::Critical);
       break;
-    case EsitoBackup::SullaBaseDati:
-      forms::MsgBox("Il file di backup non può essere la base dati stessa: scegliere un altro nome.",
+    case EsitoBackup::SuFileProtetto:
+      forms::MsgBox("Il file di backup non può essere " + rifiuto.descrizione + " (" + rifiuto.percorso.string() +
+                        "): scegliere un altro nome.",
                     Buttons::OK, Icon::Critical, "Errore");
       cmdSfogliaBak->setFocus();
       break;

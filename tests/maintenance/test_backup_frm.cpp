@@ -309,7 +309,12 @@ TEST_F(FinestraBackup, EveryFailureHasItsMessageAndLosesNothing) {
       {"backup into a missing folder", 0, (cartella / "manca" / "QUINTERELL.zip").string(), "Backup fallito", "",
        false, ""},
       {"backup over the database", 0, stato().gPercorsoDB,
-       "Il file di backup non può essere la base dati stessa: scegliere un altro nome.", "Errore", false, precedente},
+       "Il file di backup non può essere la base dati (" + stato().gPercorsoDB + "): scegliere un altro nome.",
+       "Errore", false, precedente},
+      {"backup over the settings file", 0, (cartella / "vordan.ini").string(),
+       "Il file di backup non può essere il file delle impostazioni del programma (" +
+           (cartella / "Vordan.INI").string() + "): scegliere un altro nome.",
+       "Errore", false, precedente},
       {"no archive to restore", 1, "", "Nessun file da ripristinare selezionato.", "Errore", false, precedente},
       {"missing archive", 1, (cartella / "manca.zip").string(),
        recuperoFallito("Il file indicato non esiste."), "", false, precedente},

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "base_dati_precedente.h"
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
+#include "core/cfileini.h"
 #include "core/connessioni.h"
 #include "maintenance/backup_zip.h"
 #include "maintenance/pulizia_avvio.h"
@@ -329,10 +331,98 @@ TEST_F(BackupZip, PathThatIsTheDatabaseIsRefusedAndNothingIsTouched) {
       c.open(caso.baseDati, PasswordBaseDati);
     }
     const std::string prima = readBytes(caso.baseDati);
-    EXPECT_EQ(ScriviBackup(caso.baseDati, caso.percorso), EsitoBackup::SullaBaseDati);
+    EXPECT_EQ(ScriviBackup(caso.baseDati, caso.percorso), EsitoBackup::SuFileProtetto);
     EXPECT_TRUE(readBytes(caso.baseDati) == prima);
     EXPECT_TRUE(fs::exists(fs::path(caso.baseDati.string() + ".ldb")));
   }
+}
+
+// Every entry under `cartella`, links as links: a file by its size and a digest of its
+// bytes, a link by where it leads, a folder by its name.
+std::vector<std::string> fotografia(const fs::path& cartella) {
+  std::vector<std::string> voci;
+  for (const auto& voce : fs::recursive_directory_iterator(cartella)) {
+    const std::string nome = voce.path().lexically_relative(cartella).string();
+    if (voce.is_symlink()) {
+      voci.push_back(nome + " -> " + fs::read_symlink(voce.path()).string());
+    } else if (voce.is_directory()) {
+      voci.push_back(nome + "/");
+    } else {
+      const std::string bytes = readBytes(voce.path());
+      voci.push_back(nome + ": " + std::to_string(bytes.size()) + " " +
+                     std::to_string(std::hash<std::string>{}(bytes)));
+    }
+  }
+  std::sort(voci.begin(), voci.end());
+  return voci;
+}
+
+// The files an installation needs, typed in any case, through a link or a linked folder, or
+// met by the archive's name: each is refused before anything is written or removed, the
+// refusal naming it. So is an archive's path that is a link to a file of the user's.
+TEST_F(BackupZip, PathThatReachesAFileOfTheInstallationIsRefusedAndNothingIsTouched) {
+  const fs::path ini = cartella / "Vordan.INI";
+  writeBytes(ini, "[Installazione]\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\n");
+  fileINI().setNomeFile(ini.string());
+  writeBytes(cartella / "Quinterell.hlp", "aiuto");
+  fs::create_directory(cartella / "reports");
+  writeBytes(cartella / "reports" / "Elenco.mustache", "{{modello}}");
+  writeBytes(cartella / "vordan", "programma");
+  const fs::path copiaImport = cartellaDB / "Quinterell.mdb_IMPORT";
+  const fs::path segnoImport = cartellaDB / "Quinterell.mdb_IMPORT.in_corso";
+  fs::copy_file(baseDati, copiaImport);
+  writeBytes(segnoImport, "in corso");
+  const fs::path altrove = cartella / "altrove";
+  fs::create_directory(altrove);
+  writeBytes(altrove / "documento.odt", "dell'utente");
+  // The running program, reached through a link only: a fault must not take this one away.
+  const fs::path eseguibile = QCoreApplication::applicationFilePath().toStdString();
+  for (const auto& [collegamento, meta] : std::vector<std::pair<const char*, fs::path>>{
+           {"impostazioni", ini}, {"programma", cartella / "vordan"}, {"copia", copiaImport},
+           {"segno", segnoImport}, {"impostazioni.zip", ini}, {"documento.zip", altrove / "documento.odt"},
+           {"installazione", cartella.path()}, {"eseguibile", eseguibile}})
+    fs::create_symlink(meta, altrove / collegamento);
+
+  struct Caso {
+    fs::path digitato;
+    fs::path protetto;  // what the refusal names
+  };
+  const Caso casi[] = {
+      {ini, ini},
+      {cartella / "vordan.ini", ini},
+      {cartella / "VORDAN.INI", ini},
+      {cartella / "." / "Vordan.INI", ini},
+      {altrove / "impostazioni", ini},
+      {altrove / "installazione" / "vordan.Ini", ini},
+      {altrove / "impostazioni.bak", ini},  // its archive is the link
+      {cartella / "quinterell.HLP", cartella / "Quinterell.hlp"},
+      {cartella / "reports", cartella / "reports"},
+      {cartella / "Reports" / "Elenco.mustache", cartella / "reports"},
+      {cartella / "vordan", cartella / "vordan"},
+      {cartella / "Vordan", cartella / "vordan"},
+      {altrove / "programma", cartella / "vordan"},
+      {altrove / "eseguibile", eseguibile},
+      {copiaImport, copiaImport},
+      {cartellaDB / "quinterell.mdb_import", copiaImport},
+      {altrove / "copia", copiaImport},
+      {segnoImport, segnoImport},
+      {altrove / "segno", segnoImport},
+      {altrove / "documento.bak", altrove / "documento.zip"},  // its archive is a link
+  };
+  const std::vector<std::string> prima = fotografia(cartella.path());
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.digitato.string());
+    FileProtetto rifiuto;
+    EXPECT_EQ(ScriviBackup(baseDati, caso.digitato.string(), &rifiuto), EsitoBackup::SuFileProtetto);
+    EXPECT_EQ(rifiuto.percorso, caso.protetto);
+    EXPECT_FALSE(rifiuto.descrizione.empty());
+    EXPECT_EQ(fotografia(cartella.path()), prima);
+  }
+
+  // A name of the program folder that is none of them is saved as ever.
+  ASSERT_EQ(ScriviBackup(baseDati, (cartella / "Vordan.bak").string()), EsitoBackup::Eseguito);
+  EXPECT_TRUE(fs::is_regular_file(cartella / "Vordan.zip"));
+  EXPECT_EQ(readBytes(ini), "[Installazione]\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\n");
 }
 
 TEST_F(BackupZip, FailedBackupLeavesTheEarlierArchiveAndTheTypedFiles) {
