@@ -53,6 +53,7 @@ add_custom_target(vordan_tests)
 add_custom_target(vordan_tests_sanitize)
 
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/Processi.cmake)
 
 # vordan_test(NAME SOURCES ... [DEPS ...] [QT] [OWN_MAIN] [SANITIZE] [SANITIZE_FILTER gtest-filter]
 #             [LABEL label])
@@ -61,7 +62,8 @@ include(GoogleTest)
 # SANITIZE labels every case "sanitize"; SANITIZE_FILTER only the cases the filter selects
 # (a gtest filter without "-", e.g. "Record.*:Parser.*"). The labelled cases are the ones
 # the sanitizer tree runs (scripts/test.sh). LABEL labels every case with a label of the
-# test group (e.g. "percorsi"), so that `ctest -L` runs the group alone.
+# test group (e.g. "percorsi"), so that `ctest -L` runs the group alone. Every case that
+# starts a second process is labelled "processi" besides (see Processi.cmake).
 # EXCLUDE: the cases (a gtest filter without "-") that are not cases of the run: a case that
 # runs only inside another case's child process.
 # OWN_MAIN: the sources bring their own main() (a process that must be set up before its
@@ -99,6 +101,7 @@ function(vordan_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "VORDAN_SORGENTI=set:${PROJECT_SOURCE_DIR}"
     TIMEOUT 120)
+  vordan_processi_del_test(${name} "${ARG_SOURCES}")
   if(ARG_LABEL)
     if(ARG_SANITIZE OR ARG_SANITIZE_FILTER)
       message(FATAL_ERROR "vordan_test(${name}): LABEL does not go with SANITIZE")
@@ -107,16 +110,16 @@ function(vordan_test name)
     if(ARG_EXCLUDE)
       set(filtro "-${ARG_EXCLUDE}")
     endif()
-    vordan_discover_tests(${name} "${filtro}" ${ambiente} LABELS ${ARG_LABEL})
+    vordan_discover_tests(${name} "${filtro}" "${ARG_LABEL}" ${ambiente})
   elseif(ARG_SANITIZE)
     add_dependencies(vordan_tests_sanitize ${name})
-    vordan_discover_tests(${name} "" ${ambiente} LABELS sanitize)
+    vordan_discover_tests(${name} "" sanitize ${ambiente})
   elseif(ARG_SANITIZE_FILTER)
     add_dependencies(vordan_tests_sanitize ${name})
-    vordan_discover_tests(${name} "${ARG_SANITIZE_FILTER}" ${ambiente} LABELS sanitize)
-    vordan_discover_tests(${name} "-${ARG_SANITIZE_FILTER}" ${ambiente})
+    vordan_discover_tests(${name} "${ARG_SANITIZE_FILTER}" sanitize ${ambiente})
+    vordan_discover_tests(${name} "-${ARG_SANITIZE_FILTER}" "" ${ambiente})
   else()
-    vordan_discover_tests(${name} "" ${ambiente})
+    vordan_discover_tests(${name} "" "" ${ambiente})
   endif()
 endfunction()
 
@@ -124,8 +127,14 @@ endfunction()
 # never runs a test executable. The timeout leaves room for a sanitizer build's start.
 # A parameterised case is named by its instance ("Suite/Case/Name"), never by a dump of
 # its parameter's bytes, which holds addresses and would change from run to run.
-function(vordan_discover_tests name filter)
+# `etichetta`: the label of every case ("" for none); the cases that start a second
+# process are labelled "processi" too. The further arguments are properties.
+function(vordan_discover_tests name filter etichetta)
   string(MD5 lista "${filter}")
+  set(proprieta ${ARGN})
+  if(etichetta)
+    list(APPEND proprieta LABELS ${etichetta})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     TEST_FILTER "${filter}"
@@ -133,5 +142,6 @@ function(vordan_discover_tests name filter)
     NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ${ARGN})
+    PROPERTIES ${proprieta})
+  vordan_etichetta_processi(${name} "${name}_${lista}" "${etichetta}")
 endfunction()

@@ -2,13 +2,15 @@
 # Proves that the suite passes every time, not once, on a built tree: the whole suite three
 # times over at twice the processors' count (cases meet a busy machine), then every case
 # that starts a second process (a workstation forked beside the test, a killed or
-# size-limited child, the stand-in server, another program) thirty times on its own. The
-# road cases all start the stand-in server: they are repeated last, apart, since they are
-# the longest. Exits non-zero at the first failure.
+# size-limited child, the stand-in server, another program) thirty times on its own: the
+# cases labelled "processi", which the build finds by what their sources call and include
+# (cmake/Processi.cmake). The road cases all start the stand-in server: they are repeated
+# last, apart, since they are the longest. Exits non-zero at the first failure.
 #   BUILD_DIR             the built tree (default: build)
 #   VORDAN_GIRI_SUITE     rounds of the whole suite (default: 3)
 #   VORDAN_GIRI_PROCESSI  rounds of each case that starts a second process (default: 30)
 #   VORDAN_GIRI_PERCORSI  rounds of each road case (default: VORDAN_GIRI_PROCESSI)
+# A count of 0 leaves its part out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,17 +20,17 @@ GIRI_PROCESSI="${VORDAN_GIRI_PROCESSI:-30}"
 GIRI_PERCORSI="${VORDAN_GIRI_PERCORSI:-$GIRI_PROCESSI}"
 export QT_QPA_PLATFORM=offscreen
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure --repeat "until-fail:$GIRI_SUITE" \
-  -j "$(( 2 * $(nproc) ))"
+if (( GIRI_SUITE > 0 )); then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure --repeat "until-fail:$GIRI_SUITE" \
+    -j "$(( 2 * $(nproc) ))"
+fi
 
-# The suites of the test files that start a second process themselves or through the
-# support that does (found by what they include or call).
-segni='altra_postazione\.h|processo_ucciso\.h|postazione_uccisa\.h|server_in_prova\.h|mondo_server\.h|disco_pieno\.h|\bfork\(|QProcess|posix_spawn|std::system\(|popen\('
-suites=$(grep -rlE "$segni" tests --include='*.cpp' | grep -v '^tests/percorsi/' \
-  | xargs grep -hoE '^(TEST|TEST_F|TEST_P)\([[:space:]]*[A-Za-z0-9_]+' \
-  | sed -E 's/^[A-Z_]+\([[:space:]]*//' | sort -u | paste -sd'|')
-ctest --test-dir "$BUILD_DIR" --output-on-failure -LE percorsi -R "[./]($suites)\." \
-  --repeat "until-fail:$GIRI_PROCESSI" -j "$(nproc)"
+if (( GIRI_PROCESSI > 0 )); then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -L processi -LE percorsi \
+    --repeat "until-fail:$GIRI_PROCESSI" -j "$(nproc)"
+fi
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -L percorsi \
-  --repeat "until-fail:$GIRI_PERCORSI" -j "$(nproc)"
+if (( GIRI_PERCORSI > 0 )); then
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -L percorsi \
+    --repeat "until-fail:$GIRI_PERCORSI" -j "$(nproc)"
+fi

@@ -1,5 +1,6 @@
 #include "scelta_cif.h"
 
+#include <iostream>
 #include <vector>
 
 namespace standin {
@@ -39,16 +40,19 @@ std::optional<char> letteraTra(std::string_view valore, std::string_view ammessi
   return valore[0];
 }
 
-bool SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
-                                const Modulo& modulo) {
+std::string SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
+                                       const Modulo& modulo) {
   std::lock_guard lock(mutex_);
   aggiornaDalFile();
+  if (!registraScelta(operatore, chiave, modulo) || file_.empty()) return {};
   // Saved under the lock: two writes close together reach the file in their own order.
-  if (!registraScelta(operatore, chiave, modulo) || file_.empty() || salva()) return true;
+  std::string motivo = guasto_.empty() ? salva() : guasto_ + ", da correggere o togliere";
+  if (motivo.empty()) return {};
+  std::cerr << "standin-server: scelta CIF non registrata: " << motivo << std::endl;
   // Not kept: the choices go back to what the file holds.
   ultimaLettura_.clear();
   prendiDalFile();
-  return false;
+  return motivo;
 }
 
 bool SceltaCifScritta::registraScelta(const std::string& operatore, std::string_view chiave,

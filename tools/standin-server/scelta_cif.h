@@ -26,13 +26,17 @@ class SceltaCifScritta {
   // cannot be read or holds a line that is no choice, leaves none taken (the fixture
   // answers); the returned line says so, for the server's standard error ("" when the
   // file was read). When the file later changes that way, standard error is told.
+  // A file that is there but cannot be taken is never replaced: it may hold choices a
+  // hand edit has only spoilt, so writes are refused until it is put right or removed.
   std::string conservaIn(const std::filesystem::path& file);
 
   // Keeps what the write `chiave` (its parameters in `modulo`) told the archive for the
   // operator `operatore` (its folder's name); a read, or a code the archive does not know,
-  // keeps nothing. False when the state file could not be written: the archive then
-  // holds what it held before, and standard error says why.
-  bool registra(const std::string& operatore, std::string_view chiave, const Modulo& modulo);
+  // keeps nothing. When a write is not kept (the state file cannot be taken or written)
+  // the archive holds what it held before and the reason is returned, standard error
+  // told too; "" otherwise.
+  std::string registra(const std::string& operatore, std::string_view chiave,
+                       const Modulo& modulo);
 
   // The fixture's reply `testo` to the read `chiave` for `operatore`, with the codes the
   // writes so far have changed: the flag, a dossier's code, the code field of each record
@@ -55,12 +59,14 @@ class SceltaCifScritta {
   std::string prendiDalFile();
   // The same at a request, what it did not give told on standard error.
   void aggiornaDalFile();
-  bool salva();
+  // The choices written to the state file; why not, "" when they were.
+  std::string salva();
 
   std::mutex mutex_;
   std::map<std::string, Scelte> perOperatore_;
   std::filesystem::path file_;  // empty: kept in memory only
   std::string ultimaLettura_;   // the file's text as last taken or written, or its fault
+  std::string guasto_;  // why the file that is there could not be taken; "" when it was
 };
 
 }  // namespace standin

@@ -58,8 +58,14 @@ std::string SceltaCifScritta::prendiDalFile() {
   if (lettura == ultimaLettura_) return {};
   ultimaLettura_ = lettura;
   perOperatore_.clear();
+  guasto_.clear();
   const std::string comeFixture = ": le scelte CIF sono quelle della fixture";
-  if (lettura.front() == '-') return "stato " + file_.string() + " " + lettura.substr(1) + comeFixture;
+  const std::string stato = "stato " + file_.string();
+  if (lettura == "-assente") return stato + " assente" + comeFixture;
+  if (lettura.front() == '-') {
+    guasto_ = stato + " " + lettura.substr(1);
+    return guasto_ + comeFixture;
+  }
 
   std::map<std::string, Scelte> lette;
   // One line into `lette`; false when it is no choice.
@@ -86,15 +92,16 @@ std::string SceltaCifScritta::prendiDalFile() {
   for (int numero = 1; std::getline(in, riga); ++numero) {
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
     if (riga.empty() || riga.front() == ';') continue;
-    if (!leggiRiga(paroleDellaRiga(riga)))
-      return "stato " + file_.string() + " non valido (riga " + std::to_string(numero) + ")" +
-             comeFixture;
+    if (!leggiRiga(paroleDellaRiga(riga))) {
+      guasto_ = stato + " non valido (riga " + std::to_string(numero) + ")";
+      return guasto_ + comeFixture;
+    }
   }
   perOperatore_ = std::move(lette);
   return {};
 }
 
-bool SceltaCifScritta::salva() {
+std::string SceltaCifScritta::salva() {
   std::string testo = kIntestazione;
   for (const auto& [operatore, s] : perOperatore_) {
     if (s.flag) testo += operatore + " flag " + *s.flag + "\n";
@@ -102,13 +109,10 @@ bool SceltaCifScritta::salva() {
     for (const auto& [pratica, codice] : s.pratiche)
       testo += operatore + " pratica " + pratica + " " + codice + "\n";
   }
-  if (const std::error_code ec = vordan::text::replaceFile(file_, testo)) {
-    std::cerr << "standin-server: stato " << file_.string() << " non salvato: " << ec.message()
-              << std::endl;
-    return false;
-  }
+  if (const std::error_code ec = vordan::text::replaceFile(file_, testo))
+    return "stato " + file_.string() + " non salvato: " + ec.message();
   ultimaLettura_ = "+" + testo;
-  return true;
+  return {};
 }
 
 }  // namespace standin

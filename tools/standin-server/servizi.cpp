@@ -212,8 +212,9 @@ Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
       if (risposta.corpo.rfind("ERRORE", 0) == 0) return risposta;
       // The operator by its folder's name, which a state file keeps wherever the fixture is.
       const std::string operatoreCif = operatore.cartella.filename().string();
-      if (!sceltaCif.registra(operatoreCif, chiave, modulo))
-        return conErrore(servizio, "scelta CIF non registrata, riprovare pi\xF9 tardi");
+      if (const std::string motivo = sceltaCif.registra(operatoreCif, chiave, modulo);
+          !motivo.empty())
+        return conErrore(servizio, "scelta CIF non registrata: " + motivo);
       risposta.corpo = sceltaCif.applica(operatoreCif, chiave, modulo, std::move(risposta.corpo));
       return risposta;
     }

@@ -210,8 +210,9 @@ TEST(ServerStandin, LaSceltaCifScrittaSopravviveAlRiavvioSulloStessoStato) {
 }
 
 // A state file that is missing, unreadable or holds a line that is no choice gives
-// nothing: the server starts as the fixture says, tells why on its standard error, and
-// the next write makes the file good again.
+// nothing: the server starts as the fixture says and tells why on its standard error. A
+// missing file is made by the next write; one that is there but spoilt is never replaced:
+// the write is refused, naming the file and its line, and the file keeps every byte.
 TEST(ServerStandin, UnoStatoAssenteOGuastoLasciaLaFixtureEDiceIlPerche) {
   struct Caso {
     const char* nome;
@@ -233,7 +234,17 @@ TEST(ServerStandin, UnoStatoAssenteOGuastoLasciaLaFixtureEDiceIlPerche) {
     {
       ServerInProva server({"--fixture", kFixture, "--stato", stato.string()}, errori.string());
       EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'F'));
-      EXPECT_EQ(servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R").corpo, "OK");
+      const auto esito =
+          servizio(server, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R");
+      if (!caso.contenuto) {
+        EXPECT_EQ(esito.corpo, "OK");
+      } else {
+        EXPECT_TRUE(eErrore(esito)) << esito.corpo;
+        EXPECT_NE(esito.corpo.find("stato " + stato.string() + " " + caso.motivo),
+                  std::string::npos)
+            << esito.corpo;
+        EXPECT_EQ(vordan::testing::readBytes(stato), *caso.contenuto);
+      }
     }
     const std::string scritto = vordan::testing::readBytes(errori);
     EXPECT_NE(scritto.find("standin-server: stato " + stato.string() + " " + caso.motivo +
@@ -241,8 +252,31 @@ TEST(ServerStandin, UnoStatoAssenteOGuastoLasciaLaFixtureEDiceIlPerche) {
               std::string::npos)
         << scritto;
     ServerInProva dopo({"--fixture", kFixture, "--stato", stato.string()});
-    EXPECT_EQ(scelteCifLette(dopo), scelteCif('N', 'R'));
+    EXPECT_EQ(scelteCifLette(dopo), caso.contenuto ? scelteCif('S', 'F') : scelteCif('N', 'R'));
   }
+}
+
+// A state file spoilt by one line while the server runs: its good lines stay in it through
+// the write that comes meanwhile, and once the line is put right the server takes them
+// again and keeps the next write beside them.
+TEST(ServerStandin, UnoStatoGuastoConservaLeRigheBuoneFinoAllaCorrezione) {
+  vordan::testing::TempFolder cartella;
+  const fs::path stato = cartella / "stato.txt";
+  const std::string buone = "A_1234 flag N\nA_1234 pratica 2001/0203 R\n";
+  ServerInProva server({"--fixture", kFixture, "--stato", stato.string()});
+  ASSERT_EQ(servizio(server, "scriviflagsceltacif.jsp", kOperatoreCif + "&flagScelta=S").corpo, "OK");
+
+  vordan::testing::writeBytes(stato, buone + "A_1234 pratica 2001/0203\n");
+  EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'F'));
+  EXPECT_TRUE(eErrore(servizio(server, "scriviflagsceltacif.jsp", kOperatoreCif + "&flagScelta=S")));
+  EXPECT_EQ(vordan::testing::readBytes(stato), buone + "A_1234 pratica 2001/0203\n");
+
+  vordan::testing::writeBytes(stato, buone);
+  EXPECT_EQ(scelteCifLette(server), scelteCif('N', 'R'));
+  ASSERT_EQ(servizio(server, "scriviflagsceltacif.jsp", kOperatoreCif + "&flagScelta=S").corpo, "OK");
+  EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'R'));
+  const std::string dopo = vordan::testing::readBytes(stato);
+  EXPECT_NE(dopo.find("A_1234 pratica 2001/0203 R\n"), std::string::npos) << dopo;
 }
 
 // A write the state file cannot take is not kept: its reply is an error, not "OK", and the
