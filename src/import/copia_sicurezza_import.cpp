@@ -50,7 +50,7 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
     {
       db::detail::LockFile esclusiva;
       esclusiva.acquire(percorsoDB, true);
-      difetto = DifettoCopiaImport(percorsoDB);
+      difetto = VerificaCopiaImport(percorsoDB).difetto;
       if (difetto.empty()) SpostaFile(copia, percorsoDB);
     }
     if (!difetto.empty()) {

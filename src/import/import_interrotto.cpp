@@ -12,6 +12,7 @@
 #include "platform/db/lock_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/text/atomic_replace.h"
+#include "platform/text/runtime_error.h"
 
 namespace vordan::import {
 
@@ -67,16 +68,40 @@ bool prendiBloccoImport(db::detail::LockFile& blocco, const std::string& percors
   }
 }
 
-// The copy is not the run's, or no sound database of ours: the database stays, and so do
-// the mark and the copy, until the user has seen to them.
-void rifiutaCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& difetto) {
-  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare.\r\n" +
-                    TestoCopiaRifiutata(percorsoDB, difetto) + "\r\nSegno dell'importazione: " + segno +
-                    "\r\n\r\nLa base dati non è stata sostituita, ma può contenere una parte dei dati importati. "
-                    "Ripristinarla da una copia di back up precedente l'importazione (o rivolgersi all'assistenza "
-                    "tecnica), poi eliminare la copia di sicurezza e il segno dell'importazione: fino ad allora il "
-                    "programma non può utilizzare la base dati.",
+constexpr const char* ImportInterrotto = "Un'importazione dei dati si è interrotta prima di terminare";
+
+// What to do when the copy cannot go back for a cause of the folder or the disk: the
+// files are kept, and the next start does the put-back once the cause is gone.
+constexpr const char* RimedioDisponibilita =
+    "Rendere di nuovo leggibile e scrivibile la cartella della base dati e liberare spazio sul disco se è "
+    "pieno, poi avviare di nuovo il programma: la copia di sicurezza sarà verificata e rimessa al posto della "
+    "base dati. Non eliminare la copia di sicurezza né il segno dell'importazione. Se il problema persiste "
+    "rivolgersi all'assistenza tecnica.";
+
+// The copy is not put back: the database stays, and so do the mark and the copy. A copy
+// shown not to be the run's, or no sound database of ours, is for the user to see to; any
+// other is kept for the next start.
+void rifiutaCopiaImport(const std::string& percorsoDB, const std::string& segno, const VerificaCopia& verifica) {
+  const std::string rimedio =
+      verifica.daScartare
+          ? "La base dati non è stata sostituita, ma può contenere una parte dei dati importati. Ripristinarla da "
+            "una copia di back up precedente l'importazione (o rivolgersi all'assistenza tecnica), poi eliminare la "
+            "copia di sicurezza e il segno dell'importazione: fino ad allora il programma non può utilizzare la "
+            "base dati."
+          : std::string("La base dati non è stata sostituita e nessun file è stato modificato. ") +
+                RimedioDisponibilita;
+  forms::MsgBox(std::string(ImportInterrotto) + ".\r\n" + TestoCopiaRifiutata(percorsoDB, verifica.difetto) +
+                    "\r\nSegno dell'importazione: " + segno + "\r\n\r\n" + rimedio,
                 forms::Buttons::OK, forms::Icon::Critical, TitoloImport);
+}
+
+// Removes the file, if it is there; a failure raises the program's file error.
+void rimuoviOSolleva(const std::string& percorso) {
+  std::error_code errore;
+  fs::remove(percorso, errore);
+  if (!errore) return;
+  const long numero = NumeroErroreFile(errore);
+  throw RuntimeError(numero, errorDescription(numero) + ": " + percorso);
 }
 
 // Puts the copy back over the database, the exclusive lock held. False when the copy was
@@ -85,32 +110,29 @@ bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno,
   try {
     // Checked before the killed run's journal goes: a refused copy leaves the database
     // exactly as the run left it.
-    if (const std::string difetto = DifettoCopiaImport(percorsoDB); !difetto.empty()) {
-      rifiutaCopiaImport(percorsoDB, segno, difetto);
+    if (const VerificaCopia verifica = VerificaCopiaImport(percorsoDB); !verifica.difetto.empty()) {
+      rifiutaCopiaImport(percorsoDB, segno, verifica);
       return false;
     }
     // The rollback journal of the killed run belongs to the database being replaced:
     // left there, the next opening would play it back over the copy. The engine keeps it
     // beside the file the path leads to.
     const std::string reale = text::linkTarget(percorsoDB).string();
-    for (const char* coda : {"-journal", "-wal", "-shm"}) {
-      std::error_code errore;
-      fs::remove(reale + coda, errore);
-      if (errore) throw fs::filesystem_error("Impossibile rimuovere il file", reale + coda, errore);
-    }
+    for (const char* coda : {"-journal", "-wal", "-shm"}) rimuoviOSolleva(reale + coda);
     SpostaFile(copia, percorsoDB);
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
-    forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare e non è stato possibile "
-                  "ripristinare la base dati com'era prima dell'importazione.\r\n" +
-                      std::to_string(errore.numero) + " - " + errore.descrizione +
-                      "\r\n\r\nRiavviare l'applicazione; se il problema persiste contattare l'assistenza tecnica.",
+    forms::MsgBox(std::string(ImportInterrotto) +
+                      " e non è stato possibile ripristinare la base dati com'era prima dell'importazione.\r\n" +
+                      std::to_string(errore.numero) + " - " + errore.descrizione + "\r\n\r\nBase dati: " +
+                      percorsoDB + "\r\nCopia di sicurezza: " + copia + "\r\nSegno dell'importazione: " + segno +
+                      "\r\n\r\nLa base dati non è stata sostituita. " + RimedioDisponibilita,
                   forms::Buttons::OK, forms::Icon::Critical, TitoloImport);
     return false;
   }
   rimuovi(segno);
-  forms::MsgBox("Un'importazione dei dati si è interrotta prima di terminare.\r\n"
-                "La base dati è stata ripristinata com'era prima dell'importazione.",
+  forms::MsgBox(std::string(ImportInterrotto) +
+                    ".\r\nLa base dati è stata ripristinata com'era prima dell'importazione.",
                 forms::Buttons::OK, forms::Icon::Exclamation, TitoloImport);
   return true;
 }

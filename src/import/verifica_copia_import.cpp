@@ -11,9 +11,10 @@
 #include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
 #include "core/sposta_file.h"
+#include "import/errore_import.h"
 #include "import/impronta_copia_import.h"
 #include "platform/db/connection.h"
-#include "platform/db/lock_file.h"
+#include "platform/db/errors.h"
 #include "platform/text/crlf.h"
 #include "platform/text/runtime_error.h"
 
@@ -48,14 +49,23 @@ std::optional<ImprontaCopia> improntaRegistrata(const std::string& percorsoDB, s
   return ImprontaDelSegno(testo.str());
 }
 
-std::string confrontaImpronta(const std::string& copia, const ImprontaCopia& attesa) {
+// The copy against the size and digest the mark records: `diversa` when it is not that
+// file; a copy that cannot be read is unproven, not different.
+struct ConfrontoImpronta {
+  std::string difetto;
+  bool diversa = false;
+};
+
+ConfrontoImpronta confrontaImpronta(const std::string& copia, const ImprontaCopia& attesa) {
   std::error_code errore;
   const ImprontaCopia trovata = LeggiImpronta(copia, errore);
-  if (errore) return "non è stato possibile leggerla (" + erroreFile(errore) + ")";
+  if (errore) return {"non è stato possibile leggerla (" + erroreFile(errore) + ")", false};
   if (trovata.dimensione != attesa.dimensione)
-    return "è di " + std::to_string(trovata.dimensione) + " byte, mentre la copia scritta dall'importazione era di " +
-           std::to_string(attesa.dimensione) + " byte";
-  if (trovata.sha256 != attesa.sha256) return "il suo contenuto non è quello della copia scritta dall'importazione";
+    return {"è di " + std::to_string(trovata.dimensione) + " byte, mentre la copia scritta dall'importazione era di " +
+                std::to_string(attesa.dimensione) + " byte",
+            true};
+  if (trovata.sha256 != attesa.sha256)
+    return {"il suo contenuto non è quello della copia scritta dall'importazione", true};
   return {};
 }
 
@@ -68,50 +78,70 @@ std::string primoDanno(std::string esito) {
   return esito.substr(0, esito.find('\n'));
 }
 
-// Opens the copy with the program's key and runs the engine's quick check. Its lock file,
-// made here beside the copy, goes with the check: the copy is about to become the database,
-// whose own lock file is the one that counts.
-std::string verificaBaseDati(const std::string& copia) {
-  const fs::path blocco = db::detail::lockFilePath(copia);
-  std::error_code errore;
-  const bool bloccoPresente = fs::exists(blocco, errore);
-  std::string difetto;
-  {
-    db::Connection connessione;
-    try {
-      connessione.open(copia, PasswordBaseDati);
-    } catch (...) {
-      const ErroreIntercettato e = erroreCorrente();
-      difetto = "non si apre come base dati del programma o è danneggiata (" +
-                numeroEDescrizione(e.numero, e.descrizione) + ")";
-    }
-    if (connessione.isOpen()) {
-      try {
-        const Variant riga = connessione.scalar("PRAGMA quick_check");
-        const std::string esito = riga.isString() ? riga.asString() : std::string("nessun esito");
-        if (esito != "ok") difetto = "la verifica della base dati ha trovato danni (" + primoDanno(esito) + ")";
-      } catch (...) {
-        const ErroreIntercettato e = erroreCorrente();
-        difetto = "la verifica della base dati non è riuscita (" + numeroEDescrizione(e.numero, e.descrizione) + ")";
-      }
-    }
+// A failure that tells of the folder, the disk or the file's availability (missing, held,
+// not to be opened or read, no room, no memory), not of what the file holds.
+bool causaDiDisponibilita(long numero) {
+  constexpr long MemoriaEsaurita = 7;
+  switch (numero) {
+    case db::errors::FileNotFound:
+    case db::errors::FileInUse:
+    case db::errors::CannotOpen:
+    case db::errors::Locked:
+    case errors::FileNotFound:
+    case errors::DiskFull:
+    case errors::PermissionDenied:
+    case errors::PathFileAccess:
+    case errors::PathNotFound:
+    case MemoriaEsaurita:
+      return true;
+    default:
+      return false;
   }
-  if (!bloccoPresente) fs::remove(blocco, errore);
-  return difetto;
+}
+
+// Opens the copy for reading alone with the program's key and runs the engine's quick
+// check. `riconosciuta`: the copy has the size and digest the run recorded, so what the
+// engine says of it is no reason to throw it away.
+VerificaCopia verificaBaseDati(const std::string& copia, bool riconosciuta) {
+  const auto comeVerdetto = [&](const std::string& ignota, const std::string& nota) {
+    return VerificaCopia{riconosciuta ? "è la copia scritta dall'importazione, ma " + nota : ignota, !riconosciuta};
+  };
+  db::Connection connessione;
+  try {
+    connessione.open(copia, PasswordBaseDati, db::Mode::ReadOnly);
+  } catch (...) {
+    const ErroreIntercettato e = ErroreCorrenteImport();
+    const std::string causa = "(" + numeroEDescrizione(e.numero, e.descrizione) + ")";
+    if (causaDiDisponibilita(e.numero)) return {"non è stato possibile aprirla " + causa, false};
+    return comeVerdetto("non si apre come base dati del programma o è danneggiata " + causa,
+                        "non si apre con la chiave del programma " + causa);
+  }
+  try {
+    const Variant riga = connessione.scalar("PRAGMA quick_check");
+    const std::string esito = riga.isString() ? riga.asString() : std::string("nessun esito");
+    if (esito != "ok")
+      return comeVerdetto("la verifica della base dati ha trovato danni (" + primoDanno(esito) + ")",
+                          "la verifica della base dati non l'ha accettata (" + primoDanno(esito) + ")");
+  } catch (...) {
+    const ErroreIntercettato e = ErroreCorrenteImport();
+    return {"la verifica della base dati non è riuscita (" + numeroEDescrizione(e.numero, e.descrizione) + ")",
+            !riconosciuta && !causaDiDisponibilita(e.numero)};
+  }
+  return {};
 }
 
 }  // namespace
 
-std::string DifettoCopiaImport(const std::string& percorsoDB) {
+VerificaCopia VerificaCopiaImport(const std::string& percorsoDB) {
   const std::string copia = NomeCopiaImport(percorsoDB);
   std::string difetto;
   const std::optional<ImprontaCopia> attesa = improntaRegistrata(percorsoDB, difetto);
-  if (!difetto.empty()) return difetto;
+  if (!difetto.empty()) return {difetto, false};
   if (attesa) {
-    difetto = confrontaImpronta(copia, *attesa);
-    if (!difetto.empty()) return difetto;
+    const ConfrontoImpronta confronto = confrontaImpronta(copia, *attesa);
+    if (!confronto.difetto.empty()) return {confronto.difetto, confronto.diversa};
   }
-  return verificaBaseDati(copia);
+  return verificaBaseDati(copia, attesa.has_value());
 }
 
 std::string TestoCopiaRifiutata(const std::string& percorsoDB, const std::string& difetto) {

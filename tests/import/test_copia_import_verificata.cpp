@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "import/controllo_preliminare.h"
 #include "import/copia_sicurezza_import.h"
 #include "import/import_interrotto.h"
+#include "permessi_proprietario.h"
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
 
@@ -185,6 +187,71 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
       EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
     EXPECT_TRUE(haIlTesto(detto.text, "Ripristinarla da una copia di back up")) << detto.text;
   }
+}
+
+// Every file of the folder and its bytes.
+std::map<std::string, std::string> contenuto(const fs::path& cartella) {
+  std::map<std::string, std::string> file;
+  for (const auto& voce : fs::directory_iterator(cartella))
+    file[voce.path().filename().string()] = readBytes(voce.path());
+  return file;
+}
+
+// A sound copy that cannot go back for a cause of the folder or of the files' access (a
+// disk remounted read-only after the fault that stopped the run, a copy or mark that
+// cannot be read), the killed run's lock file and journal beside the database: the cause
+// is named with what to do, the copy is neither called damaged nor given up, nothing on
+// disk changes, and once the cause is gone the next start puts the copy back.
+TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
+  struct Caso {
+    const char* nome;
+    fs::path chiuso;  // what loses its permissions
+    fs::perms permessi;
+    const char* causa;  // in the message
+  };
+  const fs::path cartella = fs::path(db()).parent_path();
+  const Caso casi[] = {
+      {"cartella di sola lettura", cartella, fs::perms::owner_read | fs::perms::owner_exec,
+       "70 - Autorizzazione negata"},
+      {"copia che non si legge", copia(), fs::perms::owner_write, "non è stato possibile leggerla (70 - "},
+      {"segno che non si legge", segno_(), fs::perms::owner_write,
+       "non è stato possibile leggere il segno dell'importazione"},
+  };
+  connessione().close();
+  writeBytes(segno_(), segnoScritto);
+  writeBytes(db() + "-journal", "giornale della corsa interrotta");
+  ASSERT_TRUE(fs::exists(db() + ".ldb"));
+  const std::map<std::string, std::string> prima = contenuto(cartella);
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    rt.clearRecord();
+    const fs::perms permessiPrima = fs::status(caso.chiuso).permissions();
+    fs::permissions(caso.chiuso, caso.permessi);
+    bool terminato = false;
+    {
+      SoloPermessiDelProprietario soloProprietario;
+      terminato = terminaProgramma([&] { import::RipristinaImportInterrotto(db()); });
+    }
+    fs::permissions(caso.chiuso, permessiPrima);
+    EXPECT_TRUE(terminato) << testi();
+    EXPECT_EQ(contenuto(cartella), prima);
+    ASSERT_EQ(rt.messages.size(), 1u) << testi();
+    const auto& detto = rt.messages[0];
+    EXPECT_EQ(detto.icon, forms::Icon::Critical);
+    for (const std::string& parte : {std::string(caso.causa), std::string("avviare di nuovo il programma"),
+                                     std::string("Non eliminare la copia di sicurezza"), db(), copia(), segno_()})
+      EXPECT_TRUE(haIlTesto(detto.text, parte)) << parte << "\n" << detto.text;
+    for (const char* parola : {"danneggiata", "danni", "Ripristinarla da una copia di back up", "poi eliminare"})
+      EXPECT_FALSE(haIlTesto(detto.text, parola)) << parola << "\n" << detto.text;
+  }
+
+  rt.clearRecord();
+  {
+    SoloPermessiDelProprietario soloProprietario;
+    EXPECT_TRUE(import::RipristinaImportInterrotto(db())) << testi();
+  }
+  EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
+  for (const std::string& andato : {copia(), segno_(), db() + "-journal"}) EXPECT_FALSE(fs::exists(andato)) << andato;
 }
 
 // The undo of a live run (a block, an unexpected failure, the user's undo at the end) uses

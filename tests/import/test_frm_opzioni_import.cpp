@@ -319,6 +319,8 @@ TEST_F(ValoreMassimo, ConfrontoNumerico) {
       {"pari a un testo che comincia con le sue cifre", {"12A", "000012", "7"}, "000012"},
       {"piu corti sopra il piu grande", {"000120", "5", "99", "12A", "ABC", "000119"}, "000120"},
       {"piu corto ma piu grande", {"000050", "99", "000049"}, "99"},
+      // One digit short of the column's six, and above the longer number as a text.
+      {"un carattere meno della colonna, testo piu grande", {"00120", "000999"}, "000999"},
   };
   // Each value of its own operator, or all of one.
   for (const bool unOperatore : {false, true})

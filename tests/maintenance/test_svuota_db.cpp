@@ -72,6 +72,25 @@ TEST_F(SvuotaDB, ByCifYearDeletesHeadOfficeSharesAndPools) {
   EXPECT_EQ(quoteSede(), (Righe{{"000007", "2006", "120"}}));
 }
 
+// One number under several operators is several documents: each gets back its total less
+// its own operator's shares, never those another operator (of its group or of another
+// group) holds under the same number.
+TEST_F(SvuotaDB, OneNumberUnderThreeOperatorsIsThreeDocuments) {
+  esegui(
+      "INSERT INTO Operatore (GrupOpe, Operatore, RegimeContabile) VALUES ('A', 124, 'F'), ('B', 123, 'S');"
+      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
+      " CostoIndirettoFunzionamento, ImportoTotaleEuro, ImportoParzialeEuro, ImportoParziale) VALUES"
+      " ('A', 124, '000001', '9999', 1, 'N', 50, 0, 0), ('B', 123, '000001', '9999', 1, 'N', 70, 0, 0);"
+      "INSERT INTO GiustifCorsi (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, IdAttivita,"
+      " CodVoceSpesa, CodSottoVoceSpesa, QuotaParteEuro) VALUES"
+      " ('A', 124, '000001', '9999', 3, 'a', 1, 30), ('B', 123, '000001', '9999', 4, 'a', 1, 45)");
+  EliminaQuotePratiche(connessione(), {"P1"});
+  // A/123's 60 was on P1: its whole total comes back; the others keep their shares.
+  EXPECT_EQ(righe("SELECT GrupOpe, Operatore, ImportoParzialeEuro FROM ElencoGiustif"
+                  " WHERE ProgrGiustificativo = '000001' ORDER BY GrupOpe, Operatore"),
+            (Righe{{"A", "123", "100"}, {"A", "124", "20"}, {"B", "123", "25"}}));
+}
+
 TEST_F(SvuotaDB, WholeDatabaseLeavesDossiersAndOperators) {
   SvuotaBaseDati(connessione());
   for (const char* tabella : {"ElencoGiustif", "GiustifCorsi", "GiustifSede", "SommaVociCorsi", "SubTotaliQP"})

@@ -17,8 +17,8 @@ namespace {
 
 // The checks that come before any lock or handle, so that a refused opening touches
 // nothing: the file exists (or may be created), it is a file with content, its folder is
-// writable (the engine writes its journal there).
-void checkOpenable(const fs::path& path, Create create) {
+// writable when the connection may write (the engine writes its journal there).
+void checkOpenable(const fs::path& path, Create create, Mode mode) {
   std::error_code ec;
   const auto status = fs::status(path, ec);
   if (!fs::exists(status)) {
@@ -31,7 +31,7 @@ void checkOpenable(const fs::path& path, Create create) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, ec)) throw makeError(errors::FileNotFound, path.string());
-  if (::access(folder.c_str(), W_OK) != 0)
+  if (mode != Mode::ReadOnly && ::access(folder.c_str(), W_OK) != 0)
     throw makeError(errors::CannotOpen, path.string(), "La cartella è di sola lettura.");
 }
 
@@ -44,13 +44,15 @@ Connection::~Connection() { close(); }
 void Connection::open(const fs::path& path, const std::string& password, Mode mode,
                       Create create) {
   if (isOpen()) throw makeError(errors::IllegalOperation, {}, "La connessione è già aperta.");
-  checkOpenable(path, create);
+  const bool readOnly = mode == Mode::ReadOnly;
+  if (readOnly) create = Create::No;
+  checkOpenable(path, create, mode);
   const bool existed = fs::exists(path);
   detail::LockFile lock;
-  lock.acquire(path, mode == Mode::Exclusive);
+  if (!readOnly) lock.acquire(path, mode == Mode::Exclusive);
   auto session = std::make_shared<detail::Session>();
   try {
-    session->db = detail::openDatabase(path, password, create == Create::IfMissing);
+    session->db = detail::openDatabase(path, password, create == Create::IfMissing, readOnly);
     session->path = path.string();
     // Exclusive: the engine keeps its own file lock too, until the connection closes.
     if (mode == Mode::Exclusive) detail::execSql(session->db, "PRAGMA locking_mode=EXCLUSIVE");

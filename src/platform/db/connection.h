@@ -16,7 +16,10 @@
 
 namespace vordan::db {
 
-enum class Mode { Shared, Exclusive };
+// ReadOnly reads a file and writes nothing beside it: no lock file (so it neither waits for
+// nor keeps out other connections), no journal; it opens in a read-only folder too, and any
+// write fails (3027). It is for checking a file no connection of the program uses.
+enum class Mode { Shared, Exclusive, ReadOnly };
 enum class Create { No, IfMissing };
 
 class Connection {
@@ -28,9 +31,10 @@ class Connection {
 
   // Errors: 3024 missing file, 3045 in use (exclusive lock held by another, or anyone
   // connected when asking for Exclusive), 3051 not openable for writing (also a
-  // read-only folder), 3343 not a database or wrong password (also a file of no bytes,
-  // whatever `create` says: only a missing file is created). A failed opening leaves
-  // the file as it was. Opening an open connection: 3219.
+  // read-only folder, except for ReadOnly), 3343 not a database or wrong password (also a
+  // file of no bytes, whatever `create` says: only a missing file is created; ReadOnly
+  // never creates). A failed opening leaves the file as it was. Opening an open
+  // connection: 3219.
   void open(const std::filesystem::path& path, const std::string& password,
             Mode mode = Mode::Shared, Create create = Create::No);
   void close();  // rolls back an open transaction

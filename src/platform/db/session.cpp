@@ -48,9 +48,10 @@ namespace {
 // One attempt: the handle opened and keyed with `key`, the key proved by the first read.
 // When `mayMiss`, a key that does not open the file answers nothing (the handle closed);
 // every other failure is thrown.
-sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, bool create, bool mayMiss) {
+sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, bool create, bool readOnly,
+                     bool mayMiss) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   try {
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
@@ -58,7 +59,7 @@ sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, 
     // The wait comes before the first read: another workstation's brief write lock
     // must delay the opening, not fail it (3218).
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1)
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
       throw makeError(errors::CannotOpen, path.string(), "Il file è di sola lettura.");
     if (!key.empty()) {
       rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
@@ -72,7 +73,7 @@ sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, 
       return nullptr;
     }
     if (rc != SQLITE_OK) throwEngineError(db, rc, path.string());
-    execSql(db, "PRAGMA journal_mode=DELETE");
+    if (!readOnly) execSql(db, "PRAGMA journal_mode=DELETE");
     if (unorderedRowsReversed()) execSql(db, "PRAGMA reverse_unordered_selects=1");
   } catch (...) {
     sqlite3_close_v2(db);
@@ -84,12 +85,12 @@ sqlite3* openWithKey(const std::filesystem::path& path, const std::string& key, 
 }  // namespace
 
 sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
-                      bool create) {
+                      bool create, bool readOnly) {
   refuseEmptyFile(path);
   if (const std::optional<std::string> raw = rawKeyForFile(path, password)) {
-    if (sqlite3* db = openWithKey(path, *raw, create, true)) return db;
+    if (sqlite3* db = openWithKey(path, *raw, create, readOnly, true)) return db;
     // The password decides: a wrong one fails here with its own error.
-    sqlite3* db = openWithKey(path, password, create, false);
+    sqlite3* db = openWithKey(path, password, create, readOnly, false);
     try {
       rawKeysRefused(path);
     } catch (...) {
@@ -98,7 +99,7 @@ sqlite3* openDatabase(const std::filesystem::path& path, const std::string& pass
     }
     return db;
   }
-  return openWithKey(path, password, create, false);
+  return openWithKey(path, password, create, readOnly, false);
 }
 
 void beginTransaction(Session& session) {

@@ -29,9 +29,10 @@ using SessionPtr = std::shared_ptr<Session>;
 
 // Opens the file (created only when `create`), sets a short busy wait, keys it, proves
 // the key by reading the schema and sets the rollback journal. Throws 3051 / 3343 / ...;
-// nothing stays open after a failure.
+// nothing stays open after a failure. `readOnly` opens it for reading alone, with no
+// journal and nothing else written beside it.
 sqlite3* openDatabase(const std::filesystem::path& path, const std::string& password,
-                      bool create);
+                      bool create, bool readOnly = false);
 
 // 3343 for an existing file of no bytes. The engine would take it for an empty database
 // (and write a new one into it), but no database of ours is ever empty: it is a file
