@@ -112,14 +112,14 @@ xdotool mousemove --window "$REGISTRO" 297 513 click 1
 attendi_finestra '^MODIFICA Giustificativo$'
 foto fatture-modifica.png
 FATTURE="$(xdotool getwindowfocus)"
-xdotool mousemove --window "$FATTURE" 405 134 click 1
+xdotool mousemove --window "$FATTURE" 477 134 click 1
 sleep 2
 foto elenco-riferimenti.png
 xdotool mousemove --window "$(xdotool getwindowfocus)" 177 574 click 1
 sleep 1; xdotool key Return; sleep 1
 xdotool windowfocus "$FATTURE"
 attendi_finestra '^MODIFICA Giustificativo$'
-xdotool mousemove --window "$FATTURE" 404 493 click 1
+xdotool mousemove --window "$FATTURE" 470 493 click 1
 attendi_finestra '^CUP - Codice Unico Progetto$'
 foto codici-cup.png
 xdotool mousemove --window "$(xdotool getwindowfocus)" 1135 260 click 1

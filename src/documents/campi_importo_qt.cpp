@@ -13,6 +13,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 
 namespace vordan::documents {
 namespace {
@@ -102,6 +103,7 @@ class FocusData final : public QObject {
 void collegaImporti(const BoxImporti& box) {
   for (QLineEdit* l : box.lire) {
     l->setMaxLength(LunghezzaImporto);
+    forms::takesDigitsOnly(l);
     l->setAlignment(Qt::AlignRight);
     QObject::connect(l, &QLineEdit::textChanged, l, [box, l](const QString& t) {
       const std::string formattato = riformattaLire(t.toStdString());
@@ -115,6 +117,7 @@ void collegaImporti(const BoxImporti& box) {
   for (std::size_t i = 0; i < box.euro.size(); ++i) {
     QLineEdit* e = box.euro[i];
     e->setMaxLength(LunghezzaImporto);
+    forms::takesDigitsOnly(e);
     e->setAlignment(Qt::AlignRight);
     applicaFiltroTasto(*e, FiltraTastoImportoEuro);
     e->installEventFilter(new UscitaEuro(e));

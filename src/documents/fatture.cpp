@@ -27,6 +27,7 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 #include "platform/text/convert.h"
 #include "platform/text/format.h"
 #include "reports/codici_cup.h"
@@ -235,6 +236,7 @@ void Fatture::costruisci() {
   txtNumFatturaRif_->setMaxLength(20);
   txtDataRif_ = forms::newTextBox(frameNoteAcc_, "txtDataRif");
   txtDataRif_->setMaxLength(20);
+  forms::takesDigitsOnly(txtDataRif_);  // the referred invoice's date
   txtPartitaIvaRif_Acc_ = forms::newTextBox(frameNoteAcc_, "txtPartitaIvaRif_Acc");
   txtPartitaIvaRif_Acc_->setMaxLength(16);
   cmdCercaFattura_ = forms::newButton(frameNoteAcc_, "cmdCercaFattura", "Ricerca");

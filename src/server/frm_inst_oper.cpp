@@ -22,6 +22,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 #include "platform/text/runtime_error.h"
 #include "platform/transfer/transfer_control.h"
 #include "server/classifica_risposta.h"
@@ -65,6 +66,7 @@ class FrmInstOper : public FormConAiuto {
     applicaFiltroTasto(*txtGrOpe_, FiltraTastoMaiuscolo);
     txtCodOpe_ = newTextBox(this, "txtCodOpe");
     txtCodOpe_->setMaxLength(5);
+    forms::takesDigitsOnly(txtCodOpe_);
     txtCodOpe_->setFixedWidth(txtCodOpe_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     applicaFiltroTasto(*txtCodOpe_, FiltraTastoNumerico);
     campi->addWidget(newLabel(this, "Label1", "Gruppo Operatore"), 0, 0);

@@ -2,7 +2,8 @@
 // font) and at 96 (SCHERMO_DPI): each opens wholly on the screen, title bar and commands
 // included; where its controls cannot shrink so far its content scrolls inside it, and the
 // commands outside the scrolling part stay inside the window; every box and drop-down list
-// shows whole the value it shows and the widest it may hold.
+// shows whole the value it shows and the widest it may hold, and every short box the user
+// types into shows whole the widest value the user may type there.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,12 +11,14 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QScreen>
 #include <exception>
 #include <functional>
 #include <string>
 
+#include "../platform/forms/testo_intero.h"
 #include "apri_finestre.h"
 #include "cif/frm_filtro.h"
 #include "cif/frm_grafico.h"
@@ -35,6 +38,7 @@
 #include "maintenance/frm_svuota_db.h"
 #include "percorso.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/value_width.h"
 #include "platform/forms/window_placement.h"
 #include "principale/avvio.h"
 #include "principale/mdi_main.h"
@@ -58,6 +62,12 @@ bool scorre(const QWidget& control, const QWidget& window) {
   for (const QWidget* w = control.parentWidget(); w != nullptr && w != &window; w = w->parentWidget())
     if (qobject_cast<const QAbstractScrollArea*>(w) != nullptr) return true;
   return false;
+}
+
+// The boxes whose text is an amount or a code of figures: they take no letter.
+bool soloCifre(const QLineEdit& box) {
+  static const QStringList nomi{"txtCodOpe", "txtImponibileTotEuro", "txtIVATotEuro", "txtAltriOneriEuro"};
+  return nomi.contains(box.objectName());
 }
 
 class SchermoPiccolo : public Percorso {
@@ -92,7 +102,34 @@ class SchermoPiccolo : public Percorso {
       EXPECT_FALSE(scorre(*esci, f)) << "cmdEsci";
     }
     for (const std::string& tagliato : testing::valoriTagliati(f)) ADD_FAILURE() << tagliato;
+    ASSERT_NO_FATAL_FAILURE(digitaIlPiuLargo(f));
     ++viste;
+  }
+  // Into each short box the user can type into (a code, a number, a date without its mask:
+  // a length limit of at most forms::maxWholeLength), the user types the widest value it
+  // takes: as many of the widest capital or digit as the limit allows, of the widest digit
+  // where the box takes no letter. The box, its line selected from start to end, keeps both
+  // ends where it paints (no scrolling hides the start). What the box held is typed back.
+  void digitaIlPiuLargo(forms::Form& f) {
+    for (QLineEdit* box : f.findChildren<QLineEdit*>()) {
+      if (!box->isVisibleTo(&f) || !box->isEnabled() || box->isReadOnly() || !box->inputMask().isEmpty() ||
+          box->echoMode() != QLineEdit::Normal || box->maxLength() > forms::maxWholeLength)
+        continue;
+      const std::string nome = box->objectName().toStdString();
+      SCOPED_TRACE(nome);
+      ASSERT_EQ(f.control<QLineEdit>(nome.c_str()), box) << "two boxes named alike";
+      const QString prima = box->text();
+      const QChar largo = testing::piuLargoIn(*box, soloCifre(*box) ? QStringLiteral("0123456789")
+                                                                  : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+      const QString valore(box->maxLength(), largo);
+      ASSERT_NO_FATAL_FAILURE(prova::digita(f, nome.c_str(), forms::fromQt(valore)));
+      if (!soloCifre(*box)) {
+        EXPECT_EQ(box->text(), valore) << "a box of figures?";
+      }
+      const std::string nascosto = testing::testoNascosto(*box);
+      EXPECT_EQ(nascosto, "") << f.objectName().toStdString() << " / " << nome;
+      ASSERT_NO_FATAL_FAILURE(prova::digita(f, nome.c_str(), forms::fromQt(prima)));
+    }
   }
   // Opens `nome` through `apri` and measures it.
   void apri(const std::string& nome, const std::function<void()>& apertura) {

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QVariant>
 #include <algorithm>
 
 namespace vordan::forms {
@@ -51,17 +53,44 @@ int listChrome(const QComboBox* list) {
   return ProbeWidth - field.width() + 2 * LabelMargin;
 }
 
-// The widest of the characters `from` to `to` in `metrics`.
-QChar widestOf(const QFontMetrics& metrics, char from, char to) {
-  QChar widest = QLatin1Char(from);
-  for (char c = from; c <= to; ++c)
-    if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(c);
+// The property by which a box tells that it takes digits only.
+constexpr char DigitsOnly[] = "vordanDigitsOnly";
+
+// The widest character of each kind a box may be given, in one font.
+struct WidestCharacters {
+  QChar digit;
+  QChar capital;
+  QChar letterOrDigit;  // either case
+};
+
+// The widest of `candidates` in `metrics`.
+QChar widestOf(const QFontMetrics& metrics, QStringView candidates) {
+  QChar widest = candidates.front();
+  for (const QChar c : candidates)
+    if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest)) widest = c;
   return widest;
 }
 
+// The widest characters in the font `box` draws with, measured once for each font and dpi:
+// layouts ask every box its size again and again.
+const WidestCharacters& widestCharacters(const QLineEdit* box) {
+  static QHash<QString, WidestCharacters> byFont;
+  const QString key = box->font().key() + QLatin1Char('@') + QString::number(box->logicalDpiY());
+  auto found = byFont.constFind(key);
+  if (found == byFont.cend()) {
+    const QFontMetrics metrics = box->fontMetrics();
+    const QString digits = QStringLiteral("0123456789");
+    const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString letterOrDigit = digits + capitals + capitals.toLower();
+    found = byFont.insert(key, {widestOf(metrics, digits), widestOf(metrics, capitals), widestOf(metrics, letterOrDigit)});
+  }
+  return *found;
+}
+
 // The widest text an input mask lets through: a digit place the widest digit, a letter
-// place the widest capital, the separators as written.
-QString widestThroughMask(const QString& mask, const QFontMetrics& metrics) {
+// place the widest capital, a place for a letter or a digit the widest of both, the
+// separators as written.
+QString widestThroughMask(const QString& mask, const WidestCharacters& widest) {
   const QString places = mask.section(QLatin1Char(';'), 0, 0);
   QString text;
   for (qsizetype i = 0; i < places.size(); ++i) {
@@ -69,9 +98,11 @@ QString widestThroughMask(const QString& mask, const QFontMetrics& metrics) {
     if (c == QLatin1Char('\\') && i + 1 < places.size())
       text += places[++i];
     else if (QStringLiteral("90Dd#HhBb").contains(c))
-      text += widestOf(metrics, '0', '9');
-    else if (QStringLiteral("AaNnXx").contains(c))
-      text += widestOf(metrics, 'A', 'Z');
+      text += widest.digit;
+    else if (QStringLiteral("Aa").contains(c))
+      text += widest.capital;
+    else if (QStringLiteral("NnXx").contains(c))
+      text += widest.letterOrDigit;
     else if (!QStringLiteral("<>!").contains(c))
       text += c;
   }
@@ -136,10 +167,15 @@ int widthToShow(const QComboBox* list, const QString& text) {
 }
 
 QString widestValue(const QLineEdit* box) {
-  const QFontMetrics metrics = box->fontMetrics();
-  if (!box->inputMask().isEmpty()) return widestThroughMask(box->inputMask(), metrics);
-  if (box->maxLength() <= maxWholeLength) return QString(box->maxLength(), widestOf(metrics, '0', '9'));
-  return {};
+  const WidestCharacters& widest = widestCharacters(box);
+  if (!box->inputMask().isEmpty()) return widestThroughMask(box->inputMask(), widest);
+  if (box->maxLength() > maxWholeLength) return {};
+  return QString(box->maxLength(), box->property(DigitsOnly).toBool() ? widest.digit : widest.letterOrDigit);
+}
+
+void takesDigitsOnly(QLineEdit* box) {
+  box->setProperty(DigitsOnly, true);
+  box->updateGeometry();
 }
 
 void fitWidthTo(QLineEdit* box, const QString& widest) { box->setFixedWidth(widthToShow(box, widest)); }

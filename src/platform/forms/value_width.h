@@ -20,9 +20,13 @@ int widthToShow(const QLineEdit* box, const QString& text);
 // The width `list` needs to show the entry `text` whole when it is the choice.
 int widthToShow(const QComboBox* list, const QString& text);
 // The widest value `box` may hold: its input mask filled with the widest digit (the widest
-// capital where it takes letters), else as many of the widest digit as its length limit
-// allows when that is at most maxWholeLength; empty for a free text.
+// capital where it takes letters), else, when its length limit is at most maxWholeLength,
+// as many of the widest letter or digit as the limit allows (of the widest digit for a box
+// that takes digits only); empty for a free text.
 QString widestValue(const QLineEdit* box);
+// Tells that `box` takes digits only (an amount, a code of figures): its widest value is
+// then made of digits, not of letters. Any other length-limited box takes letters.
+void takesDigitsOnly(QLineEdit* box);
 // Makes `box` exactly as wide as it needs to show `widest` whole: a box made for short
 // values of a known form (a day and month, a code), which no layout stretches.
 void fitWidthTo(QLineEdit* box, const QString& widest);

@@ -30,6 +30,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/value_width.h"
+#include "testo_intero.h"
 #include "valori_interi.h"
 
 namespace vordan::forms {
@@ -154,6 +155,46 @@ TEST(Controls, BoxesAndListsShowTheirWidestValueWholeAtAnyFontSize) {
     const QLineEdit semplice;
     EXPECT_EQ(descrizione->minimumSizeHint(), semplice.minimumSizeHint());
     EXPECT_EQ(descrizione->sizeHint(), semplice.sizeHint());
+  }
+  QApplication::setFont(desktop);
+}
+
+// Squeezed as far as its layout lets it, a short box shows whole the widest value the user
+// may type into it, as the box paints it: letters where it takes letters (a tax code, an
+// invoice number), figures where it takes figures only, at any font size.
+TEST(Controls, AShortBoxShowsWholeTheWidestValueTypedIntoIt) {
+  struct Caso {
+    const char* nome;
+    int lunghezza;
+    bool soloCifre;
+  };
+  const Caso casi[] = {{"txtCodFisc", 16, false}, {"txtNumFattura", 20, false}, {"txtGrOpe", 1, false},
+                       {"txtCodOpe", 5, true}, {"txtImportoEuro", 20, true}};
+  const QFont desktop = QApplication::font();
+  for (const int punti : {9, 14, 20}) {
+    SCOPED_TRACE(punti);
+    QFont carattere = desktop;
+    carattere.setPointSize(punti);
+    QApplication::setFont(carattere);
+    QWidget finestra;
+    auto* riga = new QHBoxLayout(&finestra);
+    for (const Caso& c : casi) {
+      QLineEdit* box = newTextBox(&finestra, c.nome);
+      box->setMaxLength(c.lunghezza);
+      if (c.soloCifre) takesDigitsOnly(box);
+      riga->addWidget(box);
+    }
+    finestra.resize(finestra.minimumSizeHint());
+    finestra.show();
+    QApplication::processEvents();
+    for (const Caso& c : casi) {
+      auto* box = finestra.findChild<QLineEdit*>(c.nome);
+      const QChar largo = vordan::testing::piuLargoIn(
+          *box, c.soloCifre ? QStringLiteral("0123456789") : QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+      QTest::keyClicks(box, QString(c.lunghezza, largo));
+      ASSERT_EQ(box->text().size(), c.lunghezza) << c.nome;
+      EXPECT_EQ(vordan::testing::testoNascosto(*box), "") << c.nome;
+    }
   }
   QApplication::setFont(desktop);
 }
