@@ -36,6 +36,7 @@
 #include "import/contesto_import.h"
 #include "import/frm_opzioni_import.h"
 #include "maintenance/frm_svuota_db.h"
+#include "manutenzione.h"
 #include "percorso.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/value_width.h"
@@ -207,6 +208,7 @@ TEST_F(SchermoPiccolo, TheDossierAndSelectionWindowsFitTheScreen) {
 
 TEST_F(SchermoPiccolo, TheImportExportAndMaintenanceWindowsFitTheScreen) {
   apri("ImportaEsporta", dallaPrincipale(*this, "cmdImportaEsporta"));
+  scriptato().queueOpenFile("");  // the file dialog the import window opens, cancelled
   apri("Importa", dalMenu(*this, "CmdImporta"));
   apri("Trasmis", dalMenu(*this, "CmdEsporta"));
   apri("frmOpzioniImport", [] {
@@ -219,9 +221,8 @@ TEST_F(SchermoPiccolo, TheImportExportAndMaintenanceWindowsFitTheScreen) {
   apri("IndMail", transmission::MostraIndMail);
   apri("frmCodiciCUP", reports::MostraCodiciCUP);
   apri("ContoEconomico", reports::MostraContoEconomico);
-  premiComando("cmdBackup");  // its window stays open beside the main window
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "frmBackup") sulloSchermo(*static_cast<forms::Form*>(w));
+  // Its window stays open beside the main window: measured, then left by its Esci.
+  finestraBackup(*this, 0, [this](forms::Form& f) { sulloSchermo(f); });
   EXPECT_EQ(viste, 11);
 }
 
