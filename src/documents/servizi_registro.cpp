@@ -20,12 +20,13 @@ std::string CalcolaProssimoProgressivo(db::Connection& c) {
       "SELECT MAX(ProgrGiustificativo) FROM ElencoGiustif"
       " WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo > ?3");
   Variant ultimo = std::string();
+  const auto leggiOperatore = [&](const std::vector<Variant>& operatore) {
+    piuAlto.bindAll({operatore[0], operatore[1], ultimo});
+    if (piuAlto.step() && !piuAlto.column(0).isNull()) ultimo = piuAlto.column(0);
+    piuAlto.reset();
+  };
   db::forEachDistinctTuple(c, "ElencoGiustif", db::detail::sqliteIndexName("ElencoGiustif", "PrimaryKey", true),
-                           {"GrupOpe", "Operatore"}, [&](const std::vector<Variant>& operatore) {
-                             piuAlto.bindAll({operatore[0], operatore[1], ultimo});
-                             if (piuAlto.step() && !piuAlto.column(0).isNull()) ultimo = piuAlto.column(0);
-                             piuAlto.reset();
-                           });
+                           {"GrupOpe", "Operatore"}, leggiOperatore);
   return ProgressivoSeguente(ultimo, 6);
 }
 
