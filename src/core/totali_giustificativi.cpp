@@ -107,23 +107,27 @@ double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo) {
                 testoCampo(documento.column(3))}));
 }
 
+std::string ProgressivoSeguente(const Variant& ultimo, int lunghezza) {
+  const double valore = text::Round(valoreIniziale(ultimo.isNull() ? std::string() : text::CStr(ultimo)));
+  // A 64-bit count: the largest 32-bit number is followed by the next one, not an overflow.
+  if (std::fabs(valore) >= 9.2e18) raise(errors::Overflow);
+  std::string testo = std::to_string(static_cast<std::int64_t>(valore) + 1);
+  if (static_cast<int>(testo.size()) < lunghezza) testo.insert(0, lunghezza - testo.size(), '0');
+  return testo;
+}
+
 std::string ProssimoProgressivo(db::Connection& c, std::string_view query, std::string_view campo,
                                 int lunghezza, const std::vector<Variant>& parametri) {
-  double ultimo = 0;
+  Variant ultimo = Null{};
   {
     db::Recordset righe;
     righe.open(c, query, parametri);
     if (!righe.eof()) {
       righe.moveLast();
-      const Variant valore = righe.field(campo);
-      ultimo = text::Round(valoreIniziale(valore.isNull() ? std::string() : text::CStr(valore)));
+      ultimo = righe.field(campo);
     }
   }
-  // A 64-bit count: the largest 32-bit number is followed by the next one, not an overflow.
-  if (std::fabs(ultimo) >= 9.2e18) raise(errors::Overflow);
-  std::string testo = std::to_string(static_cast<std::int64_t>(ultimo) + 1);
-  if (static_cast<int>(testo.size()) < lunghezza) testo.insert(0, lunghezza - testo.size(), '0');
-  return testo;
+  return ProgressivoSeguente(ultimo, lunghezza);
 }
 
 std::string RaddoppiaApici(std::string_view testo) {

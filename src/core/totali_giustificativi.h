@@ -30,10 +30,15 @@ double CalcolaTotaleQuoteSede(db::Connection& c, const std::string& grupOpe, con
 // document or when none refers to it. A document that does not exist raises 3021.
 double CalcolaTotaleNoteAccredito(const std::string& ProgrGiustificativo);
 
-// The `campo` value of the last row of `query` (run on `c` with `parametri`; the caller
-// orders it) plus one, left-padded with "0" to `lunghezza` ("000041" gives "000042"; no
-// rows, or a Null value, give "000001"; a longer number is not cut: 999999 gives
-// "1000000"). The value's leading number counts, as the run time's Val reads it.
+// The number after `ultimo`, left-padded with "0" to `lunghezza` ("000041" gives "000042";
+// Null gives "000001"; a longer number is not cut: 999999 gives "1000000"). The value's
+// leading number counts, as the run time's Val reads it.
+std::string ProgressivoSeguente(const Variant& ultimo, int lunghezza);
+
+// ProgressivoSeguente of the `campo` value of the last row of `query` (run on `c` with
+// `parametri`; the caller orders it), as of Null when it gives no row. Every row the query
+// gives is read: a caller asks for the last number alone (ORDER BY ... DESC LIMIT 1, or
+// MAX, along an index), so that the cost does not follow the table's size.
 std::string ProssimoProgressivo(db::Connection& c, std::string_view query, std::string_view campo,
                                 int lunghezza, const std::vector<Variant>& parametri = {});
 

@@ -265,9 +265,12 @@ Passo ControllaLimiteNumerazione(db::Connection& c, const std::string& grupOpe, 
 
 std::string ProssimoNumeroGiustificativo(db::Connection& c, const std::string& grupOpe,
                                          long operatore) {
+  // The highest number alone, one seek down the key's index (the column's own collation
+  // orders both), however many documents the operator has.
   std::string prossimo = ProssimoProgressivo(c,
                                             "SELECT ProgrGiustificativo FROM ElencoGiustif"
-                                            " WHERE GrupOpe=?1 AND Operatore=?2 ORDER BY ProgrGiustificativo",
+                                            " WHERE GrupOpe=?1 AND Operatore=?2"
+                                            " ORDER BY ProgrGiustificativo DESC LIMIT 1",
                                             "ProgrGiustificativo", 6, {grupOpe, operatore});
   // Past 999999 there is no number left: the six-character key could not hold it.
   if (prossimo.size() > 6) throw db::makeError(db::errors::ValidationRule, "ProgrGiustificativo");

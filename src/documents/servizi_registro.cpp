@@ -3,6 +3,8 @@
 #include "core/conversioni.h"
 #include "core/totali_giustificativi.h"
 #include "platform/db/connection.h"
+#include "platform/db/distinct_tuples.h"
+#include "platform/db/schema_reader.h"
 #include "platform/db/statement.h"
 #include "platform/text/trim.h"
 #include "server/gestore_trasferimento.h"
@@ -10,8 +12,22 @@
 namespace vordan::documents {
 
 std::string CalcolaProssimoProgressivo(db::Connection& c) {
-  // The largest number of the whole table: MAX gives one row, Null when the table is empty.
-  return ProssimoProgressivo(c, "SELECT MAX(ProgrGiustificativo) AS Ultimo FROM ElencoGiustif", "Ultimo", 6);
+  // The number leads the key only under its operator: the key's index gives each operator's
+  // highest by one seek, and an operator's counts only when it lies above the highest so
+  // far, compared by the engine in the column's own collation. The walk starts from the
+  // empty text, which no number is below; an empty number would give "000001" as none does.
+  db::Statement piuAlto = c.prepare(
+      "SELECT MAX(ProgrGiustificativo) FROM ElencoGiustif"
+      " WHERE GrupOpe = ?1 AND Operatore = ?2 AND ProgrGiustificativo > ?3");
+  Variant ultimo = std::string();
+  const auto leggiOperatore = [&](const std::vector<Variant>& operatore) {
+    piuAlto.bindAll({operatore[0], operatore[1], ultimo});
+    if (piuAlto.step() && !piuAlto.column(0).isNull()) ultimo = piuAlto.column(0);
+    piuAlto.reset();
+  };
+  db::forEachDistinctTuple(c, "ElencoGiustif", db::detail::sqliteIndexName("ElencoGiustif", "PrimaryKey", true),
+                           {"GrupOpe", "Operatore"}, leggiOperatore);
+  return ProgressivoSeguente(ultimo, 6);
 }
 
 bool LeggiDatiGiustificativo(db::Connection& c, const std::array<std::string, 51>& campi) {
