@@ -88,29 +88,18 @@ TEST(TestoEsternoMostrato, ATextOfTabsKeepsTheBoxAndItsButtonOnTheScreen) {
   };
   for (const auto& [forma, testo] : casi) {
     SCOPED_TRACE(forma);
-    forms::QtRunTime reale;
-    const auto inizio = std::chrono::steady_clock::now();
-    double secondi = 1e9;
-    QTimer utente;
-    QObject::connect(&utente, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      utente.stop();
-      secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-      QApplication::processEvents();
-      const QRect schermo = box->screen()->availableGeometry();
-      EXPECT_TRUE(schermo.contains(box->frameGeometry()))
-          << box->frameGeometry().height() << " px high on " << schermo.height();
-      const QAbstractButton* ok = box->button(QMessageBox::Ok);
+    const forms::RecordedMessage m{
+        "Il server ha restituito il seguente messaggio di errore: \r\n\r\n" + TestoEsternoMostrato(testo),
+        "Errore restituito dal Server", forms::Icon::Critical, forms::Buttons::OK};
+    const double secondi = testing::SecondiPerMostrare(m, [](QMessageBox& box) {
+      const QRect schermo = box.screen()->availableGeometry();
+      EXPECT_TRUE(schermo.contains(box.frameGeometry()))
+          << box.frameGeometry().height() << " px high on " << schermo.height();
+      const QAbstractButton* ok = box.button(QMessageBox::Ok);
       EXPECT_TRUE(ok != nullptr && ok->isVisible() &&
                   schermo.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())))
           << "the OK button out of sight";
-      box->reject();
     });
-    utente.start(0);
-    reale.message("Il server ha restituito il seguente messaggio di errore: \r\n\r\n" +
-                      TestoEsternoMostrato(testo),
-                  forms::Buttons::OK, forms::Icon::Critical, "Errore restituito dal Server");
     EXPECT_LT(secondi, testing::SecondiBoxAlMassimo);
   }
 }

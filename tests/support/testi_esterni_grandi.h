@@ -91,8 +91,9 @@ inline void AttesoTestoEsternoTagliato(const std::string& mostrato, const std::s
 }
 
 // The seconds a real message box (the offscreen platform's) takes to come on the screen
-// with `m`; the box is closed at once.
-inline double SecondiPerMostrare(const forms::RecordedMessage& m) {
+// with `m`; the box is closed at once, after `guarda` has looked at it as it was laid out.
+inline double SecondiPerMostrare(const forms::RecordedMessage& m,
+                                 const std::function<void(QMessageBox&)>& guarda = nullptr) {
   using Orologio = std::chrono::steady_clock;
   forms::QtRunTime reale;
   const Orologio::time_point inizio = Orologio::now();
@@ -103,6 +104,10 @@ inline double SecondiPerMostrare(const forms::RecordedMessage& m) {
     if (box == nullptr) return;
     utente.stop();
     secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+    if (guarda) {
+      QApplication::processEvents();
+      guarda(*box);
+    }
     box->reject();
   });
   utente.start(0);

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QStyleFactory>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -117,17 +118,26 @@ class FrecciaPiuLarga : public QProxyStyle {
   }
 };
 
-// Squeezed as far as its layout lets it, a window still shows whole the widest value of each
-// box (its mask, its short length limit, the sample it was fitted to) and each list's widest
-// entry, at any font size and whatever room the style takes for the arrow.
-TEST(Controls, BoxesAndListsShowTheirWidestValueWholeAtAnyFontSize) {
-  FrecciaPiuLarga freccia;
+// `prova` run with the desktop's font at 9, 14 and 20 points in turn, the desktop's own
+// font given back after.
+static void aOgniGrandezzaDelCarattere(const std::function<void()>& prova) {
   const QFont desktop = QApplication::font();
   for (const int punti : {9, 14, 20}) {
     SCOPED_TRACE(punti);
     QFont carattere = desktop;
     carattere.setPointSize(punti);
     QApplication::setFont(carattere);
+    prova();
+  }
+  QApplication::setFont(desktop);
+}
+
+// Squeezed as far as its layout lets it, a window still shows whole the widest value of each
+// box (its mask, its short length limit, the sample it was fitted to) and each list's widest
+// entry, at any font size and whatever room the style takes for the arrow.
+TEST(Controls, BoxesAndListsShowTheirWidestValueWholeAtAnyFontSize) {
+  FrecciaPiuLarga freccia;
+  aOgniGrandezzaDelCarattere([&] {
     QWidget finestra;
     finestra.setObjectName(QStringLiteral("finestra"));
     auto* riga = new QHBoxLayout(&finestra);
@@ -155,8 +165,7 @@ TEST(Controls, BoxesAndListsShowTheirWidestValueWholeAtAnyFontSize) {
     const QLineEdit semplice;
     EXPECT_EQ(descrizione->minimumSizeHint(), semplice.minimumSizeHint());
     EXPECT_EQ(descrizione->sizeHint(), semplice.sizeHint());
-  }
-  QApplication::setFont(desktop);
+  });
 }
 
 // Squeezed as far as its layout lets it, a short box shows whole the widest value the user
@@ -170,12 +179,7 @@ TEST(Controls, AShortBoxShowsWholeTheWidestValueTypedIntoIt) {
   };
   const Caso casi[] = {{"txtCodFisc", 16, false}, {"txtNumFattura", 20, false}, {"txtGrOpe", 1, false},
                        {"txtCodOpe", 5, true}, {"txtImportoEuro", 20, true}};
-  const QFont desktop = QApplication::font();
-  for (const int punti : {9, 14, 20}) {
-    SCOPED_TRACE(punti);
-    QFont carattere = desktop;
-    carattere.setPointSize(punti);
-    QApplication::setFont(carattere);
+  aOgniGrandezzaDelCarattere([&] {
     QWidget finestra;
     auto* riga = new QHBoxLayout(&finestra);
     for (const Caso& c : casi) {
@@ -195,8 +199,7 @@ TEST(Controls, AShortBoxShowsWholeTheWidestValueTypedIntoIt) {
       ASSERT_EQ(box->text().size(), c.lunghezza) << c.nome;
       EXPECT_EQ(vordan::testing::testoNascosto(*box), "") << c.nome;
     }
-  }
-  QApplication::setFont(desktop);
+  });
 }
 
 TEST(Controls, TheWheelOverADropDownListChangesItsChoiceOnlyWhenTheUserIsInIt) {
