@@ -4,8 +4,8 @@
 // (the style's contents rect of a box less its text margins and the two pixels either
 // side; the edit field of a list less the pixel either side of its label). A box is
 // measured with the value it shows and with the widest value it may hold (the factory's
-// forms::widestValue: its input mask, or a short length limit, of the widest digit); a
-// list with its widest entry, which it may show at any time.
+// forms::widestValue: its input mask, or a short length limit, filled with the widest
+// letter or digit it takes); a list with its widest entry, which it may show at any time.
 // Each fault is told as "window / control: "text" needs N of M pixels". Header-only;
 // needs a QApplication and the window shown (its layout done).
 #include <QComboBox>
