@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/forms/scripted_runtime.h"
+#include "ambienti_per_dimensione.h"
 #include "numero_documento.h"
 #include "temp_folder.h"
 
@@ -61,16 +62,8 @@ struct Ambiente {
 };
 
 Ambiente& ambiente(const benchmark::State& state) {
-  static std::map<int, std::unique_ptr<Ambiente>> ambienti;
-  static Ambiente* aperto = nullptr;
   const int n = static_cast<int>(state.range(0));
-  std::unique_ptr<Ambiente>& a = ambienti[n];
-  if (!a)
-    a = std::make_unique<Ambiente>(n);
-  else if (aperto != a.get())
-    a->apri();
-  aperto = a.get();
-  return *a;
+  return ambientePerDimensione<Ambiente>(n, [n] { return std::make_unique<Ambiente>(n); });
 }
 
 void treDimensioni(benchmark::internal::Benchmark* b) {

@@ -20,6 +20,7 @@
 #include "documents/salva_documento.h"
 #include "shares/salva_quota.h"
 #include "shares/subtotali_qp.h"
+#include "ambienti_per_dimensione.h"
 #include "numero_documento.h"
 
 namespace {
@@ -102,14 +103,8 @@ struct Ambiente {
 };
 
 Ambiente& ambiente(const benchmark::State& state) {
-  static std::map<int, std::unique_ptr<Ambiente>> ambienti;
-  static Ambiente* aperto = nullptr;
   const Dimensione d = state.range(0) == kGrande.documenti ? kGrande : kPiccola;
-  std::unique_ptr<Ambiente>& a = ambienti[d.documenti];
-  if (!a) a = std::make_unique<Ambiente>(d);
-  else if (aperto != a.get()) a->apri();
-  aperto = a.get();
-  return *a;
+  return ambientePerDimensione<Ambiente>(d.documenti, [d] { return std::make_unique<Ambiente>(d); });
 }
 
 void dueDimensioni(benchmark::internal::Benchmark* b) {
