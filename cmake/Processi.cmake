@@ -2,8 +2,9 @@
 # scripts/ripeti.sh repeats each of them on its own many times. Nobody lists them: a case
 # is labelled when its source file, or any file that file includes, starts one, however
 # deep the include is. A file starts one when it calls fork, vfork, posix_spawn, popen,
-# system or an exec function, or uses QProcess; a header also when the source beside it of
-# the same name does (where its routines live). Quoted includes are followed from the
+# system or an exec function, or uses QProcess or the browser engine (QWebEngine...: every
+# page it loads runs in the engine's own process); a header also when the source beside it
+# of the same name does (where its routines live). Quoted includes are followed from the
 # including file's folder, then from the folders every test reaches (src, tests/support);
 # what is found in neither is a library's header and starts nothing of ours.
 #
@@ -23,7 +24,7 @@ if(NOT DEFINED VORDAN_RADICE)
   set(VORDAN_RADICE ${PROJECT_SOURCE_DIR})
 endif()
 set(VORDAN_SEGNI_PROCESSO
-  "[^A-Za-z0-9_](fork|vfork|posix_spawnp?|popen|system|exec[lv]p?e?)[ \t]*\\(|QProcess")
+  "[^A-Za-z0-9_](fork|vfork|posix_spawnp?|popen|system|exec[lv]p?e?)[ \t]*\\(|QProcess|QWebEngine")
 set(VORDAN_CARTELLE_INCLUSE ${VORDAN_RADICE}/src ${VORDAN_RADICE}/tests/support)
 
 # `segni` (TRUE when `file` itself starts a process) and `inclusi` (the files it reaches

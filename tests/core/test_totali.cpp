@@ -159,7 +159,11 @@ TEST_F(Totali, ProssimoProgressivo) {
   };
   const Caso casi[] = {
       {"999999", 6, "1000000"}, {"2147483647", 6, "2147483648"}, {"12A", 6, "000013"}, {" 4 2", 3, "043"},
-      {"", 6, "000001"},        {"41.5", 6, "000043"},           {"7", 0, "8"},
+      {"", 6, "000001"},        {"7", 0, "8"},
+      // A fraction is rounded to the even integer at a half, then counted on; an exponent
+      // is no digit, so the number ends before it.
+      {"41.5", 6, "000043"},    {"42.5", 6, "000043"},           {"41.49", 6, "000042"},  {"0.5", 6, "000001"},
+      {"12E2", 6, "000013"},    {"1.5e1", 6, "000003"},
   };
   for (const Caso& caso : casi)
     EXPECT_EQ(ProssimoProgressivo(connessione(), "SELECT ?1 AS Numero", "Numero", caso.lunghezza, {caso.valore}),

@@ -162,10 +162,6 @@ int widthToShow(const QLineEdit* box, const QString& text) {
   return box->fontMetrics().horizontalAdvance(text) + boxChrome(box);
 }
 
-int widthToShow(const QComboBox* list, const QString& text) {
-  return list->fontMetrics().horizontalAdvance(text) + listChrome(list);
-}
-
 QString widestValue(const QLineEdit* box) {
   const WidestCharacters& widest = widestCharacters(box);
   if (!box->inputMask().isEmpty()) return widestThroughMask(box->inputMask(), widest);

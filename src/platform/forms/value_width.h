@@ -17,8 +17,6 @@ inline constexpr int maxWholeLength = 20;
 
 // The width `box` needs to show `text` whole.
 int widthToShow(const QLineEdit* box, const QString& text);
-// The width `list` needs to show the entry `text` whole when it is the choice.
-int widthToShow(const QComboBox* list, const QString& text);
 // The widest value `box` may hold: its input mask filled with the widest digit (the widest
 // capital where it takes letters), else, when its length limit is at most maxWholeLength,
 // as many of the widest letter or digit as the limit allows (of the widest digit for a box

@@ -46,6 +46,11 @@ scrivi(src/core/finestra.h "#pragma once" "#include \"core/finestra_interna.h\""
 scrivi(src/core/finestra_interna.h "#pragma once" "struct Finestra {};")
 scrivi(src/core/finestra.cpp "#include \"core/finestra.h\"" "#include <QProcess>"
   "void apri() { QProcess p; }")
+# A page of the browser engine, which runs in the engine's own process: its header names
+# only a plain class of ours.
+scrivi(src/core/pagina.h "#pragma once" "class Pagina;")
+scrivi(src/core/pagina.cpp "#include \"core/pagina.h\"" "#include <QWebEnginePage>"
+  "void carica() { QWebEnginePage p; }")
 # Two headers that include each other; only the first reaches the helper, after the second.
 scrivi(tests/x/giro_a.h "#pragma once" "#include \"giro_b.h\"" "#include \"aiuto.h\"")
 scrivi(tests/x/giro_b.h "#pragma once" "#include \"giro_a.h\"")
@@ -54,6 +59,7 @@ scrivi(tests/x/test_giro.cpp "#include \"giro_a.h\"" "TEST_F(ConAiuto, A) {}"
   "TEST_P(" "    Parametri, B) {}")
 scrivi(tests/x/test_giro_dall_altro_capo.cpp "#include \"giro_b.h\"" "TEST(DallAltroCapo, C) {}")
 scrivi(tests/x/test_finestra.cpp "#include \"core/finestra.h\"" "TEST(ConFinestra, D) {}")
+scrivi(tests/x/test_pagina.cpp "#include \"core/pagina.h\"" "TEST(ConPagina, H) {}")
 scrivi(tests/x/test_diretto.cpp "#include <unistd.h>" "TEST(Diretto, E) { ::fork(); }"
   "TEST(ConShell, F) { std::system(\"true\"); }")
 # Names that only look like a start: a comment, a word that holds one, a sibling header.
@@ -62,8 +68,8 @@ scrivi(tests/x/test_nessuno.cpp "#include \"core/finestra_interna.h\"" "#include
   "TEST(SenzaProcessi, G) { std::filesystem::path p; int system_(0); (void)p; }")
 
 leggi(trovate errore test_giro.cpp test_giro_dall_altro_capo.cpp test_finestra.cpp
-  test_diretto.cpp test_nessuno.cpp)
-set(attese ConAiuto ConFinestra ConShell DallAltroCapo Diretto Parametri)
+  test_pagina.cpp test_diretto.cpp test_nessuno.cpp)
+set(attese ConAiuto ConFinestra ConPagina ConShell DallAltroCapo Diretto Parametri)
 if(NOT trovate STREQUAL attese)
   message(FATAL_ERROR "suites found: '${trovate}' ${errore}\nexpected: '${attese}'")
 endif()
@@ -82,15 +88,16 @@ if(NOT errore MATCHES "solo\\.cpp starts a second process")
 endif()
 
 # This build: the cases that start the stand-in server through a window's helper, through a
-# parameterised fixture, and those that read a PDF through another program carry the label
-# (beside their own); a case that starts nothing does not.
+# parameterised fixture, those that read a PDF through another program and the browser
+# engine's page (whose process the engine starts) carry the label (beside their own); a
+# case that starts nothing does not.
 execute_process(COMMAND "${CTEST}" --test-dir "${BUILD}" -N -L processi
   OUTPUT_VARIABLE etichettati RESULT_VARIABLE esito)
 execute_process(COMMAND "${CTEST}" --test-dir "${BUILD}" -N -L sanitize
   OUTPUT_VARIABLE sanitizzati)
 foreach(atteso IN ITEMS "test_scarico.FrmListPratDalServer." "test_scarico.Dossier/ScaricoDemo."
     "test_reports.StampaQuoteParte." "test_platform_report.PdfLayout."
-    "test_percorsi.AllineamentoCif.")
+    "test_percorsi.AllineamentoCif." "test_platform_browser.WebPage.")
   string(FIND "${etichettati}" ": ${atteso}" dove)
   if(NOT esito EQUAL 0 OR dove EQUAL -1)
     message(FATAL_ERROR "no case ${atteso}* is labelled processi:\n${etichettati}")
