@@ -297,19 +297,6 @@ std::error_code scriviArchivio(const fs::path& temporaneo, const fs::path& baseD
 
 // ---------------------------------------------------------------------------------------
 
-// Whether two paths name one file (links followed); false when either does not exist.
-bool stessoFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  const bool uguali = fs::equivalent(a, b, ec);
-  return !ec && uguali;
-}
-
-// Removes a file the user named, never one the installation needs.
-void rimuoviSeFile(const fs::path& percorso, const std::vector<FileProtetto>& protetti) {
-  std::error_code ec;
-  if (fs::is_regular_file(percorso, ec) && !FileProtettoRaggiunto(percorso, protetti)) fs::remove(percorso, ec);
-}
-
 // Why the backup may not go on with these paths: the installation's file one of them
 // reaches, or the link at the archive's path; nothing when it may.
 std::optional<FileProtetto> motivoRifiutoBackup(const fs::path& digitato, const fs::path& archivio,
@@ -359,33 +346,24 @@ NomeArchivio NomeArchivioDi(const std::string& percorsoBackup) {
 EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBackup, FileProtetto* rifiuto) {
   const NomeArchivio archivio = NomeArchivioDi(percorsoBackup);
   const fs::path digitato(percorsoBackup);
-  // The archive written over a file the installation needs, or that file removed as the
-  // typed one, would lose the database, the settings or the program itself.
+  // The archive written over a file the installation needs would lose the database, the
+  // settings or the program itself; a typed name that reaches one is a slip told to the user.
   const std::vector<FileProtetto> protetti = FileProtettiDellInstallazione(baseDati);
   if (std::optional<FileProtetto> motivo = motivoRifiutoBackup(digitato, archivio.percorso(), protetti)) {
     if (rifiuto) *rifiuto = std::move(*motivo);
     return EsitoBackup::SuFileProtetto;
   }
-  std::error_code ec;
-  const bool esistevaDigitato = fs::is_regular_file(digitato, ec);
 
   // No workstation connects and writes while the file is read.
   db::detail::LockFile blocco;
   blocco.acquire(baseDati, true);
   const std::string nomeVoce = baseDati.filename().string();
-  ec = text::replaceFileWith(archivio.percorso(), [&](const fs::path& temporaneo) {
+  // The archive is one file that replaces the earlier one of its name whole; the typed file
+  // and whatever else lies beside it are the user's and stay.
+  const std::error_code ec = text::replaceFileWith(archivio.percorso(), [&](const fs::path& temporaneo) {
     return scriviArchivio(temporaneo, baseDati, nomeVoce);
   });
-  if (ec) return EsitoBackup::Fallito;
-
-  // Only now, with the new archive in place: a backup that fails takes nothing away.
-  if (esistevaDigitato) {
-    if (!stessoFile(digitato, archivio.percorso())) rimuoviSeFile(digitato, protetti);
-    const fs::path elenco =
-        archivio.cartella / (fs::path(archivio.nome).stem().string() + ".txt");
-    rimuoviSeFile(elenco, protetti);
-  }
-  return EsitoBackup::Eseguito;
+  return ec ? EsitoBackup::Fallito : EsitoBackup::Eseguito;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -59,14 +59,14 @@ enum class EsitoBackup {
                     // needs, or the archive's is a link: nothing was done
 };
 
-// Writes the archive of `baseDati` that the backup path `percorsoBackup` names. After the
-// archive is in place, a different file at the typed path and the ".txt" file of the
-// archive's name beside it (the listing older archivers wrote) are removed when the typed
-// path named an existing file. A database file in use elsewhere raises 3045; a path
-// without a folder or without a file name raises error 5.
+// Writes the archive of `baseDati` that the backup path `percorsoBackup` names, over an
+// earlier archive of that name. No other file is removed or changed: the typed file, when
+// it is not the archive, and anything beside the archive stay as they were. A database
+// file in use elsewhere raises 3045; a path without a folder or without a file name raises
+// error 5.
 //
 // Neither path may reach a file of FileProtettiDellInstallazione(baseDati): the archive
-// would be written over it, or the typed file removed after it. Nor is an archive written
+// would be written over it, or the user meant another name. Nor is an archive written
 // through a link at its path, onto whatever file the link leads to: the link may be one
 // the user keeps, so it is neither followed nor replaced. Either is refused with
 // SuFileProtetto before anything is done, what was refused in `rifiuto` when given.

@@ -1,6 +1,6 @@
 #pragma once
 // The files an installation cannot do without, which the backup may neither write its
-// archive over nor remove as the file the user typed: the database with its lock file and
+// archive over nor take as the name the user typed: the database with its lock file and
 // journal, the safety copies the program keeps beside it, the settings file, the help
 // file, the report templates and the programs themselves. A path reaches one of them
 // when it is that file through links or another spelling, or names it in its folder

@@ -425,6 +425,46 @@ TEST_F(BackupZip, PathThatReachesAFileOfTheInstallationIsRefusedAndNothingIsTouc
   EXPECT_EQ(readBytes(ini), "[Installazione]\r\nPROVIDER=Microsoft.Jet.OLEDB.4.0\r\n");
 }
 
+// The name typed may be that of any file the user has, or one the program wrote for the
+// user to keep: the backup writes its archive and takes nothing else away, neither the
+// typed file nor a ".txt" of the archive's name beside it.
+TEST_F(BackupZip, TheTypedFileAndEveryFileBesideTheArchiveStay) {
+  struct Caso {
+    const char* nome;
+    fs::path digitato;
+    fs::path archivio;
+    std::vector<fs::path> presenti;  // each written with its own name as its bytes
+  };
+  const fs::path documenti = cartella / "documenti";
+  const Caso casi[] = {
+      {"the downloaded CUP list", cartella / "CodiceCUP.txt", cartella / "CodiceCUP.zip", {cartella / "CodiceCUP.txt"}},
+      {"a letter of the user's", documenti / "lettera.txt", documenti / "lettera.zip", {documenti / "lettera.txt"}},
+      {"the emptying's safety copy", cartella / "VordanBU01022024101500Quinterell.mdb",
+       cartella / "VordanBU01022024101500Quinterell.zip", {cartella / "VordanBU01022024101500Quinterell.mdb"}},
+      {"the CIF tool's safety copy", cartella / "Vordan_01022024_101500_341.MDB",
+       cartella / "Vordan_01022024_101500_341.zip", {cartella / "Vordan_01022024_101500_341.MDB"}},
+      {"an upgrade copy of an earlier version", cartellaDB / "Quinterell.mdb_341", cartellaDB / "Quinterell.zip",
+       {cartellaDB / "Quinterell.mdb_341"}},
+      {"a listing beside an earlier archive", documenti / "conti.zip", documenti / "conti.zip",
+       {documenti / "conti.zip", documenti / "conti.txt"}},
+  };
+  fs::create_directory(documenti);
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    for (const fs::path& file : caso.presenti) writeBytes(file, file.filename().string());
+    ASSERT_EQ(ScriviBackup(baseDati, caso.digitato.string()), EsitoBackup::Eseguito);
+    const auto [estrazione, bytes] = esegui({"unzip", "-p", caso.archivio.string(), "Quinterell.mdb"});
+    EXPECT_EQ(estrazione, 0);
+    EXPECT_TRUE(bytes == readBytes(baseDati));
+    for (const fs::path& file : caso.presenti) {
+      if (file == caso.archivio) continue;  // the earlier archive, replaced
+      EXPECT_EQ(fs::is_regular_file(file) ? readBytes(file) : "(gone)", file.filename().string());
+    }
+    for (const fs::path& file : caso.presenti) fs::remove(file);
+    fs::remove(caso.archivio);
+  }
+}
+
 TEST_F(BackupZip, FailedBackupLeavesTheEarlierArchiveAndTheTypedFiles) {
   const fs::path cartellaBackup = cartella / "backup";
   fs::create_directory(cartellaBackup);
@@ -466,10 +506,12 @@ TEST_F(BackupZip, FailedBackupLeavesTheEarlierArchiveAndTheTypedFiles) {
   }
   fs::permissions(solaLettura, fs::perms::owner_all);
 
-  // Done at last: the archive replaced, the typed file and the listing of that name gone.
+  // Done at last: the archive replaced, the typed file and the listing of that name still there.
   ASSERT_EQ(ScriviBackup(baseDati, (cartellaBackup / "copia.bak").string()), EsitoBackup::Eseguito);
-  EXPECT_EQ(contenuto(cartellaBackup), std::vector<std::string>{"copia.zip"});
+  EXPECT_EQ(contenuto(cartellaBackup), prima);
   EXPECT_NE(readBytes(archivio), "archivio precedente");
+  EXPECT_EQ(readBytes(cartellaBackup / "copia.bak"), "scelto dall'utente");
+  EXPECT_EQ(readBytes(cartellaBackup / "copia.txt"), "elenco");
 }
 
 TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {

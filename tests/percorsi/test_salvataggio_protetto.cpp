@@ -1,6 +1,7 @@
-// A backup named after the settings file, typed in the backup window: refused with a
-// message that names the file, nothing in the program folder touched, and the program
-// ends and starts again on its settings.
+// The backup window with a name typed that is a file of the installation or of the user's:
+// the settings file is refused with a message that names it, nothing in the program folder
+// touched, and the program ends and starts again on its settings; the downloaded CUP list
+// gets its archive beside it and stays as it was.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,6 +65,23 @@ TEST_F(SalvataggioProtetto, TheSettingsFileTypedAsTheBackupIsRefusedAndTheProgra
   EXPECT_EQ(std::vector<std::string>(messaggi.begin(), messaggi.begin() + ControlloDatiCorsi.size()),
             ControlloDatiCorsi);
   EXPECT_EQ(stato().gOperatore, "1234");
+}
+
+TEST_F(SalvataggioProtetto, TheCupListTypedAsTheBackupGetsItsArchiveAndStays) {
+  ASSERT_NO_FATAL_FAILURE(primoAvvio());
+  const fs::path listaCup = demo() / "CodiceCUP.txt";
+  const std::string elenco = "#4711#Corso di prova#8812#Operazione di prova#E12F34000010007#\r\n";
+  testing::writeBytes(listaCup, elenco);
+
+  rt.clearRecord();
+  finestraBackup(*this, 0, [&](forms::Form& f) {
+    digita(f, "txtFileBak", listaCup.string());
+    prova::clicca(f, "cmdConfermaBak");
+  });
+  EXPECT_EQ(notizie().size(), 1u) << ::testing::PrintToString(notizie());
+  EXPECT_TRUE(mostrato("Backup eseguito con successo.")) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(fs::is_regular_file(listaCup) ? testing::readBytes(listaCup) : "(gone)", elenco);
+  EXPECT_TRUE(fs::is_regular_file(demo() / "CodiceCUP.zip"));
 }
 
 }  // namespace
