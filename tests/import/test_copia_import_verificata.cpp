@@ -493,8 +493,8 @@ TEST_F(CopiaImportVerificata, LaCopiaDellaCorsaTornaQualunqueCosaNeDicaLaVerific
       if (caso.conGiornale) {
         EXPECT_TRUE(readBytes(giornaleCopia) == giornale) << "the stray journal was changed";
       }
+      // The start takes the mark away with the put-back; the undo leaves it to its live run.
       if (chi == Chi::Avvio) {
-        // The undo's mark is the live run's to take away.
         EXPECT_FALSE(fs::exists(segno_()));
         ASSERT_EQ(rt.messages.size(), 1u) << testi();
         EXPECT_TRUE(haIlTesto(rt.messages[0].text, Ripristinata)) << testi();
