@@ -1,8 +1,5 @@
 #include "import/copia_sicurezza_import.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/sposta_file.h"
@@ -13,8 +10,6 @@
 #include "platform/forms/runtime.h"
 
 namespace vordan::import {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,8 +32,7 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
   const std::string copia = NomeCopiaImport(percorsoDB);
   try {
     connessione.close();
-    std::error_code ec;
-    if (!fs::is_regular_file(copia, ec)) {
+    if (!CopiaImportPresente(percorsoDB)) {
       forms::MsgBox("La base dati di BaqckUp non è presente. Non è possibile ripristinarla.");
       riapriSePuoi(connessione);
       return false;

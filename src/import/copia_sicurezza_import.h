@@ -13,8 +13,9 @@ namespace vordan::import {
 // <percorsoDB>_IMPORT over the database file in one step, holding the database's exclusive
 // lock across it, then reopens the connection exclusively, as Crea_DB_Backup leaves it. The
 // database file is never deleted first: until the rename it is whole, and a rename that
-// fails leaves it and the copy as they were. The copy is consumed (it becomes the database). No copy: "La base dati di BaqckUp non è presente.
-// Non è possibile ripristinarla." and false, the database untouched. A copy that fails the
+// fails leaves it and the copy as they were. The copy is consumed (it becomes the database).
+// Nothing under the copy's name (a link there is checked, and refused): "La base dati di
+// BaqckUp non è presente. Non è possibile ripristinarla." and false, the database untouched. A copy that fails the
 // check of verifica_copia_import.h is not put back: a message names it, the database and
 // why, and the answer is false, both files as they were. Any other failure shows
 // "Ripristina_DB_Backup - " number - description (title "DICHIARAZIONE DI SPESA") and answers

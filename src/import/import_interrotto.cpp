@@ -119,6 +119,8 @@ bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno,
     // beside the file the path leads to.
     const std::string reale = text::linkTarget(percorsoDB).string();
     for (const char* coda : {"-journal", "-wal", "-shm"}) rimuoviOSolleva(reale + coda);
+    // A journal beside the copy is none of the database's: it stays under the copy's name,
+    // where no opening of the database looks, so the database is the copy's bytes.
     SpostaFile(copia, percorsoDB);
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
@@ -148,7 +150,7 @@ bool RipristinaImportInterrotto(const std::string& percorsoDB) {
       // The run may have ended while the lock was being taken: its mark is then gone.
       if (!esiste(segno)) return false;
       const std::string copia = NomeCopiaImport(percorsoDB);
-      if (!esiste(copia)) {
+      if (!CopiaImportPresente(percorsoDB)) {
         // The run had put its copy back, or had none: nothing between two states is left.
         rimuovi(segno);
         return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "core/connessioni.h"
 #include "core/copie_sicurezza.h"
@@ -79,7 +80,8 @@ std::string primoDanno(std::string esito) {
 }
 
 // A failure that tells of the folder, the disk or the file's availability (missing, held,
-// not to be opened or read, no room, no memory), not of what the file holds.
+// not to be opened or read, no room, no memory), not of what the file holds. Read-only
+// (3027) is what a reading alone meets when a journal beside the copy asks to be played back.
 bool causaDiDisponibilita(long numero) {
   constexpr long MemoriaEsaurita = 7;
   switch (numero) {
@@ -87,6 +89,7 @@ bool causaDiDisponibilita(long numero) {
     case db::errors::FileInUse:
     case db::errors::CannotOpen:
     case db::errors::Locked:
+    case db::errors::ReadOnly:
     case errors::FileNotFound:
     case errors::DiskFull:
     case errors::PermissionDenied:
@@ -100,12 +103,8 @@ bool causaDiDisponibilita(long numero) {
 }
 
 // Opens the copy for reading alone with the program's key and runs the engine's quick
-// check. `riconosciuta`: the copy has the size and digest the run recorded, so what the
-// engine says of it is no reason to throw it away.
-VerificaCopia verificaBaseDati(const std::string& copia, bool riconosciuta) {
-  const auto comeVerdetto = [&](const std::string& ignota, const std::string& nota) {
-    return VerificaCopia{riconosciuta ? "è la copia scritta dall'importazione, ma " + nota : ignota, !riconosciuta};
-  };
+// check: for a copy no mark vouches for, the only proof that it is a sound database of ours.
+VerificaCopia verificaBaseDati(const std::string& copia) {
   db::Connection connessione;
   try {
     connessione.open(copia, PasswordBaseDati, db::Mode::ReadOnly);
@@ -113,20 +112,32 @@ VerificaCopia verificaBaseDati(const std::string& copia, bool riconosciuta) {
     const ErroreIntercettato e = ErroreCorrenteImport();
     const std::string causa = "(" + numeroEDescrizione(e.numero, e.descrizione) + ")";
     if (causaDiDisponibilita(e.numero)) return {"non è stato possibile aprirla " + causa, false};
-    return comeVerdetto("non si apre come base dati del programma o è danneggiata " + causa,
-                        "non si apre con la chiave del programma " + causa);
+    return {"non si apre come base dati del programma o è danneggiata " + causa, true};
   }
   try {
     const Variant riga = connessione.scalar("PRAGMA quick_check");
     const std::string esito = riga.isString() ? riga.asString() : std::string("nessun esito");
-    if (esito != "ok")
-      return comeVerdetto("la verifica della base dati ha trovato danni (" + primoDanno(esito) + ")",
-                          "la verifica della base dati non l'ha accettata (" + primoDanno(esito) + ")");
+    if (esito != "ok") return {"la verifica della base dati ha trovato danni (" + primoDanno(esito) + ")", true};
   } catch (...) {
     const ErroreIntercettato e = ErroreCorrenteImport();
     return {"la verifica della base dati non è riuscita (" + numeroEDescrizione(e.numero, e.descrizione) + ")",
-            !riconosciuta && !causaDiDisponibilita(e.numero)};
+            !causaDiDisponibilita(e.numero)};
   }
+  return {};
+}
+
+// A link under the copy's name, or the database's own file under a second name (a hard
+// link): renaming it over the database would leave a link in the database's place, or
+// keep the half import while saying it was undone. Whatever it leads to, it is not the
+// file the run wrote. Empty when the copy is a file of its own.
+std::string legameDellaCopia(const std::string& percorsoDB, const std::string& copia) {
+  std::error_code errore;
+  if (fs::is_symlink(fs::symlink_status(copia, errore))) {
+    const fs::path destinazione = fs::read_symlink(copia, errore);
+    return "è un collegamento simbolico (a " + destinazione.string() + "), non la copia scritta dall'importazione";
+  }
+  if (fs::equivalent(copia, percorsoDB, errore))
+    return "è lo stesso file della base dati con un altro nome, non la copia scritta dall'importazione";
   return {};
 }
 
@@ -134,14 +145,22 @@ VerificaCopia verificaBaseDati(const std::string& copia, bool riconosciuta) {
 
 VerificaCopia VerificaCopiaImport(const std::string& percorsoDB) {
   const std::string copia = NomeCopiaImport(percorsoDB);
+  if (std::string legame = legameDellaCopia(percorsoDB, copia); !legame.empty()) return {std::move(legame), true};
   std::string difetto;
   const std::optional<ImprontaCopia> attesa = improntaRegistrata(percorsoDB, difetto);
   if (!difetto.empty()) return {difetto, false};
-  if (attesa) {
-    const ConfrontoImpronta confronto = confrontaImpronta(copia, *attesa);
-    if (!confronto.difetto.empty()) return {confronto.difetto, confronto.diversa};
-  }
-  return verificaBaseDati(copia, attesa.has_value());
+  if (!attesa) return verificaBaseDati(copia);
+  // The bytes the run wrote are the database as it was before the run: what the engine
+  // says of them (damage already there, a stray journal beside the copy) is no reason to
+  // keep the half import instead.
+  const ConfrontoImpronta confronto = confrontaImpronta(copia, *attesa);
+  return {confronto.difetto, confronto.diversa};
+}
+
+bool CopiaImportPresente(const std::string& percorsoDB) {
+  std::error_code errore;
+  const fs::file_status tipo = fs::symlink_status(NomeCopiaImport(percorsoDB), errore);
+  return fs::is_regular_file(tipo) || fs::is_symlink(tipo);
 }
 
 std::string TestoCopiaRifiutata(const std::string& percorsoDB, const std::string& difetto) {

@@ -82,6 +82,15 @@ std::string altraBaseDati(const std::string&, const fs::path& cartella) {
   return readBytes(altra);
 }
 
+// Who puts the copy back: a start after a run that died, or the undo of a live run (its
+// mark there while it fails; gone at the end, where the user undoes a finished run).
+enum class Chi { Avvio, Annullamento };
+
+struct EsitoRipristino {
+  bool rimessa = false;
+  bool terminato = false;
+};
+
 class CopiaImportVerificata : public ConBaseDati {
  protected:
   void SetUp() override {
@@ -120,6 +129,20 @@ class CopiaImportVerificata : public ConBaseDati {
     std::string tutti;
     for (const auto& m : rt.messages) tutti += m.title + ": " + m.text + "\n";
     return tutti;
+  }
+
+  // The copy put back by `chi`, the connection closed again after it.
+  EsitoRipristino ripristinaCon(Chi chi) {
+    EsitoRipristino esito;
+    if (chi == Chi::Avvio) {
+      esito.terminato = terminaProgramma([&] { esito.rimessa = import::RipristinaImportInterrotto(db()); });
+      return esito;
+    }
+    db::Connection& aperta = connessione();
+    ApriConnessione(aperta, ProviderJet, true);
+    esito.rimessa = import::Ripristina_DB_Backup(aperta, db());
+    aperta.close();
+    return esito;
   }
 
   std::string segnoScritto, copiaScritta;
@@ -189,6 +212,23 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
   }
 }
 
+// A journal the engine would find hot: the rollback of a transaction cut short on a
+// database of these bytes, whose playback writes that database's pages back.
+std::string giornaleInterrotto(const std::string& byteBase, const fs::path& cartella) {
+  const fs::path interrotta = cartella / "Interrotta.mdb";
+  writeBytes(interrotta, byteBase);
+  db::Connection aperta;
+  aperta.open(interrotta, PasswordBaseDati);
+  // A cache too small for the transaction makes the engine sync the journal and write the
+  // database before the commit, as a commit cut short leaves them.
+  aperta.execute("PRAGMA cache_size=2");
+  db::Transaction transazione(aperta);
+  for (int i = 1; i <= 50; ++i) aggiungiGiustificativo(aperta, 4, std::to_string(200000 + i), std::string(200, 'y'));
+  const std::string giornale = readBytes(interrotta.string() + "-journal");
+  EXPECT_GT(giornale.size(), 4096u);
+  return giornale;
+}
+
 // Every file of the folder and its bytes.
 std::map<std::string, std::string> contenuto(const fs::path& cartella) {
   std::map<std::string, std::string> file;
@@ -199,15 +239,19 @@ std::map<std::string, std::string> contenuto(const fs::path& cartella) {
 
 // A sound copy that cannot go back for a cause of the folder or of the files' access (a
 // disk remounted read-only after the fault that stopped the run, a copy or mark that
-// cannot be read), the killed run's lock file and journal beside the database: the cause
-// is named with what to do, the copy is neither called damaged nor given up, nothing on
-// disk changes, and once the cause is gone the next start puts the copy back.
+// cannot be read; with an earlier version's mark, a copy that cannot be opened or a stray
+// journal beside it that a reading alone cannot play back), the killed run's lock file and
+// journal beside the database: the cause is named with what to do, the copy is neither
+// called damaged nor given up, nothing on disk changes, and once the cause is gone the
+// next start puts the copy back.
 TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
   struct Caso {
     const char* nome;
-    fs::path chiuso;  // what loses its permissions
+    fs::path chiuso;  // what loses its permissions; nothing when empty
     fs::perms permessi;
     const char* causa;  // in the message
+    bool segnoPrecedente = false;  // no size, no digest: the engine's check decides
+    bool giornaleEstraneo = false;  // a hot journal beside the copy
   };
   const fs::path cartella = fs::path(db()).parent_path();
   const Caso casi[] = {
@@ -216,8 +260,14 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
       {"copia che non si legge", copia(), fs::perms::owner_write, "non è stato possibile leggerla (70 - "},
       {"segno che non si legge", segno_(), fs::perms::owner_write,
        "non è stato possibile leggere il segno dell'importazione"},
+      {"copia che non si legge, segno precedente", copia(), fs::perms::none, "non è stato possibile aprirla (",
+       true},
+      {"giornale estraneo accanto alla copia, segno precedente", {}, fs::perms::none, "(3027 - ", true, true},
   };
   connessione().close();
+  const std::string segnoPrecedente = "Importazione in corso\r\n";
+  const std::string giornaleCopia = copia() + "-journal";
+  const std::string giornale = giornaleInterrotto(readBytes(db()), base.cartella.path());
   writeBytes(segno_(), segnoScritto);
   writeBytes(db() + "-journal", "giornale della corsa interrotta");
   ASSERT_TRUE(fs::exists(db() + ".ldb"));
@@ -225,16 +275,27 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
     rt.clearRecord();
-    const fs::perms permessiPrima = fs::status(caso.chiuso).permissions();
-    fs::permissions(caso.chiuso, caso.permessi);
+    std::map<std::string, std::string> atteso = prima;
+    if (caso.segnoPrecedente) {
+      writeBytes(segno_(), segnoPrecedente);
+      atteso[fs::path(segno_()).filename().string()] = segnoPrecedente;
+    }
+    if (caso.giornaleEstraneo) {
+      writeBytes(giornaleCopia, giornale);
+      atteso[fs::path(giornaleCopia).filename().string()] = giornale;
+    }
+    const fs::perms permessiPrima = caso.chiuso.empty() ? fs::perms::none : fs::status(caso.chiuso).permissions();
+    if (!caso.chiuso.empty()) fs::permissions(caso.chiuso, caso.permessi);
     bool terminato = false;
     {
       SoloPermessiDelProprietario soloProprietario;
       terminato = terminaProgramma([&] { import::RipristinaImportInterrotto(db()); });
     }
-    fs::permissions(caso.chiuso, permessiPrima);
+    if (!caso.chiuso.empty()) fs::permissions(caso.chiuso, permessiPrima);
     EXPECT_TRUE(terminato) << testi();
-    EXPECT_EQ(contenuto(cartella), prima);
+    EXPECT_EQ(contenuto(cartella), atteso);
+    writeBytes(segno_(), segnoScritto);
+    fs::remove(giornaleCopia);
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     const auto& detto = rt.messages[0];
     EXPECT_EQ(detto.icon, forms::Icon::Critical);
@@ -297,6 +358,154 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
     EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
     for (const std::string& nominato : {db(), copia()})
       EXPECT_TRUE(haIlTesto(rt.messages[0].text, nominato)) << nominato << "\n" << rt.messages[0].text;
+  }
+}
+
+constexpr const char* Ripristinata = "La base dati è stata ripristinata com'era prima dell'importazione.";
+
+// What a link under the copy's name leads to.
+enum class Legame { AllaBaseDati, CopiaAltrove, Pendente, FissoAllaBaseDati };
+
+// A link under the copy's name is never the copy the run wrote, even when what it leads to
+// reads as that copy: renaming it over the database would leave a link (to itself, or out
+// of the folder) in the database's place, and the same file under both names would stay
+// half imported while the box says it was put back. Each is refused before any check,
+// told as a copy for the user to see to, and nothing on disk changes, link for link.
+TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
+  struct Caso {
+    const char* nome;
+    Legame legame;
+    bool segnoPrecedente;  // no digest (an earlier version's mark; at the end's undo, none)
+    bool dbComeLaCopia;    // the run died before its first commit
+    const char* motivo;
+  };
+  const char* Simbolico = "è un collegamento simbolico";
+  const char* StessoFile = "è lo stesso file della base dati";
+  const Caso casi[] = {
+      {"alla base dati, prima del primo salvataggio", Legame::AllaBaseDati, false, true, Simbolico},
+      {"alla base dati, segno precedente", Legame::AllaBaseDati, true, false, Simbolico},
+      {"alla copia identica altrove", Legame::CopiaAltrove, false, false, Simbolico},
+      {"alla copia identica altrove, segno precedente", Legame::CopiaAltrove, true, false, Simbolico},
+      {"a un file che non c'è", Legame::Pendente, false, false, Simbolico},
+      {"fisso, prima del primo salvataggio", Legame::FissoAllaBaseDati, false, true, StessoFile},
+      {"fisso, segno precedente", Legame::FissoAllaBaseDati, true, false, StessoFile},
+  };
+  connessione().close();
+  const std::string dbMezzo = readBytes(db());
+  const fs::path altrove = base.cartella.path() / "Altrove" / "Quinterell.mdb";
+  fs::create_directories(altrove.parent_path());
+  writeBytes(altrove, copiaScritta);
+  for (const Chi chi : {Chi::Avvio, Chi::Annullamento}) {
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
+      fs::remove(copia());
+      const std::string dbPrima = caso.dbComeLaCopia ? copiaScritta : dbMezzo;
+      writeBytes(db(), dbPrima);
+      switch (caso.legame) {
+        case Legame::AllaBaseDati: fs::create_symlink(db(), copia()); break;
+        case Legame::CopiaAltrove: fs::create_symlink(altrove, copia()); break;
+        case Legame::Pendente: fs::create_symlink(base.cartella.path() / "Sparita.mdb", copia()); break;
+        case Legame::FissoAllaBaseDati: fs::create_hard_link(db(), copia()); break;
+      }
+      const bool simbolico = caso.legame != Legame::FissoAllaBaseDati;
+      const fs::path destinazione = simbolico ? fs::read_symlink(copia()) : fs::path();
+      const bool conSegno = chi == Chi::Avvio || !caso.segnoPrecedente;
+      const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
+      if (conSegno)
+        writeBytes(segno_(), segno);
+      else
+        fs::remove(segno_());
+      rt.clearRecord();
+
+      const EsitoRipristino esito = ripristinaCon(chi);
+
+      EXPECT_FALSE(esito.rimessa);
+      EXPECT_EQ(esito.terminato, chi == Chi::Avvio);
+      EXPECT_FALSE(fs::is_symlink(db())) << "the database became a link";
+      EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+      EXPECT_TRUE(readBytes(altrove) == copiaScritta);
+      if (simbolico) {
+        EXPECT_TRUE(fs::is_symlink(copia()) && fs::read_symlink(copia()) == destinazione) << "the link was changed";
+      } else {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copia())) && fs::equivalent(copia(), db()))
+            << "the copy is no longer the database's second name";
+      }
+      EXPECT_EQ(fs::exists(segno_()), conSegno);
+      if (conSegno) {
+        EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
+      }
+      ASSERT_EQ(rt.messages.size(), 1u) << testi();
+      const auto& detto = rt.messages[0];
+      EXPECT_EQ(detto.icon, forms::Icon::Critical);
+      EXPECT_FALSE(haIlTesto(detto.text, Ripristinata)) << detto.text;
+      std::vector<std::string> nominati = {db(), copia(), caso.motivo};
+      if (chi == Chi::Avvio) nominati.insert(nominati.end(), {segno_(), "Ripristinarla da una copia di back up"});
+      for (const std::string& nominato : nominati)
+        EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
+    }
+  }
+}
+
+// A copy with the size and digest the run recorded is the database as it was before the
+// run, byte for byte: it goes back whatever the engine's check says of it (damage that was
+// already there, a stray journal beside the copy that a reading alone cannot play back).
+// The journal belongs to the copy's name, not to the database: it stays as it is, and the
+// database, opened again, is the copy's bytes.
+TEST_F(CopiaImportVerificata, LaCopiaDellaCorsaTornaQualunqueCosaNeDicaLaVerifica) {
+  connessione().close();
+  const fs::path cartella = base.cartella.path();
+  const std::string dbMezzo = readBytes(db());
+  const std::string guasta = paginaDiDatiAzzerata(copiaScritta, cartella);
+  const std::string giornale = giornaleInterrotto(dbMezzo, cartella);
+  const std::string giornaleCopia = copia() + "-journal";
+  struct Caso {
+    const char* nome;
+    const std::string& copia;
+    bool conGiornale;
+  };
+  const Caso casi[] = {
+      {"danno già nella base dati prima dell'importazione", guasta, false},
+      {"giornale estraneo accanto alla copia", copiaScritta, true},
+  };
+  for (const Chi chi : {Chi::Avvio, Chi::Annullamento}) {
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
+      writeBytes(db(), dbMezzo);
+      writeBytes(copia(), caso.copia);
+      {
+        import::SegnoImportInCorso segno(db());
+        ASSERT_FALSE(segno.Mancante());
+        const std::string testo = readBytes(segno_());
+        segno.Togli();
+        writeBytes(segno_(), testo);
+      }
+      fs::remove(giornaleCopia);
+      if (caso.conGiornale) writeBytes(giornaleCopia, giornale);
+      rt.clearRecord();
+
+      const EsitoRipristino esito = ripristinaCon(chi);
+
+      EXPECT_TRUE(esito.rimessa) << testi();
+      EXPECT_FALSE(esito.terminato) << testi();
+      EXPECT_TRUE(readBytes(db()) == caso.copia) << "the database is not the copy the run wrote";
+      EXPECT_FALSE(fs::exists(copia()));
+      EXPECT_FALSE(fs::exists(db() + "-journal"));
+      if (caso.conGiornale) {
+        EXPECT_TRUE(readBytes(giornaleCopia) == giornale) << "the stray journal was changed";
+      }
+      // The start takes the mark away with the put-back; the undo leaves it to its live run.
+      if (chi == Chi::Avvio) {
+        EXPECT_FALSE(fs::exists(segno_()));
+        ASSERT_EQ(rt.messages.size(), 1u) << testi();
+        EXPECT_TRUE(haIlTesto(rt.messages[0].text, Ripristinata)) << testi();
+      }
+      {
+        db::Connection riaperta;
+        riaperta.open(db(), PasswordBaseDati);
+        (void)riaperta.scalar("SELECT COUNT(*) FROM sqlite_master");  // a hot journal would be played back
+      }
+      EXPECT_TRUE(readBytes(db()) == caso.copia) << "the next opening changed the database";
+    }
   }
 }
 
