@@ -45,6 +45,12 @@ class SceltaCifScritta {
   std::string applica(const std::string& operatore, std::string_view chiave,
                       const Modulo& modulo, std::string testo);
 
+  // A dossier's download `pacchetto` (CR LF lines) with the flag the writes so far have
+  // given each operator in the records "#group#,#code#,#flag#" of its OperForfaitCIF.txt:
+  // the program takes that flag for its own choice and warns of an inconsistency when it
+  // differs from the one it registered, so it must be what LEGGIFLAGSCELTACIF answers.
+  std::string nelPacchetto(std::string pacchetto);
+
  private:
   struct Scelte {
     std::optional<char> flag;         // 'S', 'N'
@@ -61,6 +67,8 @@ class SceltaCifScritta {
   void aggiornaDalFile();
   // The choices written to the state file; why not, "" when they were.
   std::string salva();
+  // The state file's text with the choices now held, the lines written by hand kept.
+  std::string testoDelloStato() const;
 
   std::mutex mutex_;
   std::map<std::string, Scelte> perOperatore_;
