@@ -4,7 +4,9 @@
 // follow answer, in place of the fixture's codes, as the archive does. By default it lives
 // as long as the server; kept in a state file, it outlives the server, and two servers on
 // one file (the demo's two workstations, each with its own) hold one archive: the file is
-// read again at every CIF request, and what it holds is what is answered.
+// read again at every CIF request, and what it holds is what is answered; a write takes
+// the file's lock (BloccoFile), reads it again and replaces it, so that neither loses the
+// other's writes. Comments and empty lines written by hand stay in the file.
 #include <filesystem>
 #include <map>
 #include <mutex>
