@@ -117,9 +117,9 @@ std::string SceltaCifScritta::testoDelloStato() const {
   std::map<std::string, const std::string*> daScrivere;
   for (const auto& [chi, valore] : scelte) daScrivere[chi] = &valore;
 
-  // The file as it was: a line the reading skips stays as it is, where it is; a choice line
-  // takes the value now held (the first line of a choice, a later one repeats it) or goes
-  // when none is held any more (a dossier's, after the choice of every dossier).
+  // The file as it was: a line the reading skips stays as it is, where it is; the first line
+  // of a choice takes the value now held, or goes when none is held any more (a dossier's,
+  // after the choice of every dossier); a later line of the same choice goes.
   const std::string prima = ultimaLettura_.rfind('+', 0) == 0 ? ultimaLettura_.substr(1) : "";
   std::string testo = prima.empty() ? kIntestazione : "";
   std::istringstream in(prima);
