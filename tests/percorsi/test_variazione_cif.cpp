@@ -2,7 +2,8 @@
 // from the flat rate to the head-office shares in the dossier-choice window, then back.
 // Each change passes the archive's checks, is written centrally and kept locally, and the
 // archive, asked afterwards, holds the choice the program sent; the demo's archive keeps it
-// across a restart of its services, so the next start finds the two choices in line.
+// across a restart of its services, so the next start finds the two choices in line, and a
+// dossier downloaded after the change brings the choice registered, not the fixture's.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -123,6 +124,12 @@ class SceltaCifConservata : public SceltaCifDaVariare {
   std::vector<std::string> argomentiDemo() const {
     return {"--stato", (demo() / "standin-stato.txt").string()};
   }
+  // What a start shows when its check finds the two choices in line.
+  static std::vector<std::string> avvisiInLinea() {
+    std::vector<std::string> avvisi = ControlloDatiCorsi;
+    avvisi.insert(avvisi.end(), ControlloSceltaCIF.begin(), ControlloSceltaCIF.end());
+    return avvisi;
+  }
 };
 
 TEST_F(SceltaCifConservata, AChangedChoiceIsFoundInLineAfterTheServicesRestart) {
@@ -133,14 +140,29 @@ TEST_F(SceltaCifConservata, AChangedChoiceIsFoundInLineAfterTheServicesRestart) 
   ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
   // The start checks the choice with the archive and finds it in line: no question, and
   // the working dossier is loaded, not held back until the choice is confirmed again.
-  std::vector<std::string> avvisi = ControlloDatiCorsi;
-  avvisi.insert(avvisi.end(), ControlloSceltaCIF.begin(), ControlloSceltaCIF.end());
-  EXPECT_EQ(notizie(), avvisi);
+  EXPECT_EQ(notizie(), avvisiInLinea());
   EXPECT_EQ(sceltaLocale(), "N N");
   EXPECT_EQ(sceltaCentrale(), "N R");
   EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
   EXPECT_EQ(stato().gNumPratica, kForfait);
   EXPECT_TRUE(stato().gPraticaCaricata);
+}
+
+// After the change, a download brings the choice the archive now holds: the program finds
+// it equal to its own, warns of no inconsistency, and the next start finds the two in line.
+TEST_F(SceltaCifConservata, ADownloadAfterAChangedChoiceBringsTheChoiceRegistered) {
+  ASSERT_NO_FATAL_FAILURE(cambiaIn("Tramite Quote Parte Sede-Organismo"));
+  ASSERT_EQ(sceltaCentrale(), "N R");
+
+  rt.clearRecord();
+  ASSERT_NO_FATAL_FAILURE(scarica(praticaDemo("2001/0405")));
+  EXPECT_EQ(notizie(), std::vector<std::string>{"Rilascio pratiche: Pratica acquisita correttamente."});
+  EXPECT_EQ(sceltaLocale(), "N N");
+
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  EXPECT_EQ(notizie(), avvisiInLinea());
+  EXPECT_EQ(sceltaLocale(), "N N");
+  EXPECT_EQ(stato().gSceltaForfaitOperatore, "N");
 }
 
 }  // namespace

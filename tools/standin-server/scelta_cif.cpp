@@ -3,6 +3,8 @@
 #include <iostream>
 #include <vector>
 
+#include "blocco_file.h"
+
 namespace standin {
 namespace {
 
@@ -43,10 +45,18 @@ std::optional<char> letteraTra(std::string_view valore, std::string_view ammessi
 std::string SceltaCifScritta::registra(const std::string& operatore, std::string_view chiave,
                                        const Modulo& modulo) {
   std::lock_guard lock(mutex_);
+  // A write holds the state file's lock from reading the file to replacing it: a server
+  // beside this one waits, and what it wrote meanwhile is read back before this is added.
+  // Two writes close together reach the file in their own order.
+  BloccoFile blocco;
+  std::string motivo;
+  if (!file_.empty() && chiave.rfind("SCRIVI", 0) == 0) motivo = blocco.prendi(file_);
   aggiornaDalFile();
   if (!registraScelta(operatore, chiave, modulo) || file_.empty()) return {};
-  // Saved under the lock: two writes close together reach the file in their own order.
-  std::string motivo = guasto_.empty() ? salva() : guasto_ + ", da correggere o togliere";
+  if (motivo.empty())
+    motivo = guasto_.empty() ? salva() : guasto_ + ", da correggere o togliere";
+  else
+    motivo = "stato " + file_.string() + " non salvato: " + motivo;
   if (motivo.empty()) return {};
   std::cerr << "standin-server: scelta CIF non registrata: " << motivo << std::endl;
   // Not kept: the choices go back to what the file holds.
@@ -125,6 +135,33 @@ std::string SceltaCifScritta::applica(const std::string& operatore, std::string_
     testo = uscita;
   }
   return testo;
+}
+
+std::string SceltaCifScritta::nelPacchetto(std::string pacchetto) {
+  std::lock_guard lock(mutex_);
+  aggiornaDalFile();
+  constexpr std::string_view kSezione = "OperForfaitCIF.txt\r\n";
+  std::size_t da = pacchetto.find(kSezione);
+  while (da != std::string::npos && da > 0 && pacchetto[da - 1] != '\n')
+    da = pacchetto.find(kSezione, da + 1);
+  if (da == std::string::npos || perOperatore_.empty()) return pacchetto;
+  da += kSezione.size();
+  std::string uscita = pacchetto.substr(0, da);
+  // Its records, up to the empty line that ends the section.
+  while (da < pacchetto.size() && pacchetto[da] == '#') {
+    std::size_t fine = pacchetto.find('\n', da);
+    fine = fine == std::string::npos ? pacchetto.size() : fine + 1;
+    std::string riga = pacchetto.substr(da, fine - da);
+    const std::size_t ultimo = riga.rfind('#');
+    const auto campi = campiRecord(riga.substr(0, ultimo + 1));
+    const auto trovato =
+        campi.size() == 3 ? perOperatore_.find(campi[0] + "_" + campi[1]) : perOperatore_.end();
+    if (trovato != perOperatore_.end() && trovato->second.flag)
+      riga = "#" + campi[0] + "#,#" + campi[1] + "#,#" + *trovato->second.flag + riga.substr(ultimo);
+    uscita += riga;
+    da = fine;
+  }
+  return uscita + pacchetto.substr(da);
 }
 
 }  // namespace standin

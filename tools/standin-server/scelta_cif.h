@@ -4,7 +4,9 @@
 // follow answer, in place of the fixture's codes, as the archive does. By default it lives
 // as long as the server; kept in a state file, it outlives the server, and two servers on
 // one file (the demo's two workstations, each with its own) hold one archive: the file is
-// read again at every CIF request, and what it holds is what is answered.
+// read again at every CIF request, and what it holds is what is answered; a write takes
+// the file's lock (BloccoFile), reads it again and replaces it, so that neither loses the
+// other's writes. Comments and empty lines written by hand stay in the file.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -45,6 +47,12 @@ class SceltaCifScritta {
   std::string applica(const std::string& operatore, std::string_view chiave,
                       const Modulo& modulo, std::string testo);
 
+  // A dossier's download `pacchetto` (CR LF lines) with the flag the writes so far have
+  // given each operator in the records "#group#,#code#,#flag#" of its OperForfaitCIF.txt:
+  // the program takes that flag for its own choice and warns of an inconsistency when it
+  // differs from the one it registered, so it must be what LEGGIFLAGSCELTACIF answers.
+  std::string nelPacchetto(std::string pacchetto);
+
  private:
   struct Scelte {
     std::optional<char> flag;         // 'S', 'N'
@@ -61,6 +69,8 @@ class SceltaCifScritta {
   void aggiornaDalFile();
   // The choices written to the state file; why not, "" when they were.
   std::string salva();
+  // The state file's text with the choices now held, the lines written by hand kept.
+  std::string testoDelloStato() const;
 
   std::mutex mutex_;
   std::map<std::string, Scelte> perOperatore_;

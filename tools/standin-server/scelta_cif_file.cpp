@@ -2,7 +2,8 @@
 //   <operator folder> flag S|N
 //   <operator folder> convenzioni F|R
 //   <operator folder> pratica <dossier number> F|R
-// A line starting with ";" is a comment; an empty line is nothing.
+// A line starting with ";" is a comment; an empty line is nothing. Both are kept where they
+// are when the file is replaced.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* kIntestazione =
     "; standin-server: the CIF choices written to it (operator, what, value)\n";
+
+// A line (its CR taken off) that the reading skips: a comment or an empty line.
+bool rigaSaltata(const std::string& riga) { return riga.empty() || riga.front() == ';'; }
 
 std::vector<std::string> paroleDellaRiga(const std::string& riga) {
   std::vector<std::string> parole;
@@ -91,7 +95,7 @@ std::string SceltaCifScritta::prendiDalFile() {
   std::string riga;
   for (int numero = 1; std::getline(in, riga); ++numero) {
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    if (riga.empty() || riga.front() == ';') continue;
+    if (rigaSaltata(riga)) continue;
     if (!leggiRiga(paroleDellaRiga(riga))) {
       guasto_ = stato + " non valido (riga " + std::to_string(numero) + ")";
       return guasto_ + comeFixture;
@@ -101,14 +105,48 @@ std::string SceltaCifScritta::prendiDalFile() {
   return {};
 }
 
-std::string SceltaCifScritta::salva() {
-  std::string testo = kIntestazione;
+std::string SceltaCifScritta::testoDelloStato() const {
+  // Each choice held, as "<operator> <what>" and its value, in the order a new file lists them.
+  std::vector<std::pair<std::string, std::string>> scelte;
   for (const auto& [operatore, s] : perOperatore_) {
-    if (s.flag) testo += operatore + " flag " + *s.flag + "\n";
-    if (s.convenzioni) testo += operatore + " convenzioni " + *s.convenzioni + "\n";
+    if (s.flag) scelte.emplace_back(operatore + " flag", std::string(1, *s.flag));
+    if (s.convenzioni) scelte.emplace_back(operatore + " convenzioni", std::string(1, *s.convenzioni));
     for (const auto& [pratica, codice] : s.pratiche)
-      testo += operatore + " pratica " + pratica + " " + codice + "\n";
+      scelte.emplace_back(operatore + " pratica " + pratica, std::string(1, codice));
   }
+  std::map<std::string, const std::string*> daScrivere;
+  for (const auto& [chi, valore] : scelte) daScrivere[chi] = &valore;
+
+  // The file as it was: a line the reading skips stays as it is, where it is; the first line
+  // of a choice takes the value now held, or goes when none is held any more (a dossier's,
+  // after the choice of every dossier); a later line of the same choice goes.
+  const std::string prima = ultimaLettura_.rfind('+', 0) == 0 ? ultimaLettura_.substr(1) : "";
+  std::string testo = prima.empty() ? kIntestazione : "";
+  std::istringstream in(prima);
+  for (std::string riga; std::getline(in, riga);) {
+    std::string senzaCr = riga;
+    if (!senzaCr.empty() && senzaCr.back() == '\r') senzaCr.pop_back();
+    if (rigaSaltata(senzaCr)) {
+      testo += riga + "\n";
+      continue;
+    }
+    std::vector<std::string> parole = paroleDellaRiga(senzaCr);
+    const std::string valore = parole.back();
+    parole.pop_back();
+    std::string chi;
+    for (const std::string& parola : parole) chi += (chi.empty() ? "" : " ") + parola;
+    const auto trovata = daScrivere.find(chi);
+    if (trovata == daScrivere.end()) continue;
+    testo += *trovata->second == valore ? riga + "\n" : chi + " " + *trovata->second + "\n";
+    daScrivere.erase(trovata);
+  }
+  for (const auto& [chi, valore] : scelte)
+    if (daScrivere.count(chi) > 0) testo += chi + " " + valore + "\n";
+  return testo;
+}
+
+std::string SceltaCifScritta::salva() {
+  const std::string testo = testoDelloStato();
   if (const std::error_code ec = vordan::text::replaceFile(file_, testo))
     return "stato " + file_.string() + " non salvato: " + ec.message();
   ultimaLettura_ = "+" + testo;

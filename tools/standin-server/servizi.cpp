@@ -174,6 +174,9 @@ Risposta rispondiServizio(const fs::path& fixture, const Servizio& servizio,
       if (!fs::is_regular_file(file, ec))
         return conErrore(servizio, "pratica " + numero + " non trovata");
       auto risposta = daFile(servizio, file);
+      // The download carries the operator's CIF choice as the archive now holds it.
+      if (std::string_view(servizio.chiave) == "DATIPRATICHE")
+        risposta.corpo = sceltaCif.nelPacchetto(std::move(risposta.corpo));
       if (servizio.fonte == Fonte::PraticaPrefissata)
         risposta.corpo = conPrefissoLunghezza(risposta.corpo);
       return risposta;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <sys/wait.h>
@@ -277,6 +278,116 @@ TEST(ServerStandin, UnoStatoGuastoConservaLeRigheBuoneFinoAllaCorrezione) {
   EXPECT_EQ(scelteCifLette(server), scelteCif('S', 'R'));
   const std::string dopo = vordan::testing::readBytes(stato);
   EXPECT_NE(dopo.find("A_1234 pratica 2001/0203 R\n"), std::string::npos) << dopo;
+}
+
+// The operator's CIF choice in a dossier's download: the record of its OperForfaitCIF.txt.
+std::string sceltaNelPacchetto(const std::string& scarico) {
+  const std::string sezione = "\r\nOperForfaitCIF.txt\r\n";
+  const auto inizio = scarico.find(sezione);
+  if (inizio == std::string::npos) return "(nessuna sezione)";
+  const auto da = inizio + sezione.size();
+  return scarico.substr(da, scarico.find("\r\n", da) - da);
+}
+
+// Every dossier's download carries the operator's choice as the CIF services answer it
+// after each write, whichever server of a state file is asked (the file's copy of the
+// fixture left as it is); the length before "#" counts the bundle as sent.
+TEST(ServerStandin, IlPacchettoDellaPraticaPortaLaSceltaCifRegistrata) {
+  const std::vector<std::string> pratiche{"2001/0047", "2001/0112", "2001/0203",
+                                          "2001/0318", "2001/0405", "2001/0526"};
+  const fs::path fileFixture = fs::path(kFixture) / "pratiche" / "2001-0047" / "datipratiche.txt";
+  const std::string fixtureSulDisco = vordan::testing::readBytes(fileFixture);
+  struct Caso {
+    const char* nome;
+    std::string route, parametri;
+    char scelta;
+  } casi[] = {
+      {"no flat rate", "scriviflagsceltacif.jsp", "&anno=2001&flagScelta=N", 'N'},
+      {"the flat rate again", "scriviflagsceltacif.jsp", "&anno=2001&flagScelta=S", 'S'},
+      {"the dossiers' choice, head-office shares", "scrivisceltacifconvenzioni.jsp",
+       "&anno=2001&datamin=01/09/2001&scelta=R", 'N'},
+      {"one dossier's choice leaves the operator's", "scrivisceltacifpratica.jsp",
+       "&anno=2001&pratica=2001/0203&flagScelta=F", 'N'},
+      {"the dossiers' choice, the flat rate", "scrivisceltacifconvenzioni.jsp",
+       "&anno=2001&datamin=01/09/2001&scelta=F", 'S'},
+  };
+  vordan::testing::TempFolder cartella;
+  const std::string stato = (cartella / "stato.txt").string();
+  for (const bool conStato : {false, true}) {
+    SCOPED_TRACE(conStato ? "state file" : "in memory");
+    std::vector<std::string> argomenti{"--fixture", kFixture};
+    if (conStato) argomenti.insert(argomenti.end(), {"--stato", stato});
+    ServerInProva scrive(argomenti);
+    std::optional<ServerInProva> altro;
+    if (conStato) altro.emplace(argomenti);
+    const ServerInProva& scarica = conStato ? *altro : scrive;
+    for (const Caso& caso : casi) {
+      SCOPED_TRACE(caso.nome);
+      ASSERT_EQ(servizio(scrive, caso.route, kOperatoreCif + caso.parametri).corpo, "OK");
+      ASSERT_EQ(servizio(scarica, "leggiflagsceltacif.jsp", kOperatoreCif + "&anno=2001").corpo,
+                std::string(1, caso.scelta));
+      for (const std::string& pratica : pratiche) {
+        SCOPED_TRACE(pratica);
+        const std::string scarico =
+            servizio(scarica, "datipratiche.jsp", "?pratica=" + pratica).corpo;
+        EXPECT_EQ(sceltaNelPacchetto(scarico), std::string("#A#,#1234#,#") + caso.scelta + "#");
+        const auto cancelletto = scarico.find('#');
+        EXPECT_EQ(scarico.substr(0, cancelletto), std::to_string(scarico.size() - cancelletto - 1));
+      }
+    }
+  }
+  EXPECT_EQ(vordan::testing::readBytes(fileFixture), fixtureSulDisco);
+}
+
+// Two servers on one state file, as the demo's workstations run, each taking writes at
+// once: every write answered "OK" is in the file at the end, and the lines written by hand
+// that the reading skips (comments, empty lines) stay where they were.
+TEST(ServerStandin, DueServerSulloStessoStatoNonPerdonoScritture) {
+  vordan::testing::TempFolder cartella;
+  const fs::path stato = cartella / "stato.txt";
+  const std::string aMano = "; scelte di prova, scritte a mano\r\n"
+                            "A_1234 flag S\n"
+                            "\n"
+                            ";   nota tra due scelte\n"
+                            "A_1234 pratica 2001/0203 F\n";
+  vordan::testing::writeBytes(stato, aMano);
+  const std::vector<std::string> argomenti{"--fixture", kFixture, "--stato", stato.string()};
+  ServerInProva primo(argomenti);
+  ServerInProva secondo(argomenti);
+  constexpr int kScritture = 25;
+  // Each writer its own dossiers ("<writer>/<n>"), so that no write undoes another's.
+  const auto scrivi = [&](const ServerInProva& server, int scrittore, std::vector<std::string>& ok) {
+    for (int n = 0; n < kScritture; ++n) {
+      const std::string pratica = std::to_string(scrittore) + "/" + std::to_string(n);
+      const char codice = n % 2 ? 'R' : 'F';
+      if (servizio(server, "scrivisceltacifpratica.jsp",
+                   kOperatoreCif + "&pratica=" + pratica + "&flagScelta=" + codice)
+              .corpo == "OK")
+        ok.push_back("A_1234 pratica " + pratica + " " + codice + "\n");
+    }
+  };
+  std::vector<std::vector<std::string>> registrate(4);
+  {
+    std::vector<std::thread> scrittori;
+    for (int i = 0; i < 4; ++i)
+      scrittori.emplace_back(scrivi, std::cref(i % 2 ? secondo : primo), i, std::ref(registrate[i]));
+    for (auto& scrittore : scrittori) scrittore.join();
+  }
+  const std::string finale = vordan::testing::readBytes(stato);
+  EXPECT_EQ(finale.rfind(aMano, 0), 0u) << finale;
+  for (const auto& ok : registrate) {
+    EXPECT_EQ(ok.size(), std::size_t{kScritture});
+    for (const std::string& riga : ok) EXPECT_NE(finale.find(riga), std::string::npos) << riga;
+  }
+  // The choice of every dossier takes the place of each dossier's: the flag line changes
+  // where it is, the dossiers' lines go, the hand-written ones stay.
+  ASSERT_EQ(servizio(secondo, "scrivisceltacifconvenzioni.jsp", kOperatoreCif + "&scelta=R").corpo,
+            "OK");
+  EXPECT_EQ(vordan::testing::readBytes(stato), "; scelte di prova, scritte a mano\r\n"
+                                               "A_1234 flag N\n"
+                                               "\n"
+                                               ";   nota tra due scelte\n"
+                                               "A_1234 convenzioni R\n");
 }
 
 // A write the state file cannot take is not kept: its reply is an error, not "OK", and the
