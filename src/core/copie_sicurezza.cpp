@@ -26,10 +26,17 @@ std::string NomeCopiaImport(const std::string& percorsoDB) {
 
 std::string NomeSegnoImport(const std::string& percorsoDB) { return NomeCopiaImport(percorsoDB) + ".in_corso"; }
 
+bool CopiaImportPresente(const std::string& percorsoDB) {
+  std::error_code errore;
+  const std::filesystem::file_status tipo = std::filesystem::symlink_status(NomeCopiaImport(percorsoDB), errore);
+  return std::filesystem::is_regular_file(tipo) || std::filesystem::is_symlink(tipo);
+}
+
 bool ImportInterrottoPresente(const std::string& percorsoDB) {
   std::error_code errore;
-  return std::filesystem::is_regular_file(NomeSegnoImport(percorsoDB), errore) &&
-         std::filesystem::is_regular_file(NomeCopiaImport(percorsoDB), errore);
+  // A link under the copy's name counts too: every opening stops at it, and the SERVER's
+  // start refuses to put it back, rather than open a database that may be half imported.
+  return std::filesystem::is_regular_file(NomeSegnoImport(percorsoDB), errore) && CopiaImportPresente(percorsoDB);
 }
 
 void TerminaPerImportInterrotto() {

@@ -26,6 +26,9 @@ std::string NomeSegnoAggiornamento(const std::string& percorso);
 // workstation finds one mark for one database, whichever road its settings take to it.
 std::string NomeCopiaImport(const std::string& percorsoDB);
 std::string NomeSegnoImport(const std::string& percorsoDB);
+// Whether anything stands under the copy's name for the put-back's check to look at: a
+// file, or a link (the check refuses it, wherever it leads, even nowhere).
+bool CopiaImportPresente(const std::string& percorsoDB);
 
 // Whether the database carries the mark of an import that never ended, its copy beside it:
 // the database may be half imported, and the copy goes back over it at the SERVER's next

@@ -157,12 +157,6 @@ VerificaCopia VerificaCopiaImport(const std::string& percorsoDB) {
   return {confronto.difetto, confronto.diversa};
 }
 
-bool CopiaImportPresente(const std::string& percorsoDB) {
-  std::error_code errore;
-  const fs::file_status tipo = fs::symlink_status(NomeCopiaImport(percorsoDB), errore);
-  return fs::is_regular_file(tipo) || fs::is_symlink(tipo);
-}
-
 std::string TestoCopiaRifiutata(const std::string& percorsoDB, const std::string& difetto) {
   return "La copia di sicurezza dell'importazione non può essere rimessa al posto della base dati: " + difetto + "." +
          text::CRLF + text::CRLF + "Base dati: " + percorsoDB + text::CRLF +

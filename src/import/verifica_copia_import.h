@@ -36,10 +36,6 @@ struct VerificaCopia {
 // undo at a run's end, whose mark is already gone.
 VerificaCopia VerificaCopiaImport(const std::string& percorsoDB);
 
-// Whether anything stands under the copy's name for the check to look at: a file, or a
-// link (the check refuses it, wherever it leads, even nowhere).
-bool CopiaImportPresente(const std::string& percorsoDB);
-
 // The lines that tell the user that the copy is not put back and why, naming the database
 // and the copy; each caller adds what is left and what to do.
 std::string TestoCopiaRifiutata(const std::string& percorsoDB, const std::string& difetto);

@@ -105,6 +105,25 @@ TEST_F(AperturaDopoImportInterrotto, EveryOpeningRefusesTheFileOnceItHoldsTheLoc
   EXPECT_EQ(messaggi(), "");
 }
 
+// A link under the copy's name, wherever it leads, even nowhere, is what the SERVER's
+// start refuses to put back: with the run's mark beside it, no opening reads the database.
+TEST_F(AperturaDopoImportInterrotto, ALinkInThePlaceOfTheCopyStopsEveryOpeningToo) {
+  const fs::path altrove = cartella / "altrove.mdb";
+  fs::copy_file(percorso, altrove);
+  for (const fs::path& meta : {altrove, cartella / "assente.mdb"}) {
+    SCOPED_TRACE(meta.filename().string());
+    fs::remove(NomeCopiaImport(percorso.string()));
+    fs::create_symlink(meta, NomeCopiaImport(percorso.string()));
+    writeBytes(NomeSegnoImport(percorso.string()), "Importazione in corso\r\n");
+    rt.clearRecord();
+    stato().gPercorsoDB = percorso.string();
+    stato().gTipoInstallazione = "Multiutenza";
+    EXPECT_THROW(ConnettiDB("ADO"), forms::EndProgram);
+    EXPECT_EQ(messaggi(), MessaggioImportInterrotto + "\n");
+    EXPECT_FALSE(connessione().isOpen());
+  }
+}
+
 // A CLIENT asks for the file alone (the register's office check) while the SERVER is
 // connected. Until the CLIENT's user has answered the refusal, the SERVER cannot take the
 // file alone to start an import: the CLIENT holds it shared, as its connection did.
