@@ -18,8 +18,11 @@ void SalvaElencoPratiche(const std::string& elenco, const char* nomeFile, const 
   try {
     text::writeAllText(percorso, elenco + "\r\n");
   } catch (const std::exception& errore) {
-    // The list was shown: the refusal stands without its file.
-    forms::MsgBox(errore.what(), Buttons::OK, Icon::Critical, "");
+    // The refusal stands without its file; the box the list was shown in may have cut it,
+    // so the whole list comes here, where a long text scrolls.
+    forms::MsgBox("Non è stato possibile salvare l'elenco nel file " + percorso + ": " +
+                      errore.what() + ".\r\n" + descrizione + ":\r\n" + elenco,
+                  Buttons::OK, Icon::Critical, titolo);
     return;
   }
   forms::MsgBox(std::string(descrizione) + "\r\nè stato salvato nel file: \r\n" + percorso,

@@ -1,14 +1,16 @@
 #pragma once
 // Lists of dossiers from the central archive that stop a CIF choice. A box shows such a list
 // as it shows every outside text, cut; a file of the program folder keeps every dossier, so
-// none the user must act on is lost to the cut.
+// none the user must act on is lost to the cut (or, when the file cannot be written, a box
+// that scrolls shows them all).
 #include <string>
 
 namespace vordan::cif {
 
 // Writes `elenco` whole, followed by a line end, to `nomeFile` in the program folder and
 // tells the user where: `descrizione`, then the file's path, under `titolo`. A write that
-// fails is told instead.
+// fails is told instead, naming the file and the cause, with the whole list after it. A link
+// at the name is replaced by the file, never written through.
 void SalvaElencoPratiche(const std::string& elenco, const char* nomeFile, const char* descrizione,
                          const char* titolo);
 

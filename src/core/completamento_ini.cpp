@@ -37,7 +37,9 @@ std::string urlExtranet(const char* percorso) {
 
 // Writes the settings file's lines with `righe` appended into a new file, keeps the old
 // file as VordanINI.OLD and puts the new one in its place in one step: at no moment is
-// Vordan.INI missing or half-written.
+// Vordan.INI missing or half-written. Vordan.INI reached through a link is rewritten where
+// the link leads, as every setting is written (a user may keep it elsewhere on purpose);
+// VordanINI.OLD is the program's own name, and a link there gives way to the copy.
 void riscriviConAggiunta(const std::vector<std::string>& righe) {
   const fs::path ini = fileNelProgramma(NomeFileINI);
   const fs::path vecchio = ini.parent_path() / "VordanINI.OLD";
@@ -49,7 +51,7 @@ void riscriviConAggiunta(const std::vector<std::string>& righe) {
       for (const auto& riga : righe) scrittore.printLine(riga);
       scrittore.close();
     }
-    CopiaSostituendo(ini, vecchio);
+    CopiaSostituendo(ini, vecchio, text::Links::Replace);
     return std::error_code();
   });
   if (ec) segnalaFileNonAggiornato(ec, ini);

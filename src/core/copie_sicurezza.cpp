@@ -17,7 +17,8 @@ void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::
   // an interrupted program left in its journal, so the bytes copied are consistent.
   db::Connection guardia;
   guardia.open(origine, PasswordBaseDati, db::Mode::Exclusive);
-  CopiaSostituendo(origine, destinazione);
+  // Every copy has a name of the program's: a link there gives way to the copy.
+  CopiaSostituendo(origine, destinazione, text::Links::Replace);
 }
 
 std::string NomeCopiaImport(const std::string& percorsoDB) {

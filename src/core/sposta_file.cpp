@@ -67,9 +67,10 @@ void creaCartellaDi(const fs::path& destinazione) {
 
 }  // namespace
 
-void CopiaSostituendo(const fs::path& origine, const fs::path& destinazione) {
-  const std::error_code ec =
-      text::replaceFileWith(destinazione, [&](const fs::path& temporaneo) { return copiaByte(origine, temporaneo); });
+void CopiaSostituendo(const fs::path& origine, const fs::path& destinazione, text::Links collegamenti) {
+  const std::error_code ec = text::replaceFileWith(
+      destinazione, [&](const fs::path& temporaneo) { return copiaByte(origine, temporaneo); },
+      collegamenti);
   if (ec) sollevaErroreFile(ec, destinazione);
 }
 
@@ -77,11 +78,11 @@ void SpostaFile(const fs::path& origine, const fs::path& destinazione) {
   std::error_code ec;
   if (!fs::is_regular_file(origine, ec)) return;
   creaCartellaDi(destinazione);
-  ec = text::renameIntoPlace(origine, destinazione);
+  ec = text::renameIntoPlace(origine, destinazione, text::Links::Replace);
   if (!ec) return;
   if (ec != std::errc::cross_device_link) sollevaErroreFile(ec, destinazione);
   // Another file system: the whole copy takes the target's place before the source goes.
-  CopiaSostituendo(origine, destinazione);
+  CopiaSostituendo(origine, destinazione, text::Links::Replace);
   fs::remove(origine, ec);
   if (ec) sollevaErroreFile(ec, origine);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // File moves and replacements that never leave the target missing or half-written: each
 // goes through platform/text/atomic_replace.h (a temporary file beside the target, flushed,
-// renamed over it). A target reached through a link is replaced where the link leads and
-// the link stays; a read-only target is refused (70).
+// renamed over it). A read-only target is refused (70).
 #include <filesystem>
 #include <system_error>
+
+#include "platform/text/atomic_replace.h"
 
 namespace vordan {
 
@@ -12,7 +13,8 @@ namespace vordan {
 // one level, when missing; a file already at the target is replaced); does nothing when
 // the source does not exist. Within one file system the move is a rename; across file
 // systems the file is copied beside the target, renamed over it, and only then is the
-// source removed. Failures raise a RuntimeError to the caller and keep the source.
+// source removed. Failures raise a RuntimeError to the caller and keep the source. The
+// target is a name the program gives its files: a link there is replaced by the file.
 void SpostaFile(const std::filesystem::path& origine, const std::filesystem::path& destinazione);
 
 // The program's error number for a failed file operation: a full disk 61, a denied or
@@ -20,8 +22,11 @@ void SpostaFile(const std::filesystem::path& origine, const std::filesystem::pat
 long NumeroErroreFile(const std::error_code& ec);
 
 // Copies `origine` over `destinazione` through a temporary file beside the target and a
-// rename, so the target is either the old file or the whole new one.
+// rename, so the target is either the old file or the whole new one. A target reached
+// through a link is replaced where the link leads, unless `collegamenti` says that a link
+// at a name of the program's own gives way to the copy.
 void CopiaSostituendo(const std::filesystem::path& origine,
-                      const std::filesystem::path& destinazione);
+                      const std::filesystem::path& destinazione,
+                      text::Links collegamenti = text::Links::Follow);
 
 }  // namespace vordan

@@ -17,7 +17,11 @@ void ScriviRigaFileLog(const ContestoImport& ctx, std::string_view testo) {
   // back when the line cannot be written whole.
   std::error_code ec;
   std::optional<std::uintmax_t> prima;
-  if (fs::is_regular_file(percorso, ec)) prima = fs::file_size(percorso, ec);
+  // A link at the log's name is refused by the writer and left as it is, with what it leads to.
+  const auto regolare = [&](std::error_code& errore) {
+    return fs::is_regular_file(fs::symlink_status(percorso, errore));
+  };
+  if (regolare(ec)) prima = fs::file_size(percorso, ec);
   try {
     text::TextWriter log(percorso, text::TextWriter::Mode::Append);
     log.printLine(testo);
@@ -26,7 +30,7 @@ void ScriviRigaFileLog(const ContestoImport& ctx, std::string_view testo) {
     std::error_code ignora;
     if (prima) {
       fs::resize_file(percorso, *prima, ignora);
-    } else if (fs::is_regular_file(percorso, ignora)) {
+    } else if (regolare(ignora)) {
       fs::remove(percorso, ignora);
     }
     throw;

@@ -195,7 +195,7 @@ bool ApriFileLog(ContestoImport& ctx, const std::string& cartellaProgramma) {
   // One replacement: an earlier log stays whole until the new header is on the disk.
   try {
     const std::error_code scrittura =
-        text::replaceFile(ctx.PercorsoFileLog, text::toWindows1252(intestazione + CRLF));
+        text::replaceFile(ctx.PercorsoFileLog, text::toWindows1252(intestazione + CRLF), text::Links::Replace);
     if (scrittura) throw std::system_error(scrittura, ctx.PercorsoFileLog);
     return true;
   } catch (...) {

@@ -136,7 +136,7 @@ void copiaDiSicurezzaPrimaDelPasso(bool& presa) {
   // mark and takes it again from the database, which no step has changed yet. A mark that
   // cannot be written (the folder took the copy a moment ago) leaves a copy that a resumed
   // upgrade would take again.
-  (void)text::replaceFile(segno, copia + "\r\n");
+  (void)text::replaceFile(segno, copia + "\r\n", text::Links::Replace);
 }
 
 // The upgrade those steps protect has finished: its copy is an ordinary one from now on.

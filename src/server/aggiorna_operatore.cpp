@@ -90,7 +90,7 @@ void scriviRisposta(const fs::path& file, std::string_view risposta) {
     scrittore.print("\r\n");
     scrittore.close();
     return std::error_code();
-  });
+  }, text::Links::Replace);
   if (ec) sollevaErroreFile(ec, file);
 }
 

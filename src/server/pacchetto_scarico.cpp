@@ -211,7 +211,7 @@ void scriviFile(std::string_view nome, RighePacchetto& righe) {
       }
       scrittore.close();
       return std::error_code();
-    });
+    }, text::Links::Replace);
     if (errore) text::raiseFileError(errore.value(), destinazione, false);
   } catch (const LetturaInterrotta&) {
     throw;

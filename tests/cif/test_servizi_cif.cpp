@@ -365,6 +365,29 @@ TEST_F(ServiziCif, DownloadsWriteTheReplyAndOneLineEndThenLoadIt) {
   EXPECT_FALSE(cif::ScaricaVerificaCifPratiche(selezion, [] { return false; }));
 }
 
+// A downloaded reply's work file has a name of the program's: a link there to the settings or
+// the database gives way to the reply, and the file it led to keeps every byte.
+TEST_F(ServiziCif, ADownloadAtALinkLeavesTheFileItLeadsToAsItWas) {
+  const fs::path impostazioni = cartella / "Vordan.INI";
+  const fs::path baseDati = cartella / "Quinterell.mdb";
+  writeBytes(baseDati, std::string("SQLite format 3\0", 16));
+  avvia();
+  risposta("LEGGISCELTACIFCONVENZIONI.txt", "#9#,#2001#,#2001/0047#,#F#\r\n");
+  const std::string primaImpostazioni = readBytes(impostazioni);
+  cif::FinestraRichiesta main = finestra(FinestraCif::Main);
+  const fs::path lavoro = cartella / "SceltaCifPratiche.txt";
+  for (const fs::path& meta : {impostazioni, baseDati}) {
+    SCOPED_TRACE(meta.string());
+    fs::create_symlink(meta, lavoro);
+    EXPECT_TRUE(cif::LeggiSceltaCIFConvenzioni(main, [] { return true; }));
+    EXPECT_EQ(readBytes(impostazioni), primaImpostazioni);
+    EXPECT_EQ(readBytes(baseDati), std::string("SQLite format 3\0", 16));
+    EXPECT_FALSE(fs::is_symlink(lavoro));
+    EXPECT_EQ(readBytes(lavoro), "#9#,#2001#,#2001/0047#,#F#\r\n\r\n");
+    fs::remove(lavoro);
+  }
+}
+
 TEST_F(ServiziCif, AFailedDownloadWritesNothingAndLoadsNothing) {
   avvia({"--guasto", "errore"});
   writeBytes(cartella / "SceltaCifPratiche.txt", "vecchio\r\n");

@@ -36,17 +36,25 @@ mode_t permessi(const fs::path& file) {
   return info.st_mode & 07777;
 }
 
-// Both ways of replacing a file: moving another file onto it, copying another file over it.
+// The ways of replacing a file: moving another file onto it, copying another file over it
+// (where a link leads, or at a name of the program's own).
 struct Modo {
   const char* nome;
   void (*sostituisci)(const fs::path& origine, const fs::path& destinazione);
   bool origineResta;
+  bool seguiCollegamento;
 };
-const Modo modi[] = {{"SpostaFile", SpostaFile, false},
-                     {"CopiaSostituendo", CopiaSostituendo, true}};
+const Modo modi[] = {
+    {"SpostaFile", SpostaFile, false, false},
+    {"CopiaSostituendo", [](const fs::path& o, const fs::path& d) { CopiaSostituendo(o, d); }, true, true},
+    {"CopiaSostituendo, name of the program's",
+     [](const fs::path& o, const fs::path& d) { CopiaSostituendo(o, d, text::Links::Replace); }, true,
+     false},
+};
 
 TEST(SostituzioneFile, TheTargetKeepsItsPermissionsAndItsLink) {
   for (const Modo& modo : modi) {
+    if (!modo.seguiCollegamento) continue;
     SCOPED_TRACE(modo.nome);
     TempFolder cartella;
     fs::create_directory(cartella / "dati");
@@ -65,6 +73,29 @@ TEST(SostituzioneFile, TheTargetKeepsItsPermissionsAndItsLink) {
     EXPECT_EQ(permessi(reale), 0640u);
     EXPECT_EQ(voci(cartella / "dati"), std::vector<std::string>{"Quinterell.mdb"});
     EXPECT_EQ(fs::exists(cartella / "nuovo.mdb"), modo.origineResta);
+  }
+}
+
+// A move into a name of the program's own (a loaded file's .car or .bad), or a copy there:
+// a link at that name gives way to the file, and the file it led to keeps its bytes.
+TEST(SostituzioneFile, ALinkAtANameOfTheProgramsGivesWayAndWhatItLedToStays) {
+  for (const Modo& modo : modi) {
+    if (modo.seguiCollegamento) continue;
+    SCOPED_TRACE(modo.nome);
+    TempFolder cartella;
+    const fs::path impostazioni = cartella / "Vordan.INI";
+    writeBytes(impostazioni, "[Impostazioni]\r\n");
+    fs::create_directory(cartella / "CAR");
+    const fs::path destinazione = cartella / "CAR" / "OperForfaitCIF.car";
+    fs::create_symlink(impostazioni, destinazione);
+    writeBytes(cartella / "OperForfaitCIF.txt", "S");
+
+    modo.sostituisci(cartella / "OperForfaitCIF.txt", destinazione);
+
+    EXPECT_EQ(readBytes(impostazioni), "[Impostazioni]\r\n");
+    EXPECT_FALSE(fs::is_symlink(destinazione));
+    EXPECT_EQ(readBytes(destinazione), "S");
+    EXPECT_EQ(fs::exists(cartella / "OperForfaitCIF.txt"), modo.origineResta);
   }
 }
 

@@ -164,6 +164,31 @@ TEST_F(RiepilogoImport, LogDiUnaCorsaSenzaScarti) {
   EXPECT_EQ(readBytes(ctx.PercorsoFileLog), golden("import_nuovo.log", ctx.PercorsoFileImport));
 }
 
+// The log's name is the program's: a link there to the settings or the database gives way to
+// the log, and the file it led to keeps every byte.
+TEST_F(RiepilogoImport, UnCollegamentoAlNomeDelLogLasciaComEraIlFileACuiPorta) {
+  const fs::path impostazioni = cartella.path() / "Vordan.INI";
+  writeBytes(impostazioni, "[Impostazioni]\r\n");
+  for (const fs::path& meta : {impostazioni, fs::path(db())}) {
+    SCOPED_TRACE(meta.string());
+    import::CalcolaPercorsoFileLog(ctx, cartellaProgramma());
+    const fs::path log = ctx.PercorsoFileLog;
+    fs::remove(log);
+    fs::create_symlink(meta, log);
+    const std::string primaImpostazioni = readBytes(impostazioni);
+    const std::string primaBaseDati = readBytes(db());
+
+    ASSERT_TRUE(import::ApriFileLog(ctx, cartellaProgramma()));
+    import::ScriviRigaFileLog(ctx, "Errore nel file: riga di prova");
+    import::ChiudiFileLog(ctx);
+
+    EXPECT_EQ(readBytes(impostazioni), primaImpostazioni);
+    EXPECT_EQ(readBytes(db()), primaBaseDati);
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_NE(readBytes(log).find("Errore nel file: riga di prova\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(RiepilogoImport, LogSostituitoConLeRigheScartate) {
   writeBytes((cartella.path() / "Vordan_77_5_2008_12-2004_3.log"), "log di una corsa precedente\r\n");
   esegui("INSERT INTO ElencoGiustif_PROVVI (NUM_RIGA, ERRORE) VALUES (12, 'NumFattura - Documento già presente è'),"

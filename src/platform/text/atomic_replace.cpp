@@ -140,13 +140,16 @@ struct TargetCheck {
   std::optional<mode_t> mode;
 };
 
-TargetCheck checkTarget(const fs::path& target) {
+TargetCheck checkTarget(const fs::path& target, Links links) {
   if (target.filename().empty()) return {std::make_error_code(std::errc::is_a_directory), {}};
   struct stat info {};
-  if (::stat(target.c_str(), &info) != 0) {
+  const int found = links == Links::Follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info);
+  if (found != 0) {
     if (errno == ENOENT) return {};  // a new file; a missing folder shows when creating it
     return {lastError(), {}};
   }
+  // The link goes as a file that is not there yet would come: with the new file's own bits.
+  if (S_ISLNK(info.st_mode)) return {};
   if (S_ISDIR(info.st_mode)) return {std::make_error_code(std::errc::is_a_directory), {}};
   if (!S_ISREG(info.st_mode)) return {std::make_error_code(std::errc::invalid_argument), {}};
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -197,6 +200,17 @@ std::error_code renameOver(const fs::path& from, const fs::path& target) {
   return {};
 }
 
+// The temporary files of replacements of the file at `real` that no writer holds.
+void removeAbandonedOf(const fs::path& real) {
+  if (real.filename().empty()) return;
+  removeAbandoned(real.has_parent_path() ? real.parent_path() : fs::path("."), temporaryPrefix(real));
+}
+
+// The path the replacement renames over: the link's end, or the name itself.
+fs::path placeOf(const fs::path& target, Links links) {
+  return links == Links::Follow ? linkTarget(target) : target;
+}
+
 }  // namespace
 
 fs::path linkTarget(const fs::path& path) {
@@ -211,19 +225,15 @@ fs::path linkTarget(const fs::path& path) {
   return current;
 }
 
-void removeAbandonedTemporaries(const fs::path& target) {
-  const fs::path real = linkTarget(target);
-  if (real.filename().empty()) return;
-  removeAbandoned(real.has_parent_path() ? real.parent_path() : fs::path("."), temporaryPrefix(real));
-}
+void removeAbandonedTemporaries(const fs::path& target) { removeAbandonedOf(linkTarget(target)); }
 
 void removeAbandonedTemporariesIn(const fs::path& folder) { removeAbandoned(folder, {}); }
 
-std::error_code replaceFile(const fs::path& target, std::string_view bytes) {
-  const fs::path real = linkTarget(target);
-  const TargetCheck check = checkTarget(real);
+std::error_code replaceFile(const fs::path& target, std::string_view bytes, Links links) {
+  const fs::path real = placeOf(target, links);
+  const TargetCheck check = checkTarget(real, links);
   if (check.refused) return check.refused;
-  removeAbandonedTemporaries(real);
+  removeAbandonedOf(real);
 
   Temporary temporary;
   if (temporary.create(real) < 0) return lastError();
@@ -236,11 +246,11 @@ std::error_code replaceFile(const fs::path& target, std::string_view bytes) {
   return {};
 }
 
-std::error_code replaceFileWith(const fs::path& target, const FillTemporary& fill) {
-  const fs::path real = linkTarget(target);
-  const TargetCheck check = checkTarget(real);
+std::error_code replaceFileWith(const fs::path& target, const FillTemporary& fill, Links links) {
+  const fs::path real = placeOf(target, links);
+  const TargetCheck check = checkTarget(real, links);
   if (check.refused) return check.refused;
-  removeAbandonedTemporaries(real);
+  removeAbandonedOf(real);
 
   Temporary temporary;
   if (temporary.create(real) < 0) return lastError();
@@ -251,9 +261,9 @@ std::error_code replaceFileWith(const fs::path& target, const FillTemporary& fil
   return {};
 }
 
-std::error_code renameIntoPlace(const fs::path& written, const fs::path& target) {
-  const fs::path real = linkTarget(target);
-  const TargetCheck check = checkTarget(real);
+std::error_code renameIntoPlace(const fs::path& written, const fs::path& target, Links links) {
+  const fs::path real = placeOf(target, links);
+  const TargetCheck check = checkTarget(real, links);
   if (check.refused) return check.refused;
   struct stat own {};
   if (::stat(written.c_str(), &own) != 0) return lastError();

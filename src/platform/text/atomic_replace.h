@@ -5,10 +5,13 @@
 // every moment the target holds either its old bytes or the whole new ones, and a failure
 // leaves no temporary file behind.
 //
-// A target that is a symbolic link is followed: the file it leads to is replaced and the
-// link stays a link. A target that exists must be a regular file that may be written: one
-// its user may not write, or one with no write permission bit at all (a file marked
-// read-only, refused for the superuser as well), is left alone.
+// A target that is a symbolic link is followed by default: the file it leads to is replaced
+// and the link stays a link (a user's settings file kept elsewhere on purpose). A file the
+// program names itself asks for Links::Replace: a link found at its name gives way to the
+// file, and whatever it led to (the database, the settings) is not touched. A target that
+// exists must be a regular file that may be written: one its user may not write, or one with
+// no write permission bit at all (a file marked read-only, refused for the superuser as
+// well), is left alone.
 //
 // Failures come back as an errno value in the generic category: EACCES for a read-only file
 // (or a folder that refuses the temporary file), EISDIR for a folder, EINVAL for another
@@ -30,9 +33,15 @@
 
 namespace vordan::text {
 
+// What a target that is a symbolic link stands for.
+enum class Links {
+  Follow,   // the file it leads to, replaced; the link stays
+  Replace,  // nothing but itself: the new file takes the link's place
+};
+
 // The target with exactly `bytes` as its content.
 [[nodiscard]] std::error_code replaceFile(const std::filesystem::path& target,
-                                          std::string_view bytes);
+                                          std::string_view bytes, Links links = Links::Follow);
 
 // Produces the new content at `temporary`: the file exists, empty, and may be written by any
 // means (a copy over it included). A returned error stops the replacement.
@@ -40,14 +49,16 @@ using FillTemporary = std::function<std::error_code(const std::filesystem::path&
 
 // The target with the content `fill` writes into the temporary file.
 [[nodiscard]] std::error_code replaceFileWith(const std::filesystem::path& target,
-                                              const FillTemporary& fill);
+                                              const FillTemporary& fill,
+                                              Links links = Links::Follow);
 
 // The last step alone, for a caller that wrote its own file in the target's folder (the
 // same file system): that file is flushed, given the target's permission bits and renamed
 // over the target, and the folder flushed. The caller's file is its own: when the
 // replacement fails it stays where it was, for the caller to remove or keep.
 [[nodiscard]] std::error_code renameIntoPlace(const std::filesystem::path& written,
-                                              const std::filesystem::path& target);
+                                              const std::filesystem::path& target,
+                                              Links links = Links::Follow);
 
 // Removes the temporary files of replacements of `target` that no writer holds any more
 // (each replacement does this first).

@@ -1,7 +1,9 @@
 // Reading and writing the program's Windows-1252 text files.
 #include "platform/text/textfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -63,6 +65,12 @@ std::FILE* openForReading(const fs::path& path) {
   }
 }
 
+[[noreturn]] void raiseLinkRefused(const fs::path& path) {
+  throw RuntimeError(errors::PathFileAccess,
+                     errorDescription(errors::PathFileAccess) + ": " + path.string() +
+                         " è un collegamento ad un altro file e non viene scritto.");
+}
+
 // ---- TextReader ----
 
 TextReader::TextReader(const fs::path& path) {
@@ -106,8 +114,16 @@ std::string TextReader::readLine() {
 // ---- TextWriter ----
 
 TextWriter::TextWriter(const fs::path& path, Mode mode) : path_(path) {
-  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "ab" : "wb");
-  if (file_ == nullptr) raiseFileError(errno, path, false);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0 && errno == ELOOP) raiseLinkRefused(path);
+  if (fd < 0) raiseFileError(errno, path, false);
+  file_ = ::fdopen(fd, mode == Mode::Append ? "ab" : "wb");
+  if (file_ == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    raiseFileError(err, path, false);
+  }
   struct stat info {};
   if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(file_);
@@ -168,7 +184,8 @@ std::string readAllText(const fs::path& path) {
 void writeAllText(const fs::path& path, std::string_view utf8) {
   std::string bytes;
   detail::appendWindows1252FromUtf8(bytes, utf8);
-  if (const std::error_code ec = replaceFile(path, bytes)) raiseFileError(ec.value(), path, false);
+  if (const std::error_code ec = replaceFile(path, bytes, Links::Replace))
+    raiseFileError(ec.value(), path, false);
 }
 
 void removeFile(const fs::path& path) {

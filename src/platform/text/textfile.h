@@ -41,7 +41,9 @@ class TextReader {
   std::string raw_;  // the current line's bytes, reused from line to line
 };
 
-// Writes a file (Print #): created or emptied, or appended to.
+// Writes a file (Print #): created or emptied, or appended to. Every file it writes is one
+// the program names (a log, a temporary file): a symbolic link at that name is refused
+// (raiseLinkRefused), so that nothing it leads to is emptied or added to.
 class TextWriter {
  public:
   enum class Mode { Output, Append };
@@ -66,11 +68,15 @@ class TextWriter {
 // 53 or 76 for a missing file or folder, 70 refused, 61 no room left (a full disk, a
 // quota, a file larger than allowed), 57 a device error, 75 anything else.
 [[noreturn]] void raiseFileError(int err, const std::filesystem::path& path, bool reading);
+// Raises error 75 naming `path`, a symbolic link the program does not write through.
+[[noreturn]] void raiseLinkRefused(const std::filesystem::path& path);
 
 std::vector<std::string> readAllLines(const std::filesystem::path& path);
 std::string readAllText(const std::filesystem::path& path);
 // Replaces the file with the text (no line ends added) in one step (atomic_replace.h): a
-// failure leaves the old file whole. A read-only file is refused (error 70).
+// failure leaves the old file whole. A read-only file is refused (error 70). Every name
+// written so is one the program gives its own files: a symbolic link there is replaced by
+// the file (Links::Replace), and what it led to stays as it was.
 void writeAllText(const std::filesystem::path& path, std::string_view utf8);
 // Deletes the file (Kill). A file that is not there is no error; one that stays raises
 // error 75.

@@ -48,21 +48,24 @@ struct Way {
   std::function<std::error_code(const fs::path& target, const std::string& bytes)> replace;
 };
 
-std::vector<Way> ways() {
+std::vector<Way> ways(Links links = Links::Follow) {
   return {
-      {"bytes", [](const fs::path& t, const std::string& b) { return replaceFile(t, b); }},
+      {"bytes", [links](const fs::path& t, const std::string& b) { return replaceFile(t, b, links); }},
       {"callback",
-       [](const fs::path& t, const std::string& b) {
-         return replaceFileWith(t, [&](const fs::path& temporary) {
-           writeBytes(temporary, b);
-           return std::error_code();
-         });
+       [links](const fs::path& t, const std::string& b) {
+         return replaceFileWith(
+             t,
+             [&](const fs::path& temporary) {
+               writeBytes(temporary, b);
+               return std::error_code();
+             },
+             links);
        }},
       {"written by the caller",
-       [](const fs::path& t, const std::string& b) {
+       [links](const fs::path& t, const std::string& b) {
          const fs::path written = t.parent_path() / "mine.new";
          writeBytes(written, b);
-         const std::error_code ec = renameIntoPlace(written, t);
+         const std::error_code ec = renameIntoPlace(written, t, links);
          fs::remove(written);
          return ec;
        }},
@@ -236,6 +239,50 @@ TEST(AtomicReplace, ThroughALinkTheLinkStaysAndTheRealFileChanges) {
     EXPECT_EQ(readBytes(real), "nuovo");
     EXPECT_EQ(modeOf(real), 0600u);
     EXPECT_EQ(entries(folder / "reale"), std::vector<std::string>{"dati.txt"});
+  }
+}
+
+// A name of the program's own: whatever a link there leads to (a file elsewhere, through a
+// chain, one not there, a folder) stays byte for byte, and the name becomes the program's
+// regular file, with the bits a new file gets.
+TEST(AtomicReplace, ALinkAtANameOfTheProgramsOwnGivesWayToTheFile) {
+  struct Link {
+    const char* name;
+    const char* leadsTo;  // relative to the link's folder
+  };
+  const Link links[] = {
+      {"to a file elsewhere", "../reale/dati.txt"},
+      {"through a second link", "secondo.txt"},
+      {"to no file", "../reale/manca.txt"},
+      {"to a folder", "../reale"},
+  };
+  for (const Way& way : ways(Links::Replace)) {
+    for (const Link& link : links) {
+      SCOPED_TRACE(std::string(way.name) + ", " + link.name);
+      TempFolder folder;
+      fs::create_directory(folder / "reale");
+      fs::create_directory(folder / "programma");
+      const fs::path real = folder / "reale" / "dati.txt";
+      writeBytes(real, "del utente");
+      ::chmod(real.c_str(), 0600);
+      const fs::path name = folder / "programma" / "elenco.txt";
+      fs::create_symlink("../reale/dati.txt", folder / "programma" / "secondo.txt");
+      fs::create_symlink(link.leadsTo, name);
+      const mode_t fresh = [&] {
+        writeBytes(folder / "nuovo.txt", "");
+        return modeOf(folder / "nuovo.txt");
+      }();
+
+      EXPECT_FALSE(way.replace(name, "elenco"));
+
+      EXPECT_FALSE(fs::is_symlink(name));
+      EXPECT_EQ(readBytes(name), "elenco");
+      EXPECT_EQ(modeOf(name), fresh);
+      EXPECT_EQ(readBytes(real), "del utente");
+      EXPECT_EQ(modeOf(real), 0600u);
+      EXPECT_EQ(entries(folder / "reale"), std::vector<std::string>{"dati.txt"});
+      EXPECT_TRUE(fs::is_symlink(folder / "programma" / "secondo.txt"));
+    }
   }
 }
 

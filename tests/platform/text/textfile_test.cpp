@@ -129,6 +129,32 @@ TEST(TextWriter, WritesWindows1252LinesEndedByCrLfAndAppends) {
   EXPECT_EQ(readBytes(file), "");
 }
 
+// A log or work file the program writes piece by piece: a link at its name is refused, named,
+// and neither it nor what it leads to (an existing file, a name not yet there) is touched.
+TEST(TextWriter, RefusesALinkNamingIt) {
+  for (const auto mode : {TextWriter::Mode::Output, TextWriter::Mode::Append}) {
+    for (const char* leadsTo : {"reale.txt", "manca.txt"}) {
+      SCOPED_TRACE(std::string(mode == TextWriter::Mode::Append ? "append" : "output") + ", " + leadsTo);
+      TempFolder folder;
+      writeBytes(folder / "reale.txt", "del utente");
+      const auto link = folder / "registro.log";
+      std::filesystem::create_symlink(leadsTo, link);
+      try {
+        TextWriter writer(link, mode);
+        writer.printLine("riga");
+        writer.close();
+        ADD_FAILURE() << "written through the link";
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), errors::PathFileAccess);
+        EXPECT_NE(e.description().find(link.string()), std::string::npos) << e.description();
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_EQ(readBytes(folder / "reale.txt"), "del utente");
+      EXPECT_FALSE(std::filesystem::exists(folder / "manca.txt"));
+    }
+  }
+}
+
 TEST(TextFiles, WholeFilesAreReadAndReplaced) {
   TempFolder folder;
   const auto file = folder / "all.txt";
@@ -143,20 +169,22 @@ TEST(TextFiles, WholeFilesAreReadAndReplaced) {
   EXPECT_EQ(entries, 1u);  // no temporary file left behind
 }
 
-TEST(TextFiles, WriteAllTextReplacesWhereALinkLeadsAndRefusesAReadOnlyFile) {
+// Every name the program writes whole is its own: a link there becomes the program's file,
+// and what it led to keeps its bytes.
+TEST(TextFiles, WriteAllTextReplacesALinkByTheFileAndRefusesAReadOnlyFile) {
   TempFolder folder;
   const auto real = folder / "reale.txt";
   const auto link = folder / "link.txt";
   writeBytes(real, "old");
   std::filesystem::create_symlink("reale.txt", link);
   writeAllText(link, "new");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(readBytes(real), "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readBytes(link), "new");
+  EXPECT_EQ(readBytes(real), "old");
 
   chmod(real.c_str(), 0444);  // read-only for every user, root included
   EXPECT_RUNTIME_ERROR(writeAllText(real, "newer"), errors::PermissionDenied);
-  EXPECT_RUNTIME_ERROR(writeAllText(link, "newer"), errors::PermissionDenied);
-  EXPECT_EQ(readBytes(real), "new");
+  EXPECT_EQ(readBytes(real), "old");
   EXPECT_RUNTIME_ERROR(writeAllText(folder.path(), "x"), errors::PathFileAccess);
 }
 
