@@ -42,7 +42,8 @@ SegnoImportInCorso::SegnoImportInCorso(const std::string& percorsoDB) {
   const ImprontaCopia impronta = LeggiImpronta(copia, errore_);
   if (errore_) return;
   const std::string segno = NomeSegnoImport(percorsoDB);
-  errore_ = text::replaceFile(segno, TestoSegnoImport(impronta));
+  // The mark is the program's own file: a link at its name gives way, never written through.
+  errore_ = text::replaceFile(segno, TestoSegnoImport(impronta), text::Links::Replace);
   if (!errore_) segno_ = segno;
 }
 

@@ -655,7 +655,7 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
       const fs::path cartellaCopia = richiesta.cartellaProgramma / CartellaCopiaBaseDati;
       fs::create_directory(cartellaCopia, ec);
       if (ec) text::raiseFileError(ec.value(), cartellaCopia, false);
-      CopiaSostituendo(baseDati, cartellaCopia / nome);
+      CopiaSostituendo(baseDati, cartellaCopia / nome, text::Links::Replace);
     }
   }
   passo("recupero:copia");

@@ -371,6 +371,27 @@ enum class Legame { AllaBaseDati, CopiaAltrove, Pendente, FissoAllaBaseDati };
 // of the folder) in the database's place, and the same file under both names would stay
 // half imported while the box says it was put back. Each is refused before any check,
 // told as a copy for the user to see to, and nothing on disk changes, link for link.
+// The mark is the program's own file: a link at its name gives way to it, and what the link
+// led to (the settings, the database) stays as it was.
+TEST_F(CopiaImportVerificata, UnCollegamentoAlNomeDelSegnoLasciaComEraIlFileACuiPorta) {
+  const fs::path impostazioni = fs::path(db()).parent_path() / "Vordan.INI";
+  writeBytes(impostazioni, "[Generale]\r\nTipo=StandAlone\r\n");
+  const std::string baseDati = readBytes(db());
+  for (const fs::path& meta : {impostazioni, fs::path(db())}) {
+    SCOPED_TRACE(meta.filename().string());
+    fs::remove(segno_());
+    fs::create_symlink(meta, segno_());
+    {
+      import::SegnoImportInCorso segno(db());
+      ASSERT_FALSE(segno.Mancante());
+      EXPECT_FALSE(fs::is_symlink(segno_()));
+      EXPECT_EQ(readBytes(segno_()), segnoScritto);
+    }
+    EXPECT_EQ(readBytes(impostazioni), "[Generale]\r\nTipo=StandAlone\r\n");
+    EXPECT_TRUE(readBytes(db()) == baseDati);
+  }
+}
+
 TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
   struct Caso {
     const char* nome;

@@ -308,6 +308,24 @@ TEST_F(BackupZip, KeptCopyIsTheDatabaseReplacedByTheLatestRestore) {
   baseDatiESostituita();
 }
 
+// The kept copy is the program's own file: a link at its name gives way to it, and the file
+// the link led to (the settings, here) stays as it was.
+TEST_F(BackupZip, ALinkAtTheKeptCopysNameLeavesWhatItLeadsTo) {
+  const fs::path archivio = cartella / "QUINTERELL.zip";
+  ASSERT_EQ(ScriviBackup(baseDati, archivio.string()), EsitoBackup::Eseguito);
+  const fs::path impostazioni = cartella / "Vordan.INI";
+  writeBytes(impostazioni, "[Generale]\r\nTipo=StandAlone\r\n");
+  const fs::path copia = cartella / CartellaCopiaBaseDati / "Quinterell.mdb";
+  fs::create_directory(copia.parent_path());
+  fs::create_symlink(impostazioni, copia);
+
+  const std::string sostituitaOra = readBytes(baseDati);
+  ASSERT_EQ(RecuperaBackup(richiesta(archivio, true)), EsitoRecupero::Eseguito);
+  EXPECT_EQ(readBytes(impostazioni), "[Generale]\r\nTipo=StandAlone\r\n");
+  EXPECT_FALSE(fs::is_symlink(copia));
+  EXPECT_TRUE(readBytes(copia) == sostituitaOra);
+}
+
 TEST_F(BackupZip, PathThatIsTheDatabaseIsRefusedAndNothingIsTouched) {
   // The database named like an archive, so that the archive's own name falls on it too.
   const fs::path comeArchivio = cartellaDB / "Archivio.zip";
