@@ -303,5 +303,24 @@ TEST_F(FinestraLasciata, AWindowBesideTheMainOneLeftOpenFailsTheCase) {
   EXPECT_TRUE(lasciata.isLoaded());
 }
 
+// However many windows one case shows, each goes to its script: the last, after hundreds of
+// a window shown again and again, included.
+TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
+  int ripetute = 0;
+  bool ultima = false;
+  inOgniFinestra("frmRipetuta", [&](forms::Form&) { ++ripetute; });
+  inFinestra("frmUltima", [&](forms::Form&) { ultima = true; });
+  for (int i = 0; i < 1000; ++i) {
+    forms::Form ripetuta("frmRipetuta");
+    rt.showModal(ripetuta);
+  }
+  fineOgniFinestra("frmRipetuta");
+  forms::Form ultimaFinestra("frmUltima");
+  rt.showModal(ultimaFinestra);
+  EXPECT_EQ(ripetute, 1000);
+  EXPECT_TRUE(ultima);
+  EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vordan::percorsi
