@@ -170,6 +170,9 @@ void Percorso::SetUp() {
     annotaInput();
     annotaNonPrevisto(unaRiga(descrizione));
   };
+  // Noted only: nothing may unwind through Qt's dispatch of the dialog's showing, and a print
+  // cancelled is given up, not asked again.
+  dialoghiSenzaUtente_.emplace([this](const std::string& descrizione) { nonPrevisti_.push_back(descrizione); });
 }
 
 void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
@@ -240,6 +243,7 @@ void Percorso::TearDown() {
   rt.onMessage = nullptr;
   rt.onUnscripted = nullptr;
   rt.onEveryModal = nullptr;
+  dialoghiSenzaUtente_.reset();
   chiudiCornicePrincipale();
   if (stato().gConnessione) stato().gConnessione->close();
   if (stato().gDatabaseDAO) stato().gDatabaseDAO->close();

@@ -3,10 +3,14 @@
 // case; a pick the user can make goes through the control as the user's hand does.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -319,6 +323,47 @@ TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
   rt.showModal(ultimaFinestra);
   EXPECT_EQ(ripetute, 1000);
   EXPECT_TRUE(ultima);
+  EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
+}
+
+// The program's own print dialog (Qt's, where the program sees no printer) is no window of
+// the script: with no user for it, it is cancelled at once and fails the case at its end,
+// named; with one, it is left to that user.
+class StampaSenzaUtente : public FallisceAllaFine {
+ protected:
+  StampaSenzaUtente() : FallisceAllaFine({"print dialog \"Quote Parte 2001-0405\""}) {}
+};
+
+// The print dialog as the program opens it, answered by `utente` if any (given it as it
+// shows); true when it was cancelled. Nobody answering, it is given up after a while, so
+// that the case fails rather than waits.
+bool dialogoStampaCancellato(const std::function<void(QPrintDialog&)>& utente = nullptr) {
+  QPrinter stampante;
+  stampante.setDocName("Quote Parte 2001-0405");
+  QPrintDialog dialogo(&stampante);
+  if (utente) QTimer::singleShot(0, &dialogo, [&] { utente(dialogo); });
+  QTimer::singleShot(10000, &dialogo, [&] {
+    ADD_FAILURE() << "the print dialog waited 10 s for a user";
+    dialogo.reject();
+  });
+  return dialogo.exec() == QDialog::Rejected;
+}
+
+TEST_F(StampaSenzaUtente, ThePrintDialogWithNoUserIsCancelledAtOnce) {
+  QElapsedTimer tempo;
+  tempo.start();
+  EXPECT_TRUE(dialogoStampaCancellato());
+  EXPECT_LT(tempo.elapsed(), 5000);
+}
+
+TEST_F(Percorso, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
+  conUtenteDellaStampa();
+  bool visto = false;
+  EXPECT_FALSE(dialogoStampaCancellato([&](QPrintDialog& d) {
+    visto = d.isVisible();
+    d.accept();
+  }));
+  EXPECT_TRUE(visto);
   EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
 }
 
