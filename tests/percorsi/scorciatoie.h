@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -32,7 +33,10 @@ struct Scorciatoia {
   std::string file;
   int riga = 0;
   std::string cosa;  // what the road does, and the user's way instead
+  bool operator==(const Scorciatoia&) const = default;
 };
+
+inline void PrintTo(const Scorciatoia& s, std::ostream* os) { *os << s.file << ':' << s.riga << ": " << s.cosa; }
 
 namespace dettaglio {
 

@@ -343,8 +343,8 @@ class StampaSenzaUtente : public FallisceAllaFine {
   StampaSenzaUtente() : FallisceAllaFine({"print dialog \"Quote Parte 2001-0405\""}) {}
 };
 
-// The print dialog as the program opens it, answered by `utente` if any (given it as it
-// shows); true when it was cancelled. Nobody answering, it is given up after a while, so
+// A print dialog as the program's output opens one, answered by `utente` if any (given it
+// as it shows); true when it was cancelled. Nobody answering, it is given up after a while, so
 // that the case fails rather than waits.
 bool dialogoStampaCancellato(const std::function<void(QPrintDialog&)>& utente = nullptr) {
   QPrinter stampante;
@@ -382,7 +382,8 @@ TEST_F(Percorso, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
 TEST(Armatura, OnlyAListedHiddenControlIsPressed) {
   forms::Form f("Main");
   int grafici = 0, esportazioni = 0;
-  for (const auto& [nome, premuti] : {std::pair{"cmdGrafico", &grafici}, std::pair{"cmdEsportaXLS", &esportazioni}}) {
+  for (const auto& [nome, premuti] :
+       {std::pair{"cmdGrafico", &grafici}, std::pair{"cmdEsportaXLS", &esportazioni}}) {
     QPushButton* pulsante = forms::newButton(&f, nome, nome);
     pulsante->hide();
     QObject::connect(pulsante, &QPushButton::clicked, [contati = premuti] { ++*contati; });
@@ -421,7 +422,7 @@ class Scorciatoie : public ::testing::TestWithParam<StradaScorciatoia> {};
 TEST_P(Scorciatoie, AreEachNamedWithFileAndLine) {
   const StradaScorciatoia& s = GetParam();
   const std::vector<Scorciatoia> trovate = scorciatoie("test_strada.cpp", stradaCon(s.riga), ViePermesse());
-  ASSERT_EQ(trovate.size(), 1u);
+  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
   EXPECT_EQ(trovate[0].file, "test_strada.cpp");
   EXPECT_EQ(trovate[0].riga, 3);
   EXPECT_EQ(trovate[0].cosa.rfind(std::string(s.chiama) + ": ", 0), 0u) << trovate[0].cosa;
@@ -432,7 +433,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StradaScorciatoia{"ACommandCalled", "  comandi::cmdImportaEsporta();", "cmdImportaEsporta"},
         StradaScorciatoia{"TheChartCommandCalled", "  using namespace comandi; cmdGrafico();", "cmdGrafico"},
-        StradaScorciatoia{"AHandlerCalled", "  f.control<Selezion>(\"Selezion\")->cmdConfer_Click();", "cmdConfer_Click"},
+        StradaScorciatoia{"AHandlerCalled", "  f.control<Selezion>(\"Selezion\")->cmdConfer_Click();",
+                          "cmdConfer_Click"},
         StradaScorciatoia{"AWindowOpened", "  cif::MostraGraficoCIF();", "MostraGraficoCIF"},
         StradaScorciatoia{"ATextSet", "  f.control<QLineEdit>(\"txtCodice\")->setText(\"12\");", "setText"},
         StradaScorciatoia{"AButtonClicked", "  f.control<QPushButton>(\"cmdConfer\")->click();", "click"},
@@ -454,12 +456,13 @@ TEST(Armatura, TheUsersWayAndWhatIsLetAreNoShortcut) {
   /* cif::MostraGraficoCIF(); */
   const char separati = '"'; const long mille = 1'000;
   MostraErrore(erroreCorrente());)");
-  EXPECT_EQ(scorciatoie("test_strada.cpp", strada, ViePermesse()).size(), 0u);
+  EXPECT_EQ(scorciatoie("test_strada.cpp", strada, ViePermesse()), std::vector<Scorciatoia>{});
 
   const std::vector<Eccezione> finestre{{"test_strada.cpp", Via::Finestra, "measured"}};
-  const std::vector<Scorciatoia> trovate =
-      scorciatoie("tests/percorsi/test_strada.cpp", stradaCon("  cif::MostraGraficoCIF(); f.control<QCheckBox>(\"chk\")->setChecked(true);"), finestre);
-  ASSERT_EQ(trovate.size(), 1u);
+  const std::string misurata =
+      stradaCon("  cif::MostraGraficoCIF(); f.control<QCheckBox>(\"chk\")->setChecked(true);");
+  const std::vector<Scorciatoia> trovate = scorciatoie("tests/percorsi/test_strada.cpp", misurata, finestre);
+  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
   EXPECT_EQ(trovate[0].cosa.rfind("setChecked: ", 0), 0u) << trovate[0].cosa;
 }
 
