@@ -4,27 +4,68 @@
 // non-admitted documents with the view it exports), the upload window that no command
 // opens, and the once-a-day compaction of the database file that nothing runs. The roads
 // that still drive them (to keep them working for the day they are shown) say so through
-// these.
+// these. And the sources of tests/percorsi that may go past the user's way, each with why:
+// every other that does fails a case of the harness, named by file and line.
+#include <algorithm>
+#include <iterator>
+#include <source_location>
+#include <string_view>
+#include <vector>
+
 #include "comandi_form.h"
 #include "maintenance/compattazione_ka.h"
 #include "percorso.h"
+#include "scorciatoie.h"
 #include "transmission/frm_inet.h"
 
 namespace vordan::percorsi {
+
+// The hidden controls a road may press: the register's download of the outcomes, its
+// workbook export and the view that export takes.
+inline constexpr std::string_view NascostiPremibili[] = {"cmdScaricaAmmissibili", "optNONammessiPratica",
+                                                         "cmdEsportaXLS"};
+
+// A road presses the hidden control `nome` of `f`: only one listed above. Any other fails
+// the case, named with the road's file and line, and is not pressed.
+inline void cliccaNascosto(forms::Form& f, const char* nome,
+                           const std::source_location dove = std::source_location::current()) {
+  if (std::find(std::begin(NascostiPremibili), std::end(NascostiPremibili), nome) == std::end(NascostiPremibili)) {
+    ADD_FAILURE_AT(dove.file_name(), static_cast<int>(dove.line()))
+        << nome << " is no hidden control a road may press (comandi_nascosti.h lists those)";
+    return;
+  }
+  prova::cliccaNascosto(f, nome);
+}
+
+// The sources that go past the user's way where it cannot be taken.
+inline const std::vector<Eccezione>& ViePermesse() {
+  static const std::vector<Eccezione> vie{
+      {"comandi_nascosti.h", Via::Nascosto, "the press of a listed hidden control, above"},
+      {"comandi_nascosti.h", Via::Finestra, "the upload window, which no command opens"},
+      // The screen cases open some windows directly, not through the program's commands, to
+      // measure and look at them.
+      {"test_schermo_piccolo.cpp", Via::Finestra, "windows measured on a small screen"},
+      {"apri_finestre.h", Via::Finestra, "the screen cases' windows, built and shown"},
+      // The harness's own cases play the program's part on windows of their own.
+      {"test_armatura.cpp", Via::Finestra, "sample windows shown as the program shows them"},
+      {"test_armatura.cpp", Via::Controllo, "sample windows filled as the program fills them"},
+  };
+  return vie;
+}
 
 // The download of the outcomes, its question answered Yes; `chiede` false for a click while
 // another download waits, which asks nothing.
 inline void scaricaEsitiNascosto(Percorso& percorso, forms::Form& registro, bool chiede = true) {
   if (chiede)
     percorso.rispondi("Confermando l'operazione verrà effettuato lo scarico della Ammissibilità", forms::Answer::Yes);
-  prova::cliccaNascosto(registro, "cmdScaricaAmmissibili");
+  cliccaNascosto(registro, "cmdScaricaAmmissibili");
 }
 
 // The workbook of the dossier's non-admitted shares, its question answered Yes.
 inline void esportaNonAmmessiNascosto(Percorso& percorso, forms::Form& registro) {
   percorso.rispondi("Confermando l'operazione verrà effettuata l'esportazione su file .XLS", forms::Answer::Yes);
-  prova::cliccaNascosto(registro, "optNONammessiPratica");
-  prova::cliccaNascosto(registro, "cmdEsportaXLS");
+  cliccaNascosto(registro, "optNONammessiPratica");
+  cliccaNascosto(registro, "cmdEsportaXLS");
 }
 
 // The upload window, opened as no command of the program opens it.

@@ -28,8 +28,6 @@ namespace vordan::percorsi {
 
 namespace {
 
-// Every modal form goes to the road's dispatcher: more than any road shows.
-constexpr int DispatcherPerRoad = 400;
 // How many times the same box, question or window may come with nothing scripted before the
 // case stops there: a program that asks again after each Cancel would ask for ever.
 constexpr long RipetizioniNonPreviste = 20;
@@ -154,7 +152,7 @@ void Percorso::SetUp() {
   impostaFonteFormatoData([] { return std::string("%d/%m/%Y"); });
   registraDialoghiPrimaInstallazione();
   rt.runEventLoop = true;  // the requests really wait for the stand-in
-  for (int i = 0; i < DispatcherPerRoad; ++i) rt.onModal([this](forms::Form& f) { smista(f); });
+  rt.onEveryModal = [this](forms::Form& f) { smista(f); };  // every modal form, however many
   rt.onMessage = [this](const forms::RecordedMessage& m) {
     annotaInput();
     eventi_.push_back(m.title + ": " + m.text);
@@ -172,6 +170,9 @@ void Percorso::SetUp() {
     annotaInput();
     annotaNonPrevisto(unaRiga(descrizione));
   };
+  // Noted only: nothing may unwind through Qt's dispatch of the dialog's showing, and a print
+  // cancelled is given up, not asked again.
+  dialoghiSenzaUtente_.emplace([this](const std::string& descrizione) { nonPrevisti_.push_back(descrizione); });
 }
 
 void Percorso::avviaStandin(const std::vector<std::string>& altriArgomenti) {
@@ -241,6 +242,8 @@ void Percorso::TearDown() {
   copioniNonUsati();
   rt.onMessage = nullptr;
   rt.onUnscripted = nullptr;
+  rt.onEveryModal = nullptr;
+  dialoghiSenzaUtente_.reset();
   chiudiCornicePrincipale();
   if (stato().gConnessione) stato().gConnessione->close();
   if (stato().gDatabaseDAO) stato().gDatabaseDAO->close();

@@ -20,6 +20,7 @@
 #include "base_dati_prova.h"
 #include "cartella_temporanea.h"
 #include "comandi_form.h"
+#include "dialoghi_senza_utente.h"
 #include "platform/forms/form.h"
 #include "platform/text/variant.h"
 
@@ -97,6 +98,10 @@ class Percorso : public testing::ProgrammaDiProva {
   // since the start of the case, each as "text -> button taken", "[form]" or the run time's
   // description of the box: any fails the case at its end.
   const std::vector<std::string>& nonPrevisti() const { return nonPrevisti_; }
+  // The program's own print dialog (Qt's, where the program sees no printer) is no window of
+  // the script: a road with a user for it (one that answers it as it comes) says so; with
+  // none, one that opens is cancelled at once (the print given up) and noted in nonPrevisti().
+  void conUtenteDellaStampa() { dialoghiSenzaUtente_->conUtente(true); }
   // The main window of the run.
   Main& principale();
   // The user clicks the main window's command `pulsante` (its button): a command hidden or
@@ -183,6 +188,7 @@ class Percorso : public testing::ProgrammaDiProva {
   std::map<std::string, std::deque<Copione>> finestre_;
   std::vector<std::pair<std::string, forms::Answer>> risposte_;
   std::vector<std::string> nonPrevisti_;
+  std::optional<DialoghiSenzaUtente> dialoghiSenzaUtente_;
 };
 
 // The user types `testo` into the text box `nome`: enters it, types the keys, leaves it.

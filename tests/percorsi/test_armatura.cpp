@@ -3,10 +3,15 @@
 // case; a pick the user can make goes through the control as the user's hand does.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "comandi_form.h"
+#include "comandi_nascosti.h"
 #include "percorso.h"
 #include "platform/forms/controls.h"
 
@@ -24,15 +30,22 @@ namespace vordan::percorsi {
 namespace {
 
 // The failures `azione` reports, caught instead of failing the case.
-std::vector<std::string> fallimentiDi(const std::function<void()>& azione) {
+std::vector<::testing::TestPartResult> esitiDi(const std::function<void()>& azione) {
   ::testing::TestPartResultArray esiti;
   {
     ::testing::ScopedFakeTestPartResultReporter spia(
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &esiti);
     azione();
   }
+  std::vector<::testing::TestPartResult> tutti;
+  for (int i = 0; i < esiti.size(); ++i) tutti.push_back(esiti.GetTestPartResult(i));
+  return tutti;
+}
+
+// Their messages.
+std::vector<std::string> fallimentiDi(const std::function<void()>& azione) {
   std::vector<std::string> testi;
-  for (int i = 0; i < esiti.size(); ++i) testi.push_back(esiti.GetTestPartResult(i).message());
+  for (const ::testing::TestPartResult& esito : esitiDi(azione)) testi.push_back(esito.message());
   return testi;
 }
 
@@ -301,6 +314,165 @@ TEST_F(FinestraLasciata, AWindowBesideTheMainOneLeftOpenFailsTheCase) {
   rt.showModeless(lasciata);
   chiusa.unload();
   EXPECT_TRUE(lasciata.isLoaded());
+}
+
+// However many windows one case shows, each goes to its script: the last, after hundreds of
+// a window shown again and again, included.
+TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
+  int ripetute = 0;
+  bool ultima = false;
+  inOgniFinestra("frmRipetuta", [&](forms::Form&) { ++ripetute; });
+  inFinestra("frmUltima", [&](forms::Form&) { ultima = true; });
+  for (int i = 0; i < 1000; ++i) {
+    forms::Form ripetuta("frmRipetuta");
+    rt.showModal(ripetuta);
+  }
+  fineOgniFinestra("frmRipetuta");
+  forms::Form ultimaFinestra("frmUltima");
+  rt.showModal(ultimaFinestra);
+  EXPECT_EQ(ripetute, 1000);
+  EXPECT_TRUE(ultima);
+  EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
+}
+
+// The program's own print dialog (Qt's, where the program sees no printer) is no window of
+// the script: with no user for it, it is cancelled at once and fails the case at its end,
+// named; with one, it is left to that user.
+class StampaSenzaUtente : public FallisceAllaFine {
+ protected:
+  StampaSenzaUtente() : FallisceAllaFine({"print dialog \"Quote Parte 2001-0405\""}) {}
+};
+
+// A print dialog as the program's output opens one, answered by `utente` if any (given it
+// as it shows); true when it was cancelled. Nobody answering, it is given up after a while, so
+// that the case fails rather than waits.
+bool dialogoStampaCancellato(const std::function<void(QPrintDialog&)>& utente = nullptr) {
+  QPrinter stampante;
+  stampante.setDocName("Quote Parte 2001-0405");
+  QPrintDialog dialogo(&stampante);
+  if (utente) QTimer::singleShot(0, &dialogo, [&] { utente(dialogo); });
+  QTimer::singleShot(10000, &dialogo, [&] {
+    ADD_FAILURE() << "the print dialog waited 10 s for a user";
+    dialogo.reject();
+  });
+  return dialogo.exec() == QDialog::Rejected;
+}
+
+TEST_F(StampaSenzaUtente, ThePrintDialogWithNoUserIsCancelledAtOnce) {
+  QElapsedTimer tempo;
+  tempo.start();
+  EXPECT_TRUE(dialogoStampaCancellato());
+  EXPECT_LT(tempo.elapsed(), 5000);
+}
+
+TEST_F(Percorso, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
+  conUtenteDellaStampa();
+  bool visto = false;
+  EXPECT_FALSE(dialogoStampaCancellato([&](QPrintDialog& d) {
+    visto = d.isVisible();
+    d.accept();
+  }));
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
+}
+
+// A road presses a hidden control only by a name comandi_nascosti.h lists: the chart of the
+// developer mode, hidden as the listed ones, fails the case, named with the road's own file
+// and line, and is not pressed; a listed one is.
+TEST(Armatura, OnlyAListedHiddenControlIsPressed) {
+  forms::Form f("Main");
+  int grafici = 0, esportazioni = 0;
+  for (const auto& [nome, premuti] :
+       {std::pair{"cmdGrafico", &grafici}, std::pair{"cmdEsportaXLS", &esportazioni}}) {
+    QPushButton* pulsante = forms::newButton(&f, nome, nome);
+    pulsante->hide();
+    QObject::connect(pulsante, &QPushButton::clicked, [contati = premuti] { ++*contati; });
+  }
+  const int riga = __LINE__ + 1;
+  const std::vector<::testing::TestPartResult> esiti = esitiDi([&] { cliccaNascosto(f, "cmdGrafico"); });
+  ASSERT_EQ(esiti.size(), 1u);
+  EXPECT_NE(std::string(esiti[0].message()).find("cmdGrafico is no hidden control a road may press"),
+            std::string::npos)
+      << esiti[0].message();
+  EXPECT_EQ(fs::path(esiti[0].file_name()).filename(), "test_armatura.cpp");
+  EXPECT_EQ(esiti[0].line_number(), riga);
+  EXPECT_EQ(grafici, 0);
+
+  EXPECT_EQ(fallimentiDi([&] { cliccaNascosto(f, "cmdEsportaXLS"); }), std::vector<std::string>{});
+  EXPECT_EQ(esportazioni, 1);
+}
+
+// A road's source that goes past the user's way, read as the harness reads every road: each
+// shortcut named with its file and line, by what it called or set.
+struct StradaScorciatoia {
+  const char* caso;
+  const char* riga;    // the road's third line
+  const char* chiama;  // what the report names
+};
+
+void PrintTo(const StradaScorciatoia& s, std::ostream* os) { *os << s.caso; }
+
+// A road of four lines around `riga`.
+std::string stradaCon(const std::string& riga) {
+  return "#include \"percorso.h\"\nvoid strada(Percorso& p, forms::Form& f) {\n" + riga + "\n}\n";
+}
+
+class Scorciatoie : public ::testing::TestWithParam<StradaScorciatoia> {};
+
+TEST_P(Scorciatoie, AreEachNamedWithFileAndLine) {
+  const StradaScorciatoia& s = GetParam();
+  const std::vector<Scorciatoia> trovate = scorciatoie("test_strada.cpp", stradaCon(s.riga), ViePermesse());
+  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
+  EXPECT_EQ(trovate[0].file, "test_strada.cpp");
+  EXPECT_EQ(trovate[0].riga, 3);
+  EXPECT_EQ(trovate[0].cosa.rfind(std::string(s.chiama) + ": ", 0), 0u) << trovate[0].cosa;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Armatura, Scorciatoie,
+    ::testing::Values(
+        StradaScorciatoia{"ACommandCalled", "  comandi::cmdImportaEsporta();", "cmdImportaEsporta"},
+        StradaScorciatoia{"TheChartCommandCalled", "  using namespace comandi; cmdGrafico();", "cmdGrafico"},
+        StradaScorciatoia{"AHandlerCalled", "  f.control<Selezion>(\"Selezion\")->cmdConfer_Click();",
+                          "cmdConfer_Click"},
+        StradaScorciatoia{"AWindowOpened", "  cif::MostraGraficoCIF();", "MostraGraficoCIF"},
+        StradaScorciatoia{"ATextSet", "  f.control<QLineEdit>(\"txtCodice\")->setText(\"12\");", "setText"},
+        StradaScorciatoia{"AButtonClicked", "  f.control<QPushButton>(\"cmdConfer\")->click();", "click"},
+        StradaScorciatoia{"AnUnlistedHiddenControlPressed", "  prova::cliccaNascosto(f, \"cmdGrafico\");",
+                          "cliccaNascosto"}),
+    [](const ::testing::TestParamInfo<StradaScorciatoia>& info) { return std::string(info.param.caso); });
+
+// What a road writes about the program in its comments and strings, a window's script, the
+// application's own box for what no handler trapped, and a way a file is let (with why) are
+// no shortcut; the same file's other ways still are.
+TEST(Armatura, TheUsersWayAndWhatIsLetAreNoShortcut) {
+  const std::string strada = stradaCon(R"(  // comandi::cmdGrafico() would skip the button: premiComando presses it.
+  p.premiComando("cmdImportaEsporta");
+  p.inFinestra("frmCodice", [](forms::Form& f) {
+    prova::digita(f, "txtCodice", "a \"->setText(\" b");
+    prova::clicca(f, "cmdConfer");
+  });
+  const char* grezza = R"x(comandi::cmdGrafico(); x->setText("1");)x";
+  /* cif::MostraGraficoCIF(); */
+  const char separati = '"'; const long mille = 1'000;
+  MostraErrore(erroreCorrente());)");
+  EXPECT_EQ(scorciatoie("test_strada.cpp", strada, ViePermesse()), std::vector<Scorciatoia>{});
+
+  const std::vector<Eccezione> finestre{{"test_strada.cpp", Via::Finestra, "measured"}};
+  const std::string misurata =
+      stradaCon("  cif::MostraGraficoCIF(); f.control<QCheckBox>(\"chk\")->setChecked(true);");
+  const std::vector<Scorciatoia> trovate = scorciatoie("tests/percorsi/test_strada.cpp", misurata, finestre);
+  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
+  EXPECT_EQ(trovate[0].cosa.rfind("setChecked: ", 0), 0u) << trovate[0].cosa;
+}
+
+// Every road source reaches the program as its user does, but where comandi_nascosti.h lets
+// one past, with why: each shortcut fails the case, named by its file and line.
+TEST(Armatura, EveryRoadReachesTheProgramAsItsUserDoes) {
+  const fs::path strade = fs::path(VORDAN_SORGENTI_PROVA) / "tests/percorsi";
+  ASSERT_TRUE(fs::exists(strade / "percorso.cpp")) << strade;
+  for (const Scorciatoia& s : scorciatoieDellaCartella(strade, ViePermesse()))
+    ADD_FAILURE_AT(s.file.c_str(), s.riga) << s.cosa;
 }
 
 }  // namespace

@@ -160,6 +160,7 @@ class StampaDueAttivita : public Percorso, public ::testing::WithParamInterface<
 TEST_P(StampaDialogo, EachStatementAndTheSummaryGoThroughThePrintDialogIntoTheirPdf) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the program sees a printer";
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
+  conUtenteDellaStampa();
   fs::create_directories(demo() / "pdf");
   UtenteDialogoStampa utente(demo() / "pdf");
   stampaQuoteERiepilogo(*this);
@@ -183,6 +184,7 @@ TEST_P(StampaDialogo, EachStatementAndTheSummaryGoThroughThePrintDialogIntoTheir
 TEST_P(StampaDueAttivita, EachStatementIsProposedAFileOfItsOwn) {
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the program sees a printer";
   report::setReportOutput(nullptr);  // the program's own output, with its dialog
+  conUtenteDellaStampa();
   const fs::path cartella = demo() / "pdf";
   fs::create_directories(cartella);
   UtenteDialogoStampa utente(cartella, UtenteDialogoStampa::Nomi::Proposti);

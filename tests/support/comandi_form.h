@@ -162,8 +162,9 @@ inline void chiudiDallaX(forms::Form& f) {
 
 // A control the program builds but keeps hidden from the user (the register's office-check
 // download, its workbook export and their views): only the tests of that control press it,
-// and they say so by calling this. It must still be hidden, and enabled: once the program
-// shows it, its tests go through clicca like every other.
+// and they say so by calling this (a road, through cliccaNascosto of comandi_nascosti.h,
+// which takes only the names listed there). It must still be hidden, and enabled: once the
+// program shows it, its tests go through clicca like every other.
 inline void cliccaNascosto(forms::Form& f, const char* nome) {
   QAbstractButton* pulsante = f.control<QAbstractButton>(nome);
   ASSERT_NE(pulsante, nullptr) << nome;

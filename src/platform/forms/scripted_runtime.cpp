@@ -170,11 +170,8 @@ int ScriptedRunTime::runAndWait(const std::string& program,
 void ScriptedRunTime::runModal(Form& form) {
   modalForms.push_back(objectName(form));
   if (!form.isLoaded()) return;
-  if (!modalUsers_.empty()) {
-    const std::function<void(Form&)> user = std::move(modalUsers_.front());
-    modalUsers_.pop_front();
-    user(form);
-  }
+  const std::function<void(Form&)> user = takeFirst(modalUsers_, onEveryModal);
+  if (user) user(form);
   if (form.isLoaded()) form.unload();
 }
 

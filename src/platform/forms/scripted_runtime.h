@@ -41,10 +41,13 @@ class ScriptedRunTime final : public RunTime {
   void queueInput(std::string text) { inputs_.push_back(std::move(text)); }
   // The user's part in the next modal form: fill controls, click buttons. When it returns
   // with the form still loaded, the form is unloaded (its Unload may still refuse: then it
-  // stays loaded, though no longer active). Without a queued callback the form is unloaded
-  // as soon as it is shown. A form that unloaded itself in its Activate is recorded but
-  // does not take a callback: the user never saw it.
+  // stays loaded, though no longer active). Without a queued callback (nor onEveryModal)
+  // the form is unloaded as soon as it is shown. A form that unloaded itself in its Activate
+  // is recorded but does not take a callback: the user never saw it.
   void onModal(std::function<void(Form&)> user) { modalUsers_.push_back(std::move(user)); }
+  // The user's part in every modal form that no queued callback takes, however many come (a
+  // test that dispatches each form by its name); unset, such a form is unloaded at once.
+  std::function<void(Form&)> onEveryModal;
   // The next dialogs' answers; "" (Cancel) when the queue is empty (onUnscripted is told).
   void queueOpenFile(std::string path) { openFiles_.push_back(std::move(path)); }
   void queueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
