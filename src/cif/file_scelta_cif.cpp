@@ -99,7 +99,7 @@ void caricaESposta(db::Connection& connessione, const fs::path& cartella, FileSc
   scriviScelte(connessione, file, scelte);
   // Moved before the commit: a file that cannot be filed leaves the tables as they were,
   // and the request that wrote it fails with them unchanged.
-  SpostaFile(percorso, cartella / "CAR" / (fs::path(nome).stem().string() + ".car"));
+  SpostaFile(percorso, cartella / "CAR" / (fs::path(nome).stem().string() + ".car"), text::Links::Replace);
   transazione.commit();
 }
 

@@ -53,7 +53,7 @@ void riscriviConAggiunta(const std::vector<std::string>& righe) {
     }
     CopiaSostituendo(ini, vecchio, text::Links::Replace);
     return std::error_code();
-  });
+  }, text::Links::Follow);
   if (ec) segnalaFileNonAggiornato(ec, ini);
 }
 

@@ -74,15 +74,15 @@ void CopiaSostituendo(const fs::path& origine, const fs::path& destinazione, tex
   if (ec) sollevaErroreFile(ec, destinazione);
 }
 
-void SpostaFile(const fs::path& origine, const fs::path& destinazione) {
+void SpostaFile(const fs::path& origine, const fs::path& destinazione, text::Links collegamenti) {
   std::error_code ec;
   if (!fs::is_regular_file(origine, ec)) return;
   creaCartellaDi(destinazione);
-  ec = text::renameIntoPlace(origine, destinazione, text::Links::Replace);
+  ec = text::renameIntoPlace(origine, destinazione, collegamenti);
   if (!ec) return;
   if (ec != std::errc::cross_device_link) sollevaErroreFile(ec, destinazione);
   // Another file system: the whole copy takes the target's place before the source goes.
-  CopiaSostituendo(origine, destinazione, text::Links::Replace);
+  CopiaSostituendo(origine, destinazione, collegamenti);
   fs::remove(origine, ec);
   if (ec) sollevaErroreFile(ec, origine);
 }

@@ -13,20 +13,23 @@ namespace vordan {
 // one level, when missing; a file already at the target is replaced); does nothing when
 // the source does not exist. Within one file system the move is a rename; across file
 // systems the file is copied beside the target, renamed over it, and only then is the
-// source removed. Failures raise a RuntimeError to the caller and keep the source. The
-// target is a name the program gives its files: a link there is replaced by the file.
-void SpostaFile(const std::filesystem::path& origine, const std::filesystem::path& destinazione);
+// source removed. Failures raise a RuntimeError to the caller and keep the source.
+// `collegamenti` says what a link at the target stands for: Follow puts the file where the
+// link leads and the link stays (the database put back where the workstations share it),
+// Replace makes the file take the link's place (a name the program gives its own files).
+void SpostaFile(const std::filesystem::path& origine, const std::filesystem::path& destinazione,
+                text::Links collegamenti);
 
 // The program's error number for a failed file operation: a full disk 61, a denied or
 // read-only target 70, a missing path 76, anything else 75.
 long NumeroErroreFile(const std::error_code& ec);
 
 // Copies `origine` over `destinazione` through a temporary file beside the target and a
-// rename, so the target is either the old file or the whole new one. A target reached
-// through a link is replaced where the link leads, unless `collegamenti` says that a link
-// at a name of the program's own gives way to the copy.
+// rename, so the target is either the old file or the whole new one. `collegamenti` as for
+// SpostaFile: a target reached through a link is replaced where the link leads (Follow), or
+// a link at a name of the program's own gives way to the copy (Replace).
 void CopiaSostituendo(const std::filesystem::path& origine,
                       const std::filesystem::path& destinazione,
-                      text::Links collegamenti = text::Links::Follow);
+                      text::Links collegamenti);
 
 }  // namespace vordan

@@ -106,11 +106,11 @@ bool CaricaTabelleDecodifica(db::Connection& connessione, const fs::path& cartel
       // A download sets the refused file aside and takes the marker: left in place, the
       // start-up would load the same file again and end the program on it at every start.
       // The next download brings its files and its marker afresh.
-      SpostaFile(file, caricati / fs::path(t.fileSpostato).replace_extension(".bad"));
+      SpostaFile(file, caricati / fs::path(t.fileSpostato).replace_extension(".bad"), text::Links::Replace);
       rimuoviMarcatore(installa ? *installa : *aggiorna);
       return false;
     }
-    SpostaFile(file, caricati / t.fileSpostato);
+    SpostaFile(file, caricati / t.fileSpostato, text::Links::Replace);
   }
   rimuoviMarcatore(installa ? *installa : *aggiorna);
   return true;

@@ -205,11 +205,11 @@ bool CaricaAziendeCommittenti(db::Connection &connessione, const fs::path &carte
   if (!esito) {
     segnalaFallimento(esito.numeroErrore);
     for (std::size_t i = 0; i < kFileCommittenti.size(); ++i)
-      SpostaFile(file[i], cartella / "BAD" / (std::string(kFileCommittenti[i]) + ".bad"));
+      SpostaFile(file[i], cartella / "BAD" / (std::string(kFileCommittenti[i]) + ".bad"), text::Links::Replace);
     return false;
   }
   text::removeFile(file[0]);
-  SpostaFile(file[1], cartella / "CARICATI" / "AziendeCorsi.car");
+  SpostaFile(file[1], cartella / "CARICATI" / "AziendeCorsi.car", text::Links::Replace);
   text::removeFile(file[2]);
   text::removeFile(file[3]);
   return true;

@@ -143,7 +143,7 @@ void avvisaIncoerenza() {
 // A failed move to the reject name is reported too: the download goes on regardless.
 void scarta(const fs::path& file, const fs::path& cartellaCar) {
   try {
-    SpostaFile(file, cartellaCar / "OperForfaitCIF.bad");
+    SpostaFile(file, cartellaCar / "OperForfaitCIF.bad", text::Links::Replace);
   } catch (const std::exception&) {
     SegnalaErroreCaricamento();
   }
@@ -190,7 +190,7 @@ bool CaricaOperForfaitCIF(db::Connection& connessione, const fs::path& file, Rig
   }
   for (int i = 0; i < incoerenze; ++i) avvisaIncoerenza();
   try {
-    SpostaFile(file, cartellaCar / "OperForfaitCIF.car");
+    SpostaFile(file, cartellaCar / "OperForfaitCIF.car", text::Links::Replace);
     return true;
   } catch (const std::exception&) {
     SegnalaErroreCaricamento();

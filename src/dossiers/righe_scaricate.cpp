@@ -85,7 +85,7 @@ bool RiprovaCaricamento() {
 
 void ArchiviaScartato(const fs::path& file, const std::string& nome) {
   try {
-    SpostaFile(file, file.parent_path() / "CAR" / (nome + ".bad"));
+    SpostaFile(file, file.parent_path() / "CAR" / (nome + ".bad"), text::Links::Replace);
   } catch (const std::exception&) {
     SegnalaErroreCaricamento();
   }
@@ -93,7 +93,7 @@ void ArchiviaScartato(const fs::path& file, const std::string& nome) {
 
 bool ArchiviaCaricato(const fs::path& file, const std::string& nome) {
   try {
-    SpostaFile(file, file.parent_path() / "CAR" / (nome + ".car"));
+    SpostaFile(file, file.parent_path() / "CAR" / (nome + ".car"), text::Links::Replace);
     return true;
   } catch (const std::exception&) {
     SegnalaErroreCaricamento();

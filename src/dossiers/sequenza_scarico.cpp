@@ -109,7 +109,7 @@ void pausaSviluppatore() {
 
 void archiviaRibaltamento(Passi& passi) {
   passi.esegui0(PassoSpostamento, [&] {
-    SpostaFile(passi.file(FileRibaltamento), passi.cartella() / "CAR" / "ns_ribaltAPP.car");
+    SpostaFile(passi.file(FileRibaltamento), passi.cartella() / "CAR" / "ns_ribaltAPP.car", text::Links::Replace);
   });
 }
 

@@ -45,7 +45,7 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
       db::detail::LockFile esclusiva;
       esclusiva.acquire(percorsoDB, true);
       difetto = VerificaCopiaImport(percorsoDB).difetto;
-      if (difetto.empty()) SpostaFile(copia, percorsoDB);
+      if (difetto.empty()) SpostaFile(copia, percorsoDB, text::Links::Follow);
     }
     if (!difetto.empty()) {
       forms::MsgBox(TestoCopiaRifiutata(percorsoDB, difetto) +

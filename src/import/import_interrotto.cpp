@@ -122,7 +122,7 @@ bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno,
     for (const char* coda : {"-journal", "-wal", "-shm"}) rimuoviOSolleva(reale + coda);
     // A journal beside the copy is none of the database's: it stays under the copy's name,
     // where no opening of the database looks, so the database is the copy's bytes.
-    SpostaFile(copia, percorsoDB);
+    SpostaFile(copia, percorsoDB, text::Links::Follow);
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
     forms::MsgBox(std::string(ImportInterrotto) +

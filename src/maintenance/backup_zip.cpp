@@ -362,7 +362,7 @@ EsitoBackup ScriviBackup(const fs::path& baseDati, const std::string& percorsoBa
   // and whatever else lies beside it are the user's and stay.
   const std::error_code ec = text::replaceFileWith(archivio.percorso(), [&](const fs::path& temporaneo) {
     return scriviArchivio(temporaneo, baseDati, nomeVoce);
-  });
+  }, text::Links::Follow);
   return ec ? EsitoBackup::Fallito : EsitoBackup::Eseguito;
 }
 
@@ -479,7 +479,7 @@ fs::path copiaDiSicurezza(const fs::path& baseDati) {
   std::error_code ec;
   fs::remove(copia, ec);  // left by a restore cut off
   fs::create_hard_link(reale, copia, ec);
-  if (ec) CopiaSostituendo(reale, copia);
+  if (ec) CopiaSostituendo(reale, copia, text::Links::Replace);
   return copia;
 }
 
@@ -660,9 +660,10 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   }
   passo("recupero:copia");
 
-  ec = text::renameIntoPlace(estratto, baseDati);
+  // The database goes where its link leads: the file the workstations share stays the one.
+  ec = text::renameIntoPlace(estratto, baseDati, text::Links::Follow);
   if (ec == std::errc::cross_device_link) {
-    CopiaSostituendo(estratto, baseDati);
+    CopiaSostituendo(estratto, baseDati, text::Links::Follow);
     ec.clear();
   }
   if (ec) text::raiseFileError(ec.value(), baseDati, false);

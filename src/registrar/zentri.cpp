@@ -48,7 +48,10 @@ bool AttivaComponente(const std::string& nomeFile, bool registra,
     return false;
   }
   const fs::path destinazione = cartellaSistema / nomeFile;
-  SpostaFile(*origine, destinazione);
+  // The component's name in the system folder is the one it is registered under: a link
+  // there gives way to the component, and whatever it led to (perhaps a library another
+  // program installed) is not overwritten.
+  SpostaFile(*origine, destinazione, text::Links::Replace);
   const auto esito = chiamaPuntoIngresso(
       destinazione, registra ? "DllRegisterServer" : "DllUnregisterServer");
   return esito && *esito == 0;

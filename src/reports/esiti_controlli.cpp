@@ -136,7 +136,7 @@ void aggiungiDocumentoDiProva(db::Connection& c, const CampiRecord& campi, int t
 
 // The file, once loaded or refused, is kept under CAR for whoever needs to see it later.
 void sposta(const fs::path& file, const char* destinazione) {
-  SpostaFile(file, file.parent_path() / destinazione);
+  SpostaFile(file, file.parent_path() / destinazione, text::Links::Replace);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ void ScriviEsportazione(const fs::path& destinazione, const std::vector<std::str
     const lxw_error chiusura = workbook_close(cartella.release());
     if (chiusura != LXW_NO_ERROR) erroreScrittura(lxw_strerror(chiusura));
     return std::error_code{};
-  });
+  }, text::Links::Follow);  // the workbook the user named: where a link there leads
   if (esito) erroreScrittura(esito.message());
 }
 

@@ -126,7 +126,7 @@ std::string CreaFileExport(db::Connection& conn, const ChiavePratica& chiave,
           file.chiudi();
           avvisi = file.avvisi();
           return std::error_code();
-        });
+        }, text::Links::Follow);
     if (ec) text::raiseFileError(ec.value(), percorso, false);
     EliminaTabelleExport(conn);
     if (!avvisi.empty()) {

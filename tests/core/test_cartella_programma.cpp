@@ -71,19 +71,19 @@ TEST_F(FileDelProgramma, SpostaFileReplacesTheTargetAndCreatesItsFolder) {
   writeBytes(cartella / "a.txt", "nuovo");
   std::filesystem::create_directory(cartella / "dest");
   writeBytes(cartella / "dest" / "a.txt", "vecchio");
-  SpostaFile(cartella / "a.txt", cartella / "dest" / "a.txt");
+  SpostaFile(cartella / "a.txt", cartella / "dest" / "a.txt", text::Links::Replace);
   EXPECT_EQ(readBytes(cartella / "dest" / "a.txt"), "nuovo");
   EXPECT_FALSE(std::filesystem::exists(cartella / "a.txt"));
 
   writeBytes(cartella / "b.txt", "b");
-  SpostaFile(cartella / "b.txt", cartella / "CAR" / "b.car");
+  SpostaFile(cartella / "b.txt", cartella / "CAR" / "b.car", text::Links::Replace);
   EXPECT_EQ(readBytes(cartella / "CAR" / "b.car"), "b");
 
   // A missing source does nothing; an impossible target raises and keeps the source.
-  SpostaFile(cartella / "manca.txt", cartella / "x.txt");
+  SpostaFile(cartella / "manca.txt", cartella / "x.txt", text::Links::Replace);
   EXPECT_FALSE(std::filesystem::exists(cartella / "x.txt"));
   writeBytes(cartella / "c.txt", "c");
-  EXPECT_THROW(SpostaFile(cartella / "c.txt", cartella / "no" / "due" / "c.txt"), RuntimeError);
+  EXPECT_THROW(SpostaFile(cartella / "c.txt", cartella / "no" / "due" / "c.txt", text::Links::Replace), RuntimeError);
   EXPECT_EQ(readBytes(cartella / "c.txt"), "c");
 }
 

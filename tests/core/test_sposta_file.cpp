@@ -36,8 +36,9 @@ mode_t permessi(const fs::path& file) {
   return info.st_mode & 07777;
 }
 
-// The ways of replacing a file: moving another file onto it, copying another file over it
-// (where a link leads, or at a name of the program's own).
+// The ways of replacing a file: moving another file onto it, copying another file over it;
+// each where a link leads (the database put back where the workstations share it) or at a
+// name of the program's own.
 struct Modo {
   const char* nome;
   void (*sostituisci)(const fs::path& origine, const fs::path& destinazione);
@@ -45,8 +46,12 @@ struct Modo {
   bool seguiCollegamento;
 };
 const Modo modi[] = {
-    {"SpostaFile", SpostaFile, false, false},
-    {"CopiaSostituendo", [](const fs::path& o, const fs::path& d) { CopiaSostituendo(o, d); }, true, true},
+    {"SpostaFile", [](const fs::path& o, const fs::path& d) { SpostaFile(o, d, text::Links::Follow); }, false,
+     true},
+    {"SpostaFile, name of the program's",
+     [](const fs::path& o, const fs::path& d) { SpostaFile(o, d, text::Links::Replace); }, false, false},
+    {"CopiaSostituendo",
+     [](const fs::path& o, const fs::path& d) { CopiaSostituendo(o, d, text::Links::Follow); }, true, true},
     {"CopiaSostituendo, name of the program's",
      [](const fs::path& o, const fs::path& d) { CopiaSostituendo(o, d, text::Links::Replace); }, true,
      false},
@@ -136,12 +141,26 @@ TEST(SostituzioneFile, AMoveAcrossFileSystemsCopiesThenRemovesTheSource) {
   writeBytes(qui / "asse.txt", "vecchio");
   ::chmod((qui / "asse.txt").c_str(), 0640);
 
-  SpostaFile(*la / "Asse.txt", qui / "asse.txt");
+  SpostaFile(*la / "Asse.txt", qui / "asse.txt", text::Links::Replace);
 
   EXPECT_EQ(readBytes(qui / "asse.txt"), "#1#,#Asse#\r\n");
   EXPECT_EQ(permessi(qui / "asse.txt"), 0640u);
   EXPECT_TRUE(fs::is_empty(la->path()));
   EXPECT_EQ(voci(qui.path()), std::vector<std::string>{"asse.txt"});
+
+  // A link here to a file there, followed: the file there is replaced, the link stays.
+  writeBytes(*la / "Quinterell.mdb", "condivisa");
+  ::chmod((*la / "Quinterell.mdb").c_str(), 0640);
+  fs::create_symlink(*la / "Quinterell.mdb", qui / "Quinterell.mdb");
+  writeBytes(qui / "copia.mdb", "copia");
+
+  SpostaFile(qui / "copia.mdb", qui / "Quinterell.mdb", text::Links::Follow);
+
+  EXPECT_TRUE(fs::is_symlink(qui / "Quinterell.mdb"));
+  EXPECT_EQ(readBytes(*la / "Quinterell.mdb"), "copia");
+  EXPECT_EQ(permessi(*la / "Quinterell.mdb"), 0640u);
+  EXPECT_EQ(voci(la->path()), std::vector<std::string>{"Quinterell.mdb"});
+  EXPECT_EQ(voci(qui.path()), (std::vector<std::string>{"Quinterell.mdb", "asse.txt"}));
 }
 
 }  // namespace

@@ -795,7 +795,7 @@ TEST_F(BackupZip, WhatKilledWritersLeftIsRemovedByTheNextWriterOrTheStartUp) {
         fs::copy_file(baseDati, temporaneo, fs::copy_options::overwrite_existing);
         ucciditi();
         return std::error_code();
-      });
+      }, text::Links::Replace);
     });
   ASSERT_TRUE(fs::exists(cartella / CartellaEstrazione));
   ASSERT_EQ(contenuto(cartellaDB).size(), 3u);

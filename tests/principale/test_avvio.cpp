@@ -285,7 +285,7 @@ TEST_F(Avvio, AStartClearsWhatInterruptedWorkLeft) {
       writeBytes(temporaneo, "mezza copia");
       uccidiOra();
       return std::error_code();
-    });
+    }, text::Links::Replace);
   }));
   const auto abbandonati = [&] {
     int n = 0;

@@ -147,7 +147,8 @@ std::string SceltaCifScritta::testoDelloStato() const {
 
 std::string SceltaCifScritta::salva() {
   const std::string testo = testoDelloStato();
-  if (const std::error_code ec = vordan::text::replaceFile(file_, testo))
+  // The file named when the server started: a link there is followed, as for a settings file.
+  if (const std::error_code ec = vordan::text::replaceFile(file_, testo, vordan::text::Links::Follow))
     return "stato " + file_.string() + " non salvato: " + ec.message();
   ultimaLettura_ = "+" + testo;
   return {};

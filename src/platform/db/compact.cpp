@@ -127,7 +127,7 @@ void compact(const fs::path& database, const std::string& password) {
     verify(temporary, password, rows);
     detail::failpoint("compact:verified");
     // Flushed, given the original's permissions and renamed over it, the folder flushed.
-    if (text::renameIntoPlace(temporary, database))
+    if (text::renameIntoPlace(temporary, database, text::Links::Follow))
       throw makeError(errors::CannotOpen, database.string(), "Sostituzione del file non riuscita.");
   } catch (...) {
     removeTemporary(temporary);

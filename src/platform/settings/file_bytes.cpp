@@ -32,7 +32,8 @@ FileBytes readFileBytes(const fs::path& file) {
 }
 
 bool replaceFileBytes(const fs::path& file, std::string_view bytes) {
-  return !text::replaceFile(file, bytes);
+  // The settings file a user keeps elsewhere through a link is rewritten where it lives.
+  return !text::replaceFile(file, bytes, text::Links::Follow);
 }
 
 }  // namespace vordan::settings::detail

@@ -5,10 +5,12 @@
 // every moment the target holds either its old bytes or the whole new ones, and a failure
 // leaves no temporary file behind.
 //
-// A target that is a symbolic link is followed by default: the file it leads to is replaced
-// and the link stays a link (a user's settings file kept elsewhere on purpose). A file the
-// program names itself asks for Links::Replace: a link found at its name gives way to the
-// file, and whatever it led to (the database, the settings) is not touched. A target that
+// Every caller says what a target that is a symbolic link stands for: there is no default,
+// since either choice is wrong somewhere. Links::Follow replaces the file it leads to and the
+// link stays a link: the database and the settings file a user keeps elsewhere on purpose
+// (the one file the workstations share), a file the user chose. Links::Replace is for a file
+// the program names itself: a link found at its name gives way to the file, and whatever it
+// led to (the database, the settings) is not touched. A target that
 // exists must be a regular file that may be written: one its user may not write, or one with
 // no write permission bit at all (a file marked read-only, refused for the superuser as
 // well), is left alone.
@@ -41,7 +43,7 @@ enum class Links {
 
 // The target with exactly `bytes` as its content.
 [[nodiscard]] std::error_code replaceFile(const std::filesystem::path& target,
-                                          std::string_view bytes, Links links = Links::Follow);
+                                          std::string_view bytes, Links links);
 
 // Produces the new content at `temporary`: the file exists, empty, and may be written by any
 // means (a copy over it included). A returned error stops the replacement.
@@ -50,7 +52,7 @@ using FillTemporary = std::function<std::error_code(const std::filesystem::path&
 // The target with the content `fill` writes into the temporary file.
 [[nodiscard]] std::error_code replaceFileWith(const std::filesystem::path& target,
                                               const FillTemporary& fill,
-                                              Links links = Links::Follow);
+                                              Links links);
 
 // The last step alone, for a caller that wrote its own file in the target's folder (the
 // same file system): that file is flushed, given the target's permission bits and renamed
@@ -58,7 +60,7 @@ using FillTemporary = std::function<std::error_code(const std::filesystem::path&
 // replacement fails it stays where it was, for the caller to remove or keep.
 [[nodiscard]] std::error_code renameIntoPlace(const std::filesystem::path& written,
                                               const std::filesystem::path& target,
-                                              Links links = Links::Follow);
+                                              Links links);
 
 // Removes the temporary files of replacements of `target` that no writer holds any more
 // (each replacement does this first).

@@ -139,7 +139,7 @@ TEST(AtomicReplace, AFailureLeavesTheTargetAndNoTemporaryFile) {
 
   // A missing folder: nothing is created.
   TempFolder folder;
-  EXPECT_EQ(replaceFile(folder / "manca" / "dati.txt", "x"),
+  EXPECT_EQ(replaceFile(folder / "manca" / "dati.txt", "x", Links::Follow),
             std::make_error_code(std::errc::no_such_file_or_directory));
   EXPECT_TRUE(fs::is_empty(folder.path()));
 }
@@ -154,7 +154,7 @@ TEST(AtomicReplace, AFailedCallbackLeavesTheTargetAndNoTemporaryFile) {
     seen = temporary;
     writeBytes(temporary, "a metà");
     return std::make_error_code(std::errc::no_space_on_device);
-  });
+  }, Links::Follow);
   EXPECT_EQ(ec, std::make_error_code(std::errc::no_space_on_device));
   EXPECT_EQ(seen.parent_path(), folder.path());  // beside the target, on its file system
 
@@ -162,7 +162,7 @@ TEST(AtomicReplace, AFailedCallbackLeavesTheTargetAndNoTemporaryFile) {
                                      [&](const fs::path& temporary) -> std::error_code {
                                        writeBytes(temporary, "a metà");
                                        throw std::runtime_error("copia interrotta");
-                                     }),
+                                     }, Links::Follow),
                std::runtime_error);
 
   EXPECT_EQ(readBytes(target), "vecchio");
@@ -195,7 +195,7 @@ TEST(AtomicReplace, AFileThatCannotTakeThePlaceStaysAsItWas) {
   const auto check = [&](const fs::path& mine, std::errc expected) {
     writeBytes(mine, "nuovo");
     ::chmod(mine.c_str(), 0600);
-    EXPECT_EQ(renameIntoPlace(mine, target), std::make_error_code(expected));
+    EXPECT_EQ(renameIntoPlace(mine, target, Links::Follow), std::make_error_code(expected));
     EXPECT_EQ(readBytes(mine), "nuovo");
     EXPECT_EQ(modeOf(mine), 0600u);
     EXPECT_EQ(readBytes(target), "vecchio");
@@ -210,7 +210,7 @@ TEST(AtomicReplace, AFileThatCannotTakeThePlaceStaysAsItWas) {
     SCOPED_TRACE("target marked read-only");
     ::chmod(target.c_str(), 0444);
     writeBytes(folder / "mine.new", "nuovo");
-    EXPECT_EQ(renameIntoPlace(folder / "mine.new", target),
+    EXPECT_EQ(renameIntoPlace(folder / "mine.new", target, Links::Follow),
               std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(readBytes(folder / "mine.new"), "nuovo");
     EXPECT_EQ(readBytes(target), "vecchio");
@@ -292,7 +292,7 @@ TEST(AtomicReplace, LinkTargetFollowsTheChainEvenToAFileNotYetThere) {
   EXPECT_EQ(linkTarget(folder / "link.txt"), folder / "manca.txt");
   EXPECT_EQ(linkTarget(folder / "semplice.txt"), folder / "semplice.txt");
 
-  EXPECT_FALSE(replaceFile(folder / "link.txt", "creato"));
+  EXPECT_FALSE(replaceFile(folder / "link.txt", "creato", Links::Follow));
   EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
   EXPECT_EQ(readBytes(folder / "manca.txt"), "creato");
 }
@@ -312,7 +312,7 @@ class StalledWriter {
         (void)!::write(ready[1], "r", 1);
         for (;;) ::pause();
         return std::error_code();
-      });
+      }, Links::Follow);
       ::_exit(1);
     }
     ::close(ready[1]);
@@ -353,14 +353,14 @@ TEST(AtomicReplace, TemporariesOfKilledWritersAreRemovedAndThoseOfLiveOnesKept) 
   // folder touches its temporary file.
   StalledWriter live(target);
   ASSERT_EQ(entries(folder.path()).size(), expected.size() + 1);
-  EXPECT_FALSE(replaceFile(target, "mio"));
+  EXPECT_FALSE(replaceFile(target, "mio", Links::Follow));
   removeAbandonedTemporariesIn(folder.path());
   EXPECT_EQ(entries(folder.path()).size(), expected.size() + 1);
 
   // Killed, it leaves the file behind: the next replacement of the target removes it.
   live.kill();
   ASSERT_EQ(entries(folder.path()).size(), expected.size() + 1);
-  EXPECT_FALSE(replaceFile(target, "nuovo"));
+  EXPECT_FALSE(replaceFile(target, "nuovo", Links::Follow));
   EXPECT_EQ(entries(folder.path()), expected);
   EXPECT_EQ(readBytes(target), "nuovo");
 
