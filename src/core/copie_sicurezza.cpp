@@ -12,11 +12,24 @@
 
 namespace vordan {
 
+namespace {
+
+// A journal under the copy's name is none of the copy's: one left beside an earlier copy
+// (a put-back keeps it there rather than carry it to the database) would be played back by
+// the first opening of the new copy, or refuse the opening that checks it. It goes first:
+// no copy stands beside it.
+void rimuoviGiornaliEstranei(const std::filesystem::path& copia) {
+  for (const char* coda : {"-journal", "-wal", "-shm"}) RimuoviSePresente(copia.string() + coda);
+}
+
+}  // namespace
+
 void CopiaBaseDati(const std::filesystem::path& origine, const std::filesystem::path& destinazione) {
   // Opening exclusively also proves the file is a database of ours and finishes any write
   // an interrupted program left in its journal, so the bytes copied are consistent.
   db::Connection guardia;
   guardia.open(origine, PasswordBaseDati, db::Mode::Exclusive);
+  rimuoviGiornaliEstranei(destinazione);
   // Every copy has a name of the program's: a link there gives way to the copy.
   CopiaSostituendo(origine, destinazione, text::Links::Replace);
 }
@@ -31,6 +44,13 @@ bool CopiaImportPresente(const std::string& percorsoDB) {
   std::error_code errore;
   const std::filesystem::file_status tipo = std::filesystem::symlink_status(NomeCopiaImport(percorsoDB), errore);
   return std::filesystem::is_regular_file(tipo) || std::filesystem::is_symlink(tipo);
+}
+
+std::string FileRipristinatoDietroCollegamento(const std::string& percorsoDB) {
+  std::error_code errore;
+  if (!std::filesystem::is_symlink(percorsoDB, errore)) return {};
+  return "\r\nIl file ripristinato è " + text::linkTarget(percorsoDB).string() + ", a cui porta il collegamento " +
+         percorsoDB + ": il collegamento resta com'era.";
 }
 
 bool ImportInterrottoPresente(const std::string& percorsoDB) {

@@ -29,6 +29,10 @@ std::string NomeSegnoImport(const std::string& percorsoDB);
 // Whether anything stands under the copy's name for the put-back's check to look at: a
 // file, or a link (the check refuses it, wherever it leads, even nowhere).
 bool CopiaImportPresente(const std::string& percorsoDB);
+// For a database reached through a link, the line that tells which file a put-back of the
+// copy replaced (the one the link leads to, which the workstations share) and that the
+// link stays; empty for a database under its own name.
+std::string FileRipristinatoDietroCollegamento(const std::string& percorsoDB);
 
 // Whether the database carries the mark of an import that never ended, its copy beside it:
 // the database may be half imported, and the copy goes back over it at the SERVER's next

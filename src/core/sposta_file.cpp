@@ -25,12 +25,18 @@ long NumeroErroreFile(const std::error_code& ec) {
   return errors::PathFileAccess;
 }
 
-namespace {
-
-[[noreturn]] void sollevaErroreFile(const std::error_code& ec, const fs::path& percorso) {
+void SollevaErroreFile(const std::error_code& ec, const fs::path& percorso) {
   const long numero = NumeroErroreFile(ec);
   throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
 }
+
+void RimuoviSePresente(const fs::path& percorso) {
+  std::error_code ec;
+  fs::remove(percorso, ec);
+  if (ec) SollevaErroreFile(ec, percorso);
+}
+
+namespace {
 
 std::error_code erroreSistema() { return {errno, std::generic_category()}; }
 
@@ -62,7 +68,7 @@ void creaCartellaDi(const fs::path& destinazione) {
   std::error_code ec;
   if (cartella.empty() || fs::exists(cartella, ec)) return;
   fs::create_directory(cartella, ec);
-  if (ec) sollevaErroreFile(ec, cartella);
+  if (ec) SollevaErroreFile(ec, cartella);
 }
 
 }  // namespace
@@ -71,7 +77,7 @@ void CopiaSostituendo(const fs::path& origine, const fs::path& destinazione, tex
   const std::error_code ec = text::replaceFileWith(
       destinazione, [&](const fs::path& temporaneo) { return copiaByte(origine, temporaneo); },
       collegamenti);
-  if (ec) sollevaErroreFile(ec, destinazione);
+  if (ec) SollevaErroreFile(ec, destinazione);
 }
 
 void SpostaFile(const fs::path& origine, const fs::path& destinazione, text::Links collegamenti) {
@@ -80,11 +86,11 @@ void SpostaFile(const fs::path& origine, const fs::path& destinazione, text::Lin
   creaCartellaDi(destinazione);
   ec = text::renameIntoPlace(origine, destinazione, collegamenti);
   if (!ec) return;
-  if (ec != std::errc::cross_device_link) sollevaErroreFile(ec, destinazione);
+  if (ec != std::errc::cross_device_link) SollevaErroreFile(ec, destinazione);
   // Another file system: the whole copy takes the target's place before the source goes.
   CopiaSostituendo(origine, destinazione, collegamenti);
   fs::remove(origine, ec);
-  if (ec) sollevaErroreFile(ec, origine);
+  if (ec) SollevaErroreFile(ec, origine);
 }
 
 }  // namespace vordan

@@ -23,6 +23,11 @@ void SpostaFile(const std::filesystem::path& origine, const std::filesystem::pat
 // The program's error number for a failed file operation: a full disk 61, a denied or
 // read-only target 70, a missing path 76, anything else 75.
 long NumeroErroreFile(const std::error_code& ec);
+// Raises that error for `percorso`: its number, its description and the path.
+[[noreturn]] void SollevaErroreFile(const std::error_code& ec, const std::filesystem::path& percorso);
+// Removes the file when it is there (a link, not what it leads to); a failure raises the
+// program's file error.
+void RimuoviSePresente(const std::filesystem::path& percorso);
 
 // Copies `origine` over `destinazione` through a temporary file beside the target and a
 // rename, so the target is either the old file or the whole new one. `collegamenti` as for

@@ -39,18 +39,6 @@ void avvisaMarcatoriAmbigui() {
       forms::Buttons::OK, forms::Icon::Exclamation, "Installa/Aggiorna tabelle di decodifica");
 }
 
-// The marker goes only once every table has loaded: until then the next start repeats the
-// load with the files still in the program folder.
-void rimuoviMarcatore(const fs::path& percorso) {
-  std::error_code ec;
-  fs::remove(percorso, ec);
-  if (!ec) return;
-  const long numero = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
-                          ? errors::PermissionDenied
-                          : errors::PathFileAccess;
-  throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
-}
-
 }  // namespace
 
 const std::vector<TabellaDecodifica>& tabelleDecodifica() {
@@ -107,12 +95,14 @@ bool CaricaTabelleDecodifica(db::Connection& connessione, const fs::path& cartel
       // start-up would load the same file again and end the program on it at every start.
       // The next download brings its files and its marker afresh.
       SpostaFile(file, caricati / fs::path(t.fileSpostato).replace_extension(".bad"), text::Links::Replace);
-      rimuoviMarcatore(installa ? *installa : *aggiorna);
+      RimuoviSePresente(installa ? *installa : *aggiorna);
       return false;
     }
     SpostaFile(file, caricati / t.fileSpostato, text::Links::Replace);
   }
-  rimuoviMarcatore(installa ? *installa : *aggiorna);
+  // The marker goes only once every table has loaded: until then the next start repeats the
+  // load with the files still in the program folder.
+  RimuoviSePresente(installa ? *installa : *aggiorna);
   return true;
 }
 

@@ -19,7 +19,10 @@ namespace vordan::import {
 // check of verifica_copia_import.h is not put back: a message names it, the database and
 // why, and the answer is false, both files as they were. Any other failure shows
 // "Ripristina_DB_Backup - " number - description (title "DICHIARAZIONE DI SPESA") and answers
-// false. Either way the connection is open again when it can be.
+// false. Either way the connection is open again when it can be. A copy put back whose
+// database then does not open (one already damaged before the import) answers true, the
+// undo done, with a message that says so and names the opening's error: the connection then
+// stays closed. A database reached through a link is put back where the link leads.
 bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percorsoDB);
 
 }  // namespace vordan::import

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
 #include "core/stato_globale.h"
 #include "core/sposta_file.h"
@@ -96,15 +97,6 @@ void rifiutaCopiaImport(const std::string& percorsoDB, const std::string& segno,
                 forms::Buttons::OK, forms::Icon::Critical, TitoloImport);
 }
 
-// Removes the file, if it is there; a failure raises the program's file error.
-void rimuoviOSolleva(const std::string& percorso) {
-  std::error_code errore;
-  fs::remove(percorso, errore);
-  if (!errore) return;
-  const long numero = NumeroErroreFile(errore);
-  throw RuntimeError(numero, errorDescription(numero) + ": " + percorso);
-}
-
 // Puts the copy back over the database, the exclusive lock held. False when the copy was
 // refused or the rename failed (the user has been told).
 bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno, const std::string& copia) {
@@ -119,9 +111,11 @@ bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno,
     // left there, the next opening would play it back over the copy. The engine keeps it
     // beside the file the path leads to.
     const std::string reale = text::linkTarget(percorsoDB).string();
-    for (const char* coda : {"-journal", "-wal", "-shm"}) rimuoviOSolleva(reale + coda);
+    for (const char* coda : {"-journal", "-wal", "-shm"}) RimuoviSePresente(reale + coda);
     // A journal beside the copy is none of the database's: it stays under the copy's name,
-    // where no opening of the database looks, so the database is the copy's bytes.
+    // where no opening of the database looks, so the database is the copy's bytes (the next
+    // copy written there removes it first). The copy goes where the database's link leads:
+    // that file is the one the workstations share, and the link stays.
     SpostaFile(copia, percorsoDB, text::Links::Follow);
   } catch (...) {
     const ErroreIntercettato errore = erroreCorrente();
@@ -135,7 +129,8 @@ bool rimettiCopiaImport(const std::string& percorsoDB, const std::string& segno,
   }
   rimuovi(segno);
   forms::MsgBox(std::string(ImportInterrotto) +
-                    ".\r\nLa base dati è stata ripristinata com'era prima dell'importazione.",
+                    ".\r\nLa base dati è stata ripristinata com'era prima dell'importazione." +
+                    FileRipristinatoDietroCollegamento(percorsoDB),
                 forms::Buttons::OK, forms::Icon::Exclamation, TitoloImport);
   return true;
 }

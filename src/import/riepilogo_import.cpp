@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
 #include "core/esegui_e_attendi.h"
 #include "import/contesto_import.h"
@@ -90,8 +91,10 @@ class ScritturaDifferita {
 
 bool ripristina(db::Connection& connessione, const std::string& percorsoDB) {
   if (Ripristina_DB_Backup(connessione, percorsoDB)) {
-    forms::MsgBox("L'importazione è stata annullata correttamente.", forms::Buttons::OK,
-                  forms::Icon::Information, "Importazione");
+    // A database put back that does not open has told the user so.
+    if (connessione.isOpen())
+      forms::MsgBox("L'importazione è stata annullata correttamente." + FileRipristinatoDietroCollegamento(percorsoDB),
+                    forms::Buttons::OK, forms::Icon::Information, "Importazione");
     return true;
   }
   forms::MsgBox(righe({"Errore durante l'annullamento dell'importazione.", "Contattare l'assistenza tecnica."}),
@@ -324,8 +327,10 @@ void MessaggioChiusura_PF_BAD(ContestoImport& ctx, db::Connection& connessione, 
   const bool ripristinata = Ripristina_DB_Backup(connessione, percorsoDB);
   if (registraAnnullamento) registraRipristino(ctx, ripristinata);
   if (ripristinata) {
-    forms::MsgBox("E' stata ripristinata la base dati precedente il tentativo di importazione.", forms::Buttons::OK,
-                  forms::Icon::Information, "Importazione 'su base dati vuota' fallita.");
+    if (connessione.isOpen())
+      forms::MsgBox("E' stata ripristinata la base dati precedente il tentativo di importazione." +
+                        FileRipristinatoDietroCollegamento(percorsoDB),
+                    forms::Buttons::OK, forms::Icon::Information, "Importazione 'su base dati vuota' fallita.");
   } else {
     forms::MsgBox(righe({"Errore durante l'annullamento dell'importazione.",
                          "E' necessario intervenire manualmente sulla base dati e ripristrinare quella precedente "

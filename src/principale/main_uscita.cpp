@@ -9,6 +9,7 @@
 #include "core/copie_sicurezza.h"
 #include "core/errore_intercettato.h"
 #include "core/manutenzione_avvio.h"
+#include "core/sposta_file.h"
 #include "core/stato_globale.h"
 #include "database/nomi.h"
 #include "platform/db/connection.h"
@@ -51,15 +52,6 @@ bool erroreDiAccesso(long numero) {
          numero == db::errors::CannotOpen;
 }
 
-void rimuovi(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  if (!ec) return;
-  const long numero = ec == std::errc::permission_denied ? errors::PermissionDenied
-                                                         : errors::PathFileAccess;
-  throw RuntimeError(numero, errorDescription(numero) + ": " + file.string());
-}
-
 void chiudi(std::unique_ptr<db::Connection>& connessione) {
   if (!connessione) return;
   try {
@@ -90,7 +82,7 @@ void CopiaRiservaUscita(const fs::path& cartella, const fs::path& baseDati) {
   forms::ScopedHourglass clessidra;
   try {
     const TurnoCopiaRiserva turno = ScegliTurnoCopiaRiserva(cartella);
-    if (turno.vecchioSegnaposto) rimuovi(*turno.vecchioSegnaposto);
+    if (turno.vecchioSegnaposto) RimuoviSePresente(*turno.vecchioSegnaposto);
     // Held exclusively while it is copied, so no other workstation writes half of it.
     CopiaBaseDati(baseDati, cartella / turno.copia);
     text::writeAllText(cartella / turno.segnaposto, TestoSegnaposto);

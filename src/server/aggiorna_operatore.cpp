@@ -11,6 +11,7 @@
 #include "core/connessioni.h"
 #include "core/errore_intercettato.h"
 #include "core/impostazioni_utente.h"
+#include "core/sposta_file.h"
 #include "core/stato_globale.h"
 #include "platform/db/connection.h"
 #include "platform/forms/hourglass.h"
@@ -68,13 +69,6 @@ void ripristinaConnessioneOrdinaria() {
   ConnettiDB("ADO");
 }
 
-[[noreturn]] void sollevaErroreFile(const std::error_code& ec, const fs::path& percorso) {
-  const long numero = ec == std::errc::permission_denied ? errors::PermissionDenied
-                      : ec == std::errc::no_such_file_or_directory ? errors::PathNotFound
-                                                                   : errors::PathFileAccess;
-  throw RuntimeError(numero, errorDescription(numero) + ": " + percorso.string());
-}
-
 // The reply and a line end into the work file, in one replacement, converted piece by
 // piece: the reply, which may be large, is held once, in the request's buffer.
 void scriviRisposta(const fs::path& file, std::string_view risposta) {
@@ -91,7 +85,7 @@ void scriviRisposta(const fs::path& file, std::string_view risposta) {
     scrittore.close();
     return std::error_code();
   }, text::Links::Replace);
-  if (ec) sollevaErroreFile(ec, file);
+  if (ec) SollevaErroreFile(ec, file);
 }
 
 void cancellaSePresente(const fs::path& file) {

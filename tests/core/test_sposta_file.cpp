@@ -126,16 +126,8 @@ TEST(SostituzioneFile, AReadOnlyTargetIsRefusedAndTheSourceKept) {
 // beside the target, renames it over the target and only then removes the source.
 TEST(SostituzioneFile, AMoveAcrossFileSystemsCopiesThenRemovesTheSource) {
   TempFolder qui;
-  struct stat nostro {}, altro {};
-  if (::stat(qui.path().c_str(), &nostro) != 0 || ::stat("/dev/shm", &altro) != 0 ||
-      nostro.st_dev == altro.st_dev || ::access("/dev/shm", W_OK) != 0)
-    GTEST_SKIP() << "no second file system to move across";
-  const char* const prima = std::getenv("TMPDIR");
-  const std::string conservato = prima ? prima : "";
-  ::setenv("TMPDIR", "/dev/shm", 1);
-  const auto la = std::make_unique<TempFolder>();
-  if (prima) ::setenv("TMPDIR", conservato.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  const auto la = TempFolderOnAnotherFileSystem(qui.path());
+  if (!la) GTEST_SKIP() << "no second file system to move across";
 
   writeBytes(*la / "Asse.txt", "#1#,#Asse#\r\n");
   writeBytes(qui / "asse.txt", "vecchio");

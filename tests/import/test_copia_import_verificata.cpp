@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base_dati_core.h"
+#include "basi_dati_guaste.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "import/controllo_preliminare.h"
@@ -34,14 +35,6 @@ std::string byteCasuali(std::size_t quanti) {
   std::string byte(quanti, '\0');
   for (char& b : byte) b = static_cast<char>(generatore() & 0xff);
   return byte;
-}
-
-void aggiungiGiustificativo(db::Connection& connessione, int operatore, const std::string& numero,
-                            const std::string& descrizione) {
-  connessione.execute(
-      "INSERT INTO ElencoGiustif (GrupOpe, Operatore, ProgrGiustificativo, AnnualitaCif, TipoGiustif,"
-      " CostoIndirettoFunzionamento, Descrizione, ImportoTotaleEuro) VALUES ('A', ?1, ?2, '9999', 1, 'N', ?3, 100)",
-      {Variant(operatore), Variant(numero), Variant(descrizione)});
 }
 
 // What stands under the copy's name when it is put back, made from the copy the run wrote.
@@ -210,23 +203,6 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
       EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
     EXPECT_TRUE(haIlTesto(detto.text, "Ripristinarla da una copia di back up")) << detto.text;
   }
-}
-
-// A journal the engine would find hot: the rollback of a transaction cut short on a
-// database of these bytes, whose playback writes that database's pages back.
-std::string giornaleInterrotto(const std::string& byteBase, const fs::path& cartella) {
-  const fs::path interrotta = cartella / "Interrotta.mdb";
-  writeBytes(interrotta, byteBase);
-  db::Connection aperta;
-  aperta.open(interrotta, PasswordBaseDati);
-  // A cache too small for the transaction makes the engine sync the journal and write the
-  // database before the commit, as a commit cut short leaves them.
-  aperta.execute("PRAGMA cache_size=2");
-  db::Transaction transazione(aperta);
-  for (int i = 1; i <= 50; ++i) aggiungiGiustificativo(aperta, 4, std::to_string(200000 + i), std::string(200, 'y'));
-  const std::string giornale = readBytes(interrotta.string() + "-journal");
-  EXPECT_GT(giornale.size(), 4096u);
-  return giornale;
 }
 
 // Every file of the folder and its bytes.

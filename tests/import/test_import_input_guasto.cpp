@@ -25,6 +25,7 @@
 #include "import/run_import.h"
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
+#include "testo_contiene.h"
 #include "platform/text/clock.h"
 #include "processo_ucciso.h"
 #include "transmission/crea_file.h"
@@ -36,7 +37,6 @@ namespace fs = std::filesystem;
 using import::ContestoImport;
 using import::EsitoImport;
 
-bool contiene(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
 
 class InputGuasto : public ImportDaExport {
  protected:

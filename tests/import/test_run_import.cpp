@@ -28,6 +28,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/scripted_runtime.h"
+#include "testo_contiene.h"
 #include "platform/text/clock.h"
 #include "transmission/crea_file.h"
 
@@ -87,7 +88,6 @@ class RunImport : public ImportDaExport {
   std::vector<int> blocchi;
 };
 
-bool contiene(const std::string& testo, const std::string& parte) { return testo.find(parte) != std::string::npos; }
 
 // ---------------------------------------------------------------------------------------
 // The ordinary run.

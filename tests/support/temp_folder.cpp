@@ -1,5 +1,8 @@
 #include "temp_folder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,19 @@ TempFolder::~TempFolder() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+std::unique_ptr<TempFolder> TempFolderOnAnotherFileSystem(const std::filesystem::path& here) {
+  struct stat ours {}, shm {};
+  if (::stat(here.c_str(), &ours) != 0 || ::stat("/dev/shm", &shm) != 0) return nullptr;
+  if (ours.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) return nullptr;
+  const char* const before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  ::setenv("TMPDIR", "/dev/shm", 1);
+  auto folder = std::make_unique<TempFolder>();
+  if (before) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  return folder;
 }
 
 std::string readBytes(const std::filesystem::path& file) {

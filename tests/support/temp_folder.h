@@ -1,6 +1,7 @@
 #pragma once
 // A fresh, empty folder for one test, removed with everything in it at the end.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A fresh folder on another file system than `here`, where the machine has one (/dev/shm):
+// a rename between the two fails. Null when there is none.
+std::unique_ptr<TempFolder> TempFolderOnAnotherFileSystem(const std::filesystem::path& here);
 
 // Whole-file bytes, for byte-exact comparisons.
 std::string readBytes(const std::filesystem::path& file);

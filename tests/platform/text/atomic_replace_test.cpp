@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::TempFolder;
+using testing::TempFolderOnAnotherFileSystem;
 using testing::writeBytes;
 
 std::vector<std::string> entries(const fs::path& folder) {
@@ -169,21 +170,6 @@ TEST(AtomicReplace, AFailedCallbackLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"dati.txt"});
 }
 
-// A folder for files on another file system than the test's folders, where the machine
-// has one (a rename between the two fails).
-std::unique_ptr<TempFolder> folderOnAnotherFileSystem(const fs::path& here) {
-  struct stat ours {}, shm {};
-  if (::stat(here.c_str(), &ours) != 0 || ::stat("/dev/shm", &shm) != 0) return nullptr;
-  if (ours.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) return nullptr;
-  const char* const before = std::getenv("TMPDIR");
-  const std::string kept = before ? before : "";
-  ::setenv("TMPDIR", "/dev/shm", 1);
-  auto folder = std::make_unique<TempFolder>();
-  if (before) ::setenv("TMPDIR", kept.c_str(), 1);
-  else ::unsetenv("TMPDIR");
-  return folder;
-}
-
 // A file the caller wrote stays the caller's when it cannot take the target's place:
 // where it was, with its own permissions, the target untouched.
 TEST(AtomicReplace, AFileThatCannotTakeThePlaceStaysAsItWas) {
@@ -203,7 +189,7 @@ TEST(AtomicReplace, AFileThatCannotTakeThePlaceStaysAsItWas) {
   };
   {
     SCOPED_TRACE("another file system");
-    const auto other = folderOnAnotherFileSystem(folder.path());
+    const auto other = TempFolderOnAnotherFileSystem(folder.path());
     if (other) check(*other / "mine.new", std::errc::cross_device_link);
   }
   {
