@@ -500,6 +500,21 @@ class FileTemporaneo {
   fs::path file_;
 };
 
+// Removes `cartella`, with all it holds, however the scope ends; nothing when empty.
+class CartellaTemporanea {
+ public:
+  explicit CartellaTemporanea(fs::path cartella) : cartella_(std::move(cartella)) {}
+  ~CartellaTemporanea() {
+    std::error_code ec;
+    if (!cartella_.empty()) fs::remove_all(cartella_, ec);
+  }
+  CartellaTemporanea(const CartellaTemporanea&) = delete;
+  CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
+
+ private:
+  fs::path cartella_;
+};
+
 // Whether the first bytes of an entry, alone in `file`, open with the program's password.
 // The engine checks the key on the first page (each page is encrypted and signed with
 // it), so a file of another kind or password fails there as "not a database"; what lies
@@ -619,8 +634,11 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   std::error_code ec;
   // What a restore cut off before left there (with the database held, no other runs).
   fs::remove_all(cartellaEstrazione, ec);
-  fs::create_directory(cartellaEstrazione, ec);
+  const bool creata = fs::create_directory(cartellaEstrazione, ec);
   if (ec) text::raiseFileError(ec.value(), cartellaEstrazione, false);
+  // The folder this restore made goes however it ends: refused, failed or done. One that
+  // was there and could not be cleared is not of its making and stays.
+  const CartellaTemporanea estrazione(creata ? cartellaEstrazione : fs::path());
   // The stated size is checked before a byte is written: an archive that would fill the
   // disk is refused whole.
   const DimensioneVoce dimensione = dimensioneEstraibile(archivio, *voce, cartellaEstrazione);
@@ -673,7 +691,6 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   // A journal beside the file belonged to the database just replaced: played into the
   // restored one, it would corrupt it.
   fs::remove(fs::path(text::linkTarget(baseDati).string() + "-journal"), ec);
-  fs::remove_all(cartellaEstrazione, ec);
   return EsitoRecupero::Eseguito;
 }
 

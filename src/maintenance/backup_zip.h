@@ -104,6 +104,8 @@ enum class EsitoRecupero {
 // of permission, an extraction folder that cannot be written, the copies, the rename, a
 // database in use: 3045) are raised, also with the database as it was. Done, the replaced
 // database is at BaseDatiPrimaDelRecupero (also when a copy in "BackupDB" was asked for).
+// However it ends, the extraction folder it made in the program folder is gone; a refusal
+// before it makes one (no archive, no database entry) leaves a folder of that name as it was.
 EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta);
 
 // Where a restore keeps the database it replaced: beside the database's real file (links

@@ -2,6 +2,8 @@
 // wrote and a sound database of ours: whatever else has come to bear its name (an empty
 // file, random bytes, a copy cut short, another installation's database) replaces nothing,
 // at the start after a run that died as in the undo of a live run.
+// Each table's row runs in a call of its own: a row stopped by a failed ASSERT leaves the
+// rows after it to run and report theirs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -168,7 +170,7 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
   };
   connessione().close();  // as at start-up, before the database is opened
   const std::string dbPrima = readBytes(db());
-  for (const auto& caso : casi) {
+  const auto provaRiga = [&](const CasoCopia& caso) {
     SCOPED_TRACE(caso.nome);
     const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
     const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
@@ -187,7 +189,7 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
       connessione().open(db(), PasswordBaseDati);
       EXPECT_EQ(giustificativi(), 1);
       connessione().close();
-      continue;
+      return;
     }
     // Nothing replaced, nothing removed; the user told which files and why, and the start
     // ends before anything opens the half-imported database.
@@ -202,7 +204,8 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
     for (const std::string& nominato : {db(), copia(), segno_(), std::string(caso.motivo)})
       EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
     EXPECT_TRUE(haIlTesto(detto.text, "Ripristinarla da una copia di back up")) << detto.text;
-  }
+  };
+  for (const auto& caso : casi) provaRiga(caso);
 }
 
 // Every file of the folder and its bytes.
@@ -248,7 +251,7 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
   writeBytes(db() + "-journal", "giornale della corsa interrotta");
   ASSERT_TRUE(fs::exists(db() + ".ldb"));
   const std::map<std::string, std::string> prima = contenuto(cartella);
-  for (const Caso& caso : casi) {
+  const auto provaRiga = [&](const Caso& caso) {
     SCOPED_TRACE(caso.nome);
     rt.clearRecord();
     std::map<std::string, std::string> atteso = prima;
@@ -280,7 +283,8 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
       EXPECT_TRUE(haIlTesto(detto.text, parte)) << parte << "\n" << detto.text;
     for (const char* parola : {"danneggiata", "danni", "Ripristinarla da una copia di back up", "poi eliminare"})
       EXPECT_FALSE(haIlTesto(detto.text, parola)) << parola << "\n" << detto.text;
-  }
+  };
+  for (const Caso& caso : casi) provaRiga(caso);
 
   rt.clearRecord();
   {
@@ -308,7 +312,7 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
   };
   connessione().close();
   const std::string dbPrima = readBytes(db());
-  for (const auto& caso : casi) {
+  const auto provaRiga = [&](const Caso& caso) {
     SCOPED_TRACE(caso.nome);
     const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
     if (caso.conSegno)
@@ -326,7 +330,7 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
     connessione().close();
     if (caso.rimessa) {
       EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
-      continue;
+      return;
     }
     EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
     EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
@@ -334,7 +338,8 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
     EXPECT_EQ(rt.messages[0].icon, forms::Icon::Critical);
     for (const std::string& nominato : {db(), copia()})
       EXPECT_TRUE(haIlTesto(rt.messages[0].text, nominato)) << nominato << "\n" << rt.messages[0].text;
-  }
+  };
+  for (const auto& caso : casi) provaRiga(caso);
 }
 
 constexpr const char* Ripristinata = "La base dati è stata ripristinata com'era prima dell'importazione.";
@@ -353,7 +358,7 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlNomeDelSegnoLasciaComEraIlFileACui
   const fs::path impostazioni = fs::path(db()).parent_path() / "Vordan.INI";
   writeBytes(impostazioni, "[Generale]\r\nTipo=StandAlone\r\n");
   const std::string baseDati = readBytes(db());
-  for (const fs::path& meta : {impostazioni, fs::path(db())}) {
+  const auto provaRiga = [&](const fs::path& meta) {
     SCOPED_TRACE(meta.filename().string());
     fs::remove(segno_());
     fs::create_symlink(meta, segno_());
@@ -365,7 +370,8 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlNomeDelSegnoLasciaComEraIlFileACui
     }
     EXPECT_EQ(readBytes(impostazioni), "[Generale]\r\nTipo=StandAlone\r\n");
     EXPECT_TRUE(readBytes(db()) == baseDati);
-  }
+  };
+  for (const fs::path& meta : {impostazioni, fs::path(db())}) provaRiga(meta);
 }
 
 TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
@@ -392,55 +398,55 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
   const fs::path altrove = base.cartella.path() / "Altrove" / "Quinterell.mdb";
   fs::create_directories(altrove.parent_path());
   writeBytes(altrove, copiaScritta);
-  for (const Chi chi : {Chi::Avvio, Chi::Annullamento}) {
-    for (const Caso& caso : casi) {
-      SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
-      fs::remove(copia());
-      const std::string dbPrima = caso.dbComeLaCopia ? copiaScritta : dbMezzo;
-      writeBytes(db(), dbPrima);
-      switch (caso.legame) {
-        case Legame::AllaBaseDati: fs::create_symlink(db(), copia()); break;
-        case Legame::CopiaAltrove: fs::create_symlink(altrove, copia()); break;
-        case Legame::Pendente: fs::create_symlink(base.cartella.path() / "Sparita.mdb", copia()); break;
-        case Legame::FissoAllaBaseDati: fs::create_hard_link(db(), copia()); break;
-      }
-      const bool simbolico = caso.legame != Legame::FissoAllaBaseDati;
-      const fs::path destinazione = simbolico ? fs::read_symlink(copia()) : fs::path();
-      const bool conSegno = chi == Chi::Avvio || !caso.segnoPrecedente;
-      const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
-      if (conSegno)
-        writeBytes(segno_(), segno);
-      else
-        fs::remove(segno_());
-      rt.clearRecord();
-
-      const EsitoRipristino esito = ripristinaCon(chi);
-
-      EXPECT_FALSE(esito.rimessa);
-      EXPECT_EQ(esito.terminato, chi == Chi::Avvio);
-      EXPECT_FALSE(fs::is_symlink(db())) << "the database became a link";
-      EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
-      EXPECT_TRUE(readBytes(altrove) == copiaScritta);
-      if (simbolico) {
-        EXPECT_TRUE(fs::is_symlink(copia()) && fs::read_symlink(copia()) == destinazione) << "the link was changed";
-      } else {
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copia())) && fs::equivalent(copia(), db()))
-            << "the copy is no longer the database's second name";
-      }
-      EXPECT_EQ(fs::exists(segno_()), conSegno);
-      if (conSegno) {
-        EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
-      }
-      ASSERT_EQ(rt.messages.size(), 1u) << testi();
-      const auto& detto = rt.messages[0];
-      EXPECT_EQ(detto.icon, forms::Icon::Critical);
-      EXPECT_FALSE(haIlTesto(detto.text, Ripristinata)) << detto.text;
-      std::vector<std::string> nominati = {db(), copia(), caso.motivo};
-      if (chi == Chi::Avvio) nominati.insert(nominati.end(), {segno_(), "Ripristinarla da una copia di back up"});
-      for (const std::string& nominato : nominati)
-        EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
+  const auto provaRiga = [&](Chi chi, const Caso& caso) {
+    SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
+    fs::remove(copia());
+    const std::string dbPrima = caso.dbComeLaCopia ? copiaScritta : dbMezzo;
+    writeBytes(db(), dbPrima);
+    switch (caso.legame) {
+      case Legame::AllaBaseDati: fs::create_symlink(db(), copia()); break;
+      case Legame::CopiaAltrove: fs::create_symlink(altrove, copia()); break;
+      case Legame::Pendente: fs::create_symlink(base.cartella.path() / "Sparita.mdb", copia()); break;
+      case Legame::FissoAllaBaseDati: fs::create_hard_link(db(), copia()); break;
     }
-  }
+    const bool simbolico = caso.legame != Legame::FissoAllaBaseDati;
+    const fs::path destinazione = simbolico ? fs::read_symlink(copia()) : fs::path();
+    const bool conSegno = chi == Chi::Avvio || !caso.segnoPrecedente;
+    const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
+    if (conSegno)
+      writeBytes(segno_(), segno);
+    else
+      fs::remove(segno_());
+    rt.clearRecord();
+
+    const EsitoRipristino esito = ripristinaCon(chi);
+
+    EXPECT_FALSE(esito.rimessa);
+    EXPECT_EQ(esito.terminato, chi == Chi::Avvio);
+    EXPECT_FALSE(fs::is_symlink(db())) << "the database became a link";
+    EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
+    EXPECT_TRUE(readBytes(altrove) == copiaScritta);
+    if (simbolico) {
+      EXPECT_TRUE(fs::is_symlink(copia()) && fs::read_symlink(copia()) == destinazione) << "the link was changed";
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copia())) && fs::equivalent(copia(), db()))
+          << "the copy is no longer the database's second name";
+    }
+    EXPECT_EQ(fs::exists(segno_()), conSegno);
+    if (conSegno) {
+      EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
+    }
+    ASSERT_EQ(rt.messages.size(), 1u) << testi();
+    const auto& detto = rt.messages[0];
+    EXPECT_EQ(detto.icon, forms::Icon::Critical);
+    EXPECT_FALSE(haIlTesto(detto.text, Ripristinata)) << detto.text;
+    std::vector<std::string> nominati = {db(), copia(), caso.motivo};
+    if (chi == Chi::Avvio) nominati.insert(nominati.end(), {segno_(), "Ripristinarla da una copia di back up"});
+    for (const std::string& nominato : nominati)
+      EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
+  };
+  for (const Chi chi : {Chi::Avvio, Chi::Annullamento})
+    for (const Caso& caso : casi) provaRiga(chi, caso);
 }
 
 // A copy with the size and digest the run recorded is the database as it was before the
@@ -464,46 +470,46 @@ TEST_F(CopiaImportVerificata, LaCopiaDellaCorsaTornaQualunqueCosaNeDicaLaVerific
       {"danno già nella base dati prima dell'importazione", guasta, false},
       {"giornale estraneo accanto alla copia", copiaScritta, true},
   };
-  for (const Chi chi : {Chi::Avvio, Chi::Annullamento}) {
-    for (const Caso& caso : casi) {
-      SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
-      writeBytes(db(), dbMezzo);
-      writeBytes(copia(), caso.copia);
-      {
-        import::SegnoImportInCorso segno(db());
-        ASSERT_FALSE(segno.Mancante());
-        const std::string testo = readBytes(segno_());
-        segno.Togli();
-        writeBytes(segno_(), testo);
-      }
-      fs::remove(giornaleCopia);
-      if (caso.conGiornale) writeBytes(giornaleCopia, giornale);
-      rt.clearRecord();
-
-      const EsitoRipristino esito = ripristinaCon(chi);
-
-      EXPECT_TRUE(esito.rimessa) << testi();
-      EXPECT_FALSE(esito.terminato) << testi();
-      EXPECT_TRUE(readBytes(db()) == caso.copia) << "the database is not the copy the run wrote";
-      EXPECT_FALSE(fs::exists(copia()));
-      EXPECT_FALSE(fs::exists(db() + "-journal"));
-      if (caso.conGiornale) {
-        EXPECT_TRUE(readBytes(giornaleCopia) == giornale) << "the stray journal was changed";
-      }
-      // The start takes the mark away with the put-back; the undo leaves it to its live run.
-      if (chi == Chi::Avvio) {
-        EXPECT_FALSE(fs::exists(segno_()));
-        ASSERT_EQ(rt.messages.size(), 1u) << testi();
-        EXPECT_TRUE(haIlTesto(rt.messages[0].text, Ripristinata)) << testi();
-      }
-      {
-        db::Connection riaperta;
-        riaperta.open(db(), PasswordBaseDati);
-        (void)riaperta.scalar("SELECT COUNT(*) FROM sqlite_master");  // a hot journal would be played back
-      }
-      EXPECT_TRUE(readBytes(db()) == caso.copia) << "the next opening changed the database";
+  const auto provaRiga = [&](Chi chi, const Caso& caso) {
+    SCOPED_TRACE(std::string(chi == Chi::Avvio ? "avvio: " : "annullamento: ") + caso.nome);
+    writeBytes(db(), dbMezzo);
+    writeBytes(copia(), caso.copia);
+    {
+      import::SegnoImportInCorso segno(db());
+      ASSERT_FALSE(segno.Mancante());
+      const std::string testo = readBytes(segno_());
+      segno.Togli();
+      writeBytes(segno_(), testo);
     }
-  }
+    fs::remove(giornaleCopia);
+    if (caso.conGiornale) writeBytes(giornaleCopia, giornale);
+    rt.clearRecord();
+
+    const EsitoRipristino esito = ripristinaCon(chi);
+
+    EXPECT_TRUE(esito.rimessa) << testi();
+    EXPECT_FALSE(esito.terminato) << testi();
+    EXPECT_TRUE(readBytes(db()) == caso.copia) << "the database is not the copy the run wrote";
+    EXPECT_FALSE(fs::exists(copia()));
+    EXPECT_FALSE(fs::exists(db() + "-journal"));
+    if (caso.conGiornale) {
+      EXPECT_TRUE(readBytes(giornaleCopia) == giornale) << "the stray journal was changed";
+    }
+    // The start takes the mark away with the put-back; the undo leaves it to its live run.
+    if (chi == Chi::Avvio) {
+      EXPECT_FALSE(fs::exists(segno_()));
+      ASSERT_EQ(rt.messages.size(), 1u) << testi();
+      EXPECT_TRUE(haIlTesto(rt.messages[0].text, Ripristinata)) << testi();
+    }
+    {
+      db::Connection riaperta;
+      riaperta.open(db(), PasswordBaseDati);
+      (void)riaperta.scalar("SELECT COUNT(*) FROM sqlite_master");  // a hot journal would be played back
+    }
+    EXPECT_TRUE(readBytes(db()) == caso.copia) << "the next opening changed the database";
+  };
+  for (const Chi chi : {Chi::Avvio, Chi::Annullamento})
+    for (const Caso& caso : casi) provaRiga(chi, caso);
 }
 
 }  // namespace

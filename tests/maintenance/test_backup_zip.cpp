@@ -145,6 +145,10 @@ class BackupZip : public testing::ProgrammaDiProva {
   void soloBaseDati() const {
     EXPECT_EQ(contenuto(cartellaDB), (std::vector<std::string>{"Quinterell.mdb", "Quinterell.mdb.ldb"}));
   }
+  // However a restore ended, nothing of its extraction is left in the program folder.
+  void nienteEstratto() const {
+    EXPECT_FALSE(fs::exists(cartella / CartellaEstrazione)) << "the extraction folder was left behind";
+  }
   // After a restore: the database, its lock file and the database it replaced.
   void baseDatiESostituita() const {
     EXPECT_EQ(contenuto(cartellaDB), (std::vector<std::string>{"Quinterell.mdb", "Quinterell.mdb.ldb",
@@ -532,6 +536,8 @@ TEST_F(BackupZip, FailedBackupLeavesTheEarlierArchiveAndTheTypedFiles) {
   EXPECT_EQ(readBytes(cartellaBackup / "copia.txt"), "elenco");
 }
 
+// Every refusal of an archive, and a write of the extraction that fails, leaves the database
+// as it was and nothing of the extraction behind.
 TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
   const fs::path buona = cartella / "buona.zip";
   ASSERT_EQ(ScriviBackup(baseDati, buona.string()), EsitoBackup::Eseguito);
@@ -552,8 +558,8 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
   struct Caso {
     const char* nome;
     std::function<void(const fs::path&)> prepara;
-    EsitoRecupero esito;
-    bool discoPieno = false;
+    std::optional<EsitoRecupero> esito;  // nothing: the failure is raised
+    std::errc guasto{};                  // what every write of the extraction meets; none when {}
   };
   const Caso casi[] = {
       {"missing archive", [](const fs::path&) {}, EsitoRecupero::ArchivioAssente},
@@ -580,7 +586,9 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
        [&](const fs::path& a) { creaZip(a, {{"Quinterell.mdb", senzaElencoGiustif}}); },
        EsitoRecupero::BaseDatiNonValida},
       {"disk full while extracting", [&](const fs::path& a) { writeBytes(a, bytesBuona); },
-       EsitoRecupero::SpazioInsufficiente, true},
+       EsitoRecupero::SpazioInsufficiente, std::errc::no_space_on_device},
+      {"a write that fails while extracting", [&](const fs::path& a) { writeBytes(a, bytesBuona); },
+       std::nullopt, std::errc::io_error},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -588,16 +596,49 @@ TEST_F(BackupZip, FailedRestoreLeavesTheDatabaseUntouched) {
     std::error_code ec;
     fs::remove(archivio, ec);
     caso.prepara(archivio);
-    if (caso.discoPieno)
-      impostaGuastoScrittura([](std::uint64_t) { return std::make_error_code(std::errc::no_space_on_device); });
-    EXPECT_EQ(RecuperaBackup(richiesta(archivio, true)), caso.esito);
+    if (caso.guasto != std::errc{})
+      impostaGuastoScrittura([&caso](std::uint64_t) { return std::make_error_code(caso.guasto); });
+    if (caso.esito) {
+      EXPECT_EQ(RecuperaBackup(richiesta(archivio, true)), *caso.esito);
+    } else {
+      EXPECT_THROW(RecuperaBackup(richiesta(archivio, true)), RuntimeError);
+    }
     impostaGuastoScrittura({});
     EXPECT_TRUE(readBytes(baseDati) == baseDatiBytes);
     EXPECT_FALSE(fs::exists(cartella / CartellaCopiaBaseDati));
-    if (fs::exists(cartella / CartellaEstrazione)) {
-      EXPECT_TRUE(fs::is_empty(cartella / CartellaEstrazione));
-    }
+    nienteEstratto();
     soloBaseDati();
+  }
+}
+
+// A restore refused before it makes its extraction folder has no part in a folder of that
+// name already there: it stays as it was, with whatever it holds.
+TEST_F(BackupZip, ARestoreRefusedBeforeExtractingLeavesAFolderOfThatNameAsItWas) {
+  const fs::path appunti = cartella / CartellaEstrazione / "appunti.txt";
+  const std::string corrente = readBytes(baseDati);
+  struct Caso {
+    const char* nome;
+    std::function<void(const fs::path&)> prepara;
+    EsitoRecupero esito;
+  };
+  const Caso casi[] = {
+      {"missing archive", [](const fs::path&) {}, EsitoRecupero::ArchivioAssente},
+      {"not a zip", [](const fs::path& a) { writeBytes(a, std::string(4096, 'x')); },
+       EsitoRecupero::ArchivioDanneggiato},
+      {"archive of another program", [](const fs::path& a) { creaZip(a, {{"leggimi.txt", "ciao"}}); },
+       EsitoRecupero::BaseDatiAssente},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    const fs::path archivio = cartella / "prova.zip";
+    std::error_code ec;
+    fs::remove(archivio, ec);
+    caso.prepara(archivio);
+    fs::create_directories(appunti.parent_path());
+    writeBytes(appunti, "dell'utente");
+    EXPECT_EQ(RecuperaBackup(richiesta(archivio)), caso.esito);
+    EXPECT_EQ(fs::is_regular_file(appunti) ? readBytes(appunti) : "(gone)", "dell'utente");
+    EXPECT_TRUE(readBytes(baseDati) == corrente);
   }
 }
 
@@ -638,6 +679,7 @@ TEST_F(BackupZip, ReplacedDatabaseStaysBesideTheRestoredOne) {
     EXPECT_TRUE(readBytes(baseDati) == ultima);
     EXPECT_TRUE(readBytes(sostituita) == corrente);
     baseDatiESostituita();
+    nienteEstratto();
   }
 
   // A start that has opened the restored database lets the copy go.
@@ -719,6 +761,7 @@ TEST_F(BackupZip, AnEntryLargerThanItMayBeIsNotWritten) {
     EXPECT_FALSE(scritti.has_value()) << *scritti;
     EXPECT_TRUE(readBytes(baseDati) == corrente);
     soloBaseDati();
+    nienteEstratto();
   }
 }
 
@@ -758,7 +801,7 @@ TEST_F(BackupZip, AnEntryIsRefusedAtItsFirstPageWhenThatDoesNotOpen) {
     impostaGuastoScrittura({});
     EXPECT_LT(scritti, std::uint64_t{1} << 20);
     EXPECT_TRUE(readBytes(baseDati) == corrente);
-    EXPECT_TRUE(!fs::exists(cartella / CartellaEstrazione) || fs::is_empty(cartella / CartellaEstrazione));
+    nienteEstratto();
     soloBaseDati();
   }
 }
@@ -852,6 +895,7 @@ TEST_F(BackupZip, RestoreIntoFoldersThatCannotBeWrittenRaisesWithTheDatabaseUnto
       fs::permissions(cartellaBloccata, fs::perms::owner_all);
       EXPECT_TRUE(readBytes(baseDati) == corrente);
       soloBaseDati();
+      nienteEstratto();
     }
   }
 }
