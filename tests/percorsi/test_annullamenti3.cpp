@@ -2,6 +2,8 @@
 // No (the first, one in the middle, the last), then the undo the closing offers: the
 // database is the one before the import, row for row, the safety copy is consumed, nothing
 // else is left in the folder, one message tells the undo, and the same file imports again.
+// And with the database and the settings kept elsewhere through links: the undo and the
+// next start leave the links as they are and the shared file as it was before the import.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,12 +26,15 @@ class AnnullamentoImport : public Percorso, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     Percorso::SetUp();
+    primaDelPrimoAvvio();
     const PraticaDemo p = praticheDemo().front();
     ASSERT_NO_FATAL_FAILURE(primoAvvioConPraticaScelta(p));
     ASSERT_NO_FATAL_FAILURE(praticaConDocumentiEQuote(*this));
     file = esporta(*this, demo() / "uscita");
     ASSERT_TRUE(fs::exists(file));
   }
+  // What the user does to the demo folder before its first start.
+  virtual void primaDelPrimoAvvio() {}
   // Every row the import may touch, remaining amounts and numbers included.
   Righe tutto() {
     Righe r;
@@ -116,6 +121,55 @@ TEST_P(AnnullamentoImport, NoAtOneOverwriteThenTheUndoLeavesTheDatabaseAsBefore)
   ASSERT_NO_FATAL_FAILURE(importaFile());
   EXPECT_FALSE(mostrato("Sono state scartate")) << ::testing::PrintToString(notizie());
   EXPECT_EQ(tutto(), prima);
+}
+
+// The database and the settings moved to a folder of their own, the demo folder's names
+// made links to them: the one file several workstations share, as a user sets it up.
+class AnnullamentoImportCollegato : public AnnullamentoImport {
+ protected:
+  void primaDelPrimoAvvio() override {
+    for (const char* nome : {"Quinterell.mdb", "Vordan.INI"}) {
+      fs::rename(demo() / nome, condivisa / nome);
+      fs::create_symlink(condivisa / nome, demo() / nome);
+    }
+  }
+  // The shared file read directly, as a workstation whose settings name it reads it.
+  std::string integrita() {
+    db::Connection diretta;
+    diretta.open(condivisa / "Quinterell.mdb", PasswordBaseDati);
+    return diretta.scalar("PRAGMA integrity_check").asString();
+  }
+  testing::TempFolder condivisa;
+};
+
+TEST_F(AnnullamentoImportCollegato, TheUndoAndTheNextStartLeaveTheLinksAndTheSharedFileAsBefore) {
+  rispondiSempre();
+  ASSERT_NO_FATAL_FAILURE(importaFile());
+  const Righe prima = tutto();
+  const char* const documenti = "SELECT * FROM ElencoGiustif ORDER BY ProgrGiustificativo";
+  const Righe documentiPrima = righe(documenti);
+  rt.clearRecord();
+
+  risposta = [](int i) { return i == 0 ? "CmdNO" : "CmdSI"; };
+  rispondi("Si desidera annullare l'importazione?", forms::Answer::Yes);
+  ASSERT_NO_FATAL_FAILURE(importaFile());
+  const std::string detto = "Importazione: L'importazione è stata annullata correttamente.\r\nIl file ripristinato è " +
+                            (condivisa / "Quinterell.mdb").string() + ", a cui porta il collegamento " +
+                            (demo() / "Quinterell.mdb").string() + ": il collegamento resta com'era.";
+  const auto dette = notizie();
+  EXPECT_EQ(std::count(dette.begin(), dette.end(), detto), 1) << ::testing::PrintToString(dette);
+  for (const char* nome : {"Quinterell.mdb", "Vordan.INI"})
+    EXPECT_TRUE(fs::is_symlink(demo() / nome)) << nome << " is no longer a link";
+  EXPECT_FALSE(fs::exists(condivisa / "Quinterell.mdb_IMPORT"));
+  EXPECT_EQ(tutto(), prima);
+
+  // The next start works on the shared file: its course data check is its own to make.
+  ASSERT_TRUE(secondoAvvio()) << ::testing::PrintToString(notizie());
+  esci();
+  for (const char* nome : {"Quinterell.mdb", "Vordan.INI"})
+    EXPECT_TRUE(fs::is_symlink(demo() / nome)) << nome << " is no longer a link";
+  EXPECT_EQ(righe(documenti), documentiPrima);
+  EXPECT_EQ(integrita(), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Domanda, AnnullamentoImport,
