@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base_dati_core.h"
-#include "basi_dati_guaste.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "import/controllo_preliminare.h"
@@ -23,6 +21,7 @@
 #include "permessi_proprietario.h"
 #include "platform/db/connection.h"
 #include "platform/forms/scripted_runtime.h"
+#include "prova_copia_import.h"
 
 namespace vordan::testing {
 namespace {
@@ -86,13 +85,10 @@ struct EsitoRipristino {
   bool terminato = false;
 };
 
-class CopiaImportVerificata : public ConBaseDati {
+class CopiaImportVerificata : public ProvaCopiaImport {
  protected:
   void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    stato().gRuoloPostazione = "SERVER";
+    ProvaCopiaImport::SetUp();
     nuovoGiustificativo("000001");
     // The run's safety copy and its mark, both written by the import's own code; the mark
     // stays as a run that died leaves it.
@@ -100,17 +96,13 @@ class CopiaImportVerificata : public ConBaseDati {
     {
       import::SegnoImportInCorso segno(db());
       ASSERT_FALSE(segno.Mancante());
-      segnoScritto = readBytes(segno_());
+      segnoScritto = readBytes(nomeSegno());
     }
     copiaScritta = readBytes(copia());
     // Half the import is in the database.
     nuovoGiustificativo("000002");
   }
 
-  std::string db() const { return stato().gPercorsoDB; }
-  std::string copia() const { return import::NomeCopiaImport(db()); }
-  std::string segno_() const { return import::NomeSegnoImport(db()); }
-  void nuovoGiustificativo(const char* numero) { aggiungiGiustificativo(connessione(), 1, numero, "doc"); }
   // The database as the half import left it, and under the copy's name what the case puts
   // there (returned).
   std::string preparaCaso(const std::string& dbPrima, const Sostituzione& sostituzione) {
@@ -120,11 +112,6 @@ class CopiaImportVerificata : public ConBaseDati {
     return alPostoDellaCopia;
   }
   long giustificativi() { return static_cast<long>(righe("SELECT * FROM ElencoGiustif").size()); }
-  std::string testi() const {
-    std::string tutti;
-    for (const auto& m : rt.messages) tutti += m.title + ": " + m.text + "\n";
-    return tutti;
-  }
 
   // The copy put back by `chi`, the connection closed again after it.
   EsitoRipristino ripristinaCon(Chi chi) {
@@ -174,7 +161,7 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
     SCOPED_TRACE(caso.nome);
     const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
     const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
-    writeBytes(segno_(), segno);
+    writeBytes(nomeSegno(), segno);
     rt.clearRecord();
 
     bool rimessa = false;
@@ -185,7 +172,7 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
       EXPECT_FALSE(terminato);
       EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
       EXPECT_FALSE(fs::exists(copia()));
-      EXPECT_FALSE(fs::exists(segno_()));
+      EXPECT_FALSE(fs::exists(nomeSegno()));
       connessione().open(db(), PasswordBaseDati);
       EXPECT_EQ(giustificativi(), 1);
       connessione().close();
@@ -196,12 +183,12 @@ TEST_F(CopiaImportVerificata, AllAvvioSoloLaCopiaDellImportTornaAlSuoPosto) {
     EXPECT_TRUE(terminato) << testi();
     EXPECT_TRUE(readBytes(db()) == dbPrima) << "the database was replaced";
     EXPECT_TRUE(readBytes(copia()) == alPostoDellaCopia) << "the copy was changed";
-    EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
+    EXPECT_TRUE(readBytes(nomeSegno()) == segno) << "the mark was changed";
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     const auto& detto = rt.messages[0];
     EXPECT_EQ(detto.title, "DICHIARAZIONE DI SPESA");
     EXPECT_EQ(detto.icon, forms::Icon::Critical);
-    for (const std::string& nominato : {db(), copia(), segno_(), std::string(caso.motivo)})
+    for (const std::string& nominato : {db(), copia(), nomeSegno(), std::string(caso.motivo)})
       EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
     EXPECT_TRUE(haIlTesto(detto.text, "Ripristinarla da una copia di back up")) << detto.text;
   };
@@ -237,7 +224,7 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
       {"cartella di sola lettura", cartella, fs::perms::owner_read | fs::perms::owner_exec,
        "70 - Autorizzazione negata"},
       {"copia che non si legge", copia(), fs::perms::owner_write, "non è stato possibile leggerla (70 - "},
-      {"segno che non si legge", segno_(), fs::perms::owner_write,
+      {"segno che non si legge", nomeSegno(), fs::perms::owner_write,
        "non è stato possibile leggere il segno dell'importazione"},
       {"copia che non si legge, segno precedente", copia(), fs::perms::none, "non è stato possibile aprirla (",
        true},
@@ -247,7 +234,7 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
   const std::string segnoPrecedente = "Importazione in corso\r\n";
   const std::string giornaleCopia = copia() + "-journal";
   const std::string giornale = giornaleInterrotto(readBytes(db()), base.cartella.path());
-  writeBytes(segno_(), segnoScritto);
+  writeBytes(nomeSegno(), segnoScritto);
   writeBytes(db() + "-journal", "giornale della corsa interrotta");
   ASSERT_TRUE(fs::exists(db() + ".ldb"));
   const std::map<std::string, std::string> prima = contenuto(cartella);
@@ -256,8 +243,8 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
     rt.clearRecord();
     std::map<std::string, std::string> atteso = prima;
     if (caso.segnoPrecedente) {
-      writeBytes(segno_(), segnoPrecedente);
-      atteso[fs::path(segno_()).filename().string()] = segnoPrecedente;
+      writeBytes(nomeSegno(), segnoPrecedente);
+      atteso[fs::path(nomeSegno()).filename().string()] = segnoPrecedente;
     }
     if (caso.giornaleEstraneo) {
       writeBytes(giornaleCopia, giornale);
@@ -273,13 +260,13 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
     if (!caso.chiuso.empty()) fs::permissions(caso.chiuso, permessiPrima);
     EXPECT_TRUE(terminato) << testi();
     EXPECT_EQ(contenuto(cartella), atteso);
-    writeBytes(segno_(), segnoScritto);
+    writeBytes(nomeSegno(), segnoScritto);
     fs::remove(giornaleCopia);
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     const auto& detto = rt.messages[0];
     EXPECT_EQ(detto.icon, forms::Icon::Critical);
     for (const std::string& parte : {std::string(caso.causa), std::string("avviare di nuovo il programma"),
-                                     std::string("Non eliminare la copia di sicurezza"), db(), copia(), segno_()})
+                                     std::string("Non eliminare la copia di sicurezza"), db(), copia(), nomeSegno()})
       EXPECT_TRUE(haIlTesto(detto.text, parte)) << parte << "\n" << detto.text;
     for (const char* parola : {"danneggiata", "danni", "Ripristinarla da una copia di back up", "poi eliminare"})
       EXPECT_FALSE(haIlTesto(detto.text, parola)) << parola << "\n" << detto.text;
@@ -292,7 +279,7 @@ TEST_F(CopiaImportVerificata, UnaCausaDellaCartellaNonFaScartareLaCopia) {
     EXPECT_TRUE(import::RipristinaImportInterrotto(db())) << testi();
   }
   EXPECT_TRUE(readBytes(db()) == copiaScritta) << "the database is not the copy the run wrote";
-  for (const std::string& andato : {copia(), segno_(), db() + "-journal"}) EXPECT_FALSE(fs::exists(andato)) << andato;
+  for (const std::string& andato : {copia(), nomeSegno(), db() + "-journal"}) EXPECT_FALSE(fs::exists(andato)) << andato;
 }
 
 // The undo of a live run (a block, an unexpected failure, the user's undo at the end) uses
@@ -316,9 +303,9 @@ TEST_F(CopiaImportVerificata, LAnnullamentoNonRimetteUnaCopiaEstranea) {
     SCOPED_TRACE(caso.nome);
     const std::string alPostoDellaCopia = preparaCaso(dbPrima, caso.sostituzione);
     if (caso.conSegno)
-      writeBytes(segno_(), segnoScritto);
+      writeBytes(nomeSegno(), segnoScritto);
     else
-      fs::remove(segno_());
+      fs::remove(nomeSegno());
     ApriConnessione(connessione(), ProviderJet, true);
     rt.clearRecord();
 
@@ -360,13 +347,13 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlNomeDelSegnoLasciaComEraIlFileACui
   const std::string baseDati = readBytes(db());
   const auto provaRiga = [&](const fs::path& meta) {
     SCOPED_TRACE(meta.filename().string());
-    fs::remove(segno_());
-    fs::create_symlink(meta, segno_());
+    fs::remove(nomeSegno());
+    fs::create_symlink(meta, nomeSegno());
     {
       import::SegnoImportInCorso segno(db());
       ASSERT_FALSE(segno.Mancante());
-      EXPECT_FALSE(fs::is_symlink(segno_()));
-      EXPECT_EQ(readBytes(segno_()), segnoScritto);
+      EXPECT_FALSE(fs::is_symlink(nomeSegno()));
+      EXPECT_EQ(readBytes(nomeSegno()), segnoScritto);
     }
     EXPECT_EQ(readBytes(impostazioni), "[Generale]\r\nTipo=StandAlone\r\n");
     EXPECT_TRUE(readBytes(db()) == baseDati);
@@ -414,9 +401,9 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
     const bool conSegno = chi == Chi::Avvio || !caso.segnoPrecedente;
     const std::string segno = caso.segnoPrecedente ? std::string("Importazione in corso\r\n") : segnoScritto;
     if (conSegno)
-      writeBytes(segno_(), segno);
+      writeBytes(nomeSegno(), segno);
     else
-      fs::remove(segno_());
+      fs::remove(nomeSegno());
     rt.clearRecord();
 
     const EsitoRipristino esito = ripristinaCon(chi);
@@ -432,16 +419,16 @@ TEST_F(CopiaImportVerificata, UnCollegamentoAlPostoDellaCopiaNonVieneRimesso) {
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copia())) && fs::equivalent(copia(), db()))
           << "the copy is no longer the database's second name";
     }
-    EXPECT_EQ(fs::exists(segno_()), conSegno);
+    EXPECT_EQ(fs::exists(nomeSegno()), conSegno);
     if (conSegno) {
-      EXPECT_TRUE(readBytes(segno_()) == segno) << "the mark was changed";
+      EXPECT_TRUE(readBytes(nomeSegno()) == segno) << "the mark was changed";
     }
     ASSERT_EQ(rt.messages.size(), 1u) << testi();
     const auto& detto = rt.messages[0];
     EXPECT_EQ(detto.icon, forms::Icon::Critical);
     EXPECT_FALSE(haIlTesto(detto.text, Ripristinata)) << detto.text;
     std::vector<std::string> nominati = {db(), copia(), caso.motivo};
-    if (chi == Chi::Avvio) nominati.insert(nominati.end(), {segno_(), "Ripristinarla da una copia di back up"});
+    if (chi == Chi::Avvio) nominati.insert(nominati.end(), {nomeSegno(), "Ripristinarla da una copia di back up"});
     for (const std::string& nominato : nominati)
       EXPECT_TRUE(haIlTesto(detto.text, nominato)) << nominato << "\n" << detto.text;
   };
@@ -477,9 +464,9 @@ TEST_F(CopiaImportVerificata, LaCopiaDellaCorsaTornaQualunqueCosaNeDicaLaVerific
     {
       import::SegnoImportInCorso segno(db());
       ASSERT_FALSE(segno.Mancante());
-      const std::string testo = readBytes(segno_());
+      const std::string testo = readBytes(nomeSegno());
       segno.Togli();
-      writeBytes(segno_(), testo);
+      writeBytes(nomeSegno(), testo);
     }
     fs::remove(giornaleCopia);
     if (caso.conGiornale) writeBytes(giornaleCopia, giornale);
@@ -497,7 +484,7 @@ TEST_F(CopiaImportVerificata, LaCopiaDellaCorsaTornaQualunqueCosaNeDicaLaVerific
     }
     // The start takes the mark away with the put-back; the undo leaves it to its live run.
     if (chi == Chi::Avvio) {
-      EXPECT_FALSE(fs::exists(segno_()));
+      EXPECT_FALSE(fs::exists(nomeSegno()));
       ASSERT_EQ(rt.messages.size(), 1u) << testi();
       EXPECT_TRUE(haIlTesto(rt.messages[0].text, Ripristinata)) << testi();
     }

@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "base_dati_core.h"
-#include "basi_dati_guaste.h"
+#include "prova_copia_import.h"
 #include "core/connessioni.h"
 #include "core/stato_globale.h"
 #include "import/controllo_preliminare.h"
@@ -26,24 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 
-class RipristinoCopiaImport : public ConBaseDati {
+class RipristinoCopiaImport : public ProvaCopiaImport {
  protected:
-  void SetUp() override {
-    ConBaseDati::SetUp();
-    stato().gPercorsoDB = connessione().path().string();
-    stato().gTipoInstallazione = "StandAlone";
-    stato().gRuoloPostazione = "SERVER";
-  }
-
-  std::string db() const { return stato().gPercorsoDB; }
-  std::string copia() const { return import::NomeCopiaImport(db()); }
-  std::string segno() const { return import::NomeSegnoImport(db()); }
-  void nuovoGiustificativo(const char* numero) { aggiungiGiustificativo(connessione(), 1, numero, "doc"); }
-  std::string testi() const {
-    std::string tutti;
-    for (const auto& m : rt.messages) tutti += m.title + ": " + m.text + "\n";
-    return tutti;
-  }
   // The documents of the database at `percorso`, read by a connection of its own, as a
   // workstation whose settings name that file reads them.
   static std::string documentiIn(const fs::path& percorso) {
@@ -62,9 +45,9 @@ class RipristinoCopiaImport : public ConBaseDati {
     if (!conSegno) return;
     import::SegnoImportInCorso inCorso(db());
     ASSERT_FALSE(inCorso.Mancante());
-    const std::string testo = readBytes(segno());
+    const std::string testo = readBytes(nomeSegno());
     inCorso.Togli();
-    writeBytes(segno(), testo);
+    writeBytes(nomeSegno(), testo);
   }
 };
 
