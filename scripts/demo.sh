@@ -69,7 +69,7 @@ scrivi_impostazioni_demo() {
 #                                    service addresses of the demo folder's, and the
 #                                    program's own files; no database of its own
 demo_multiutenza() {
-  LC_ALL=C sed -i 's/^Tipo=StandAlone\r*$/Tipo=Multiutenza\r/' "$1/Vordan.INI"
+  LC_ALL=C sed -i --follow-symlinks 's/^Tipo=StandAlone\r*$/Tipo=Multiutenza\r/' "$1/Vordan.INI"
 }
 
 prepara_cartella_client() {
@@ -81,7 +81,7 @@ prepara_cartella_client() {
     scrivi_impostazioni_demo "$client/Vordan.INI" "$demo/Quinterell.mdb" Multiutenza CLIENT || return 1
     local porta
     porta="$(LC_ALL=C sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$demo/Vordan.INI" | head -1)"
-    [ -z "$porta" ] || sed -i "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$porta/|g" "$client/Vordan.INI"
+    [ -z "$porta" ] || sed -i --follow-symlinks "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$porta/|g" "$client/Vordan.INI"
   fi
   copia_file_programma "$client"
 }

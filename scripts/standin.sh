@@ -24,7 +24,8 @@ avvia_standin() {
     return 1
   fi
   # Every service address of the settings file, whatever port it named before.
-  sed -i "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$porta/|g" "$ini"
+  # A settings file kept elsewhere through a link is written where the link leads.
+  sed -i --follow-symlinks "s|http://127\.0\.0\.1:[0-9]*/|http://127.0.0.1:$porta/|g" "$ini"
   echo "stand-in services on 127.0.0.1:$porta (demo operator: group A, code 1234)" >&2
 }
 

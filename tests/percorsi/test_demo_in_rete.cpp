@@ -2,7 +2,8 @@
 // the CLIENT folder `scripts/run.sh --client` prepares on its database, by the demo
 // script's own functions. While the SERVER's program runs (a second process holding the
 // database as its settings say), the CLIENT starts and reaches its main window; left
-// stand-alone, the demo's program holds the database alone and the CLIENT is refused.
+// stand-alone, the demo's program holds the database alone and the CLIENT is refused. And
+// the demo's settings kept elsewhere through a link: the scripts write them where it leads.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,6 +74,32 @@ TEST_P(DemoInRete, TheClientFolderOfTheScriptStartsBesideARunningServer) {
     EXPECT_TRUE(mostrato("Il file della base dati risulta essere già utilizzato da un altro applicativo."))
         << notizie;
   }
+}
+
+// The settings file of the demo folder kept elsewhere, the folder's name a link to it (the
+// settings the workstations share): the scripts point its service addresses at their
+// stand-in and make the installation multi-user where the link leads; the link stays.
+class DemoCollegato : public Percorso {};
+
+TEST_F(DemoCollegato, TheScriptsWriteTheSettingsWhereTheirLinkLeads) {
+  const testing::TempFolder altrove;
+  const fs::path ini = demo() / "Vordan.INI", condiviso = altrove / "Vordan.INI";
+  fs::rename(ini, condiviso);
+  fs::create_symlink(condiviso, ini);
+  // The address of a service as the case's own stand-in set it: the script's has another port.
+  const std::string prima = testing::readBytes(condiviso);
+  const std::size_t inizio = prima.find("VERSIONE=");
+  const std::string indirizzoPrima = prima.substr(inizio, prima.find('\r', inizio) - inizio);
+  const std::string comando = "cd '" + std::string(VORDAN_SORGENTI_PROVA) +
+                              "' && bash -c 'source scripts/standin.sh && avvia_standin \"$1\" \"$2/Vordan.INI\" && "
+                              "ferma_standin && source scripts/demo.sh && demo_multiutenza \"$2\"' x '" +
+                              std::string(VORDAN_BUILD_PROVA) + "' '" + demo().string() + "'";
+  ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+
+  EXPECT_TRUE(fs::is_symlink(ini)) << "the settings file's link became a file of its own";
+  const std::string dopo = testing::readBytes(condiviso);
+  EXPECT_EQ(dopo.find(indirizzoPrima), std::string::npos) << "the service addresses were not written where the link leads";
+  EXPECT_NE(dopo.find("Tipo=Multiutenza\r\n"), std::string::npos) << dopo;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoInRete,
