@@ -22,6 +22,7 @@
 #include "comandi_form.h"
 #include "comandi_nascosti.h"
 #include "finestre_campione.h"
+#include "nessuna_stampante.h"
 #include "percorso.h"
 #include "platform/forms/controls.h"
 
@@ -323,11 +324,14 @@ TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
 
 // The program's own print dialog (Qt's, where the program sees no printer) is no window of
 // the script: with no user for it, it is cancelled at once and fails the case at its end,
-// named; with one, it is left to that user.
-class StampaSenzaUtente : public FallisceAllaFine {
+// named; with one, it is left to that user. Both cases see no printer, as the print roads
+// do, so that no print service of the machine holds the dialog.
+class StampaSenzaUtente : public SenzaStampanti<FallisceAllaFine> {
  protected:
-  StampaSenzaUtente() : FallisceAllaFine({"print dialog \"Quote Parte 2001-0405\""}) {}
+  StampaSenzaUtente() : SenzaStampanti({"print dialog \"Quote Parte 2001-0405\""}) {}
 };
+
+class StampaConUtente : public SenzaStampanti<Percorso> {};
 
 // A print dialog as the program's output opens one, answered by `utente` if any (given it
 // as it shows); true when it was cancelled. Nobody answering, it is given up after a while, so
@@ -351,7 +355,7 @@ TEST_F(StampaSenzaUtente, ThePrintDialogWithNoUserIsCancelledAtOnce) {
   EXPECT_LT(tempo.elapsed(), 5000);
 }
 
-TEST_F(Percorso, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
+TEST_F(StampaConUtente, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
   conUtenteDellaStampa();
   bool visto = false;
   EXPECT_FALSE(dialogoStampaCancellato([&](QPrintDialog& d) {
