@@ -2,29 +2,28 @@
 // The shortcuts a road's source takes past the user's way into the program: a command of
 // the program or a window's handler called as a function, a window opened by its opener
 // rather than by the command that opens it, a control set or clicked directly rather than
-// through the helpers that type and click as the user's hand does, a hidden control pressed
-// past the list of those a road may press. Read from the source text (its comments, strings
-// and characters left out), each with its file and line. Header-only.
+// through the helpers that type and click as the user's hand does, a control shown, enabled
+// or made writable by hand, an event, signal or method sent to a control by hand, a hidden
+// control pressed past the list of those a road may press. Read from the source text (its
+// comments, strings and characters left out), each with its file and line. Header-only.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vordan::percorsi {
 
 // The ways past the user's, each let by name to the files that need it.
-enum class Via { Comando, Finestra, Controllo, Nascosto };
+enum class Via { Comando, Finestra, Controllo, Stato, Evento, Nascosto };
 
 // A file whose source may take the shortcuts of one way, and why.
 struct Eccezione {
-  const char* file;  // its name in tests/percorsi
+  const char* file;  // its name, or the last folders of its path with it ("support/comandi_form.h")
   Via via;
   const char* perche;
 };
@@ -93,14 +92,39 @@ inline std::string soloCodice(const std::string& sorgente) {
 
 struct Forma {
   Via via;
-  std::regex cerca;  // its first group names what the road called or set
+  std::regex cerca;  // the first of its groups that matched names what the road called or set
   const char* invece;
 };
 
-inline const std::vector<Forma>& forme() {
-  static const std::vector<Forma> tutte{
-      {Via::Comando, std::regex(R"(\bcomandi\s*::\s*(\w+))"),
-       "a command of the program called as a function: a road presses its button (premiComando)"},
+// One of `nomi`, as a group of the regular expression.
+inline std::string unoDi(const std::vector<std::string>& nomi) {
+  std::string gruppo;
+  for (const std::string& voce : nomi) gruppo += (gruppo.empty() ? "" : "|") + voce;
+  return "(" + gruppo + ")";
+}
+
+// A member `nomi` called on an object, whatever class it is named by (b->click(),
+// b.QAbstractButton::click()), or taken to be called later (&QPushButton::click).
+inline std::regex membro(const std::vector<std::string>& nomi) {
+  return std::regex(R"((?:\.|->)\s*(?:\w+\s*::\s*)*)" + unoDi(nomi) + R"(\s*\(|&\s*(?:\w+\s*::\s*)+)" +
+                    unoDi(nomi) + R"(\b)");
+}
+
+// The same called only: a signal taken by its address is no call (a connection to it).
+inline std::regex chiamata(const std::vector<std::string>& nomi) {
+  return std::regex(R"((?:\.|->)\s*(?:\w+\s*::\s*)*)" + unoDi(nomi) + R"(\s*\()");
+}
+
+// Any of `nomi` called, however qualified or brought in by a using-directive.
+inline std::regex nome(const std::vector<std::string>& nomi) { return std::regex(R"(\b)" + unoDi(nomi) + R"(\s*\()"); }
+
+// What a road's source is read for; `comandi` are the program's commands, by name.
+inline std::vector<Forma> forme(const std::vector<std::string>& comandi) {
+  const char* comando =
+      "a command of the program called as a function: a road presses its button (premiComando), "
+      "and what no command reaches it drives through comandi_nascosti.h";
+  std::vector<Forma> tutte{
+      {Via::Comando, std::regex(R"(\bcomandi\s*::\s*(\w+))"), comando},
       {Via::Comando,
        std::regex(R"(\b((?:cmd|Cmd|SSCommand)\w*|\w+_(?:Click|DblClick|Change|KeyPress|KeyDown|KeyUp|GotFocus|)"
                   R"(LostFocus|Validate|Timer))\s*\()"),
@@ -111,60 +135,71 @@ inline const std::vector<Forma>& forme() {
       {Via::Finestra, std::regex(R"(\b(Mostra(?!Errore\b)\w*|showModal|showModeless)\s*\()"),
        "a window opened directly: a road opens it by the command that opens it"},
       {Via::Controllo,
-       std::regex(R"((?:\.|->)\s*(setText|setPlainText|insertPlainText|setValue|setChecked|setCurrentIndex|)"
-                  R"(setCurrentText|setEditText|setCurrentRow|setCurrentCell|setDate|setTime|setDateTime|)"
-                  R"(setSelected|selectRow|click|animateClick|toggle)\s*\()"),
+       membro({"setText", "setPlainText", "insertPlainText", "setValue", "setChecked", "setCurrentIndex",
+               "setCurrentText", "setEditText", "setCurrentRow", "setCurrentCell", "setDate", "setTime",
+               "setDateTime", "setSelected", "selectRow", "click", "animateClick", "toggle", "trigger"}),
        "a control set or clicked directly: a road types, clicks and picks through the helpers "
        "(prova::digita, prova::clicca, scegliVoce ...), as the user's hand"},
-      {Via::Controllo, std::regex(R"(\b(emit|Q_EMIT)\b)"), "a control's signal sent by hand: a road works the control"},
+      {Via::Stato,
+       membro({"show", "showNormal", "showMaximized", "showFullScreen", "hide", "setVisible", "setHidden",
+               "setEnabled", "setDisabled", "setReadOnly", "setTabEnabled", "setTabVisible", "setRowHidden",
+               "setColumnHidden"}),
+       "a control shown, hidden, enabled or made writable by hand: only the program puts its controls "
+       "in or out of the user's reach"},
+      {Via::Evento,
+       nome({"mouseClick", "mousePress", "mouseRelease", "mouseDClick", "mouseMove", "keyClick", "keyClicks",
+             "keyPress", "keyRelease", "keyEvent", "keySequence", "sendKeyEvent", "simulateEvent", "sendEvent",
+             "postEvent", "invokeMethod"}),
+       "an event or a method sent to a control by hand: a road clicks, types and picks through the "
+       "helpers, which reach only what the user can"},
+      {Via::Evento,
+       chiamata({"clicked", "pressed", "released", "toggled", "triggered", "activated", "textChanged",
+                 "textEdited", "editingFinished", "returnPressed", "currentIndexChanged", "currentTextChanged",
+                 "currentChanged", "currentRowChanged", "stateChanged", "valueChanged", "dateChanged",
+                 "cellClicked", "cellDoubleClicked", "cellActivated", "itemClicked", "itemDoubleClicked",
+                 "itemActivated", "doubleClicked", "tabBarClicked", "highlighted", "accepted", "rejected",
+                 "notify", "invoke"}),
+       "a control's signal or method called by hand: a road works the control"},
+      {Via::Evento, std::regex(R"(\b(emit|Q_EMIT)\b)"), "a control's signal sent by hand: a road works the control"},
       {Via::Nascosto, std::regex(R"(\bprova\s*::\s*(cliccaNascosto)\b)"),
        "a hidden control pressed past the list: a road presses one through cliccaNascosto of "
        "comandi_nascosti.h, which takes only the names listed there"},
   };
+  // With none known, an empty group would take every call.
+  if (!comandi.empty()) tutte.push_back({Via::Comando, nome(comandi), comando});
   return tutte;
 }
 
+// Whether `eccezioni` let `file` take the way `via`: by its name, or by its path's last parts.
 inline bool permessa(const std::string& file, Via via, const std::vector<Eccezione>& eccezioni) {
-  const std::string nome = std::filesystem::path(file).filename().string();
-  return std::any_of(eccezioni.begin(), eccezioni.end(),
-                     [&](const Eccezione& e) { return e.via == via && nome == e.file; });
+  const std::string percorso = "/" + std::filesystem::path(file).generic_string();
+  return std::any_of(eccezioni.begin(), eccezioni.end(), [&](const Eccezione& e) {
+    return e.via == via && percorso.ends_with("/" + std::string(e.file));
+  });
 }
 
 }  // namespace dettaglio
 
 // The shortcuts of `sorgente`, the text of `file`, in the order of its lines; those of a way
-// that `eccezioni` lets to the file are left out.
+// that `eccezioni` lets to the file are left out. `comandi` names the program's commands,
+// caught however a road qualifies them.
 inline std::vector<Scorciatoia> scorciatoie(const std::string& file, const std::string& sorgente,
-                                            const std::vector<Eccezione>& eccezioni) {
+                                            const std::vector<Eccezione>& eccezioni,
+                                            const std::vector<std::string>& comandi) {
   const std::string codice = dettaglio::soloCodice(sorgente);
   // By where the name called or set stands: one the forms both see (comandi::cmdQP) told once.
   std::map<std::ptrdiff_t, std::string> trovate;
-  for (const dettaglio::Forma& forma : dettaglio::forme()) {
+  for (const dettaglio::Forma& forma : dettaglio::forme(comandi)) {
     if (dettaglio::permessa(file, forma.via, eccezioni)) continue;
-    for (auto m = std::sregex_iterator(codice.begin(), codice.end(), forma.cerca); m != std::sregex_iterator(); ++m)
-      trovate.emplace(m->position(1), (*m)[1].str() + ": " + forma.invece);
+    for (auto m = std::sregex_iterator(codice.begin(), codice.end(), forma.cerca); m != std::sregex_iterator(); ++m) {
+      std::size_t gruppo = 1;
+      while (gruppo + 1 < m->size() && !(*m)[gruppo].matched) ++gruppo;
+      trovate.emplace(m->position(gruppo), (*m)[gruppo].str() + ": " + forma.invece);
+    }
   }
   std::vector<Scorciatoia> tutte;
   for (const auto& [dove, cosa] : trovate)
     tutte.push_back({file, 1 + static_cast<int>(std::count(codice.begin(), codice.begin() + dove, '\n')), cosa});
-  return tutte;
-}
-
-// Those of every source (.cpp, .h) of the folder `cartella`, file by file in name order.
-inline std::vector<Scorciatoia> scorciatoieDellaCartella(const std::filesystem::path& cartella,
-                                                         const std::vector<Eccezione>& eccezioni) {
-  std::vector<std::filesystem::path> sorgenti;
-  for (const auto& voce : std::filesystem::directory_iterator(cartella))
-    if (voce.path().extension() == ".cpp" || voce.path().extension() == ".h") sorgenti.push_back(voce.path());
-  std::sort(sorgenti.begin(), sorgenti.end());
-  std::vector<Scorciatoia> tutte;
-  for (const auto& sorgente : sorgenti) {
-    std::ifstream in(sorgente, std::ios::binary);
-    std::ostringstream testo;
-    testo << in.rdbuf();
-    const std::vector<Scorciatoia> sue = scorciatoie(sorgente.string(), testo.str(), eccezioni);
-    tutte.insert(tutte.end(), sue.begin(), sue.end());
-  }
   return tutte;
 }
 

@@ -2,9 +2,6 @@
 // Esc brings back the download menu, with no list and no message but Esc's own; Annulla
 // while the CIF change waits for the administration ends the change with one message, the
 // flat rate kept.
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -32,10 +29,7 @@ class Annullamenti : public Percorso {
 TEST_F(Annullamenti, LeavingTheIdentificationBringsBackTheDownloadMenu) {
   ASSERT_NO_FATAL_FAILURE(primoAvvio());
   inFinestra("FrmPwd", [](forms::Form& f) { prova::clicca(f, "cmdEsci"); });
-  inFinestra("FrmPwd", [](forms::Form& f) {
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-    QCoreApplication::sendEvent(f.control<QLineEdit>("TxtPwd"), &esc);
-  });
+  inFinestra("FrmPwd", [](forms::Form& f) { prova::premiTasto(f, "TxtPwd", Qt::Key_Escape); });
   std::vector<std::string> messaggi;
   bool menuAperto = false;
   inFinestra("TipoScaricoPratica", [&](forms::Form& f) {

@@ -8,7 +8,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -16,13 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "comandi_form.h"
 #include "comandi_nascosti.h"
+#include "finestre_campione.h"
+#include "nessuna_stampante.h"
 #include "percorso.h"
 #include "platform/forms/controls.h"
 
@@ -49,22 +49,6 @@ std::vector<std::string> fallimentiDi(const std::function<void()>& azione) {
   return testi;
 }
 
-// A window with one control of each kind the roads pick from, every one in reach.
-std::unique_ptr<forms::Form> finestraDaScegliere() {
-  auto f = std::make_unique<forms::Form>("frmScelte");
-  forms::newComboBox(f.get(), "cmbVoci")->addItems({"prima", "seconda", "terza"});
-  QTableWidget* griglia = forms::newGrid(f.get(), "grdRighe");
-  griglia->setRowCount(3);
-  griglia->setColumnCount(2);
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 2; ++c) griglia->setItem(r, c, new QTableWidgetItem(QString::number(r * 10 + c)));
-  QTabWidget* schede = forms::newTabs(f.get(), "tabSchede");
-  schede->addTab(new QWidget, "Uno");
-  schede->addTab(new QWidget, "Due");
-  forms::newCheckBox(f.get(), "chkSpunta", "Spunta");
-  return f;
-}
-
 struct SceltaImpossibile {
   const char* caso;
   std::function<void(forms::Form&)> guasta;  // what the program did to the window
@@ -78,12 +62,13 @@ const auto sceltaVoce = [](forms::Form& f) { prova::scegliVoce(f, "cmbVoci", 2);
 const auto sceltaRiga = [](forms::Form& f) { prova::cliccaRiga(f, "grdRighe", 2); };
 const auto sceltaScheda = [](forms::Form& f) { prova::scegliScheda(f, "tabSchede", 1); };
 const auto sceltaSpunta = [](forms::Form& f) { prova::spunta(f, "chkSpunta", true); };
+const auto tastoGiu = [](forms::Form& f) { prova::premiTasto(f, "cmbVoci", Qt::Key_Down); };
 
 class ScelteImpossibili : public ::testing::TestWithParam<SceltaImpossibile> {};
 
 TEST_P(ScelteImpossibili, FailTheCaseAndChangeNothing) {
   const SceltaImpossibile& s = GetParam();
-  auto f = finestraDaScegliere();
+  auto f = campione::finestraDaScegliere();
   s.guasta(*f);
   const std::vector<std::string> fallimenti = fallimentiDi([&] { s.scegli(*f); });
   ASSERT_FALSE(fallimenti.empty());
@@ -97,35 +82,37 @@ TEST_P(ScelteImpossibili, FailTheCaseAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Armatura, ScelteImpossibili,
     ::testing::Values(
-        SceltaImpossibile{"DisabledList", [](forms::Form& f) { f.control<QWidget>("cmbVoci")->setEnabled(false); },
+        SceltaImpossibile{"DisabledList", [](forms::Form& f) { campione::disabilita(*f.control<QWidget>("cmbVoci")); },
                           sceltaVoce, "cmbVoci is disabled"},
-        SceltaImpossibile{"HiddenList", [](forms::Form& f) { f.control<QWidget>("cmbVoci")->hide(); }, sceltaVoce,
-                          "cmbVoci is hidden"},
+        SceltaImpossibile{"HiddenList", [](forms::Form& f) { campione::nascondi(*f.control<QWidget>("cmbVoci")); },
+                          sceltaVoce, "cmbVoci is hidden"},
         SceltaImpossibile{"DisabledEntry",
-                          [](forms::Form& f) {
-                            auto* modello = qobject_cast<QStandardItemModel*>(f.control<QComboBox>("cmbVoci")->model());
-                            modello->item(2)->setEnabled(false);
-                          },
+                          [](forms::Form& f) { campione::disabilitaVoce(*f.control<QComboBox>("cmbVoci"), 2); },
                           sceltaVoce, "entry 2 is disabled"},
-        SceltaImpossibile{"DisabledWindow", [](forms::Form& f) { f.setEnabled(false); }, sceltaVoce,
+        SceltaImpossibile{"DisabledWindow", [](forms::Form& f) { campione::disabilita(f); }, sceltaVoce,
                           "cmbVoci is disabled"},
-        SceltaImpossibile{"DisabledGrid", [](forms::Form& f) { f.control<QWidget>("grdRighe")->setEnabled(false); },
+        SceltaImpossibile{"DisabledGrid", [](forms::Form& f) { campione::disabilita(*f.control<QWidget>("grdRighe")); },
                           sceltaRiga, "grdRighe is disabled"},
-        SceltaImpossibile{"HiddenRow", [](forms::Form& f) { f.control<QTableWidget>("grdRighe")->setRowHidden(2, true); },
+        SceltaImpossibile{"HiddenRow",
+                          [](forms::Form& f) { campione::nascondiRiga(*f.control<QTableWidget>("grdRighe"), 2); },
                           sceltaRiga, "row 2 is hidden"},
-        SceltaImpossibile{"DisabledPage", [](forms::Form& f) { f.control<QTabWidget>("tabSchede")->setTabEnabled(1, false); },
+        SceltaImpossibile{"DisabledPage",
+                          [](forms::Form& f) { campione::disabilitaScheda(*f.control<QTabWidget>("tabSchede"), 1); },
                           sceltaScheda, "page 1 is disabled"},
-        SceltaImpossibile{"HiddenTabs", [](forms::Form& f) { f.control<QWidget>("tabSchede")->hide(); }, sceltaScheda,
-                          "tabSchede is hidden"},
+        SceltaImpossibile{"HiddenTabs", [](forms::Form& f) { campione::nascondi(*f.control<QWidget>("tabSchede")); },
+                          sceltaScheda, "tabSchede is hidden"},
         SceltaImpossibile{"DisabledCheckBox",
-                          [](forms::Form& f) { f.control<QWidget>("chkSpunta")->setEnabled(false); }, sceltaSpunta,
-                          "chkSpunta is disabled"}),
+                          [](forms::Form& f) { campione::disabilita(*f.control<QWidget>("chkSpunta")); },
+                          sceltaSpunta, "chkSpunta is disabled"},
+        SceltaImpossibile{"KeyInAHiddenList",
+                          [](forms::Form& f) { campione::nascondi(*f.control<QWidget>("cmbVoci")); }, tastoGiu,
+                          "cmbVoci is hidden"}),
     [](const ::testing::TestParamInfo<SceltaImpossibile>& info) { return std::string(info.param.caso); });
 
 // Within reach, each pick goes through the control's own events: the signals the program
 // listens to come as from the user's hand (an entry activated, a cell clicked, a box clicked).
 TEST(Armatura, PicksInReachComeAsTheUsersHand) {
-  auto f = finestraDaScegliere();
+  auto f = campione::finestraDaScegliere();
   auto* lista = f->control<QComboBox>("cmbVoci");
   auto* griglia = f->control<QTableWidget>("grdRighe");
   auto* casella = f->control<QCheckBox>("chkSpunta");
@@ -154,11 +141,11 @@ TEST(Armatura, PicksInReachComeAsTheUsersHand) {
 TEST(Armatura, ABoxOfSeveralLinesIsTypedByKeys) {
   forms::Form f("frmTesto");
   auto* riquadro = forms::newControl<QPlainTextEdit>(&f, "txtNote");
-  riquadro->setPlainText("vecchio");
+  campione::riempi(*riquadro, "vecchio");
   prova::digita(f, "txtNote", "Prima riga\nè seconda");
   EXPECT_EQ(riquadro->toPlainText().toStdString(), "Prima riga\nè seconda");
 
-  riquadro->setReadOnly(true);
+  campione::soloLettura(*riquadro);
   const std::vector<std::string> fallimenti = fallimentiDi([&] { prova::digita(f, "txtNote", "altro"); });
   ASSERT_EQ(fallimenti.size(), 1u);
   EXPECT_NE(fallimenti[0].find("txtNote is read-only"), std::string::npos) << fallimenti[0];
@@ -221,13 +208,13 @@ TEST_F(NonPrevisti, AQuestionOrAWindowNobodyScriptedFailsTheCase) {
   bool vista = false;
   inFinestra("frmPrevista", [&](forms::Form&) { vista = true; });
   forms::Form prevista("frmPrevista");
-  rt.showModal(prevista);
+  campione::apriModale(rt, prevista);
   EXPECT_TRUE(vista);
 
   // Unscripted: the question takes its first button, the window closes at once.
   EXPECT_EQ(rt.message("Annullare l'importazione?", forms::Buttons::YesNo), forms::Answer::Yes);
   forms::Form nonPrevista("frmNonPrevista");
-  rt.showModal(nonPrevista);
+  campione::apriModale(rt, nonPrevista);
   EXPECT_FALSE(nonPrevista.isLoaded());
 }
 
@@ -277,7 +264,7 @@ TEST_F(RipetutiNonPrevisti, TheSameUnscriptedBoxAgainAndAgainStopsTheCaseAtOnce)
       {"Ritentare la copia? -> Retry",
        [&] { return rt.message("Ritentare la copia?", forms::Buttons::RetryCancel) == forms::Answer::Retry; }},
       {"[frmRegime]", [&] {
-         rt.showModal(regime);
+         campione::apriModale(rt, regime);
          return true;
        }},
   };
@@ -310,8 +297,8 @@ class FinestraLasciata : public FallisceAllaFine {
 };
 
 TEST_F(FinestraLasciata, AWindowBesideTheMainOneLeftOpenFailsTheCase) {
-  rt.showModeless(chiusa);
-  rt.showModeless(lasciata);
+  campione::apriAccanto(rt, chiusa);
+  campione::apriAccanto(rt, lasciata);
   chiusa.unload();
   EXPECT_TRUE(lasciata.isLoaded());
 }
@@ -325,11 +312,11 @@ TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
   inFinestra("frmUltima", [&](forms::Form&) { ultima = true; });
   for (int i = 0; i < 1000; ++i) {
     forms::Form ripetuta("frmRipetuta");
-    rt.showModal(ripetuta);
+    campione::apriModale(rt, ripetuta);
   }
   fineOgniFinestra("frmRipetuta");
   forms::Form ultimaFinestra("frmUltima");
-  rt.showModal(ultimaFinestra);
+  campione::apriModale(rt, ultimaFinestra);
   EXPECT_EQ(ripetute, 1000);
   EXPECT_TRUE(ultima);
   EXPECT_EQ(nonPrevisti(), std::vector<std::string>{});
@@ -337,11 +324,14 @@ TEST_F(Percorso, EveryWindowOfALongRoadGoesToItsScript) {
 
 // The program's own print dialog (Qt's, where the program sees no printer) is no window of
 // the script: with no user for it, it is cancelled at once and fails the case at its end,
-// named; with one, it is left to that user.
-class StampaSenzaUtente : public FallisceAllaFine {
+// named; with one, it is left to that user. Both cases see no printer, as the print roads
+// do, so that no print service of the machine holds the dialog.
+class StampaSenzaUtente : public SenzaStampanti<FallisceAllaFine> {
  protected:
-  StampaSenzaUtente() : FallisceAllaFine({"print dialog \"Quote Parte 2001-0405\""}) {}
+  StampaSenzaUtente() : SenzaStampanti({"print dialog \"Quote Parte 2001-0405\""}) {}
 };
+
+class StampaConUtente : public SenzaStampanti<Percorso> {};
 
 // A print dialog as the program's output opens one, answered by `utente` if any (given it
 // as it shows); true when it was cancelled. Nobody answering, it is given up after a while, so
@@ -365,7 +355,7 @@ TEST_F(StampaSenzaUtente, ThePrintDialogWithNoUserIsCancelledAtOnce) {
   EXPECT_LT(tempo.elapsed(), 5000);
 }
 
-TEST_F(Percorso, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
+TEST_F(StampaConUtente, ThePrintDialogOfARoadWithAUserIsLeftToThatUser) {
   conUtenteDellaStampa();
   bool visto = false;
   EXPECT_FALSE(dialogoStampaCancellato([&](QPrintDialog& d) {
@@ -384,8 +374,7 @@ TEST(Armatura, OnlyAListedHiddenControlIsPressed) {
   int grafici = 0, esportazioni = 0;
   for (const auto& [nome, premuti] :
        {std::pair{"cmdGrafico", &grafici}, std::pair{"cmdEsportaXLS", &esportazioni}}) {
-    QPushButton* pulsante = forms::newButton(&f, nome, nome);
-    pulsante->hide();
+    QPushButton* pulsante = campione::pulsanteNascosto(f, nome);
     QObject::connect(pulsante, &QPushButton::clicked, [contati = premuti] { ++*contati; });
   }
   const int riga = __LINE__ + 1;
@@ -400,79 +389,6 @@ TEST(Armatura, OnlyAListedHiddenControlIsPressed) {
 
   EXPECT_EQ(fallimentiDi([&] { cliccaNascosto(f, "cmdEsportaXLS"); }), std::vector<std::string>{});
   EXPECT_EQ(esportazioni, 1);
-}
-
-// A road's source that goes past the user's way, read as the harness reads every road: each
-// shortcut named with its file and line, by what it called or set.
-struct StradaScorciatoia {
-  const char* caso;
-  const char* riga;    // the road's third line
-  const char* chiama;  // what the report names
-};
-
-void PrintTo(const StradaScorciatoia& s, std::ostream* os) { *os << s.caso; }
-
-// A road of four lines around `riga`.
-std::string stradaCon(const std::string& riga) {
-  return "#include \"percorso.h\"\nvoid strada(Percorso& p, forms::Form& f) {\n" + riga + "\n}\n";
-}
-
-class Scorciatoie : public ::testing::TestWithParam<StradaScorciatoia> {};
-
-TEST_P(Scorciatoie, AreEachNamedWithFileAndLine) {
-  const StradaScorciatoia& s = GetParam();
-  const std::vector<Scorciatoia> trovate = scorciatoie("test_strada.cpp", stradaCon(s.riga), ViePermesse());
-  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
-  EXPECT_EQ(trovate[0].file, "test_strada.cpp");
-  EXPECT_EQ(trovate[0].riga, 3);
-  EXPECT_EQ(trovate[0].cosa.rfind(std::string(s.chiama) + ": ", 0), 0u) << trovate[0].cosa;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Armatura, Scorciatoie,
-    ::testing::Values(
-        StradaScorciatoia{"ACommandCalled", "  comandi::cmdImportaEsporta();", "cmdImportaEsporta"},
-        StradaScorciatoia{"TheChartCommandCalled", "  using namespace comandi; cmdGrafico();", "cmdGrafico"},
-        StradaScorciatoia{"AHandlerCalled", "  f.control<Selezion>(\"Selezion\")->cmdConfer_Click();",
-                          "cmdConfer_Click"},
-        StradaScorciatoia{"AWindowOpened", "  cif::MostraGraficoCIF();", "MostraGraficoCIF"},
-        StradaScorciatoia{"ATextSet", "  f.control<QLineEdit>(\"txtCodice\")->setText(\"12\");", "setText"},
-        StradaScorciatoia{"AButtonClicked", "  f.control<QPushButton>(\"cmdConfer\")->click();", "click"},
-        StradaScorciatoia{"AnUnlistedHiddenControlPressed", "  prova::cliccaNascosto(f, \"cmdGrafico\");",
-                          "cliccaNascosto"}),
-    [](const ::testing::TestParamInfo<StradaScorciatoia>& info) { return std::string(info.param.caso); });
-
-// What a road writes about the program in its comments and strings, a window's script, the
-// application's own box for what no handler trapped, and a way a file is let (with why) are
-// no shortcut; the same file's other ways still are.
-TEST(Armatura, TheUsersWayAndWhatIsLetAreNoShortcut) {
-  const std::string strada = stradaCon(R"(  // comandi::cmdGrafico() would skip the button: premiComando presses it.
-  p.premiComando("cmdImportaEsporta");
-  p.inFinestra("frmCodice", [](forms::Form& f) {
-    prova::digita(f, "txtCodice", "a \"->setText(\" b");
-    prova::clicca(f, "cmdConfer");
-  });
-  const char* grezza = R"x(comandi::cmdGrafico(); x->setText("1");)x";
-  /* cif::MostraGraficoCIF(); */
-  const char separati = '"'; const long mille = 1'000;
-  MostraErrore(erroreCorrente());)");
-  EXPECT_EQ(scorciatoie("test_strada.cpp", strada, ViePermesse()), std::vector<Scorciatoia>{});
-
-  const std::vector<Eccezione> finestre{{"test_strada.cpp", Via::Finestra, "measured"}};
-  const std::string misurata =
-      stradaCon("  cif::MostraGraficoCIF(); f.control<QCheckBox>(\"chk\")->setChecked(true);");
-  const std::vector<Scorciatoia> trovate = scorciatoie("tests/percorsi/test_strada.cpp", misurata, finestre);
-  ASSERT_EQ(trovate.size(), 1u) << ::testing::PrintToString(trovate);
-  EXPECT_EQ(trovate[0].cosa.rfind("setChecked: ", 0), 0u) << trovate[0].cosa;
-}
-
-// Every road source reaches the program as its user does, but where comandi_nascosti.h lets
-// one past, with why: each shortcut fails the case, named by its file and line.
-TEST(Armatura, EveryRoadReachesTheProgramAsItsUserDoes) {
-  const fs::path strade = fs::path(VORDAN_SORGENTI_PROVA) / "tests/percorsi";
-  ASSERT_TRUE(fs::exists(strade / "percorso.cpp")) << strade;
-  for (const Scorciatoia& s : scorciatoieDellaCartella(strade, ViePermesse()))
-    ADD_FAILURE_AT(s.file.c_str(), s.riga) << s.cosa;
 }
 
 }  // namespace

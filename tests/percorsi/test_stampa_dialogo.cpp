@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "comandi_form.h"
 #include "core/stato_globale.h"
+#include "nessuna_stampante.h"
 #include "platform/forms/runtime.h"
 #include "platform/report/report_output.h"
 #include "pratica_demo.h"
@@ -120,30 +120,14 @@ void stampaQuoteERiepilogo(Percorso& percorso) {
   percorso.premiComando("cmdStampa");
 }
 
-// The print system the program asks for its printers answers nowhere, so the program sees
-// none and opens its print dialog, whatever printers the machine has: set before anything
-// asks it, as the print library reads it once. No job can reach a printer of the machine.
-void nessunaStampante() {
-  ::setenv("CUPS_SERVER", "/nessun-servizio-di-stampa/cups.sock", 1);
-  ::unsetenv("PRINTER");
-  ::unsetenv("LPDEST");
-}
-
-class StampaDialogo : public PercorsoSuPraticaConQuote {
- protected:
-  void SetUp() override {
-    nessunaStampante();
-    PercorsoSuPraticaConQuote::SetUp();
-  }
-};
+class StampaDialogo : public SenzaStampanti<PercorsoSuPraticaConQuote> {};
 
 // The demo dossier (the parameter) with its documents, the invoice shared on the first
 // activity and the payslip on the second: a statement for each.
-class StampaDueAttivita : public Percorso, public ::testing::WithParamInterface<PraticaDemo> {
+class StampaDueAttivita : public SenzaStampanti<Percorso>, public ::testing::WithParamInterface<PraticaDemo> {
  protected:
   void SetUp() override {
-    nessunaStampante();
-    Percorso::SetUp();
+    SenzaStampanti::SetUp();
     ASSERT_NO_FATAL_FAILURE(primoAvvioConPratiche());
     ASSERT_NO_FATAL_FAILURE(scegli(GetParam()));
     ASSERT_NO_FATAL_FAILURE(documentiDemoDalRegistro(*this));

@@ -1,10 +1,10 @@
 #pragma once
-// What a test does to a form's controls, as the user would: type into a text box, click a
-// button or a check box, pick an entry of a list, a row of a grid, a page of tabs. A control
-// that is not there, or that the user cannot reach (hidden in its window, disabled, a
-// read-only box, a disabled entry or page), fails the test; typing and picking go through
-// key and mouse events, so the control's filters and its own rules apply as they do to the
-// user's hands.
+// What a test does to a form's controls, as the user would: type into a text box, press a
+// key, click a button or a check box, pick an entry of a list, a row of a grid, a page of
+// tabs. A control that is not there, or that the user cannot reach (hidden in its window,
+// disabled, a read-only box, a disabled entry or page), fails the test; typing and picking
+// go through key and mouse events, so the control's filters and its own rules apply as
+// they do to the user's hands.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -89,6 +89,14 @@ inline void clicca(forms::Form& f, const char* nome) {
   QAbstractButton* pulsante = f.control<QAbstractButton>(nome);
   ASSERT_NE(pulsante, nullptr) << nome;
   clicca(*pulsante, nome);
+}
+
+// The user presses the key `tasto` in the control `nome` (Esc in a box, to leave its window).
+inline void premiTasto(forms::Form& f, const char* nome, Qt::Key tasto) {
+  QWidget* controllo = f.control<QWidget>(nome);
+  ASSERT_NE(controllo, nullptr) << nome;
+  ASSERT_TRUE(dettaglio::raggiungibile(*controllo, nome));
+  QTest::keyClick(controllo, tasto);
 }
 
 // The user sets the check box `nome` to `acceso`: a click when it shows the other state.
