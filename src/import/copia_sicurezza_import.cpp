@@ -57,8 +57,9 @@ bool Ripristina_DB_Backup(db::Connection& connessione, const std::string& percor
       return false;
     }
     // One rename: at every moment the database holds either the imported database or the
-    // whole copy, never nothing; through a link, the file it leads to takes the copy. The exclusive lock is held across the copy's check and
-    // the rename, so no other start or workstation finds the database free in between.
+    // whole copy, never nothing; through a link, the file it leads to takes the copy. The
+    // exclusive lock is held across the copy's check and the rename, so no other start or
+    // workstation finds the database free in between.
     std::string difetto;
     {
       db::detail::LockFile esclusiva;

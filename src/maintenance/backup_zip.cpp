@@ -483,14 +483,15 @@ fs::path copiaDiSicurezza(const fs::path& baseDati) {
   return copia;
 }
 
-// Removes `file` however the scope ends, unless told to keep it.
+// Removes `file` (a folder with all it holds) however the scope ends, unless told to keep
+// it; nothing when it names nothing.
 class FileTemporaneo {
  public:
   FileTemporaneo() = default;
   explicit FileTemporaneo(fs::path file) : file_(std::move(file)) {}
   ~FileTemporaneo() {
     std::error_code ec;
-    if (!file_.empty()) fs::remove(file_, ec);
+    if (!file_.empty()) fs::remove_all(file_, ec);
   }
   FileTemporaneo(const FileTemporaneo&) = delete;
   FileTemporaneo& operator=(const FileTemporaneo&) = delete;
@@ -498,21 +499,6 @@ class FileTemporaneo {
 
  private:
   fs::path file_;
-};
-
-// Removes `cartella`, with all it holds, however the scope ends; nothing when empty.
-class CartellaTemporanea {
- public:
-  explicit CartellaTemporanea(fs::path cartella) : cartella_(std::move(cartella)) {}
-  ~CartellaTemporanea() {
-    std::error_code ec;
-    if (!cartella_.empty()) fs::remove_all(cartella_, ec);
-  }
-  CartellaTemporanea(const CartellaTemporanea&) = delete;
-  CartellaTemporanea& operator=(const CartellaTemporanea&) = delete;
-
- private:
-  fs::path cartella_;
 };
 
 // Whether the first bytes of an entry, alone in `file`, open with the program's password.
@@ -638,7 +624,7 @@ EsitoRecupero RecuperaBackup(const RichiestaRecupero& richiesta) {
   if (ec) text::raiseFileError(ec.value(), cartellaEstrazione, false);
   // The folder this restore made goes however it ends: refused, failed or done. One that
   // was there and could not be cleared is not of its making and stays.
-  const CartellaTemporanea estrazione(creata ? cartellaEstrazione : fs::path());
+  const FileTemporaneo estrazione(creata ? cartellaEstrazione : fs::path());
   // The stated size is checked before a byte is written: an archive that would fill the
   // disk is refused whole.
   const DimensioneVoce dimensione = dimensioneEstraibile(archivio, *voce, cartellaEstrazione);
